@@ -1,0 +1,73 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace runtime {
+
+class EnumValue;
+
+// Describes one enumeration: its dotted name and its constructors in index order. Constructors
+// without arguments have one shared value each.
+class EnumInfo {
+public:
+    struct Constructor {
+        std::string name;
+        int arity = 0;
+    };
+
+    EnumInfo(std::string name, std::vector<Constructor> constructors);
+    // Shorthand for an enumeration whose constructors take no arguments.
+    EnumInfo(std::string name, std::vector<std::string> names);
+
+    const std::string& name() const { return name_; }
+    std::string simpleName() const;
+    const std::vector<Constructor>& constructors() const { return constructors_; }
+    int indexOf(const std::string& constructorName) const;  // -1 when absent
+
+    // The shared value of an argument-less constructor.
+    Ref<EnumValue> value(int index) const;
+    // Resolution by name or index; errors: "Invalid enum constructor for ..." and
+    // "Invalid enum arg count for ...".
+    Ref<EnumValue> create(const std::string& constructorName, const Values& args = {}) const;
+    Ref<EnumValue> createByIndex(int index, const Values& args = {}) const;
+
+private:
+    std::string name_;
+    std::vector<Constructor> constructors_;
+    mutable std::vector<Ref<EnumValue>> shared_;
+};
+
+// One value of an enumeration: the constructor's index and its arguments.
+class EnumValue {
+public:
+    EnumValue(const EnumInfo* info, int index, Values args)
+        : info_(info), index_(index), args_(std::move(args)) {}
+
+    const EnumInfo& info() const { return *info_; }
+    int index() const { return index_; }
+    const std::string& name() const { return info_->constructors()[index_].name; }
+    const Values& args() const { return args_; }
+    std::string toString() const;
+
+private:
+    const EnumInfo* info_;
+    int index_;
+    Values args_;
+};
+
+// Typed C++ enumerations tie themselves to their EnumInfo with a free function found by
+// argument-dependent lookup: `const runtime::EnumInfo& enumInfoOf(MyEnum);`.
+template <class E>
+concept DescribedEnum = std::is_enum_v<E> && requires(E e) {
+    { enumInfoOf(e) } -> std::same_as<const EnumInfo&>;
+};
+
+template <DescribedEnum E>
+Ref<EnumValue> enumValue(E e) {
+    return enumInfoOf(e).value(static_cast<int>(e));
+}
+
+}  // namespace runtime

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+namespace runtime {
+
+// Shared ownership is the rule for every engine, toolkit, game and display object.
+// References that point back up the ownership tree use WeakRef (or a raw pointer when the
+// owner provably outlives the holder).
+template <class T>
+using Ref = std::shared_ptr<T>;
+template <class T>
+using WeakRef = std::weak_ptr<T>;
+
+// Two-phase creation: the C++ constructor only sets member defaults, then `construct(args...)`
+// runs the class's real initialisation, so virtual calls made there reach the most derived
+// override. If `construct` throws, the half-built object is destroyed (when it can be) and the
+// error goes on.
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+    Ref<T> object = std::make_shared<T>();
+    if constexpr (requires { object->construct(std::forward<Args>(args)...); }) {
+        try {
+            object->construct(std::forward<Args>(args)...);
+        } catch (...) {
+            if constexpr (requires { object->destroy(); }) {
+                try {
+                    object->destroy();
+                } catch (...) {
+                }
+            }
+            throw;
+        }
+    } else {
+        static_assert(sizeof...(Args) == 0, "make<T>(args...) needs a matching T::construct");
+    }
+    return object;
+}
+
+template <class T, class U>
+Ref<T> cast(const Ref<U>& from) {
+    return std::dynamic_pointer_cast<T>(from);
+}
+
+}  // namespace runtime

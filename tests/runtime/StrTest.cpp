@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include "runtime/Str.h"
+#include "runtime/Trace.h"
+
+using runtime::Str;
+
+namespace {
+
+TEST(Str, CountsCodePoints) {
+    const std::string s = "a\xE2\x80\x99" "b\xF0\x9F\x98\x80";  // a ’ b 😀
+    EXPECT_EQ(Str::length(s), 4);
+    EXPECT_EQ(Str::charCodeAt(s, 1), 0x2019);
+    EXPECT_EQ(Str::charCodeAt(s, 3), 0x1F600);
+    EXPECT_EQ(Str::charCodeAt(s, 4), -1);
+    EXPECT_EQ(Str::substr(s, 1, 2), "\xE2\x80\x99" "b");
+    EXPECT_EQ(Str::substr(s, -1), "\xF0\x9F\x98\x80");
+    EXPECT_EQ(Str::indexOf(s, "b"), 2);
+    EXPECT_EQ(Str::fromCharCode(0x2019), "\xE2\x80\x99");
+    EXPECT_EQ(Str::length("\xFF\xC3"), 2);  // malformed bytes count one each
+}
+
+TEST(Str, SubstringClampsAndSwaps) {
+    EXPECT_EQ(Str::substring("hello", 3, 1), "el");
+    EXPECT_EQ(Str::substring("hello", -2, 2), "he");
+    EXPECT_EQ(Str::substring("hello", 2, 99), "llo");
+    EXPECT_EQ(Str::substr("hello", 1, -1), "");
+}
+
+TEST(Str, SplitReplaceTrimCase) {
+    EXPECT_EQ(Str::split("a,b,,c", ","), (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(Str::split("", ","), (std::vector<std::string>{""}));
+    EXPECT_EQ(Str::split("ab", ""), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(Str::replace("aXbXc", "X", "--"), "a--b--c");
+    EXPECT_EQ(Str::trim("\t\n hi \r\x0b"), "hi");
+    EXPECT_EQ(Str::toUpperCase("abc\xC3\xA9"), "ABC\xC3\xA9");  // ASCII only
+    EXPECT_EQ(Str::lastIndexOf("abcabc", "bc"), 4);
+    EXPECT_EQ(Str::lpad("7", "0", 3), "007");
+}
+
+TEST(Trace, FormatsWithPositionAndCanBeReplaced) {
+    runtime::PosInfos pos{"Main.hx", 42, "Main", "run", {runtime::Value(1.5)}};
+    EXPECT_EQ(runtime::Trace::format(runtime::Value("hello"), pos), "Main.hx:42: hello, 1.5");
+    std::string seen;
+    runtime::Trace::setHandler([&](const runtime::Value& v, const runtime::PosInfos& p) {
+        seen = p.fileName + "|" + v.toString();
+    });
+    runtime::Trace::trace(runtime::Value(3), pos);
+    EXPECT_EQ(seen, "Main.hx|3");
+    runtime::Trace::reset();
+    testing::internal::CaptureStdout();
+    runtime::Trace::trace(runtime::Value("x"), {"F.cpp", 7, "", "", {}});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "F.cpp:7: x\n");
+}
+
+}  // namespace
