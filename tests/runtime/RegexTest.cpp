@@ -45,8 +45,8 @@ TEST(Regex, OptionLetters) {
     EXPECT_TRUE(re("^b$", "m")->match("a\nb\nc"));
     EXPECT_FALSE(re("a.b")->match("a\nb"));
     EXPECT_TRUE(re("a.b", "s")->match("a\nb"));
-    EXPECT_TRUE(re("^\\w\\w$", "u")->match("\xC3\xA9x") == false);  // \w stays ASCII
-    EXPECT_TRUE(re("^..$", "u")->match("\xC3\xA9x"));                // . is one character
+    EXPECT_FALSE(re("^\\w\\w$", "u")->match("\xC3\xA9x"));  // \w stays ASCII
+    EXPECT_TRUE(re("^..$", "u")->match("\xC3\xA9x"));      // . is one character
 
     EXPECT_EQ(re("o")->replace("foo boo", "0"), "f0o boo");
     EXPECT_EQ(re("o", "g")->replace("foo boo", "0"), "f00 b00");
