@@ -1,0 +1,152 @@
+#include "platform/sys/FileSystem.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "runtime/Error.h"
+
+namespace platform::sys {
+
+namespace fs = std::filesystem;
+using runtime::Error;
+
+namespace {
+
+std::optional<std::size_t>& writeFault() {
+    static std::optional<std::size_t> limit;
+    return limit;
+}
+
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
+    throw Error(what + " " + path + ": " + std::strerror(error));
+}
+
+// Writes all bytes to a file descriptor, honouring the test's fault limit.
+bool writeAll(int fd, std::span<const uint8_t> bytes, int& error) {
+    std::size_t allowed = bytes.size();
+    if (writeFault()) allowed = std::min(allowed, *writeFault());
+    std::size_t done = 0;
+    while (done < allowed) {
+        ssize_t n = ::write(fd, bytes.data() + done, allowed - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (done < bytes.size()) {
+        error = ENOSPC;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool FileSystem::exists(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool FileSystem::isDirectory(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+void FileSystem::deleteFile(const std::string& path) {
+    if (isDirectory(path)) throw Error("Cannot delete " + path + ": it is a folder");
+    if (::unlink(path.c_str()) != 0) fail("Cannot delete", path, errno);
+}
+
+void FileSystem::createDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec || !isDirectory(path))
+        throw Error("Cannot create the folder " + path + ": " + (ec ? ec.message() : "not a folder"));
+}
+
+void FileSystem::rename(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0) fail("Cannot rename " + from + " to", to, errno);
+}
+
+std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path) {
+    if (path.empty() || isDirectory(path)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+std::string FileSystem::getContent(const std::string& path) {
+    auto bytes = readBytes(path);
+    if (!bytes) throw Error("Cannot read " + path + ": " + std::strerror(exists(path) ? EACCES : ENOENT));
+    return std::string(bytes->begin(), bytes->end());
+}
+
+void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> bytes) {
+    if (path.empty()) throw Error("Cannot write a file without a name");
+    fs::path target(path);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) fail("Cannot write", path, errno);
+    std::string temp(name.data());
+    int error = 0;
+    bool ok = writeAll(fd, bytes, error);
+    if (ok && ::fsync(fd) != 0) {
+        error = errno;
+        ok = false;
+    }
+    // mkstemp makes the file private; give it the usual permissions of a user's file.
+    if (ok) ::fchmod(fd, 0644);
+    if (::close(fd) != 0 && ok) {
+        error = errno;
+        ok = false;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        fail("Cannot write", path, error);
+    }
+}
+
+void FileSystem::saveContent(const std::string& path, const std::string& text) {
+    writeBytes(path, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+}
+
+std::optional<std::string> FileSystem::fullPath(const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    fs::path resolved = fs::weakly_canonical(absolute, ec);
+    if (ec) return absolute.lexically_normal().string();
+    return resolved.string();
+}
+
+std::optional<double> FileSystem::modificationTime(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<double>(st.st_mtim.tv_sec) * 1000.0 +
+           static_cast<double>(st.st_mtim.tv_nsec / 1000000);
+}
+
+void FileSystem::failWritesAfter(std::optional<std::size_t> bytes) { writeFault() = bytes; }
+
+void FileSystem::reset() { writeFault().reset(); }
+
+}  // namespace platform::sys

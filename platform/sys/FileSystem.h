@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform::sys {
+
+// File operations of the platform. Relative paths are taken against the working directory.
+// Failures of the operations that change files are thrown as runtime::Error with the path and
+// the system's reason.
+class FileSystem {
+public:
+    static bool exists(const std::string& path);
+    static bool isDirectory(const std::string& path);
+    // Removes a file; a missing file or any other failure is an error.
+    static void deleteFile(const std::string& path);
+    // Creates the folder and its missing parents; an existing folder is fine.
+    static void createDirectory(const std::string& path);
+    // Renames, replacing an existing target in one step.
+    static void rename(const std::string& from, const std::string& to);
+
+    // The whole file, or nothing when it cannot be read.
+    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
+    // The whole file as text; an error when it cannot be read.
+    static std::string getContent(const std::string& path);
+
+    // Atomic replace: the bytes go to a new file beside the target, which is flushed to disk and
+    // then renamed over the target. On any failure the new file is removed and the target keeps
+    // its previous contents (or stays absent).
+    static void writeBytes(const std::string& path, std::span<const uint8_t> bytes);
+    static void saveContent(const std::string& path, const std::string& text);
+
+    // The absolute, normalised form of a path (symbolic links resolved where the file exists);
+    // nothing when it cannot be formed (an empty path, no working directory).
+    static std::optional<std::string> fullPath(const std::string& path);
+    // Last modification in milliseconds since the epoch; nothing when the file cannot be
+    // examined.
+    static std::optional<double> modificationTime(const std::string& path);
+
+    // Test hook: makes every following atomic write fail after `bytes` bytes have reached the
+    // new file, as a full disk would. Nothing (the default) turns it off.
+    static void failWritesAfter(std::optional<std::size_t> bytes);
+    static void reset();
+};
+
+}  // namespace platform::sys
