@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <type_traits>
 
 #include "runtime/MapBase.h"
 
@@ -10,7 +12,10 @@ namespace runtime {
 // by content, enum values by constructor and arguments, objects and other references by
 // identity), except that NaN matches NaN, so that every entry can be found and removed again.
 struct ObjectMapKey {
-    ObjectMapKey(Value v) : value(std::move(v)) {}
+    // Anything a Value is made from converts, so map->get(1) and map->get("k") read naturally.
+    template <class T>
+        requires(!std::same_as<std::decay_t<T>, ObjectMapKey> && std::constructible_from<Value, T>)
+    ObjectMapKey(T&& v) : value(std::forward<T>(v)) {}
     Value value;
     friend bool operator==(const ObjectMapKey& a, const ObjectMapKey& b);
     friend std::string keyText(const ObjectMapKey& key) { return key.value.toString(); }

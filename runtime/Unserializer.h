@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/Value.h"
+
+namespace runtime {
+
+class ClassInfo;
+
+// Reads the text form written by Serializer. Malformed, truncated or hostile input throws
+// ThrownValue with the position of the fault; nothing it reads can make it allocate beyond the
+// limits below or recurse deeper than `maxDepth`. A back-reference to a container still being
+// read (a cycle) is refused. Class instances are made only of registered classes that have an
+// empty constructor (member defaults, no construct), then their fields are set.
+class Unserializer {
+public:
+    struct Limits {
+        int maxDepth = 512;
+        // Nulls produced by runs ("u" counts) in one text.
+        std::size_t maxNullRun = std::size_t{1} << 20;
+        // Bytes copied by string back-references in one text.
+        std::size_t maxCopiedStringBytes = std::size_t{1} << 26;
+    };
+
+    explicit Unserializer(std::string text) : text_(std::move(text)) {}
+    Unserializer(std::string text, Limits limits) : text_(std::move(text)), limits_(limits) {}
+
+    // Reads the next value.
+    Value unserialize();
+    bool atEnd() const { return pos_ >= text_.size(); }
+    std::size_t position() const { return pos_; }
+
+    // Reads the one value that the whole text holds; trailing characters are an error.
+    static Value run(std::string_view text, Limits limits);
+    static Value run(std::string_view text) { return run(text, Limits{}); }
+
+private:
+    struct Slot {
+        Value value;
+        bool done = false;
+    };
+
+    Value read();
+    [[noreturn]] void fail(const std::string& what, std::size_t at) const;
+    [[noreturn]] void invalidChar(std::size_t at) const;
+    char next();
+    char peek() const;
+    void expect(char c);
+    int64_t readDigits(bool allowSign);
+    int32_t readInt();
+    std::size_t readCount();
+    std::size_t remaining() const { return text_.size() - pos_; }
+    double readFloat();
+    std::string readStringBody();
+    std::string readStringRef();
+    std::string readKey();
+    std::size_t openSlot(Value value = {});
+    Value closeSlot(std::size_t slot);
+    const ClassInfo& dataClass(const std::string& name) const;
+
+    Value readArray();
+    Value readAnonObject();
+    Value readInstance();
+    Value readEnum(bool byIndex);
+    Value readList();
+    Value readStringMap();
+    Value readIntMap();
+    Value readObjectMap();
+    Value readDate();
+    Value readBytes();
+    Value readCustom();
+    Value readObjectRef();
+
+    std::string text_;
+    Limits limits_;
+    std::size_t pos_ = 0;
+    int depth_ = 0;
+    std::size_t nullsMade_ = 0;
+    std::size_t stringBytesCopied_ = 0;
+    std::vector<std::string> strings_;
+    std::vector<Slot> objects_;
+};
+
+}  // namespace runtime
