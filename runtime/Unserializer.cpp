@@ -231,56 +231,48 @@ Value Unserializer::readObjectRef() {
     return objects_[index].value;
 }
 
+template <class ReadEntry>
+Value Unserializer::readEntries(Value container, char end, ReadEntry readEntry) {
+    std::size_t slot = openSlot(std::move(container));
+    while (peek() != end) readEntry();
+    ++pos_;
+    return closeSlot(slot);
+}
+
 Value Unserializer::readArray() {
     auto array = Array::make();
-    std::size_t slot = openSlot(Value(array));
-    while (true) {
-        char c = peek();
-        if (c == 'h') {
-            ++pos_;
-            break;
-        }
-        if (c == 'u') {
-            ++pos_;
-            std::size_t start = pos_;
-            std::size_t count = readCount();
-            if (count == 0) fail("Invalid null run", start);
-            if (count > limits_.maxNullRun - nullsMade_) fail("Too many nulls", start);
-            nullsMade_ += count;
-            array->items.resize(array->items.size() + count);
-            continue;
-        }
-        array->items.push_back(read());
-    }
-    return closeSlot(slot);
+    return readEntries(Value(array), 'h', [&] {
+        if (peek() != 'u') return array->items.push_back(read());
+        ++pos_;
+        std::size_t start = pos_;
+        std::size_t count = readCount();
+        if (count == 0) fail("Invalid null run", start);
+        if (count > limits_.maxNullRun - nullsMade_) fail("Too many nulls", start);
+        nullsMade_ += count;
+        array->items.resize(array->items.size() + count);
+    });
 }
 
 Value Unserializer::readAnonObject() {
     auto object = AnonObject::make();
-    std::size_t slot = openSlot(Value(object));
-    while (peek() != 'g') {
+    return readEntries(Value(object), 'g', [&] {
         std::string key = readKey();
         object->set(key, read());
-    }
-    ++pos_;
-    return closeSlot(slot);
+    });
 }
 
 Value Unserializer::readInstance() {
     std::string name = readKey();
     const ClassInfo& info = dataClass(name);
     Ref<Object> object = info.createEmpty();
-    std::size_t slot = openSlot(Value(object));
-    while (peek() != 'g') {
+    return readEntries(Value(object), 'g', [&] {
         std::size_t at = pos_;
         std::string field = readKey();
         const ClassInfo::Member* member = info.findMember(field);
         if (!member || !(member->fieldSet || member->set))
             fail("Unknown field " + field + " of class " + name, at);
         object->setField(field, read());
-    }
-    ++pos_;
-    return closeSlot(slot);
+    });
 }
 
 Value Unserializer::readEnum(bool byIndex) {
@@ -307,44 +299,32 @@ Value Unserializer::readEnum(bool byIndex) {
 
 Value Unserializer::readList() {
     auto list = make<List>();
-    std::size_t slot = openSlot(Value(list));
-    while (peek() != 'h') list->push(read());
-    ++pos_;
-    return closeSlot(slot);
+    return readEntries(Value(list), 'h', [&] { list->push(read()); });
 }
 
 Value Unserializer::readStringMap() {
     auto map = make<StringMap>();
-    std::size_t slot = openSlot(Value(map));
-    while (peek() != 'h') {
+    return readEntries(Value(map), 'h', [&] {
         std::string key = readKey();
         map->set(key, read());
-    }
-    ++pos_;
-    return closeSlot(slot);
+    });
 }
 
 Value Unserializer::readIntMap() {
     auto map = make<IntMap>();
-    std::size_t slot = openSlot(Value(map));
-    while (peek() != 'h') {
+    return readEntries(Value(map), 'h', [&] {
         expect(':');
         int32_t key = readInt();
         map->set(key, read());
-    }
-    ++pos_;
-    return closeSlot(slot);
+    });
 }
 
 Value Unserializer::readObjectMap() {
     auto map = make<ObjectMap>();
-    std::size_t slot = openSlot(Value(map));
-    while (peek() != 'h') {
+    return readEntries(Value(map), 'h', [&] {
         Value key = read();
         map->set(key, read());
-    }
-    ++pos_;
-    return closeSlot(slot);
+    });
 }
 
 Value Unserializer::readDate() {

@@ -59,8 +59,12 @@ private:
     std::string readStringBody();
     std::string readStringRef();
     std::string readKey();
-    std::size_t openSlot(Value value = {});
+    std::size_t openSlot(Value value);
     Value closeSlot(std::size_t slot);
+    // Numbers the container, reads entries with `readEntry` up to the closing `end` character,
+    // then marks the container finished (back-references to it become valid).
+    template <class ReadEntry>
+    Value readEntries(Value container, char end, ReadEntry readEntry);
     const ClassInfo& dataClass(const std::string& name) const;
 
     Value readArray();
