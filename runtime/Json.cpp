@@ -79,49 +79,42 @@ private:
             fail("nesting deeper than " + std::to_string(Json::kMaxDepth) + " levels");
     }
 
-    Value object(int depth) {
+    // The items of an object or array, pos_ at its opening mark; readItem reads one item.
+    template <class ReadItem>
+    void sequence(int depth, char close, ReadItem readItem) {
         checkDepth(depth);
         ++pos_;
-        auto result = AnonObject::make();
         skipSpace();
-        if (!atEnd() && text_[pos_] == '}') {
+        if (!atEnd() && text_[pos_] == close) {
             ++pos_;
-            return Value(result);
+            return;
         }
         for (;;) {
+            readItem();
+            skipSpace();
+            if (atEnd()) failUnexpected();
+            if (text_[pos_] == close) break;
+            if (text_[pos_] != ',') failUnexpected();
+            ++pos_;
+        }
+        ++pos_;
+    }
+
+    Value object(int depth) {
+        auto result = AnonObject::make();
+        sequence(depth, '}', [&] {
             skipSpace();
             if (atEnd() || text_[pos_] != '"') failUnexpected();
             std::string key = string();
             expect(':');
             result->set(key, value(depth));
-            skipSpace();
-            if (atEnd()) failUnexpected();
-            if (text_[pos_] == '}') break;
-            if (text_[pos_] != ',') failUnexpected();
-            ++pos_;
-        }
-        ++pos_;
+        });
         return Value(result);
     }
 
     Value array(int depth) {
-        checkDepth(depth);
-        ++pos_;
         auto result = Array::make();
-        skipSpace();
-        if (!atEnd() && text_[pos_] == ']') {
-            ++pos_;
-            return Value(result);
-        }
-        for (;;) {
-            result->push(value(depth));
-            skipSpace();
-            if (atEnd()) failUnexpected();
-            if (text_[pos_] == ']') break;
-            if (text_[pos_] != ',') failUnexpected();
-            ++pos_;
-        }
-        ++pos_;
+        sequence(depth, ']', [&] { result->push(value(depth)); });
         return Value(result);
     }
 
