@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/render/VectorLayer.h"
+
+namespace platform::display {
+class Graphics;
+}
+
+namespace platform::render {
+
+// Turns the vector segments of a Graphics into anti-aliased images for the renderers.
+class VectorRasteriser {
+public:
+    // Rasterises segment `segmentIndex` of g (empty unless it is a vector segment) through
+    // `world` (Graphics coordinates to target pixels), keeping only the part inside
+    // targetBounds (target pixels). Fills use the even-odd rule.
+    static VectorLayer rasterise(const display::Graphics& g, std::size_t segmentIndex,
+                                 const geom::Matrix& world, const geom::Rectangle& targetBounds);
+};
+
+}  // namespace platform::render
