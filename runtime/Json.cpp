@@ -15,7 +15,10 @@ namespace {
 
 class Parser {
 public:
-    explicit Parser(std::string_view text) : text_(text) {}
+    // A UTF-8 byte order mark, as editors write at the start of files, is passed over.
+    explicit Parser(std::string_view text) : text_(text) {
+        if (text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+    }
 
     Value value(int depth) {
         skipSpace();

@@ -20,8 +20,8 @@ class Json {
 public:
     static constexpr int kMaxDepth = 512;
 
-    // Reads one value from the start of text (white space before it skipped); whatever follows
-    // that first complete value is not examined.
+    // Reads one value from the start of text (a byte order mark and white space before it
+    // skipped); whatever follows that first complete value is not examined.
     static Value parse(std::string_view text);
 
     // A field of a parsed object by name; null when the value is no object or has no such field.

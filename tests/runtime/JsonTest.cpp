@@ -120,6 +120,7 @@ TEST(Json, TextAfterTheFirstValueIsIgnored) {
     EXPECT_EQ(Json::parse("12abc").asInt(), 12);
     EXPECT_EQ(Json::parse("\n\t true false").asBool(), true);
     EXPECT_EQ(Json::parse("\"x\"\"y\"").asString(), "x");
+    EXPECT_EQ(Json::parse("\xEF\xBB\xBF [7]").asArray()->get(0).asInt(), 7);
 }
 
 TEST(Json, MalformedTextThrowsWithPlace) {

@@ -45,6 +45,7 @@ TEST(Xml, ParsesWithoutDeclarationAndKeepsEveryNode) {
     // A declaration and a DOCTYPE are read and dropped; several top-level nodes are fine.
     Xml d2 = Xml::parse("<?xml version=\"1.0\" encoding=\"utf-8\" ?><!DOCTYPE x><x/><y/>");
     EXPECT_EQ(names(d2.elements()), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(Xml::parse("\xEF\xBB\xBF<bom/>").toString(), "<bom/>");
     EXPECT_TRUE(Xml::parse("").firstElement().isNull());
     EXPECT_TRUE(Xml::parse("  just text ").firstElement().isNull());
 }
