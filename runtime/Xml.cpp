@@ -6,10 +6,6 @@ namespace runtime {
 
 namespace {
 
-// Every node a handle can name lives inside a holder: an element directly under pugixml's own
-// document node, which stands for one of our documents. A parsed text fills one holder;
-// detaching a node moves it into a new holder of the same pugixml document, which is why
-// nodes are never freed while handles may still name them.
 constexpr unsigned kParseFlags = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_eol |
                                  pugi::parse_comments | pugi::parse_ws_pcdata |
                                  pugi::parse_fragment;
@@ -48,6 +44,10 @@ std::string parseErrorText(std::string_view text, const pugi::xml_parse_result& 
 
 }  // namespace
 
+// Every node a handle can name lives inside a holder: an element directly under pugixml's own
+// document node, which stands for one of our documents. A parsed text fills one holder;
+// detaching a node moves it into a new holder of the same pugixml document, which is why
+// nodes are never freed while handles may still name them.
 Xml::Store Xml::newStore(pugi::xml_node& holder) {
     auto store = std::make_shared<pugi::xml_document>();
     holder = store->append_child(pugi::node_element);
