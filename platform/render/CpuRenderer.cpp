@@ -1,0 +1,205 @@
+#include "platform/render/CpuRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/GraphicsSegment.h"
+#include "platform/render/VectorRasteriser.h"
+#include "runtime/Num.h"
+
+namespace platform::render {
+
+namespace {
+
+geom::Rectangle boundsOf(const geom::Rectangle& r, const geom::Matrix& m) {
+    geom::Point a = m.transformPoint({r.x, r.y});
+    geom::Point b = m.transformPoint({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool axisAligned(const geom::Matrix& m) {
+    return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
+}
+
+}  // namespace
+
+CpuRenderer::CpuRenderer(display::BitmapData& target) : target_(target) {}
+
+void CpuRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle* clip) {
+    levels_.clear();
+    Level base;
+    base.surface = &target_;
+    base.clip = target_.get_rect();
+    if (clip) base.clip = base.clip.intersection(*clip);
+    levels_.push_back(std::move(base));
+    if (background) target_.fillRect(target_.get_rect(), *background);
+}
+
+void CpuRenderer::end() {
+    while (levels_.size() > 1) popClip();
+}
+
+geom::Matrix CpuRenderer::toSurface(const geom::Matrix& m) const {
+    geom::Matrix out = m;
+    out.concat(top().toSurface);
+    return out;
+}
+
+RasterState CpuRenderer::stateFor(const geom::ColorTransform& color, display::BlendMode blend,
+                                  bool smooth) const {
+    RasterState state;
+    state.color = color;
+    state.blend = blend;
+    state.hasClip = true;
+    state.clip = top().clip;
+    state.smooth = smooth;
+    return state;
+}
+
+void CpuRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matrix) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    geom::Matrix m = toSurface(matrix);
+    Level next = top();
+    next.layer = nullptr;
+    next.isLayer = false;
+    if (axisAligned(m)) {
+        next.clip = top().clip.intersection(boundsOf(rect, m));
+        levels_.push_back(std::move(next));
+        return;
+    }
+    // A turned or skewed clip: draw into a layer in the clip's own coordinates, scaled to
+    // keep the surface's resolution.
+    double sx = std::hypot(m.a, m.b);
+    double sy = std::hypot(m.c, m.d);
+    double w = std::min(rect.width * sx, double(kMaxLayerSide));
+    double h = std::min(rect.height * sy, double(kMaxLayerSide));
+    geom::Matrix stageToClip = matrix;
+    if (!(w > 0) || !(h > 0) || !stageToClip.invert()) {
+        next.clip = {};
+        levels_.push_back(std::move(next));
+        return;
+    }
+    sx = w / rect.width;
+    sy = h / rect.height;
+    auto layer = runtime::make<display::BitmapData>(int32_t(std::ceil(w)), int32_t(std::ceil(h)),
+                                                    true, 0x00000000u);
+    next.layer = layer;
+    next.surface = layer.get();
+    next.isLayer = true;
+    next.toSurface = stageToClip;
+    next.toSurface.translate(-rect.x, -rect.y);
+    next.toSurface.scale(sx, sy);
+    next.back = geom::Matrix(1 / sx, 0, 0, 1 / sy, rect.x, rect.y);
+    next.back.concat(m);
+    next.clip = {0, 0, w, h};
+    levels_.push_back(std::move(next));
+}
+
+void CpuRenderer::popClip() {
+    if (levels_.size() <= 1) return;
+    Level done = std::move(levels_.back());
+    levels_.pop_back();
+    if (!done.isLayer) return;
+    CpuRasteriser::drawQuad(*top().surface, *done.layer, done.layer->get_rect(), done.back,
+                            stateFor(geom::ColorTransform(), display::BlendMode::NORMAL, true));
+}
+
+void CpuRenderer::drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
+                             const geom::Matrix& matrix, const geom::ColorTransform& color,
+                             display::BlendMode blend, bool smooth) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    if (top().clip.isEmpty()) return;
+    CpuRasteriser::drawQuad(*top().surface, bitmap, sourceRect, toSurface(matrix),
+                            stateFor(color, blend, smooth));
+}
+
+void CpuRenderer::drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                                const geom::ColorTransform& color, display::BlendMode blend) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    if (top().clip.isEmpty()) return;
+    const auto& fill = segment.triangleFill;
+    const bool textured = fill.kind == display::GraphicsFill::Kind::Bitmap && fill.bitmap;
+    if (fill.kind == display::GraphicsFill::Kind::Gradient) return;
+    geom::Matrix m = toSurface(matrix);
+    geom::Matrix fillInverse = fill.matrix;
+    fillInverse.invert();
+    const double bw = textured ? fill.bitmap->get_width() : 0;
+    const double bh = textured ? fill.bitmap->get_height() : 0;
+    std::size_t vertexCount = segment.vertices.size() / 2;
+
+    auto vertexAt = [&](std::size_t i) {
+        double x = segment.vertices[2 * i];
+        double y = segment.vertices[2 * i + 1];
+        geom::Point p = m.transformPoint({x, y});
+        RasterVertex v{p.x, p.y, 0, 0};
+        if (textured) {
+            if (2 * i + 1 < segment.uvs.size()) {
+                v.u = segment.uvs[2 * i] * bw;
+                v.v = segment.uvs[2 * i + 1] * bh;
+            } else {
+                geom::Point uv = fillInverse.transformPoint({x, y});
+                v.u = uv.x;
+                v.v = uv.y;
+            }
+        }
+        return v;
+    };
+
+    display::BlendMode mode = segment.blend != display::BlendMode::NORMAL ? segment.blend : blend;
+    RasterState state = stateFor(color, mode, textured && fill.smooth);
+    state.repeat = textured && fill.repeat;
+    uint32_t solid = (uint32_t(runtime::Num::floorInt(std::clamp(fill.alpha, 0.0, 1.0) * 255 + 0.5)) << 24) |
+                     (fill.color & 0xFFFFFF);
+
+    std::vector<RasterVertex> batch;
+    auto flush = [&](const RasterState& s) {
+        if (batch.empty()) return;
+        if (textured) CpuRasteriser::drawTriangles(*top().surface, *fill.bitmap, batch, s);
+        else CpuRasteriser::fillTriangles(*top().surface, solid, batch, s);
+        batch.clear();
+    };
+    const bool perVertexColor = !segment.colors.empty();
+    for (std::size_t t = 0; t + 2 < segment.indices.size(); t += 3) {
+        std::size_t idx[3];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            int32_t i = segment.indices[t + k];
+            valid = valid && i >= 0 && std::size_t(i) < vertexCount;
+            idx[k] = valid ? std::size_t(i) : 0;
+        }
+        if (!valid) continue;
+        for (std::size_t i : idx) batch.push_back(vertexAt(i));
+        if (perVertexColor) {
+            // The rasteriser tints a whole triangle: use the mean of its corners' tints.
+            double sum[4] = {0, 0, 0, 0};
+            for (std::size_t i : idx) {
+                uint32_t c = i < segment.colors.size() ? segment.colors[i] : 0xFFFFFFFFu;
+                sum[0] += (c >> 24) & 0xFF;
+                sum[1] += (c >> 16) & 0xFF;
+                sum[2] += (c >> 8) & 0xFF;
+                sum[3] += c & 0xFF;
+            }
+            RasterState tinted = state;
+            geom::ColorTransform tint(sum[1] / 765, sum[2] / 765, sum[3] / 765, sum[0] / 765);
+            tint.concat(color);
+            tinted.color = tint;
+            flush(tinted);
+        }
+    }
+    flush(state);
+}
+
+void CpuRenderer::drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
+                             const geom::Matrix& matrix, const geom::ColorTransform& color,
+                             display::BlendMode blend) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    if (top().clip.isEmpty()) return;
+    VectorLayer layer = VectorRasteriser::rasterise(graphics, segmentIndex, toSurface(matrix), top().clip);
+    if (!layer.bitmap) return;
+    CpuRasteriser::drawQuad(*top().surface, *layer.bitmap, layer.bitmap->get_rect(),
+                            geom::Matrix(1, 0, 0, 1, layer.x, layer.y), stateFor(color, blend, false));
+}
+
+}  // namespace platform::render

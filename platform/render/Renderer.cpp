@@ -1,0 +1,56 @@
+#include "platform/render/Renderer.h"
+
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/GraphicsSegment.h"
+#include "platform/display/Tilesheet.h"
+
+namespace platform::render {
+
+geom::ColorTransform Renderer::tileColor(const TileQuad& quad, const geom::ColorTransform& color) {
+    geom::ColorTransform ct(quad.red, quad.green, quad.blue, quad.alpha);
+    ct.concat(color);
+    return ct;
+}
+
+display::BlendMode Renderer::tileBlend(const TileQuad& quad, display::BlendMode blend) {
+    return quad.blend != display::BlendMode::NORMAL ? quad.blend : blend;
+}
+
+void Renderer::drawTiles(const display::BitmapData& bitmap, std::span<const TileQuad> quads,
+                         const geom::Matrix& matrix, const geom::ColorTransform& color,
+                         display::BlendMode blend, bool smooth) {
+    for (const auto& quad : quads) {
+        geom::Matrix m = quad.matrix;
+        m.concat(matrix);
+        drawBitmap(bitmap, quad.sourceRect, m, tileColor(quad, color), tileBlend(quad, blend), smooth);
+    }
+}
+
+void Renderer::drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
+                            const geom::ColorTransform& color, display::BlendMode blend) {
+    const auto& segments = graphics.segments();
+    std::vector<TileQuad> quads;
+    for (std::size_t i = 0; i < segments.size(); ++i) {
+        const auto& segment = segments[i];
+        switch (segment.kind) {
+            case display::GraphicsSegment::Kind::Vector:
+                drawVector(graphics, i, matrix, color, blend);
+                break;
+            case display::GraphicsSegment::Kind::Tiles: {
+                if (!segment.sheet || !segment.sheet->get_bitmap()) break;
+                quads.clear();
+                segment.sheet->decode(segment.tileData, segment.tileFlags, -1, quads);
+                drawTiles(*segment.sheet->get_bitmap(), quads, matrix, color, blend, segment.smooth);
+                break;
+            }
+            case display::GraphicsSegment::Kind::Triangles:
+                drawTriangles(segment, matrix, color, blend);
+                break;
+        }
+    }
+}
+
+}  // namespace platform::render

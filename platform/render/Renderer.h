@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/display/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Matrix.h"
+#include "platform/geom/Rectangle.h"
+#include "platform/render/TileQuad.h"
+
+namespace platform::display {
+class BitmapData;
+class Graphics;
+struct GraphicsSegment;
+}  // namespace platform::display
+
+namespace platform::render {
+
+// What the display list's render walk drives. Every matrix maps the drawn thing's own
+// coordinates to stage coordinates (target pixels of the frame); colour transforms are the
+// concatenated ones and blend modes the effective ones. The CPU renderer (into a BitmapData)
+// and the window's OpenGL renderer implement it and must agree.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Starts a frame: background is the ARGB colour the target is cleared to (none: draw over
+    // what is there); clip, in target pixels, limits everything that follows.
+    virtual void begin(std::optional<uint32_t> background, const geom::Rectangle* clip) = 0;
+    virtual void end() = 0;
+
+    // Until the matching popClip, only the part inside rect (mapped by matrix) is drawn. The
+    // matrix may rotate or skew; such a clip is drawn through an offscreen layer.
+    virtual void pushClip(const geom::Rectangle& rect, const geom::Matrix& matrix) = 0;
+    virtual void popClip() = 0;
+
+    // sourceRect of bitmap; matrix maps sourceRect-local coordinates (0..width, 0..height).
+    virtual void drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
+                            const geom::Matrix& matrix, const geom::ColorTransform& color,
+                            display::BlendMode blend, bool smooth) = 0;
+    // Decoded tiles of one drawTiles call (matrix maps the Graphics' coordinates). By default
+    // one drawBitmap per tile; a renderer may batch them.
+    virtual void drawTiles(const display::BitmapData& bitmap, std::span<const TileQuad> quads,
+                           const geom::Matrix& matrix, const geom::ColorTransform& color,
+                           display::BlendMode blend, bool smooth);
+    // One drawTriangles segment of a Graphics (matrix maps the Graphics' coordinates).
+    virtual void drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                               const geom::ColorTransform& color, display::BlendMode blend) = 0;
+    // One vector segment of a Graphics (matrix maps the Graphics' coordinates).
+    virtual void drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
+                            const geom::Matrix& matrix, const geom::ColorTransform& color,
+                            display::BlendMode blend) = 0;
+
+    // Replays a whole command list, segment by segment, through the calls above.
+    void drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
+                      const geom::ColorTransform& color, display::BlendMode blend);
+
+    // The colour and blend mode of one tile under the call's colour transform and blend mode.
+    static geom::ColorTransform tileColor(const TileQuad& quad, const geom::ColorTransform& color);
+    static display::BlendMode tileBlend(const TileQuad& quad, display::BlendMode blend);
+};
+
+}  // namespace platform::render

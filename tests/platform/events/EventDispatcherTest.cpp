@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/events/KeyboardEvent.h"
+#include "platform/events/MouseEvent.h"
+
+using namespace platform;
+using platform::events::Event;
+using platform::events::EventDispatcher;
+using platform::events::EventPhase;
+using runtime::make;
+
+namespace {
+
+struct Recorder {
+    std::vector<std::string> calls;
+    EventDispatcher::Listener note(std::string name) {
+        return [this, name](Event&) { calls.push_back(name); };
+    }
+};
+
+class Handler : public runtime::Object {
+public:
+    int hits = 0;
+    int keys = 0;
+    void onEvent(Event&) { ++hits; }
+    void onKey(events::KeyboardEvent&) { ++keys; }
+};
+
+TEST(EventDispatcher, PriorityThenInsertionOrder) {
+    auto d = make<EventDispatcher>();
+    Recorder r;
+    d->addEventListener("x", r.note("a"), false, 0);
+    d->addEventListener("x", r.note("b"), false, 5);
+    d->addEventListener("x", r.note("c"), false, 0);
+    d->addEventListener("x", r.note("d"), false, -1);
+    d->addEventListener("x", r.note("e"), false, 5);
+    Event e("x");
+    d->dispatchEvent(e);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"b", "e", "a", "c", "d"}));
+    EXPECT_EQ(e.get_target(), d.get());
+}
+
+TEST(EventDispatcher, SameBoundMethodIsOneListener) {
+    auto d = make<EventDispatcher>();
+    auto h = make<Handler>();
+    d->addEventListener("x", h.get(), &Handler::onEvent);
+    d->addEventListener("x", h.get(), &Handler::onEvent, false, 9);
+    Event e("x");
+    d->dispatchEvent(e);
+    EXPECT_EQ(h->hits, 1);
+    d->removeEventListener("x", h.get(), &Handler::onEvent);
+    EXPECT_FALSE(d->hasEventListener("x"));
+    d->dispatchEvent(e);
+    EXPECT_EQ(h->hits, 1);
+}
+
+TEST(EventDispatcher, TypedHandlerOnlyGetsItsKindAndGoneObjectsAreSkipped) {
+    auto d = make<EventDispatcher>();
+    auto h = make<Handler>();
+    d->addEventListener("keyDown", h.get(), &Handler::onKey);
+    Event plain("keyDown");
+    d->dispatchEvent(plain);
+    auto key = make<events::KeyboardEvent>("keyDown");
+    d->dispatchEvent(*key);
+    EXPECT_EQ(h->keys, 1);
+    h.reset();  // the dispatcher does not keep the handler alive, nor call it once gone
+    d->dispatchEvent(*key);
+}
+
+TEST(EventDispatcher, ChangesDuringDispatch) {
+    auto d = make<EventDispatcher>();
+    Recorder r;
+    runtime::FunctionId later;
+    d->addEventListener("x", [&](Event&) {
+        r.calls.push_back("first");
+        d->removeEventListener("x", later);
+        d->addEventListener("x", r.note("added"));
+    });
+    later = d->addEventListener("x", r.note("later"));
+    Event e("x");
+    d->dispatchEvent(e);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"first"}));
+    r.calls.clear();
+    d->dispatchEvent(e);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST(EventDispatcher, PreventDefaultOnlyWhenCancelable) {
+    auto d = make<EventDispatcher>();
+    d->addEventListener("x", [](Event& e) { e.preventDefault(); });
+    Event plain("x");
+    EXPECT_TRUE(d->dispatchEvent(plain));
+    Event cancelable("x", false, true);
+    EXPECT_FALSE(d->dispatchEvent(cancelable));
+}
+
+TEST(EventDispatcher, ListenerErrorsReachTheCaller) {
+    auto d = make<EventDispatcher>();
+    d->addEventListener("x", [](Event&) { throw std::runtime_error("boom"); });
+    Event e("x");
+    EXPECT_THROW(d->dispatchEvent(e), std::runtime_error);
+}
+
+// stage > outer > inner
+class EventPhases : public ::testing::Test {
+protected:
+    void SetUp() override {
+        stage = make<display::Stage>(100, 100);
+        outer = make<display::Sprite>();
+        inner = make<display::Sprite>();
+        stage->addChild(outer);
+        outer->addChild(inner);
+    }
+    void listen(EventDispatcher& at, const std::string& name, bool capture) {
+        at.addEventListener("x", [this, name, capture](Event& e) {
+            calls.push_back(name + (capture ? ":capture" : "") + ":" +
+                            std::to_string(static_cast<int>(e.get_eventPhase())) +
+                            (e.get_currentTarget() ? "" : "!"));
+            if (name == stopAt) e.stopPropagation();
+            if (name == stopNowAt) e.stopImmediatePropagation();
+        }, capture);
+    }
+    void listenAll() {
+        for (bool capture : {true, false}) {
+            listen(*stage, "stage", capture);
+            listen(*outer, "outer", capture);
+            listen(*inner, "inner", capture);
+        }
+        listen(*inner, "inner2", false);
+    }
+    runtime::Ref<display::Stage> stage;
+    runtime::Ref<display::Sprite> outer, inner;
+    std::vector<std::string> calls;
+    std::string stopAt, stopNowAt;
+};
+
+TEST_F(EventPhases, CaptureTargetBubble) {
+    listenAll();
+    Event e("x", true);
+    inner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage:capture:1", "outer:capture:1", "inner:2",
+                                               "inner2:2", "outer:3", "stage:3"}));
+    EXPECT_EQ(e.get_target(), inner.get());
+}
+
+TEST_F(EventPhases, NonBubblingStopsAtTarget) {
+    listenAll();
+    Event e("x", false);
+    inner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage:capture:1", "outer:capture:1", "inner:2", "inner2:2"}));
+}
+
+TEST_F(EventPhases, StopPropagationFinishesCurrentTarget) {
+    listenAll();
+    stopAt = "inner";
+    Event e("x", true);
+    inner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage:capture:1", "outer:capture:1", "inner:2", "inner2:2"}));
+}
+
+TEST_F(EventPhases, StopImmediatePropagationStopsAtOnce) {
+    listenAll();
+    stopNowAt = "inner";
+    Event e("x", true);
+    inner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage:capture:1", "outer:capture:1", "inner:2"}));
+    calls.clear();
+    stopNowAt.clear();
+    stopAt = "outer";  // stopped in the capture phase: the target hears nothing
+    inner->dispatchEvent(e);
+    EXPECT_EQ(calls, (std::vector<std::string>{"stage:capture:1", "outer:capture:1"}));
+}
+
+TEST_F(EventPhases, WillTriggerLooksUpThePath) {
+    stage->addEventListener("y", [](Event&) {});
+    EXPECT_FALSE(inner->hasEventListener("y"));
+    EXPECT_TRUE(inner->willTrigger("y"));
+    EXPECT_FALSE(inner->willTrigger("z"));
+}
+
+TEST_F(EventPhases, ProgramMouseEventsGetAStagePosition) {
+    outer->set_x(10);
+    inner->set_y(5);
+    inner->set_scaleX(2);
+    auto e = make<events::MouseEvent>("mouseUp", true, false, 3.0, 4.0);
+    double seenX = 0, seenY = 0;
+    stage->addEventListener("mouseUp", [&](Event& ev) {
+        auto& m = static_cast<events::MouseEvent&>(ev);
+        seenX = m.stageX;
+        seenY = m.stageY;
+    });
+    inner->dispatchEvent(*e);
+    EXPECT_EQ(seenX, 16);
+    EXPECT_EQ(seenY, 9);
+}
+
+}  // namespace
