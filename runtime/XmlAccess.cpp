@@ -12,7 +12,10 @@ ClassInfo& XmlAccess::staticClassInfo() {
             .method("name", &XmlAccess::name)
             .method("att", &XmlAccess::att)
             .method("has", &XmlAccess::has)
-            .method("hasNode", &XmlAccess::hasNode);
+            .method("hasNode", &XmlAccess::hasNode)
+            .method("node", &XmlAccess::node)
+            .method("nodes", &XmlAccess::nodes)
+            .method("elements", &XmlAccess::elements);
         return i;
     }();
     return info;

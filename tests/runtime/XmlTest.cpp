@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "runtime/Array.h"
 #include "runtime/Xml.h"
 #include "runtime/XmlAccess.h"
 #include "runtime/XmlError.h"
@@ -262,6 +263,7 @@ TEST(XmlAccess, AttributeAndChildAccessWithErrorTexts) {
     // Reachable by name, so an accessor can travel as a value.
     runtime::Value v(root);
     EXPECT_EQ(v.asObject()->callMethod("has", {runtime::Value("x")}).asBool(), false);
+    EXPECT_EQ(v.asObject()->callMethod("nodes", {runtime::Value("SubTexture")}).asArray()->length(), 2);
 }
 
 }  // namespace
