@@ -4,6 +4,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/render/VectorRasteriser.h"
 #include "runtime/ClassInfo.h"
 
 namespace platform::display {
@@ -147,6 +148,16 @@ void addVectorBounds(BoxBuilder& box, const GraphicsSegment& seg, const geom::Ma
             }
         }
     }
+}
+
+bool inTriangle(const geom::Point& p, const geom::Point& a, const geom::Point& b,
+                const geom::Point& c) {
+    auto side = [&p](const geom::Point& u, const geom::Point& v) {
+        return (v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x);
+    };
+    const double s1 = side(a, b), s2 = side(b, c), s3 = side(c, a);
+    // Either winding: the point is on the same side of all three edges.
+    return (s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0);
 }
 
 // Without uv data the fill matrix places the bitmap: a vertex's uv is its position mapped
@@ -474,6 +485,43 @@ geom::Rectangle Graphics::segmentBounds(std::size_t index, const geom::Matrix& m
             break;
     }
     return box.rect();
+}
+
+bool Graphics::hitTest(double x, double y) const {
+    if (!bounds().contains(x, y)) return false;
+    for (std::size_t i = 0; i < segments_.size(); ++i) {
+        const GraphicsSegment& seg = segments_[i];
+        switch (seg.kind) {
+            case GraphicsSegment::Kind::Vector:
+                if (render::VectorRasteriser::hitTest(*this, i, x, y)) return true;
+                break;
+            case GraphicsSegment::Kind::Tiles: {
+                std::vector<render::TileQuad> quads;
+                seg.sheet->decode(seg.tileData, seg.tileFlags, -1, quads);
+                for (const auto& q : quads) {
+                    geom::Matrix inverse = q.matrix;
+                    if (!inverse.invert()) continue;
+                    const geom::Point p = inverse.transformPoint({x, y});
+                    if (p.x >= 0 && p.y >= 0 && p.x < q.sourceRect.width &&
+                        p.y < q.sourceRect.height)
+                        return true;
+                }
+                break;
+            }
+            case GraphicsSegment::Kind::Triangles: {
+                auto vertex = [&seg](int32_t i) {
+                    const auto k = static_cast<std::size_t>(i) * 2;
+                    return geom::Point(seg.vertices[k], seg.vertices[k + 1]);
+                };
+                for (std::size_t t = 0; t + 2 < seg.indices.size(); t += 3)
+                    if (inTriangle({x, y}, vertex(seg.indices[t]), vertex(seg.indices[t + 1]),
+                                   vertex(seg.indices[t + 2])))
+                        return true;
+                break;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace platform::display

@@ -113,6 +113,9 @@ public:
     // thickness are measured.
     geom::Rectangle bounds(const geom::Matrix& matrix) const;
     geom::Rectangle segmentBounds(std::size_t index, const geom::Matrix& matrix) const;
+    // Whether anything drawn covers the point (x, y) of this Graphics' coordinates: the shape
+    // of fills (transparent ones too) and lines, tiles and triangles, not just the bounds.
+    bool hitTest(double x, double y) const;
 
 private:
     GraphicsSegment& vectorSegment();

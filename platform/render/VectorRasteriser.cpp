@@ -7,6 +7,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -258,6 +259,11 @@ public:
     SegmentPainter(cairo_t* cr, const cairo_matrix_t& toSurface, const geom::Matrix& toTarget)
         : cr_(cr), toSurface_(toSurface), toTarget_(toTarget) {}
 
+    // Instead of painting, tests whether the fills or lines cover a point of the surface
+    // (transparent fills count: they still have a shape).
+    void probe(double x, double y) { probe_ = geom::Point(x, y); }
+    bool hit() const { return hit_; }
+
     void run(const GraphicsSegment& seg) {
         for (const GraphicsCommand& cmd : seg.commands) {
             switch (cmd.op) {
@@ -325,7 +331,12 @@ private:
         endPiece();
         if (fill_ && drawsSomething(fillPath_)) {
             cairo_set_matrix(cr_, &toSurface_);
-            if (setFillSource(cr_, *fill_)) {
+            if (probe_) {
+                emitPath(cr_, fillPath_);
+                cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
+                hit_ = hit_ || probeIn(cairo_in_fill);
+                cairo_new_path(cr_);
+            } else if (setFillSource(cr_, *fill_)) {
                 emitPath(cr_, fillPath_);
                 cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_EVEN_ODD);
                 cairo_fill(cr_);
@@ -362,8 +373,19 @@ private:
             cairo_identity_matrix(cr_);
             cairo_set_line_width(cr_, width);
         }
+        if (probe_) {
+            hit_ = hit_ || probeIn(cairo_in_stroke);
+            cairo_new_path(cr_);
+            return;
+        }
         cairo_stroke(cr_);
         painted_ = true;
+    }
+
+    bool probeIn(cairo_bool_t (*test)(cairo_t*, double, double)) {
+        double x = probe_->x, y = probe_->y;
+        cairo_device_to_user(cr_, &x, &y);
+        return test(cr_, x, y);
     }
 
     cairo_t* cr_;
@@ -377,6 +399,8 @@ private:
     Path piece_;
     std::vector<StrokePiece> pieces_;
     bool painted_ = false;
+    std::optional<geom::Point> probe_;
+    bool hit_ = false;
 };
 
 // Premultiplied cairo pixels into the unpremultiplied bitmap.
@@ -450,6 +474,21 @@ VectorLayer VectorRasteriser::rasterise(const display::Graphics& g, std::size_t 
     layer.x = static_cast<int32_t>(left);
     layer.y = static_cast<int32_t>(top);
     return layer;
+}
+
+bool VectorRasteriser::hitTest(const display::Graphics& g, std::size_t segmentIndex, double x,
+                               double y) {
+    const auto& segments = g.segments();
+    if (segmentIndex >= segments.size()) return false;
+    const GraphicsSegment& seg = segments[segmentIndex];
+    if (seg.kind != GraphicsSegment::Kind::Vector) return false;
+    if (!g.segmentBounds(segmentIndex, {}).contains(x, y)) return false;
+    Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+    Context cr(cairo_create(surface.get()));
+    SegmentPainter painter(cr.get(), toCairo({}), {});
+    painter.probe(x, y);
+    painter.run(seg);
+    return painter.hit();
 }
 
 }  // namespace platform::render

@@ -20,6 +20,9 @@ public:
     // targetBounds (target pixels). Fills use the even-odd rule.
     static VectorLayer rasterise(const display::Graphics& g, std::size_t segmentIndex,
                                  const geom::Matrix& world, const geom::Rectangle& targetBounds);
+    // Whether the fills or lines of vector segment `segmentIndex` cover the point (x, y) of
+    // the Graphics' coordinates; lines count with their thickness as drawn untransformed.
+    static bool hitTest(const display::Graphics& g, std::size_t segmentIndex, double x, double y);
 };
 
 }  // namespace platform::render

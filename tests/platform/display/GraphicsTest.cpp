@@ -328,4 +328,32 @@ TEST(GraphicsTest, LineStyleDefaultsAndEnd) {
     EXPECT_TRUE(g->bounds().isEmpty());
 }
 
+TEST(GraphicsTest, HitTestFollowsTheShape) {
+    auto sheet = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8));
+    auto g = runtime::make<Graphics>();
+    g->beginFill(0, 0);  // transparent, still hit
+    g->drawCircle(20, 20, 10);
+    g->drawRect(50, 0, 20, 20);
+    g->drawRect(55, 5, 10, 10);  // a hole by the even-odd rule
+    g->endFill();
+    g->lineStyle(4);
+    g->moveTo(0, 50);
+    g->lineTo(40, 50);
+    g->drawTiles(sheet, std::vector<double>{100, 0, 0, 0, 8, 8}, false, Tilesheet::TILE_RECT);
+    g->beginFill(0);
+    g->drawTriangles(std::vector<double>{0, 60, 10, 60, 0, 70});
+    struct Case {
+        double x, y;
+        bool hit;
+    };
+    const Case cases[] = {
+        {20, 20, true},   {12, 12, false},  // the circle, and its box corner
+        {52, 2, true},    {60, 10, false},  // the ring, and its hole
+        {20, 51.5, true}, {20, 53, false},  // the 4 pixel line
+        {104, 4, true},   {109, 4, false},  // the tile
+        {2, 62, true},    {9, 69, false},   // the triangle and across its long edge
+    };
+    for (const Case& c : cases) EXPECT_EQ(g->hitTest(c.x, c.y), c.hit) << c.x << ", " << c.y;
+}
+
 }  // namespace
