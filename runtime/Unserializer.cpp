@@ -164,7 +164,6 @@ std::string Unserializer::readKey() {
     char c = next();
     if (c == 'y') return readStringBody();
     if (c == 'R') return readStringRef();
-    pos_ = at;
     fail("Expected a string", at);
 }
 
