@@ -150,6 +150,17 @@ void addVectorBounds(BoxBuilder& box, const GraphicsSegment& seg, const geom::Ma
     }
 }
 
+std::vector<render::TileQuad> quadsOf(const GraphicsSegment& seg) {
+    std::vector<render::TileQuad> quads;
+    seg.sheet->decode(seg.tileData, seg.tileFlags, -1, quads);
+    return quads;
+}
+
+geom::Point vertexOf(const GraphicsSegment& seg, int32_t index) {
+    const auto k = static_cast<std::size_t>(index) * 2;
+    return {seg.vertices[k], seg.vertices[k + 1]};
+}
+
 bool inTriangle(const geom::Point& p, const geom::Point& a, const geom::Point& b,
                 const geom::Point& c) {
     auto side = [&p](const geom::Point& u, const geom::Point& v) {
@@ -464,9 +475,7 @@ geom::Rectangle Graphics::segmentBounds(std::size_t index, const geom::Matrix& m
             addVectorBounds(box, seg, m);
             break;
         case GraphicsSegment::Kind::Tiles: {
-            std::vector<render::TileQuad> quads;
-            seg.sheet->decode(seg.tileData, seg.tileFlags, -1, quads);
-            for (const auto& q : quads) {
+            for (const auto& q : quadsOf(seg)) {
                 geom::Matrix t = q.matrix;
                 t.concat(m);
                 const double w = q.sourceRect.width, h = q.sourceRect.height;
@@ -478,10 +487,7 @@ geom::Rectangle Graphics::segmentBounds(std::size_t index, const geom::Matrix& m
             break;
         }
         case GraphicsSegment::Kind::Triangles:
-            for (int32_t i : seg.indices) {
-                const auto k = static_cast<std::size_t>(i) * 2;
-                box.add(m.transformPoint({seg.vertices[k], seg.vertices[k + 1]}));
-            }
+            for (int32_t i : seg.indices) box.add(m.transformPoint(vertexOf(seg, i)));
             break;
     }
     return box.rect();
@@ -496,9 +502,7 @@ bool Graphics::hitTest(double x, double y) const {
                 if (render::VectorRasteriser::hitTest(*this, i, x, y)) return true;
                 break;
             case GraphicsSegment::Kind::Tiles: {
-                std::vector<render::TileQuad> quads;
-                seg.sheet->decode(seg.tileData, seg.tileFlags, -1, quads);
-                for (const auto& q : quads) {
+                for (const auto& q : quadsOf(seg)) {
                     geom::Matrix inverse = q.matrix;
                     if (!inverse.invert()) continue;
                     const geom::Point p = inverse.transformPoint({x, y});
@@ -509,13 +513,10 @@ bool Graphics::hitTest(double x, double y) const {
                 break;
             }
             case GraphicsSegment::Kind::Triangles: {
-                auto vertex = [&seg](int32_t i) {
-                    const auto k = static_cast<std::size_t>(i) * 2;
-                    return geom::Point(seg.vertices[k], seg.vertices[k + 1]);
-                };
                 for (std::size_t t = 0; t + 2 < seg.indices.size(); t += 3)
-                    if (inTriangle({x, y}, vertex(seg.indices[t]), vertex(seg.indices[t + 1]),
-                                   vertex(seg.indices[t + 2])))
+                    if (inTriangle({x, y}, vertexOf(seg, seg.indices[t]),
+                                   vertexOf(seg, seg.indices[t + 1]),
+                                   vertexOf(seg, seg.indices[t + 2])))
                         return true;
                 break;
             }
