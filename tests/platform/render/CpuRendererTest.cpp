@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/display/Bitmap.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Tilesheet.h"
+#include "platform/render/CpuRenderer.h"
+
+using namespace platform;
+using namespace platform::display;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+constexpr uint32_t kBlack = 0xFF000000u;
+constexpr uint32_t kRed = 0xFFFF0000u;
+
+Ref<BitmapData> renderStage(Stage& stage) {
+    auto frame = make<BitmapData>(stage.get_stageWidth(), stage.get_stageHeight(), false, 0xFF123456u);
+    render::CpuRenderer renderer(*frame);
+    stage.renderTo(renderer);
+    return frame;
+}
+
+// Counts the pixels of one colour.
+int countOf(const BitmapData& b, uint32_t argb) {
+    int n = 0;
+    for (int y = 0; y < b.get_height(); ++y)
+        for (int x = 0; x < b.get_width(); ++x) n += b.getPixel32(x, y) == argb;
+    return n;
+}
+
+Ref<Bitmap> solidBitmap(int w, int h, uint32_t argb) { return make<Bitmap>(make<BitmapData>(w, h, true, argb)); }
+
+TEST(CpuRenderer, StageColourThenTreeWithConcatenatedTransforms) {
+    auto stage = make<Stage>(20, 20, 0x000000);
+    auto group = make<Sprite>();
+    group->set_x(4);
+    group->set_scaleX(2);
+    auto bmp = solidBitmap(3, 2, kRed);
+    bmp->set_y(5);
+    group->addChild(bmp);
+    stage->addChild(group);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(frame->getPixel32(0, 0), kBlack);
+    EXPECT_EQ(countOf(*frame, kRed), 12);  // 6 × 2 pixels
+    EXPECT_EQ(frame->getPixel32(4, 5), kRed);
+    EXPECT_EQ(frame->getPixel32(9, 6), kRed);
+    EXPECT_EQ(frame->getPixel32(10, 6), kBlack);
+}
+
+TEST(CpuRenderer, AlphaAndColourTransformsMultiplyDownTheTree) {
+    auto stage = make<Stage>(4, 4, 0x000000);
+    auto group = make<Sprite>();
+    group->set_alpha(0.5);
+    group->get_transform().set_colorTransform(geom::ColorTransform(1, 1, 1, 0.5, 0, 0, 255, 0));
+    auto bmp = solidBitmap(4, 4, 0xFFFF0000u);
+    bmp->set_alpha(0.5);
+    group->addChild(bmp);
+    stage->addChild(group);
+    uint32_t px = renderStage(*stage)->getPixel32(1, 1);
+    // Red with the group's blue offset, at alpha 0.25, over black.
+    EXPECT_NEAR((px >> 16) & 0xFF, 64, 1);
+    EXPECT_NEAR(px & 0xFF, 64, 1);
+    EXPECT_EQ((px >> 8) & 0xFF, 0u);
+}
+
+TEST(CpuRenderer, HiddenAndTransparentObjectsDrawNothing) {
+    auto stage = make<Stage>(4, 4, 0x000000);
+    auto hidden = solidBitmap(4, 4, kRed);
+    hidden->set_visible(false);
+    auto clear = solidBitmap(4, 4, kRed);
+    clear->set_alpha(0);
+    stage->addChild(hidden);
+    stage->addChild(clear);
+    EXPECT_EQ(countOf(*renderStage(*stage), kBlack), 16);
+}
+
+TEST(CpuRenderer, ScrollRectClipsAndScrolls) {
+    auto stage = make<Stage>(20, 20, 0x000000);
+    auto view = make<Sprite>();
+    view->set_x(5);
+    view->set_y(5);
+    view->set_scrollRect(geom::Rectangle(2, 0, 4, 3));
+    auto wide = make<BitmapData>(10, 10, true, kRed);
+    wide->fillRect(geom::Rectangle(0, 0, 3, 10), 0xFF00FF00u);  // green columns 0..2
+    view->addChild(make<Bitmap>(wide));
+    stage->addChild(view);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(countOf(*frame, kBlack), 400 - 12);
+    EXPECT_EQ(frame->getPixel32(5, 5), 0xFF00FF00u);  // source column 2
+    EXPECT_EQ(frame->getPixel32(6, 5), kRed);
+    EXPECT_EQ(frame->getPixel32(8, 7), kRed);
+    EXPECT_EQ(frame->getPixel32(9, 7), kBlack);
+    EXPECT_EQ(frame->getPixel32(8, 8), kBlack);
+    view->set_scrollRect(geom::Rectangle(0, 0, 0, 0));  // an empty clip shows nothing
+    EXPECT_EQ(countOf(*renderStage(*stage), kBlack), 400);
+}
+
+TEST(CpuRenderer, ClipTurnsWithItsParent) {
+    // A 10 × 4 clip on a sprite turned a quarter (exact, a plain clip) and by 45 degrees
+    // (through a layer); the content fills far more than the clip.
+    for (double degrees : {90.0, 45.0}) {
+        auto stage = make<Stage>(40, 40, 0x000000);
+        auto turn = make<Sprite>();
+        turn->set_x(20);
+        turn->set_y(20);
+        turn->set_rotation(degrees);
+        auto clip = make<Sprite>();
+        clip->set_scrollRect(geom::Rectangle(0, 0, 10, 4));
+        clip->addChild(solidBitmap(30, 30, kRed));
+        turn->addChild(clip);
+        stage->addChild(turn);
+        auto frame = renderStage(*stage);
+        int red = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) red += (frame->getPixel32(x, y) >> 16 & 0xFF) > 128;
+        EXPECT_NEAR(red, 40, 6) << degrees;
+        if (degrees == 90) {
+            EXPECT_EQ(countOf(*frame, kRed), 40);
+            EXPECT_EQ(frame->getPixel32(17, 21), kRed);   // turned: 4 wide, 10 down
+            EXPECT_EQ(frame->getPixel32(17, 29), kRed);
+            EXPECT_EQ(frame->getPixel32(21, 21), kBlack);
+        } else {
+            // Along the turned clip's long axis, off it across.
+            EXPECT_EQ(frame->getPixel32(23, 24), kRed);
+            EXPECT_EQ(frame->getPixel32(26, 22), kBlack);
+            EXPECT_EQ(frame->getPixel32(28, 28), kBlack);
+        }
+    }
+}
+
+TEST(CpuRenderer, VectorShapesTilesAndTriangles) {
+    auto stage = make<Stage>(30, 30, 0x000000);
+    auto shape = make<Shape>();
+    shape->get_graphics()->beginFill(0x0000FF);
+    shape->get_graphics()->drawRect(0, 0, 5, 5);
+    shape->get_graphics()->endFill();
+    auto sheetBitmap = make<BitmapData>(4, 4, true, kRed);
+    auto sheet = make<Tilesheet>(sheetBitmap);
+    sheet->addTileRect(geom::Rectangle(0, 0, 2, 2), geom::Point(0, 0));
+    std::vector<double> tiles = {10, 0, 0, 20, 0, 0};
+    shape->get_graphics()->drawTiles(sheet, tiles);
+    shape->get_graphics()->beginFill(0x00FF00);
+    std::vector<double> vertices = {0, 20, 8, 20, 0, 28};
+    shape->get_graphics()->drawTriangles(vertices);
+    stage->addChild(shape);
+    auto frame = renderStage(*stage);
+    EXPECT_EQ(countOf(*frame, 0xFF0000FFu), 25);
+    EXPECT_EQ(countOf(*frame, kRed), 8);
+    EXPECT_EQ(frame->getPixel32(11, 1), kRed);
+    EXPECT_EQ(frame->getPixel32(12, 1), kBlack);
+    EXPECT_EQ(frame->getPixel32(1, 21), 0xFF00FF00u);
+    EXPECT_EQ(frame->getPixel32(7, 27), kBlack);
+}
+
+TEST(CpuRenderer, BitmapDataDrawsADisplayObjectThroughItsMatrix) {
+    auto sprite = make<Sprite>();
+    sprite->set_x(100);  // the object's own transform is replaced by draw's matrix
+    sprite->addChild(solidBitmap(2, 2, kRed));
+    auto target = make<BitmapData>(6, 6, true, 0);
+    geom::Matrix m;
+    m.translate(3, 1);
+    geom::Rectangle clip(0, 0, 4, 6);
+    target->draw(*sprite, m, nullptr, BlendMode::NORMAL, &clip);
+    EXPECT_EQ(countOf(*target, kRed), 2);
+    EXPECT_EQ(target->getPixel32(3, 1), kRed);
+    EXPECT_EQ(target->getPixel32(4, 1), 0u);
+}
+
+}  // namespace
