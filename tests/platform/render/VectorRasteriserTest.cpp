@@ -172,6 +172,30 @@ TEST_F(VectorRasteriserTest, CapsAndHairline) {
     EXPECT_EQ(alphaAt(20, 23), 0u);
 }
 
+TEST_F(VectorRasteriserTest, JointsAtARightAngle) {
+    // A 10 pixel line turning at (50, 50): the outer corner of the stroke is at (55, 55).
+    struct Case {
+        display::JointStyle joints;
+        int x, y;
+        uint32_t alpha;
+    };
+    const Case cases[] = {
+        {display::JointStyle::MITER, 54, 54, 255}, {display::JointStyle::ROUND, 52, 52, 255},
+        {display::JointStyle::ROUND, 54, 54, 0},   {display::JointStyle::BEVEL, 52, 51, 255},
+        {display::JointStyle::BEVEL, 53, 53, 0},
+    };
+    for (const Case& c : cases) {
+        g->clear();
+        g->lineStyle(10, 0, 1, false, {}, display::CapsStyle::NONE, c.joints);
+        g->moveTo(10, 50);
+        g->lineTo(50, 50);
+        g->lineTo(50, 10);
+        render();
+        EXPECT_EQ(alphaAt(c.x, c.y), c.alpha)
+            << static_cast<int>(c.joints) << " at " << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(VectorRasteriserTest, LinesGoOverTheirFill) {
     g->lineStyle(6, 0xFF0000);
     g->beginFill(0x0000FF);
