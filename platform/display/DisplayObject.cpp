@@ -52,6 +52,8 @@ runtime::ClassInfo& DisplayObject::staticClassInfo() {
             .property("width", &DisplayObject::get_width, &DisplayObject::set_width)
             .property("height", &DisplayObject::get_height, &DisplayObject::set_height)
             .property("name", &DisplayObject::get_name, &DisplayObject::set_name)
+            .property("parent", &DisplayObject::get_parent)
+            .property("stage", &DisplayObject::get_stage)
             .property("mouseX", &DisplayObject::get_mouseX)
             .property("mouseY", &DisplayObject::get_mouseY);
         return i;

@@ -39,7 +39,8 @@ public:
     // is skipped. The handler may take any event kind; an event of another kind is not passed.
     template <class T, class E>
         requires std::is_base_of_v<Event, E>
-    void addEventListener(const std::string& type, T* object, void (T::*method)(E&),
+    void addEventListener(const std::string& type, std::type_identity_t<T>* object,
+                          void (T::*method)(E&),
                           bool useCapture = false, int32_t priority = 0,
                           bool useWeakReference = false) {
         (void)useWeakReference;
@@ -50,7 +51,8 @@ public:
     void removeEventListener(const std::string& type, runtime::FunctionId id,
                              bool useCapture = false);
     template <class T, class E>
-    void removeEventListener(const std::string& type, T* object, void (T::*method)(E&),
+    void removeEventListener(const std::string& type, std::type_identity_t<T>* object,
+                             void (T::*method)(E&),
                              bool useCapture = false) {
         removeEventListener(type, runtime::FunctionId::of(object, method), useCapture);
     }

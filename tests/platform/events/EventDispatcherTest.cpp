@@ -24,11 +24,15 @@ struct Recorder {
     }
 };
 
-class Handler : public runtime::Object {
+class BaseHandler : public runtime::Object {
 public:
     int hits = 0;
-    int keys = 0;
     void onEvent(Event&) { ++hits; }
+};
+
+class Handler : public BaseHandler {
+public:
+    int keys = 0;
     void onKey(events::KeyboardEvent&) { ++keys; }
 };
 
