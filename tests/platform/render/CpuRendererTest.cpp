@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "platform/display/Bitmap.h"
@@ -79,6 +81,21 @@ TEST(CpuRenderer, HiddenAndTransparentObjectsDrawNothing) {
     stage->addChild(hidden);
     stage->addChild(clear);
     EXPECT_EQ(countOf(*renderStage(*stage), kBlack), 16);
+}
+
+TEST(CpuRenderer, NonFiniteTransformsDrawNothing) {
+    auto stage = make<Stage>(4, 4, 0x000000);
+    auto lost = solidBitmap(4, 4, kRed);
+    lost->set_x(std::nan(""));
+    auto clipped = make<Sprite>();
+    clipped->set_scaleX(std::numeric_limits<double>::infinity());
+    clipped->set_rotation(30);
+    clipped->set_scrollRect(geom::Rectangle(0, 0, 2, 2));
+    clipped->addChild(solidBitmap(4, 4, kRed));
+    stage->addChild(lost);
+    stage->addChild(clipped);
+    EXPECT_EQ(countOf(*renderStage(*stage), kBlack), 16);
+    EXPECT_EQ(stage->objectUnderPoint(1, 1), stage);
 }
 
 TEST(CpuRenderer, ScrollRectClipsAndScrolls) {
