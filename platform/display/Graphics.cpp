@@ -421,7 +421,12 @@ void Graphics::drawTriangles(std::span<const double> vertices, std::span<const i
     seg.blend = Tilesheet::blendOf(blendFlags);
     seg.vertices.assign(vertices.begin(),
                         vertices.begin() + static_cast<std::ptrdiff_t>(count * 2));
-    auto valid = [count](int32_t i) { return i >= 0 && static_cast<std::size_t>(i) < count; };
+    // A triangle is skipped when a corner is missing or cannot be placed.
+    auto valid = [count, &seg](int32_t i) {
+        if (i < 0 || static_cast<std::size_t>(i) >= count) return false;
+        const geom::Point p = vertexOf(seg, i);
+        return std::isfinite(p.x) && std::isfinite(p.y);
+    };
     if (indices.empty()) {
         for (std::size_t i = 0; i < count / 3 * 3; ++i)
             seg.indices.push_back(static_cast<int32_t>(i));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 #include "runtime/ClassInfo.h"
@@ -31,6 +32,16 @@ runtime::ClassInfo& Tilesheet::staticClassInfo() {
     }();
     return info;
 }
+
+namespace {
+
+bool allFinite(std::initializer_list<double> values) {
+    for (double v : values)
+        if (!std::isfinite(v)) return false;
+    return true;
+}
+
+}  // namespace
 
 void Tilesheet::construct(runtime::Ref<BitmapData> bitmap) {
     bitmap_ = std::move(bitmap);
@@ -138,6 +149,10 @@ void Tilesheet::decode(std::span<const double> data, int32_t flags, int32_t coun
         if (flags & TILE_ALPHA) quad.alpha = *f++;
         quad.matrix = geom::Matrix(a, b, c, d, x - (a * origin.x + c * origin.y),
                                    y - (b * origin.x + d * origin.y));
+        // A tile that cannot be placed is not drawn, so no renderer meets a NaN corner.
+        const geom::Matrix& m = quad.matrix;
+        const geom::Rectangle& r = quad.sourceRect;
+        if (!allFinite({m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.width, r.height})) continue;
         out.push_back(quad);
     }
 }

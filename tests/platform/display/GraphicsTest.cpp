@@ -242,6 +242,14 @@ TEST_F(GraphicsTrianglesTest, IndicesAreValidated) {
     }
 }
 
+TEST_F(GraphicsTrianglesTest, CornersThatAreNotNumbersSkipTheirTriangle) {
+    g->beginFill(0);
+    g->drawTriangles(std::vector<double>{0, 0, 10, 0, 10, 10, NAN, 0, 0, INFINITY},
+                     std::vector<int32_t>{0, 1, 2, 0, 1, 3, 4, 1, 2});
+    ASSERT_NE(triangles(), nullptr);
+    EXPECT_EQ(triangles()->indices, (std::vector<int32_t>{0, 1, 2}));
+}
+
 TEST_F(GraphicsTrianglesTest, WithoutIndicesVerticesGoInTriples) {
     g->beginFill(0);
     g->drawTriangles(std::vector<double>{0, 0, 1, 0, 1, 1, 5, 5, 6});  // 4 whole vertices

@@ -228,11 +228,18 @@ TEST_F(TilesheetTest, CountLimitsTheRecordsAndPartialRecordsAreIgnored) {
     EXPECT_EQ(decode(data, 0, 0).size(), 0u);
 }
 
-TEST_F(TilesheetTest, RecordsNamingMissingTilesAreSkipped) {
+TEST_F(TilesheetTest, RecordsNamingMissingTilesOrNotFiniteAreSkipped) {
     const double nan = std::nan("");
-    auto quads = decode({0, 0, 2, 0, 0, -1, 0, 0, nan, 0, 0, 1e300, 9, 9, 1.0}, 0);
+    auto quads = decode({0, 0, 2, 0, 0, -1, 0, 0, nan, 0, 0, 1e300, 9, 9, 1.0, nan, 0, 1}, 0);
     ASSERT_EQ(quads.size(), 1u);
     EXPECT_EQ(quads[0].sourceRect, geom::Rectangle(10, 0, 8, 8));
+}
+
+TEST_F(TilesheetTest, NotFiniteValuesSkipTheirTile) {
+    const double inf = INFINITY;
+    EXPECT_TRUE(decode({0, 0, 0, 0, inf, 4}, Tilesheet::TILE_RECT).empty());
+    EXPECT_TRUE(decode({0, 0, 0, NAN}, Tilesheet::TILE_SCALE).empty());
+    EXPECT_EQ(decode({0, 0, 0, 0.5}, Tilesheet::TILE_ALPHA).size(), 1u);
 }
 
 TEST_F(TilesheetTest, ConstantsAreReachableByName) {
