@@ -119,6 +119,7 @@ Surface surfaceOf(const display::BitmapData& bitmap) {
 bool setFillSource(cairo_t* cr, const GraphicsFill& fill) {
     switch (fill.kind) {
         case GraphicsFill::Kind::Solid:
+            if (fill.alpha <= 0) return false;
             cairo_set_source_rgba(cr, channel(fill.color, 16), channel(fill.color, 8),
                                   channel(fill.color, 0), fill.alpha);
             return true;
@@ -375,6 +376,10 @@ private:
         }
         if (probe_) {
             hit_ = hit_ || probeIn(cairo_in_stroke);
+            cairo_new_path(cr_);
+            return;
+        }
+        if (s.alpha <= 0) {
             cairo_new_path(cr_);
             return;
         }

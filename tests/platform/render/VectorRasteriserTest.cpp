@@ -316,6 +316,14 @@ TEST_F(VectorRasteriserTest, NothingToDrawGivesNoBitmap) {
     auto sheet = runtime::make<display::Tilesheet>(runtime::make<display::BitmapData>(4, 4));
     const Case cases[] = {
         {"no fill, no line", [](Graphics& g) { g.drawRect(0, 0, 10, 10); }, {}, {0, 0, 100, 100}},
+        {"transparent fill and line",
+         [](Graphics& g) {
+             g.lineStyle(2, 0xFF, 0);
+             g.beginFill(0xFF, 0);
+             g.drawRect(0, 0, 10, 10);
+         },
+         {},
+         {0, 0, 100, 100}},
         {"outside the target",
          [](Graphics& g) {
              g.beginFill(0);
