@@ -1,0 +1,596 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/GraphicsSegment.h"
+#include "platform/render/VectorRasteriser.h"
+#include "runtime/Error.h"
+
+namespace platform::gl {
+
+namespace {
+
+constexpr GLuint kPos = 0, kUv = 1, kMul = 2, kOff = 3;
+
+const char* kVertexShader = R"(#version 120
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aMul;
+attribute vec4 aOff;
+uniform vec2 uSize;
+uniform float uFlip;
+varying vec2 vUv;
+varying vec4 vMul;
+varying vec4 vOff;
+void main() {
+    vec2 n = aPos / uSize * 2.0 - 1.0;
+    gl_Position = vec4(n.x, n.y * uFlip, 0.0, 1.0);
+    vUv = aUv;
+    vMul = aMul;
+    vOff = aOff;
+}
+)";
+
+// Textures hold premultiplied colour; the colour transform works on the straight colour.
+const char* kFragmentShader = R"(#version 120
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vMul;
+varying vec4 vOff;
+void main() {
+    vec4 t = texture2D(uTex, vUv);
+    vec3 c = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
+    vec4 u = clamp(vec4(c, t.a) * vMul + vOff, 0.0, 1.0);
+    gl_FragColor = vec4(u.rgb * u.a, u.a);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log - 1, nullptr, log);
+        glDeleteShader(shader);
+        throw runtime::Error(std::string("GL renderer shader: ") + log);
+    }
+    return shader;
+}
+
+bool axisAligned(const geom::Matrix& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
+
+geom::Rectangle boundsOf(const geom::Rectangle& r, const geom::Matrix& m) {
+    geom::Point a = m.transformPoint({r.x, r.y});
+    geom::Point b = m.transformPoint({r.x + r.width, r.y + r.height});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+void colorOf(const geom::ColorTransform& c, float mul[4], float off[4]) {
+    mul[0] = float(c.redMultiplier);
+    mul[1] = float(c.greenMultiplier);
+    mul[2] = float(c.blueMultiplier);
+    mul[3] = float(c.alphaMultiplier);
+    off[0] = float(c.redOffset / 255);
+    off[1] = float(c.greenOffset / 255);
+    off[2] = float(c.blueOffset / 255);
+    off[3] = float(c.alphaOffset / 255);
+}
+
+void setBlend(display::BlendMode mode) {
+    using display::BlendMode;
+    glBlendEquation(GL_FUNC_ADD);
+    switch (mode) {
+        case BlendMode::ADD: glBlendFunc(GL_ONE, GL_ONE); break;
+        // Exact over an opaque destination; over a transparent one the source's share that
+        // falls outside the destination is left out.
+        case BlendMode::MULTIPLY:
+            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SCREEN:
+            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::SUBTRACT:
+            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
+            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+            break;
+        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+    }
+}
+
+// The pixel span whose centres lie in [from, to), within [0, size].
+std::pair<int32_t, int32_t> span(double from, double to, int32_t size) {
+    double a = std::clamp(std::ceil(from - 0.5), 0.0, double(size));
+    double b = std::clamp(std::ceil(to - 0.5), 0.0, double(size));
+    return {int32_t(a), int32_t(std::max(a, b))};
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer(int32_t width, int32_t height, uint32_t ownFramebuffer)
+    : width_(std::max(1, width)), height_(std::max(1, height)), ownFramebuffer_(ownFramebuffer) {}
+
+GlRenderer::~GlRenderer() {
+    if (!initialised_) return;
+    releaseTextures();
+    for (GLuint t : retired_) glDeleteTextures(1, &t);
+    for (const auto& level : levels_) {
+        if (!level.isLayer) continue;
+        glDeleteFramebuffers(1, &level.framebuffer);
+        glDeleteTextures(1, &level.layerTexture);
+    }
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &buffer_);
+    glDeleteProgram(program_);
+}
+
+void GlRenderer::setSize(int32_t width, int32_t height) {
+    width_ = std::max(1, width);
+    height_ = std::max(1, height);
+}
+
+void GlRenderer::initialise() {
+    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glBindAttribLocation(program_, kPos, "aPos");
+    glBindAttribLocation(program_, kUv, "aUv");
+    glBindAttribLocation(program_, kMul, "aMul");
+    glBindAttribLocation(program_, kOff, "aOff");
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) throw runtime::Error("GL renderer: the shader program does not link");
+    sizeUniform_ = glGetUniformLocation(program_, "uSize");
+    flipUniform_ = glGetUniformLocation(program_, "uFlip");
+    textureUniform_ = glGetUniformLocation(program_, "uTex");
+    glGenBuffers(1, &buffer_);
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    maxTextureSize_ = maxSize;
+    initialised_ = true;
+}
+
+void GlRenderer::applyState() {
+    const Level& level = top();
+    glBindFramebuffer(GL_FRAMEBUFFER, level.framebuffer);
+    glViewport(0, 0, level.width, level.height);
+    glUseProgram(program_);
+    glUniform2f(sizeUniform_, float(level.width), float(level.height));
+    glUniform1f(flipUniform_, level.flip ? -1.0f : 1.0f);
+    glUniform1i(textureUniform_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kMul);
+    glEnableVertexAttribArray(kOff);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kMul, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mul)));
+    glVertexAttribPointer(kOff, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, off)));
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    glEnable(GL_SCISSOR_TEST);
+    auto [x0, x1] = span(level.clip.x, level.clip.x + level.clip.width, level.width);
+    auto [y0, y1] = span(level.clip.y, level.clip.y + level.clip.height, level.height);
+    glScissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
+}
+
+void GlRenderer::handOver() {
+    glDisableVertexAttribArray(kPos);
+    glDisableVertexAttribArray(kUv);
+    glDisableVertexAttribArray(kMul);
+    glDisableVertexAttribArray(kOff);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle* clip) {
+    if (!initialised_) initialise();
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    levels_.clear();
+    vertices_.clear();
+    drawCalls_ = 0;
+    Level base;
+    base.framebuffer = GLuint(bound);
+    base.width = width_;
+    base.height = height_;
+    base.clip = {0, 0, double(width_), double(height_)};
+    if (clip) base.clip = base.clip.intersection(*clip);
+    levels_.push_back(base);
+    applyState();
+    if (background && base.framebuffer == ownFramebuffer_) {
+        glDisable(GL_SCISSOR_TEST);
+        double a = double((*background >> 24) & 0xFF) / 255;
+        glClearColor(float(((*background >> 16) & 0xFF) / 255.0 * a), float(((*background >> 8) & 0xFF) / 255.0 * a),
+                     float((*background & 0xFF) / 255.0 * a), float(a));
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+}
+
+void GlRenderer::end() {
+    if (levels_.empty()) return;
+    while (levels_.size() > 1) popClip();
+    flush();
+    for (GLuint t : retired_) glDeleteTextures(1, &t);
+    retired_.clear();
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.owner.expired()) {
+            glDeleteTextures(1, &it->second.name);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    handOver();
+    glBindFramebuffer(GL_FRAMEBUFFER, top().framebuffer);
+    levels_.clear();
+}
+
+void GlRenderer::releaseTextures() {
+    for (auto& [bitmap, texture] : textures_) glDeleteTextures(1, &texture.name);
+    textures_.clear();
+}
+
+geom::Matrix GlRenderer::toSurface(const geom::Matrix& m) const {
+    geom::Matrix out = m;
+    out.concat(top().toSurface);
+    return out;
+}
+
+bool GlRenderer::clipEmpty() const { return !(top().clip.width > 0) || !(top().clip.height > 0); }
+
+void GlRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matrix) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    flush();
+    geom::Matrix m = toSurface(matrix);
+    Level next = top();
+    next.isLayer = false;
+    next.layerTexture = 0;
+    if (axisAligned(m)) {
+        next.clip = top().clip.intersection(boundsOf(rect, m));
+        levels_.push_back(next);
+        applyState();
+        return;
+    }
+    // A turned or skewed clip: an offscreen layer in the clip's own coordinates at the
+    // surface's resolution, as the CPU renderer does it.
+    double sx = std::hypot(m.a, m.b);
+    double sy = std::hypot(m.c, m.d);
+    double limit = std::min<double>(4096, maxTextureSize_ > 0 ? maxTextureSize_ : 4096);
+    double w = std::min(rect.width * sx, limit);
+    double h = std::min(rect.height * sy, limit);
+    geom::Matrix stageToClip = matrix;
+    if (!(w > 0) || !(h > 0) || !stageToClip.invert()) {
+        next.clip = {};
+        levels_.push_back(next);
+        applyState();
+        return;
+    }
+    sx = w / rect.width;
+    sy = h / rect.height;
+    next.width = int32_t(std::ceil(w));
+    next.height = int32_t(std::ceil(h));
+    next.flip = false;
+    next.isLayer = true;
+    next.toSurface = stageToClip;
+    next.toSurface.translate(-rect.x, -rect.y);
+    next.toSurface.scale(sx, sy);
+    next.back = geom::Matrix(1 / sx, 0, 0, 1 / sy, rect.x, rect.y);
+    next.back.concat(m);
+    next.clip = {0, 0, w, h};
+    glGenTextures(1, &next.layerTexture);
+    glBindTexture(GL_TEXTURE_2D, next.layerTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &next.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, next.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, next.layerTexture, 0);
+    levels_.push_back(next);
+    applyState();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+}
+
+void GlRenderer::popClip() {
+    if (levels_.size() <= 1) return;
+    flush();
+    Level done = levels_.back();
+    levels_.pop_back();
+    applyState();
+    if (!done.isLayer) return;
+    glDeleteFramebuffers(1, &done.framebuffer);
+    retired_.push_back(done.layerTexture);
+    if (clipEmpty()) return;
+    quad(done.layerTexture, done.width, done.height, {0, 0, double(done.width), double(done.height)}, done.back,
+         geom::ColorTransform(), display::BlendMode::NORMAL, true);
+}
+
+uint32_t GlRenderer::textureOf(const display::BitmapData& bitmap) {
+    std::weak_ptr<const runtime::Object> owner = bitmap.weak_from_this();
+    const int32_t w = bitmap.get_width();
+    const int32_t h = bitmap.get_height();
+    auto it = textures_.find(&bitmap);
+    if (it != textures_.end()) {
+        const auto& known = it->second.owner;
+        // Another bitmap at the address of a dead one: its texture may still be in the batch.
+        if (known.owner_before(owner) || owner.owner_before(known) || known.expired()) {
+            retired_.push_back(it->second.name);
+            textures_.erase(it);
+            it = textures_.end();
+        }
+    }
+    if (owner.expired()) {
+        // Not held by a reference: drawn once, deleted with the frame.
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        retired_.push_back(name);
+        upload(name, bitmap);
+        return name;
+    }
+    if (it == textures_.end()) {
+        Texture t;
+        t.owner = owner;
+        glGenTextures(1, &t.name);
+        it = textures_.emplace(&bitmap, t).first;
+        upload(t.name, bitmap);
+    } else if (it->second.version != bitmap.version() || it->second.width != w || it->second.height != h) {
+        if (batch_.texture == it->second.name) flush();
+        upload(it->second.name, bitmap);
+    }
+    it->second.version = bitmap.version();
+    it->second.width = w;
+    it->second.height = h;
+    return it->second.name;
+}
+
+void GlRenderer::upload(uint32_t name, const display::BitmapData& bitmap) {
+    const std::size_t w = std::size_t(bitmap.get_width());
+    const std::size_t h = std::size_t(bitmap.get_height());
+    std::vector<uint8_t> rgba(w * h * 4);
+    const uint32_t* px = bitmap.pixelData();
+    const bool alpha = bitmap.get_transparent();
+    for (std::size_t i = 0; i < w * h; ++i) {
+        uint32_t p = px[i];
+        uint32_t a = alpha ? p >> 24 : 255;
+        rgba[4 * i] = uint8_t((((p >> 16) & 0xFF) * a + 127) / 255);
+        rgba[4 * i + 1] = uint8_t((((p >> 8) & 0xFF) * a + 127) / 255);
+        rgba[4 * i + 2] = uint8_t(((p & 0xFF) * a + 127) / 255);
+        rgba[4 * i + 3] = uint8_t(a);
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+void GlRenderer::setBatch(const Batch& b) {
+    if (b.texture == batch_.texture && b.blend == batch_.blend && b.smooth == batch_.smooth &&
+        b.repeat == batch_.repeat)
+        return;
+    flush();
+    batch_ = b;
+}
+
+void GlRenderer::flush() {
+    if (vertices_.empty()) return;
+    glBindTexture(GL_TEXTURE_2D, batch_.texture);
+    GLint filter = batch_.smooth ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    GLint wrap = batch_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    setBlend(batch_.blend);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+    ++drawCalls_;
+    vertices_.clear();
+}
+
+void GlRenderer::vertex(double x, double y, double u, double v, const float mul[4], const float off[4]) {
+    Vertex out{float(x), float(y), float(u), float(v), {mul[0], mul[1], mul[2], mul[3]},
+               {off[0], off[1], off[2], off[3]}};
+    vertices_.push_back(out);
+}
+
+void GlRenderer::quad(uint32_t texture, double tw, double th, const geom::Rectangle& src, const geom::Matrix& m,
+                      const geom::ColorTransform& color, display::BlendMode blend, bool smooth) {
+    setBatch({texture, blend, smooth, false});
+    float mul[4], off[4];
+    colorOf(color, mul, off);
+    const double lx[4] = {0, src.width, src.width, 0};
+    const double ly[4] = {0, 0, src.height, src.height};
+    geom::Point p[4];
+    double u[4], v[4];
+    for (int i = 0; i < 4; ++i) {
+        p[i] = m.transformPoint({lx[i], ly[i]});
+        u[i] = (src.x + lx[i]) / tw;
+        v[i] = (src.y + ly[i]) / th;
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) vertex(p[i].x, p[i].y, u[i], v[i], mul, off);
+}
+
+void GlRenderer::drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
+                            const geom::Matrix& matrix, const geom::ColorTransform& color,
+                            display::BlendMode blend, bool smooth) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    const int32_t w = bitmap.get_width();
+    const int32_t h = bitmap.get_height();
+    if (clipEmpty() || bitmap.disposed() || w <= 0 || h <= 0 || !bitmap.pixelData()) return;
+    if (w > maxTextureSize_ || h > maxTextureSize_) return;
+    geom::Rectangle src = sourceRect.intersection({0, 0, double(w), double(h)});
+    if (!(src.width > 0) || !(src.height > 0)) return;
+    geom::Matrix m = matrix;
+    // The part of sourceRect cut off at the left or top moves the rest along.
+    geom::Matrix shift(1, 0, 0, 1, src.x - sourceRect.x, src.y - sourceRect.y);
+    shift.concat(m);
+    uint32_t texture = textureOf(bitmap);
+    quad(texture, w, h, src, toSurface(shift), color, blend, smooth);
+}
+
+void GlRenderer::drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                               const geom::ColorTransform& color, display::BlendMode blend) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    if (clipEmpty()) return;
+    const auto& fill = segment.triangleFill;
+    if (fill.kind == display::GraphicsFill::Kind::Gradient) return;
+    const bool textured = fill.kind == display::GraphicsFill::Kind::Bitmap && fill.bitmap &&
+                          fill.bitmap->get_width() > 0 && fill.bitmap->get_height() > 0 &&
+                          fill.bitmap->pixelData();
+    if (fill.kind == display::GraphicsFill::Kind::Bitmap && !textured) return;
+    geom::Matrix m = toSurface(matrix);
+    geom::Matrix fillInverse = fill.matrix;
+    fillInverse.invert();
+    const double bw = textured ? fill.bitmap->get_width() : 1;
+    const double bh = textured ? fill.bitmap->get_height() : 1;
+    const std::size_t vertexCount = segment.vertices.size() / 2;
+    display::BlendMode mode = segment.blend != display::BlendMode::NORMAL ? segment.blend : blend;
+    uint32_t texture = textured ? textureOf(*fill.bitmap) : white_;
+    setBatch({texture, mode, textured && fill.smooth, textured && fill.repeat});
+
+    geom::ColorTransform base = color;
+    if (!textured) {
+        // White texels tinted to the fill colour, then the call's transform.
+        geom::ColorTransform solid(((fill.color >> 16) & 0xFF) / 255.0, ((fill.color >> 8) & 0xFF) / 255.0,
+                                   (fill.color & 0xFF) / 255.0, std::clamp(fill.alpha, 0.0, 1.0));
+        solid.concat(color);
+        base = solid;
+    }
+    const bool perVertexColor = !segment.colors.empty();
+    for (std::size_t t = 0; t + 2 < segment.indices.size(); t += 3) {
+        std::size_t idx[3];
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            int32_t i = segment.indices[t + k];
+            valid = valid && i >= 0 && std::size_t(i) < vertexCount;
+            idx[k] = valid ? std::size_t(i) : 0;
+        }
+        if (!valid) continue;
+        geom::ColorTransform tint = base;
+        if (perVertexColor) {
+            // As the CPU renderer: one tint per triangle, the mean of its corners'.
+            double sum[4] = {0, 0, 0, 0};
+            for (std::size_t i : idx) {
+                uint32_t c = i < segment.colors.size() ? segment.colors[i] : 0xFFFFFFFFu;
+                sum[0] += (c >> 24) & 0xFF;
+                sum[1] += (c >> 16) & 0xFF;
+                sum[2] += (c >> 8) & 0xFF;
+                sum[3] += c & 0xFF;
+            }
+            geom::ColorTransform corner(sum[1] / 765, sum[2] / 765, sum[3] / 765, sum[0] / 765);
+            corner.concat(base);
+            tint = corner;
+        }
+        float mul[4], off[4];
+        colorOf(tint, mul, off);
+        for (std::size_t i : idx) {
+            double x = segment.vertices[2 * i];
+            double y = segment.vertices[2 * i + 1];
+            geom::Point p = m.transformPoint({x, y});
+            double u = 0.5, v = 0.5;
+            if (textured) {
+                if (2 * i + 1 < segment.uvs.size()) {
+                    u = segment.uvs[2 * i];
+                    v = segment.uvs[2 * i + 1];
+                } else {
+                    geom::Point uv = fillInverse.transformPoint({x, y});
+                    u = uv.x / bw;
+                    v = uv.y / bh;
+                }
+            }
+            vertex(p.x, p.y, u, v, mul, off);
+        }
+    }
+}
+
+void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
+                            const geom::Matrix& matrix, const geom::ColorTransform& color,
+                            display::BlendMode blend) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    if (clipEmpty()) return;
+    render::VectorLayer layer =
+        render::VectorRasteriser::rasterise(graphics, segmentIndex, toSurface(matrix), top().clip);
+    if (!layer.bitmap || layer.bitmap->get_width() <= 0 || layer.bitmap->get_height() <= 0) return;
+    const auto& b = *layer.bitmap;
+    uint32_t texture = textureOf(b);
+    quad(texture, b.get_width(), b.get_height(), b.get_rect(), geom::Matrix(1, 0, 0, 1, layer.x, layer.y), color,
+         blend, false);
+}
+
+void GlRenderer::runForeign(const std::function<void()>& code) {
+    if (levels_.empty()) {
+        code();
+        return;
+    }
+    flush();
+    handOver();
+    glBindFramebuffer(GL_FRAMEBUFFER, top().framebuffer);
+    auto restore = [this] {
+        if (levels_.size() == 1) {
+            GLint bound = 0;
+            glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+            levels_[0].framebuffer = GLuint(bound);
+        }
+        batch_ = Batch{};
+        applyState();
+    };
+    try {
+        code();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+runtime::Ref<display::BitmapData> GlRenderer::readFramebuffer(int32_t width, int32_t height) {
+    auto out = runtime::make<display::BitmapData>(std::max(1, width), std::max(1, height), false, 0xFF000000u);
+    std::vector<uint8_t> rgba(std::size_t(out->get_width()) * std::size_t(out->get_height()) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, out->get_width(), out->get_height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    uint32_t* px = out->pixelData();
+    const int32_t w = out->get_width();
+    const int32_t h = out->get_height();
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = rgba.data() + std::size_t(h - 1 - y) * std::size_t(w) * 4;
+        for (int32_t x = 0; x < w; ++x) {
+            const uint8_t* p = row + 4 * x;
+            px[std::size_t(y) * std::size_t(w) + std::size_t(x)] =
+                0xFF000000u | (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+        }
+    }
+    out->touch();
+    return out;
+}
+
+}  // namespace platform::gl

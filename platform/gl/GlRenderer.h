@@ -1,0 +1,131 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/Renderer.h"
+#include "runtime/Ref.h"
+
+namespace runtime {
+class Object;
+}
+
+namespace platform::gl {
+
+// The window's renderer on OpenGL 2.1 with framebuffer objects. It draws into the framebuffer
+// bound when the frame begins (row 0 at the top), keeping one premultiplied texture per live
+// BitmapData (re-uploaded when its version moves), batching quads and triangles with their
+// colour multipliers and offsets per vertex. An axis-aligned clip is a scissor rectangle; any
+// other clip draws its subtree into an offscreen framebuffer, drawn back when it is popped.
+// Needs the GL context current for every call, the destructor included.
+class GlRenderer : public render::Renderer {
+public:
+    // ownFramebuffer is the framebuffer this renderer's frames normally go to (0: the
+    // window's). A frame that begins with another one bound (a GL view captured the frame)
+    // draws into that one and leaves clearing it to its owner.
+    explicit GlRenderer(int32_t width, int32_t height, uint32_t ownFramebuffer = 0);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    void setSize(int32_t width, int32_t height);
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+
+    void begin(std::optional<uint32_t> background, const geom::Rectangle* clip) override;
+    void end() override;
+    void pushClip(const geom::Rectangle& rect, const geom::Matrix& matrix) override;
+    void popClip() override;
+    void drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
+                    const geom::Matrix& matrix, const geom::ColorTransform& color,
+                    display::BlendMode blend, bool smooth) override;
+    void drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                       const geom::ColorTransform& color, display::BlendMode blend) override;
+    void drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
+                    const geom::Matrix& matrix, const geom::ColorTransform& color,
+                    display::BlendMode blend) override;
+
+    // Runs GL code of someone else inside a frame: the batch is drawn first, and the code
+    // finds no program, buffer or attribute array of this renderer enabled and the frame's
+    // framebuffer bound. Afterwards this renderer's state is restored; a framebuffer the code
+    // left bound at the bottom level becomes where the rest of the frame goes.
+    void runForeign(const std::function<void()>& code);
+
+    std::size_t textureCount() const { return textures_.size(); }
+    int64_t drawCalls() const { return drawCalls_; }
+    // Deletes every texture (they come back on use).
+    void releaseTextures();
+
+    // The pixels of the bound framebuffer's top-left width × height, as an opaque bitmap.
+    static runtime::Ref<display::BitmapData> readFramebuffer(int32_t width, int32_t height);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        float mul[4];
+        float off[4];
+    };
+    struct Texture {
+        std::weak_ptr<const runtime::Object> owner;
+        uint32_t name = 0;
+        uint64_t version = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    struct Level {
+        uint32_t framebuffer = 0;
+        uint32_t layerTexture = 0;  // the layer's colour buffer, when this level is a layer
+        int32_t width = 0;
+        int32_t height = 0;
+        bool flip = true;           // surface row 0 at the top of the framebuffer
+        geom::Matrix toSurface;
+        geom::Matrix back;
+        geom::Rectangle clip;
+        bool isLayer = false;
+    };
+    struct Batch {
+        uint32_t texture = 0;
+        display::BlendMode blend = display::BlendMode::NORMAL;
+        bool smooth = false;
+        bool repeat = false;
+    };
+
+    void initialise();
+    void applyState();
+    void handOver();
+    void flush();
+    void setBatch(const Batch& batch);
+    uint32_t textureOf(const display::BitmapData& bitmap);
+    void upload(uint32_t name, const display::BitmapData& bitmap);
+    void quad(uint32_t texture, double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
+              const geom::Matrix& toSurface, const geom::ColorTransform& color, display::BlendMode blend,
+              bool smooth);
+    void vertex(double x, double y, double u, double v, const float mul[4], const float off[4]);
+    geom::Matrix toSurface(const geom::Matrix& m) const;
+    const Level& top() const { return levels_.back(); }
+    bool clipEmpty() const;
+
+    int32_t width_;
+    int32_t height_;
+    uint32_t ownFramebuffer_;
+    bool initialised_ = false;
+    uint32_t program_ = 0;
+    uint32_t buffer_ = 0;
+    uint32_t white_ = 0;
+    int32_t sizeUniform_ = -1;
+    int32_t flipUniform_ = -1;
+    int32_t textureUniform_ = -1;
+    int32_t maxTextureSize_ = 0;
+    std::vector<Level> levels_;
+    std::vector<Vertex> vertices_;
+    Batch batch_;
+    std::unordered_map<const display::BitmapData*, Texture> textures_;
+    std::vector<uint32_t> retired_;  // textures to delete once the frame's batches are drawn
+    int64_t drawCalls_ = 0;
+};
+
+}  // namespace platform::gl

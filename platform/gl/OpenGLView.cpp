@@ -1,0 +1,36 @@
+#include "platform/gl/OpenGLView.h"
+
+#include "platform/display/Stage.h"
+#include "platform/gl/GlRenderer.h"
+#include "runtime/ClassBuilder.h"
+
+namespace platform::gl {
+
+runtime::ClassInfo& OpenGLView::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("platform.gl.OpenGLView", &display::DisplayObject::staticClassInfo());
+        runtime::ClassBuilder<OpenGLView>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+void OpenGLView::construct() { display::DisplayObject::construct(); }
+
+geom::Rectangle OpenGLView::viewRect() {
+    auto stage = get_stage();
+    if (!stage) return {};
+    return {0, 0, double(stage->get_stageWidth()), double(stage->get_stageHeight())};
+}
+
+void OpenGLView::renderContent(render::Renderer& renderer, const geom::Matrix&, const geom::ColorTransform&,
+                               display::BlendMode) {
+    auto* gl = dynamic_cast<GlRenderer*>(&renderer);
+    if (!gl || !render_) return;
+    // The function may drop the view's last reference to itself (or the view): hold both.
+    RenderFunction render = render_;
+    geom::Rectangle rect = viewRect();
+    gl->runForeign([&] { render(rect); });
+}
+
+}  // namespace platform::gl

@@ -1,0 +1,217 @@
+#include "platform/window/Window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "platform/Lib.h"
+#include "platform/display/Stage.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/ui/Mouse.h"
+#include "runtime/Error.h"
+
+namespace platform::window {
+
+namespace {
+
+Window* g_current = nullptr;
+
+SDL_Window* sdlWindow(void* w) { return static_cast<SDL_Window*>(w); }
+
+std::pair<int32_t, int32_t> drawableSize(void* w) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(sdlWindow(w), &dw, &dh);
+    return {dw, dh};
+}
+
+}  // namespace
+
+bool Window::displayAvailable() {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+Window* Window::current() { return g_current; }
+
+Window::Window(const Settings& settings) {
+    if (g_current) throw runtime::Error("A window is already open");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw runtime::Error(std::string("Cannot open the display: ") + SDL_GetError());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (settings.flags & Lib::DEPTH_BUFFER) ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (settings.flags & Lib::STENCIL_BUFFER) ? 8 : 0);
+    if (settings.flags & Lib::HW_AA) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, (settings.flags & Lib::HW_AA_HIRES) == Lib::HW_AA_HIRES ? 4 : 2);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (settings.flags & Lib::FULLSCREEN) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.flags & Lib::BORDERLESS) flags |= SDL_WINDOW_BORDERLESS;
+    if (settings.flags & Lib::RESIZABLE) flags |= SDL_WINDOW_RESIZABLE;
+    const int w = std::max(1, settings.width);
+    const int h = std::max(1, settings.height);
+    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_ && (settings.flags & Lib::HW_AA)) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    }
+    if (!window_) {
+        std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw runtime::Error("Cannot create the window: " + why);
+    }
+    context_ = SDL_GL_CreateContext(sdlWindow(window_));
+    if (!context_) {
+        std::string why = SDL_GetError();
+        SDL_DestroyWindow(sdlWindow(window_));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw runtime::Error("Cannot create the GL context: " + why);
+    }
+    SDL_GL_MakeCurrent(sdlWindow(window_), context_);
+    SDL_GL_SetSwapInterval((settings.flags & Lib::VSYNC) ? 1 : 0);
+    if (!settings.icon.empty()) {
+        if (SDL_Surface* icon = IMG_Load(settings.icon.c_str())) {
+            SDL_SetWindowIcon(sdlWindow(window_), icon);
+            SDL_FreeSurface(icon);
+        }
+    }
+    SDL_ShowCursor(ui::Mouse::visible() ? SDL_ENABLE : SDL_DISABLE);
+    SDL_StartTextInput();
+    g_current = this;
+
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(sdlWindow(window_), &ww, &wh);
+    stage_ = runtime::make<display::Stage>(ww, wh, settings.background);
+    stage_->set_frameRate(settings.frameRate);
+    if (settings.flags & Lib::FULLSCREEN) stage_->set_displayState(display::StageDisplayState::FULL_SCREEN);
+    stage_->displayStateHandler = [this](display::StageDisplayState state) {
+        setFullScreen(state != display::StageDisplayState::NORMAL);
+    };
+    auto [dw, dh] = drawableSize(window_);
+    renderer_ = std::make_unique<gl::GlRenderer>(dw, dh);
+    loop_ = std::make_unique<Loop>(stage_);
+    loop_->setRenderFunction([this](display::Stage&) { renderFrame(); });
+}
+
+Window::~Window() {
+    if (stage_) {
+        stage_->displayStateHandler = nullptr;
+        stage_->removeAllEventListeners();
+    }
+    SDL_GL_MakeCurrent(sdlWindow(window_), context_);
+    renderer_.reset();
+    loop_.reset();
+    SDL_StopTextInput();
+    if (buttonsDown_) SDL_CaptureMouse(SDL_FALSE);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(sdlWindow(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    g_current = nullptr;
+}
+
+void Window::renderFrame() {
+    stage_->renderTo(*renderer_);
+    SDL_GL_SwapWindow(sdlWindow(window_));
+}
+
+void Window::setFullScreen(bool fullScreen) {
+    SDL_SetWindowFullscreen(sdlWindow(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+void Window::flushKeys() {
+    for (const auto& s : keys_.flush()) {
+        stage_->setModifiers(s.ctrl, s.alt, s.shift);
+        stage_->onKey(s.down, s.keyCode, s.charCode, s.keyLocation);
+    }
+}
+
+void Window::handleEvent(const SDL_Event& event) {
+    for (const auto& s : keys_.feed(event)) {
+        stage_->setModifiers(s.ctrl, s.alt, s.shift);
+        stage_->onKey(s.down, s.keyCode, s.charCode, s.keyLocation);
+    }
+    using Button = display::Stage::MouseButton;
+    switch (event.type) {
+        case SDL_QUIT: open_ = false; break;
+        case SDL_MOUSEMOTION: stage_->onMouseMove(event.motion.x, event.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            Button button;
+            if (event.button.button == SDL_BUTTON_LEFT) button = Button::Left;
+            else if (event.button.button == SDL_BUTTON_MIDDLE) button = Button::Middle;
+            else if (event.button.button == SDL_BUTTON_RIGHT) button = Button::Right;
+            else break;
+            // Capture while a button is held, so its release outside the window still comes.
+            const int32_t bit = 1 << int(button);
+            if (down) {
+                if (!buttonsDown_ && window_) SDL_CaptureMouse(SDL_TRUE);
+                buttonsDown_ |= bit;
+            } else {
+                buttonsDown_ &= ~bit;
+                if (!buttonsDown_ && window_) SDL_CaptureMouse(SDL_FALSE);
+            }
+            stage_->onMouseButton(button, down, event.button.x, event.button.y);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int32_t delta = event.wheel.y;
+            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) delta = -delta;
+            if (delta != 0) stage_->onMouseWheel(stage_->pointerX(), stage_->pointerY(), delta);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_LEAVE:
+                    if (!buttonsDown_) stage_->onMouseLeave();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: stage_->onWindowFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    flushKeys();
+                    keys_.clear();
+                    stage_->onWindowFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    if (window_) {
+                        auto [dw, dh] = drawableSize(window_);
+                        renderer_->setSize(dw, dh);
+                    }
+                    stage_->onResize(event.window.data1, event.window.data2);
+                    break;
+                }
+                default: break;
+            }
+            break;
+        default: break;
+    }
+}
+
+bool Window::step() {
+    SDL_Event event;
+    while (open_ && SDL_PollEvent(&event)) handleEvent(event);
+    flushKeys();
+    if (!open_) return false;
+    SDL_GL_MakeCurrent(sdlWindow(window_), context_);
+    loop_->poll();
+    return open_;
+}
+
+void Window::run() {
+    while (step()) {
+        // Poll hooks (timers, sound completion) want a pass every few milliseconds.
+        double wait = std::min(loop_->timeToNextFrame(), 4.0);
+        if (wait >= 1) SDL_WaitEventTimeout(nullptr, int(wait));
+    }
+}
+
+}  // namespace platform::window

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Loop.h"
+#include "platform/window/KeyTranslator.h"
+#include "runtime/Ref.h"
+
+union SDL_Event;
+
+namespace platform::display {
+class Stage;
+}
+namespace platform::gl {
+class GlRenderer;
+}
+
+namespace platform::window {
+
+// The program's one window: an SDL window with an OpenGL 2.1 context (current from creation
+// on), its stage, the loop and the GL renderer. Each step pumps SDL's events into the stage's
+// entry points, then polls the loop, which runs the poll hooks and, when a frame is due, the
+// frame event and a render that is presented at once.
+//
+// Joysticks: SDL's joystick and controller events reach handleEvent like every other event;
+// they are not opened or translated yet (Stage::onJoystick is where they will go).
+class Window {
+public:
+    struct Settings {
+        int32_t width = 800;
+        int32_t height = 600;
+        double frameRate = 60;
+        uint32_t background = 0xFFFFFF;
+        int32_t flags = 0;  // Lib's window flags
+        std::string title;
+        std::string icon;  // an image file; empty or unreadable: none
+    };
+
+    // Throws runtime::Error when no window or GL context can be made.
+    explicit Window(const Settings& settings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Whether a display can be opened (a test without one skips).
+    static bool displayAvailable();
+    // The open window, or null.
+    static Window* current();
+
+    const runtime::Ref<display::Stage>& stage() const { return stage_; }
+    Loop& loop() { return *loop_; }
+    gl::GlRenderer& renderer() { return *renderer_; }
+
+    // One pass: events, poll hooks, and a frame when one is due. False once closing.
+    bool step();
+    // Steps until the window is closed, waiting between frames.
+    void run();
+    void close() { open_ = false; }
+    bool isOpen() const { return open_; }
+
+    // Translates one SDL event into the stage's entry points (the pump calls it; tests may
+    // feed synthetic events).
+    void handleEvent(const SDL_Event& event);
+    // Completes key strokes held for their text input.
+    void flushKeys();
+
+    void setFullScreen(bool fullScreen);
+    // Draws the stage now and presents it.
+    void renderFrame();
+
+private:
+    void* window_ = nullptr;   // SDL_Window
+    void* context_ = nullptr;  // SDL_GLContext
+    runtime::Ref<display::Stage> stage_;
+    std::unique_ptr<Loop> loop_;
+    std::unique_ptr<gl::GlRenderer> renderer_;
+    KeyTranslator keys_;
+    int32_t buttonsDown_ = 0;
+    bool open_ = true;
+};
+
+}  // namespace platform::window
