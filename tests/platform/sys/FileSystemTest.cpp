@@ -79,7 +79,7 @@ TEST_F(FileSystemTest, FullPathAndModificationTime) {
     EXPECT_FALSE(FileSystem::fullPath("").has_value());
 }
 
-TEST(Args, WholeArgumentsOnly) {
+TEST(FileSystemArgs, WholeArgumentsOnly) {
     const char* argv[] = {"quillfen", "-livereload=1", "--livereload", "x"};
     Args::set(4, argv);
     EXPECT_EQ(Args::get(), (std::vector<std::string>{"-livereload=1", "--livereload", "x"}));
@@ -94,7 +94,7 @@ TEST(Args, WholeArgumentsOnly) {
     EXPECT_EQ(Args::executableDir(), std::filesystem::path(exe).parent_path().string());
 }
 
-TEST(Storage, FolderFromTheEnvironmentOrThePreferencePath) {
+TEST(FileSystemStorage, FolderFromTheEnvironmentOrThePreferencePath) {
     std::string dir = testsupport::makeTestDir("storage");
     const char* saved = std::getenv("VORUDA_STORAGE_DIR");
     std::string keep = saved ? saved : "";

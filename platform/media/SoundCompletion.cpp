@@ -1,0 +1,82 @@
+#include "platform/media/SoundCompletion.h"
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "platform/Loop.h"
+#include "platform/events/Event.h"
+#include "platform/events/EventDispatcher.h"
+#include "platform/media/SoundChannel.h"
+
+namespace platform::media {
+
+using runtime::Ref;
+
+namespace {
+
+std::vector<Ref<SoundChannel>>& channels() {
+    static std::vector<Ref<SoundChannel>> list;
+    return list;
+}
+
+std::deque<std::pair<Ref<events::EventDispatcher>, std::string>>& waiting() {
+    static std::deque<std::pair<Ref<events::EventDispatcher>, std::string>> queue;
+    return queue;
+}
+
+int32_t& hook() {
+    static int32_t id = 0;
+    return id;
+}
+
+void ensureHook() {
+    if (!hook()) SoundCompletion::installPollHook();
+}
+
+}  // namespace
+
+void SoundCompletion::poll() {
+    // Only what was waiting when the poll began; events posted by listeners go to the next one.
+    for (std::size_t n = waiting().size(); n > 0 && !waiting().empty(); --n) {
+        auto [target, type] = std::move(waiting().front());
+        waiting().pop_front();
+        events::Event event(type);
+        target->dispatchEvent(event);
+    }
+    std::vector<Ref<SoundChannel>> snapshot = channels();
+    for (const auto& channel : snapshot) channel->checkCompletion();
+}
+
+void SoundCompletion::track(Ref<SoundChannel> channel) {
+    ensureHook();
+    channels().push_back(std::move(channel));
+}
+
+void SoundCompletion::untrack(const SoundChannel* channel) {
+    auto& list = channels();
+    std::erase_if(list, [channel](const Ref<SoundChannel>& c) { return c.get() == channel; });
+}
+
+std::size_t SoundCompletion::playingChannels() { return channels().size(); }
+
+void SoundCompletion::defer(Ref<events::EventDispatcher> target, std::string type) {
+    ensureHook();
+    waiting().emplace_back(std::move(target), std::move(type));
+}
+
+void SoundCompletion::installPollHook() {
+    if (hook()) Loop::removePollHook(hook());
+    hook() = Loop::addPollHook(&SoundCompletion::poll);
+}
+
+void SoundCompletion::reset() {
+    std::vector<Ref<SoundChannel>> snapshot = channels();
+    for (const auto& channel : snapshot) channel->stop();
+    channels().clear();
+    waiting().clear();
+    if (hook()) Loop::removePollHook(hook());
+    hook() = 0;
+}
+
+}  // namespace platform::media

@@ -1,0 +1,452 @@
+#include "platform/render/CpuRasteriser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+
+namespace platform::render {
+
+namespace {
+
+using display::BitmapData;
+using display::BlendMode;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// An unpremultiplied colour, channels 0..255 (not rounded).
+struct Px {
+    float a, r, g, b;
+};
+
+Px unpack(uint32_t c) {
+    return {float(c >> 24), float((c >> 16) & 0xFF), float((c >> 8) & 0xFF), float(c & 0xFF)};
+}
+
+uint32_t toByte(float v) {
+    if (!(v > 0)) return 0;
+    if (v >= 255) return 255;
+    return static_cast<uint32_t>(v + 0.5f);
+}
+
+float clampChannel(float v) {
+    if (!(v > 0)) return 0;
+    return v > 255 ? 255 : v;
+}
+
+struct Tint {
+    float am, rm, gm, bm, ao, ro, go, bo;
+
+    explicit Tint(const geom::ColorTransform& t)
+        : am(float(t.alphaMultiplier)), rm(float(t.redMultiplier)), gm(float(t.greenMultiplier)),
+          bm(float(t.blueMultiplier)), ao(float(t.alphaOffset)), ro(float(t.redOffset)),
+          go(float(t.greenOffset)), bo(float(t.blueOffset)) {}
+
+    Px apply(const Px& p) const {
+        return {clampChannel(p.a * am + ao), clampChannel(p.r * rm + ro),
+                clampChannel(p.g * gm + go), clampChannel(p.b * bm + bo)};
+    }
+};
+
+// Composites an unpremultiplied source colour (alpha > 0) over dst; the formulas are listed
+// in the header.
+template <BlendMode M>
+uint32_t composite(uint32_t dst, const Px& s) {
+    constexpr float k = 1.0f / 255.0f;
+    const float sa = s.a * k;
+    const float da = float(dst >> 24) * k;
+    const float sc[3] = {s.r * k * sa, s.g * k * sa, s.b * k * sa};
+    const float dc[3] = {float((dst >> 16) & 0xFF) * k * da, float((dst >> 8) & 0xFF) * k * da,
+                         float(dst & 0xFF) * k * da};
+    float oa;
+    float oc[3];
+    for (int i = 0; i < 3; ++i) {
+        if constexpr (M == BlendMode::ADD) {
+            oc[i] = std::min(1.0f, sc[i] + dc[i]);
+        } else if constexpr (M == BlendMode::SUBTRACT) {
+            oc[i] = std::max(0.0f, dc[i] - sc[i]);
+        } else if constexpr (M == BlendMode::MULTIPLY) {
+            oc[i] = sc[i] * dc[i] + sc[i] * (1 - da) + dc[i] * (1 - sa);
+        } else if constexpr (M == BlendMode::SCREEN) {
+            oc[i] = sc[i] + dc[i] - sc[i] * dc[i];
+        } else {
+            oc[i] = sc[i] + dc[i] * (1 - sa);
+        }
+    }
+    if constexpr (M == BlendMode::ADD) {
+        oa = std::min(1.0f, sa + da);
+    } else if constexpr (M == BlendMode::SUBTRACT) {
+        oa = da;
+    } else if constexpr (M == BlendMode::MULTIPLY || M == BlendMode::SCREEN) {
+        oa = sa + da - sa * da;
+    } else {
+        oa = sa + da * (1 - sa);
+    }
+    if (!(oa > 0)) return 0;
+    const float scale = 255.0f / oa;
+    return (toByte(oa * 255.0f) << 24) | (toByte(oc[0] * scale) << 16) |
+           (toByte(oc[1] * scale) << 8) | toByte(oc[2] * scale);
+}
+
+// The texel index that holds source coordinate s, kept inside [lo, hi) (hi > lo >= 0);
+// with repeat, s first wraps into [0, size).
+int32_t texelIndex(double s, int32_t lo, int32_t hi, bool repeat, int32_t size) {
+    if (repeat) s -= std::floor(s / size) * size;
+    if (!(s >= lo)) return lo;
+    if (s >= hi) return hi - 1;
+    return static_cast<int32_t>(s);
+}
+
+struct Texture {
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0, height = 0;  // of the whole source
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // texels that may be read, [x0, x1) × [y0, y1)
+    bool repeat = false;
+
+    uint32_t fetch(int32_t x, int32_t y) const {
+        return pixels[static_cast<std::size_t>(y) * width + x];
+    }
+    uint32_t nearest(double sx, double sy) const {
+        return fetch(texelIndex(sx, x0, x1, repeat, width), texelIndex(sy, y0, y1, repeat, height));
+    }
+    Px bilinear(double sx, double sy) const {
+        const double fx = sx - 0.5;
+        const double fy = sy - 0.5;
+        const double bx = std::floor(fx);
+        const double by = std::floor(fy);
+        const float wx = float(fx - bx);
+        const float wy = float(fy - by);
+        const int32_t xa = texelIndex(bx, x0, x1, repeat, width);
+        const int32_t xb = texelIndex(bx + 1, x0, x1, repeat, width);
+        const int32_t ya = texelIndex(by, y0, y1, repeat, height);
+        const int32_t yb = texelIndex(by + 1, y0, y1, repeat, height);
+        const uint32_t p[4] = {fetch(xa, ya), fetch(xb, ya), fetch(xa, yb), fetch(xb, yb)};
+        const float w[4] = {(1 - wx) * (1 - wy), wx * (1 - wy), (1 - wx) * wy, wx * wy};
+        float a = 0, r = 0, g = 0, b = 0;
+        for (int i = 0; i < 4; ++i) {
+            const float wa = w[i] * float(p[i] >> 24);
+            a += wa;
+            r += wa * float((p[i] >> 16) & 0xFF);
+            g += wa * float((p[i] >> 8) & 0xFF);
+            b += wa * float(p[i] & 0xFF);
+        }
+        if (!(a > 0)) return {0, 0, 0, 0};
+        return {a, r / a, g / a, b / a};
+    }
+};
+
+// What one row of pixels needs: the source, the colour transform, and the affine map from a
+// target pixel centre (xc, yc) to source coordinates, sx = ax·xc + ay·yc + a0 and
+// sy = bx·xc + by·yc + b0.
+struct Ctx {
+    Texture tex;
+    Tint tint{geom::ColorTransform()};
+    uint32_t opaqueMask = 0;
+    double ax = 0, ay = 0, a0 = 0, bx = 0, by = 0, b0 = 0;
+};
+
+using RowFn = void (*)(const Ctx&, uint32_t*, int32_t, int32_t, int32_t);
+
+template <bool Bilinear, bool Tinted, BlendMode M>
+void shadeRow(const Ctx& c, uint32_t* row, int32_t py, int32_t begin, int32_t end) {
+    const double yc = py + 0.5;
+    const double rx = c.ay * yc + c.a0;
+    const double ry = c.by * yc + c.b0;
+    for (int32_t px = begin; px < end; ++px) {
+        const double xc = px + 0.5;
+        const double sx = c.ax * xc + rx;
+        const double sy = c.bx * xc + ry;
+        uint32_t& d = row[px];
+        if constexpr (!Bilinear && !Tinted && M == BlendMode::NORMAL) {
+            d = CpuRasteriser::sourceOver(d, c.tex.nearest(sx, sy)) | c.opaqueMask;
+        } else {
+            Px s;
+            if constexpr (Bilinear) {
+                s = c.tex.bilinear(sx, sy);
+            } else {
+                s = unpack(c.tex.nearest(sx, sy));
+            }
+            if constexpr (Tinted) s = c.tint.apply(s);
+            if (!(s.a > 0)) continue;
+            d = composite<M>(d, s) | c.opaqueMask;
+        }
+    }
+}
+
+template <bool Bilinear, bool Tinted>
+RowFn pickBlend(BlendMode mode) {
+    switch (display::effectiveBlendMode(mode)) {
+        case BlendMode::ADD: return &shadeRow<Bilinear, Tinted, BlendMode::ADD>;
+        case BlendMode::MULTIPLY: return &shadeRow<Bilinear, Tinted, BlendMode::MULTIPLY>;
+        case BlendMode::SCREEN: return &shadeRow<Bilinear, Tinted, BlendMode::SCREEN>;
+        case BlendMode::SUBTRACT: return &shadeRow<Bilinear, Tinted, BlendMode::SUBTRACT>;
+        default: return &shadeRow<Bilinear, Tinted, BlendMode::NORMAL>;
+    }
+}
+
+RowFn pickRow(bool bilinear, bool tinted, BlendMode mode) {
+    if (bilinear) return tinted ? pickBlend<true, true>(mode) : pickBlend<true, false>(mode);
+    return tinted ? pickBlend<false, true>(mode) : pickBlend<false, false>(mode);
+}
+
+// Pixels [first, last) whose centres lie in [lo, hi), kept inside [0, limit].
+std::pair<int32_t, int32_t> centreRange(double lo, double hi, int32_t limit) {
+    auto clampPixel = [limit](double v) {
+        if (!(v > 0)) return 0;
+        if (v >= limit) return limit;
+        return static_cast<int32_t>(v);
+    };
+    return {clampPixel(std::ceil(lo - 0.5)), clampPixel(std::ceil(hi - 0.5))};
+}
+
+// The pixels a draw may touch: the target, the clip and the shape's bounding box.
+struct PixelBox {
+    int32_t x0, y0, x1, y1;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+PixelBox drawableBox(const BitmapData& target, const RasterState& state, double minX,
+                     double minY, double maxX, double maxY) {
+    const int32_t w = target.get_width();
+    const int32_t h = target.get_height();
+    // One pixel of slack past the maximum: the exact coverage tests decide.
+    auto [x0, x1] = centreRange(minX, maxX + 1, w);
+    auto [y0, y1] = centreRange(minY, maxY + 1, h);
+    PixelBox box{x0, y0, x1, y1};
+    if (state.hasClip) {
+        auto [cx0, cx1] = centreRange(state.clip.x, state.clip.x + state.clip.width, w);
+        auto [cy0, cy1] = centreRange(state.clip.y, state.clip.y + state.clip.height, h);
+        box = {std::max(box.x0, cx0), std::max(box.y0, cy0), std::min(box.x1, cx1),
+               std::min(box.y1, cy1)};
+    }
+    return box;
+}
+
+// Narrows [lo, hi] to the X where lower <= k·X + base < upper (up to rounding, which the
+// exact per-pixel tests settle).
+void narrow(double& lo, double& hi, double k, double base, double lower, double upper) {
+    if (k > 0) {
+        lo = std::max(lo, (lower - base) / k);
+        hi = std::min(hi, (upper - base) / k);
+    } else if (k < 0) {
+        lo = std::max(lo, (upper - base) / k);
+        hi = std::min(hi, (lower - base) / k);
+    } else if (!(base >= lower && base < upper)) {
+        lo = kInf;
+        hi = -kInf;
+    }
+}
+
+// Draws the run of covered pixels of row py: a candidate run from the interval [lo, hi] of
+// centre x, trimmed at both ends by the exact test `covered` (coverage along a row is convex).
+template <class Covered>
+void drawSpan(const Ctx& c, RowFn fn, uint32_t* row, int32_t py, const PixelBox& box, double lo,
+              double hi, Covered covered) {
+    if (!(lo <= hi)) return;
+    auto [begin, end] = centreRange(lo - 1, hi + 2, box.x1);
+    begin = std::max(begin, box.x0);
+    while (begin < end && !covered(begin)) ++begin;
+    while (end > begin && !covered(end - 1)) --end;
+    if (begin < end) fn(c, row, py, begin, end);
+}
+
+// The transform can never leave any alpha: nothing to draw.
+bool invisible(const geom::ColorTransform& t) {
+    return t.alphaOffset <= 0 && 255 * t.alphaMultiplier + t.alphaOffset <= 0;
+}
+
+Ctx makeCtx(const BitmapData& target, const RasterState& state) {
+    Ctx c;
+    c.tint = Tint(state.color);
+    c.opaqueMask = target.get_transparent() ? 0u : 0xFF000000u;
+    return c;
+}
+
+void drawTriangle(BitmapData& target, Ctx& c, RowFn fn, RasterVertex v0, RasterVertex v1,
+                  RasterVertex v2, bool textured, const RasterState& state) {
+    double area2 = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
+    if (!(area2 != 0) || !std::isfinite(area2)) return;
+    if (area2 < 0) {
+        std::swap(v1, v2);
+        area2 = -area2;
+    }
+    if (textured) {
+        auto gradient = [&](double q0, double q1, double q2, double& kx, double& ky, double& k0) {
+            kx = ((q1 - q0) * (v2.y - v0.y) - (q2 - q0) * (v1.y - v0.y)) / area2;
+            ky = ((q2 - q0) * (v1.x - v0.x) - (q1 - q0) * (v2.x - v0.x)) / area2;
+            k0 = q0 - kx * v0.x - ky * v0.y;
+        };
+        gradient(v0.u, v1.u, v2.u, c.ax, c.ay, c.a0);
+        gradient(v0.v, v1.v, v2.v, c.bx, c.by, c.b0);
+    }
+    const PixelBox box = drawableBox(target, state, std::min({v0.x, v1.x, v2.x}),
+                                     std::min({v0.y, v1.y, v2.y}), std::max({v0.x, v1.x, v2.x}),
+                                     std::max({v0.y, v1.y, v2.y}));
+    if (box.empty()) return;
+
+    struct Edge {
+        double ax, ay, dx, dy;
+        bool inclusive;  // a centre exactly on the edge counts (for one of two neighbours)
+        double at(double xc, double yc) const { return dx * (yc - ay) - dy * (xc - ax); }
+    };
+    const RasterVertex* v[3] = {&v0, &v1, &v2};
+    Edge edges[3];
+    for (int k = 0; k < 3; ++k) {
+        const RasterVertex& a = *v[k];
+        const RasterVertex& b = *v[(k + 1) % 3];
+        const double dx = b.x - a.x;
+        const double dy = b.y - a.y;
+        edges[k] = {a.x, a.y, dx, dy, dy > 0 || (dy == 0 && dx < 0)};
+    }
+    uint32_t* pixels = target.pixelData();
+    const int32_t stride = target.get_width();
+    for (int32_t py = box.y0; py < box.y1; ++py) {
+        const double yc = py + 0.5;
+        double lo = -kInf, hi = kInf;
+        for (const Edge& e : edges) {
+            // at(X) = dx·(yc − ay) + dy·ax − dy·X >= 0
+            narrow(lo, hi, -e.dy, e.dx * (yc - e.ay) + e.dy * e.ax, 0, kInf);
+        }
+        auto covered = [&](int32_t px) {
+            const double xc = px + 0.5;
+            for (const Edge& e : edges) {
+                const double f = e.at(xc, yc);
+                if (!(f > 0 || (f == 0 && e.inclusive))) return false;
+            }
+            return true;
+        };
+        drawSpan(c, fn, pixels + static_cast<std::size_t>(py) * stride, py, box, lo, hi, covered);
+    }
+}
+
+}  // namespace
+
+uint32_t CpuRasteriser::sourceOver(uint32_t dst, uint32_t src) {
+    const uint32_t sa = src >> 24;
+    if (sa == 255) return src;
+    if (sa == 0) return dst;
+    const uint32_t da = dst >> 24;
+    if (da == 0) return src;
+    // Weights scaled by 255: the source's sa·255, the destination's da·(255 − sa).
+    const uint32_t ws = sa * 255;
+    const uint32_t wd = da * (255 - sa);
+    const uint32_t total = ws + wd;
+    auto channel = [&](int shift) {
+        const uint32_t s = (src >> shift) & 0xFF;
+        const uint32_t d = (dst >> shift) & 0xFF;
+        return (s * ws + d * wd + total / 2) / total;
+    };
+    const uint32_t oa = (total + 127) / 255;
+    return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+void CpuRasteriser::drawQuad(BitmapData& target, const BitmapData& source,
+                             const geom::Rectangle& sourceRect, const geom::Matrix& matrix,
+                             const RasterState& state) {
+    if (target.disposed() || source.disposed() || invisible(state.color)) return;
+    const geom::Rectangle area = sourceRect.intersection(source.get_rect());
+    if (area.isEmpty() || target.get_width() == 0 || target.get_height() == 0) return;
+    geom::Matrix toTarget(1, 0, 0, 1, -sourceRect.x, -sourceRect.y);
+    toTarget.concat(matrix);
+    geom::Matrix toSource = toTarget;
+    if (!toSource.invert()) return;
+
+    const geom::Point corners[4] = {
+        toTarget.transformPoint({area.x, area.y}),
+        toTarget.transformPoint({area.x + area.width, area.y}),
+        toTarget.transformPoint({area.x, area.y + area.height}),
+        toTarget.transformPoint({area.x + area.width, area.y + area.height})};
+    double minX = kInf, minY = kInf, maxX = -kInf, maxY = -kInf;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    const PixelBox box = drawableBox(target, state, minX, minY, maxX, maxY);
+    if (box.empty()) return;
+
+    Ctx c = makeCtx(target, state);
+    std::vector<uint32_t> snapshot;
+    c.tex.pixels = source.pixelData();
+    if (&source == &target) {
+        snapshot.assign(source.pixelData(), source.pixelData() + std::size_t(source.get_width()) *
+                                                                      source.get_height());
+        c.tex.pixels = snapshot.data();
+    }
+    c.tex.width = source.get_width();
+    c.tex.height = source.get_height();
+    const double ex1 = area.x + area.width;
+    const double ey1 = area.y + area.height;
+    c.tex.x0 = static_cast<int32_t>(std::floor(area.x));
+    c.tex.y0 = static_cast<int32_t>(std::floor(area.y));
+    c.tex.x1 = std::min(c.tex.width, static_cast<int32_t>(std::ceil(ex1)));
+    c.tex.y1 = std::min(c.tex.height, static_cast<int32_t>(std::ceil(ey1)));
+    c.ax = toSource.a;
+    c.ay = toSource.c;
+    c.a0 = toSource.tx;
+    c.bx = toSource.b;
+    c.by = toSource.d;
+    c.b0 = toSource.ty;
+    const RowFn fn = pickRow(state.smooth, !state.color.isIdentity(), state.blend);
+
+    uint32_t* pixels = target.pixelData();
+    const int32_t stride = target.get_width();
+    for (int32_t py = box.y0; py < box.y1; ++py) {
+        const double yc = py + 0.5;
+        const double rx = c.ay * yc + c.a0;
+        const double ry = c.by * yc + c.b0;
+        double lo = -kInf, hi = kInf;
+        narrow(lo, hi, c.ax, rx, area.x, ex1);
+        narrow(lo, hi, c.bx, ry, area.y, ey1);
+        auto covered = [&](int32_t px) {
+            const double xc = px + 0.5;
+            const double sx = c.ax * xc + rx;
+            const double sy = c.bx * xc + ry;
+            return sx >= area.x && sx < ex1 && sy >= area.y && sy < ey1;
+        };
+        drawSpan(c, fn, pixels + static_cast<std::size_t>(py) * stride, py, box, lo, hi, covered);
+    }
+    target.touch();
+}
+
+void CpuRasteriser::drawTriangles(BitmapData& target, const BitmapData& source,
+                                  std::span<const RasterVertex> vertices,
+                                  const RasterState& state) {
+    if (target.disposed() || source.disposed() || invisible(state.color)) return;
+    if (source.get_width() == 0 || source.get_height() == 0 || vertices.size() < 3) return;
+    Ctx c = makeCtx(target, state);
+    std::vector<uint32_t> snapshot;
+    c.tex.pixels = source.pixelData();
+    if (&source == &target) {
+        snapshot.assign(source.pixelData(), source.pixelData() + std::size_t(source.get_width()) *
+                                                                      source.get_height());
+        c.tex.pixels = snapshot.data();
+    }
+    c.tex.width = c.tex.x1 = source.get_width();
+    c.tex.height = c.tex.y1 = source.get_height();
+    c.tex.repeat = state.repeat;
+    const RowFn fn = pickRow(state.smooth, !state.color.isIdentity(), state.blend);
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
+        drawTriangle(target, c, fn, vertices[i], vertices[i + 1], vertices[i + 2], true, state);
+    target.touch();
+}
+
+void CpuRasteriser::fillTriangles(BitmapData& target, uint32_t argb,
+                                  std::span<const RasterVertex> vertices,
+                                  const RasterState& state) {
+    if (target.disposed() || invisible(state.color) || vertices.size() < 3) return;
+    Ctx c = makeCtx(target, state);
+    // A one-pixel texture: every centre samples the colour.
+    c.tex.pixels = &argb;
+    c.tex.width = c.tex.height = c.tex.x1 = c.tex.y1 = 1;
+    const RowFn fn = pickRow(false, !state.color.isIdentity(), state.blend);
+    for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)
+        drawTriangle(target, c, fn, vertices[i], vertices[i + 1], vertices[i + 2], false, state);
+    target.touch();
+}
+
+}  // namespace platform::render

@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/media/FakeSoundBackend.h"
+#include "platform/media/OpenAlSoundBackend.h"
+#include "platform/media/Sound.h"
+#include "platform/media/SoundCompletion.h"
+#include "platform/utils/ByteArray.h"
+#include "runtime/Error.h"
+#include "tests/support/TestDir.h"
+
+using namespace platform::media;
+using platform::net::URLRequest;
+using platform::utils::ByteArray;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+// Writes a sound of `ms` milliseconds at 1000 frames per second (one frame per millisecond,
+// so positions and frames read alike): each channel holds a constant level.
+std::string writeSound(const std::string& path, int format, std::vector<double> levels, int ms,
+                       const char* title = nullptr, const char* artist = nullptr) {
+    SF_INFO info{};
+    info.samplerate = format == (SF_FORMAT_OGG | SF_FORMAT_VORBIS) ? 8000 : 1000;
+    info.channels = static_cast<int>(levels.size());
+    info.format = format;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    EXPECT_TRUE(f) << sf_strerror(nullptr);
+    if (title) sf_set_string(f, SF_STR_TITLE, title);
+    if (artist) sf_set_string(f, SF_STR_ARTIST, artist);
+    int frames = ms * info.samplerate / 1000;
+    std::vector<short> samples;
+    for (int i = 0; i < frames; ++i)
+        for (double level : levels) samples.push_back(static_cast<short>(std::lround(level * 32767)));
+    sf_writef_short(f, samples.data(), frames);
+    sf_close(f);
+    return path;
+}
+
+class SoundTest : public testing::Test {
+protected:
+    void SetUp() override {
+        backend = std::make_shared<FakeSoundBackend>([this] { return now; }, 4);
+        SoundBackend::install(backend);
+    }
+    void TearDown() override {
+        SoundCompletion::reset();
+        SoundBackend::reset();
+    }
+
+    Ref<Sound> load(const std::string& path, bool music = false) {
+        return make<Sound>(make<URLRequest>(path), nullptr, music);
+    }
+    Ref<Sound> wav(std::vector<double> levels, int ms) {
+        return load(writeSound(dir + "/s" + std::to_string(count++) + ".wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, levels, ms));
+    }
+    // Counts "soundComplete" on a channel.
+    int* countCompletions(const Ref<SoundChannel>& channel) {
+        auto counter = std::make_shared<int>(0);
+        counters.push_back(counter);
+        channel->addEventListener("soundComplete", [counter](platform::events::Event&) { ++*counter; });
+        return counter.get();
+    }
+
+    double now = 0;
+    std::shared_ptr<FakeSoundBackend> backend;
+    std::string dir = testsupport::makeTestDir("sound");
+    int count = 0;
+    std::vector<std::shared_ptr<int>> counters;
+};
+
+TEST_F(SoundTest, LoadsWavAndOggWithLengthTagsAndTheMusicFlag) {
+    auto mono = wav({0.5}, 1500);
+    EXPECT_DOUBLE_EQ(mono->get_length(), 1500.0);
+    EXPECT_FALSE(mono->get_isMusic());
+    EXPECT_EQ(mono->buffer()->channels(), 1);
+
+    std::string ogg = writeSound(dir + "/tagged.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, {0.2, -0.2}, 500,
+                                 "Interrogation", "Brelloc");
+    auto music = make<Sound>();
+    int id3Events = 0;
+    music->addEventListener("id3", [&](platform::events::Event&) { ++id3Events; });
+    music->load(make<URLRequest>(ogg), nullptr, true);
+    EXPECT_TRUE(music->get_isMusic());
+    EXPECT_NEAR(music->get_length(), 500.0, 1.0);
+    EXPECT_EQ(music->buffer()->channels(), 2);
+    EXPECT_EQ(music->get_id3()->songName, "Interrogation");
+    EXPECT_EQ(music->get_id3()->artist, "Brelloc");
+    EXPECT_EQ(id3Events, 0);  // delivered by the completion poll, not inside load
+    SoundCompletion::poll();
+    EXPECT_EQ(id3Events, 1);
+    SoundCompletion::poll();
+    EXPECT_EQ(id3Events, 1);
+}
+
+TEST_F(SoundTest, FromBytesAndBytesThatDoNotDecode) {
+    std::string path = writeSound(dir + "/b.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, {0.1}, 250);
+    auto bytes = ByteArray::readFile(path);
+    auto sound = make<Sound>();
+    sound->loadCompressedDataFromByteArray(*bytes, bytes->get_length(), false);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 250.0);
+
+    auto junk = ByteArray::fromString("hello");
+    try {
+        make<Sound>()->loadCompressedDataFromByteArray(*junk, 5);
+        FAIL() << "no error";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.message(), "Could not load buffer with length: 5");
+    }
+    EXPECT_THROW(make<Sound>()->loadCompressedDataFromByteArray(*bytes, 0), runtime::Error);
+}
+
+TEST_F(SoundTest, AMissingFileLoadsNothingAndPlaysNothing) {
+    testing::internal::CaptureStderr();
+    auto sound = load(dir + "/missing.wav");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("missing.wav"), std::string::npos);
+    EXPECT_EQ(sound->get_length(), 0.0);
+    EXPECT_EQ(sound->play(), nullptr);
+    bool ioError = false;
+    sound->addEventListener("ioError", [&](platform::events::Event&) { ioError = true; });
+    SoundCompletion::poll();
+    EXPECT_TRUE(ioError);
+}
+
+TEST_F(SoundTest, PlaysFromAnOffsetWithPositionPitchAndStop) {
+    auto sound = wav({0.5}, 1000);
+    auto channel = sound->play(250);
+    ASSERT_TRUE(channel);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 250.0);
+    now += 100;
+    EXPECT_DOUBLE_EQ(channel->get_position(), 350.0);
+    channel->set_pitch(2);
+    now += 100;
+    EXPECT_DOUBLE_EQ(channel->get_position(), 550.0);
+    EXPECT_EQ(channel->getProperty("pitch").asFloat(), 2.0);
+    int* completions = countCompletions(channel);
+    channel->stop();
+    EXPECT_EQ(backend->activeVoices(), 0u);
+    now += 1000;
+    EXPECT_DOUBLE_EQ(channel->get_position(), 550.0);
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 0);
+    channel->stop();  // twice is harmless
+
+    // Offsets outside the sound are clamped to it.
+    auto late = sound->play(5000);
+    ASSERT_TRUE(late);
+    EXPECT_DOUBLE_EQ(late->get_position(), 1000.0);
+    EXPECT_DOUBLE_EQ(sound->play(-20)->get_position(), 0.0);
+}
+
+TEST_F(SoundTest, CompletionIsDispatchedOnceByThePoll) {
+    auto sound = wav({0.5}, 1000);
+    auto channel = sound->play(0);
+    int* completions = countCompletions(channel);
+    now = 999;
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 0);
+    now = 1000;
+    EXPECT_EQ(*completions, 0);  // not before the poll
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 1);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 1000.0);
+    EXPECT_FALSE(channel->playing());
+    EXPECT_EQ(backend->activeVoices(), 0u);
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 1);
+
+    // A channel nobody holds still plays to its end and reports it.
+    int dropped = 0;
+    {
+        auto c = sound->play(900);
+        c->addEventListener("soundComplete", [&](platform::events::Event&) { ++dropped; });
+    }
+    now += 100;
+    SoundCompletion::poll();
+    EXPECT_EQ(dropped, 1);
+    EXPECT_EQ(SoundCompletion::playingChannels(), 0u);
+}
+
+TEST_F(SoundTest, LoopsRestartAtTheStartTime) {
+    auto sound = wav({0.5}, 1000);
+    auto channel = sound->play(600, 2);
+    int* completions = countCompletions(channel);
+    for (int pass = 0; pass < 2; ++pass) {
+        now += 400;
+        SoundCompletion::poll();
+        EXPECT_EQ(*completions, 0);
+        EXPECT_DOUBLE_EQ(channel->get_position(), 600.0);
+    }
+    now += 400;
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 1);
+}
+
+TEST_F(SoundTest, VolumePanAndPeaks) {
+    auto stereo = wav({0.5, -0.25}, 1000);
+    auto channel = stereo->play(0, 0, make<SoundTransform>(0.5, 0.0));
+    uint32_t voice = 1;
+    ASSERT_TRUE(backend->settings(voice));
+    EXPECT_EQ(backend->settings(voice)->volume, 0.5);
+    EXPECT_NEAR(channel->get_leftPeak(), 0.25, 1e-4);
+    EXPECT_NEAR(channel->get_rightPeak(), 0.125, 1e-4);
+
+    struct Case {
+        double volume, pan, left, right;
+    };
+    for (const Case& c : {Case{1, 0.5, 0.25, 0.25}, Case{1, -0.5, 0.5, 0.125}, Case{2, -1, 1.0, 0}, Case{0, 0, 0, 0}}) {
+        SCOPED_TRACE(c.pan);
+        channel->set_soundTransform(make<SoundTransform>(c.volume, c.pan));
+        EXPECT_EQ(backend->settings(voice)->volume, c.volume);
+        EXPECT_EQ(backend->settings(voice)->pan, c.pan);
+        EXPECT_NEAR(channel->get_leftPeak(), c.left, 1e-4);
+        EXPECT_NEAR(channel->get_rightPeak(), c.right, 1e-4);
+    }
+    auto copy = channel->get_soundTransform();
+    copy->volume = 0.9;  // a copy: the channel keeps its own
+    EXPECT_EQ(channel->get_soundTransform()->volume, 0.0);
+
+    // Peaks follow the samples around the play position; a stopped channel has none.
+    std::vector<int16_t> samples(1000, 0);
+    for (int i = 500; i < 1000; ++i) samples[static_cast<std::size_t>(i)] = 16384;
+    auto steps = SoundBuffer::fromSamples(1, 1000, samples);
+    auto c2 = SoundChannel::start(steps, 100, 0, nullptr);
+    EXPECT_EQ(c2->get_leftPeak(), 0.0);
+    now += 600;
+    EXPECT_NEAR(c2->get_leftPeak(), 0.5, 1e-3);
+    EXPECT_NEAR(c2->get_rightPeak(), 0.5, 1e-3);
+    c2->stop();
+    EXPECT_EQ(c2->get_leftPeak(), 0.0);
+}
+
+TEST_F(SoundTest, NoFreeChannelGivesNull) {
+    auto sound = wav({0.5}, 1000);
+    std::vector<Ref<SoundChannel>> playing;
+    for (int i = 0; i < 4; ++i) playing.push_back(sound->play());
+    for (const auto& c : playing) EXPECT_TRUE(c);
+    EXPECT_EQ(sound->play(), nullptr);
+    playing[0]->stop();
+    EXPECT_TRUE(sound->play());
+}
+
+TEST(SoundBackend, WithoutADeviceSoundsKeepTimeSilently) {
+    double now = 0;
+    auto backend = SoundBackend::openOrSilent("no such audio device", [&] { return now; });
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->name(), "silent");
+    SoundBackend::install(backend);
+    auto buffer = SoundBuffer::fromSamples(2, 1000, std::vector<int16_t>(2000, 100));
+    auto channel = SoundChannel::start(buffer, 0, 0, nullptr);
+    ASSERT_TRUE(channel);
+    bool done = false;
+    channel->addEventListener("soundComplete", [&](platform::events::Event&) { done = true; });
+    now = 400;
+    EXPECT_DOUBLE_EQ(channel->get_position(), 400.0);
+    now = 1000;
+    SoundCompletion::poll();
+    EXPECT_TRUE(done);
+    SoundCompletion::reset();
+    SoundBackend::reset();
+}
+
+TEST(SoundBackend, PlaysOnOpenAlsNullDevice) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto openal = OpenAlSoundBackend::open();
+    if (!openal) GTEST_SKIP() << "OpenAL's null device is not available";
+    SoundBackend::install(openal);
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 4410; ++i) tone.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.06)));
+    auto mono = SoundBuffer::fromSamples(1, 44100, tone);           // 100 ms
+    auto stereo = SoundBuffer::fromSamples(2, 44100, tone);         // 50 ms
+    std::vector<Ref<SoundChannel>> channels;
+    for (int i = 0; i < 8; ++i)
+        channels.push_back(SoundChannel::start(i % 2 ? stereo : mono, 10, 0, nullptr));
+    int completed = 0;
+    for (auto& c : channels) {
+        ASSERT_TRUE(c);
+        c->set_soundTransform(make<SoundTransform>(0.8, -0.7));
+        c->set_pitch(1.5);
+        c->addEventListener("soundComplete", [&](platform::events::Event&) { ++completed; });
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (completed < 8 && std::chrono::steady_clock::now() < deadline) {
+        SoundCompletion::poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(completed, 8);
+    EXPECT_NEAR(channels[0]->get_position(), 100.0, 0.01);
+    EXPECT_NEAR(channels[1]->get_position(), 50.0, 0.01);
+    SoundCompletion::reset();
+    SoundBackend::reset();
+}
+
+}  // namespace

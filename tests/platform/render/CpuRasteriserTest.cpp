@@ -1,0 +1,361 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/render/CpuRasteriser.h"
+#include "tests/support/PixelAssert.h"
+
+using platform::display::BitmapData;
+using platform::display::BlendMode;
+using platform::geom::ColorTransform;
+using platform::geom::Matrix;
+using platform::geom::Rectangle;
+using platform::render::CpuRasteriser;
+using platform::render::RasterState;
+using platform::render::RasterVertex;
+using runtime::make;
+using runtime::Ref;
+using testsupport::pixelNear;
+using testsupport::pixelsNear;
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+Ref<BitmapData> bitmapOf(int w, int h, const std::vector<uint32_t>& pixels) {
+    auto bmp = make<BitmapData>(w, h, true, 0u);
+    for (int i = 0; i < w * h; ++i) bmp->setPixel32(i % w, i / w, pixels[std::size_t(i)]);
+    return bmp;
+}
+
+std::vector<uint32_t> pixelsOf(const BitmapData& bmp) {
+    return {bmp.pixelData(), bmp.pixelData() + bmp.get_width() * bmp.get_height()};
+}
+
+void drawAll(BitmapData& target, const BitmapData& source, const Matrix& m,
+             const RasterState& state = {}) {
+    CpuRasteriser::drawQuad(target, source, source.get_rect(), m, state);
+}
+
+// Six distinct opaque pixels, 3 wide and 2 high.
+Ref<BitmapData> sixPixels() {
+    return bitmapOf(3, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006});
+}
+
+}  // namespace
+
+TEST(CpuRasteriser, QuarterTurnsAndMirrorsArePixelExact) {
+    // Each case: the matrix, and where the source pixel (i, j) of the 3 × 2 image must land.
+    struct Case {
+        const char* name;
+        Matrix m;
+        int (*x)(int i, int j);
+        int (*y)(int i, int j);
+    } cases[] = {
+        {"identity", Matrix(1, 0, 0, 1, 2, 1), [](int i, int) { return i + 2; },
+         [](int, int j) { return j + 1; }},
+        {"+90", Matrix(0, 1, -1, 0, 4, 1), [](int, int j) { return 3 - j; },
+         [](int i, int) { return i + 1; }},
+        {"180", Matrix(-1, 0, 0, -1, 5, 4), [](int i, int) { return 4 - i; },
+         [](int, int j) { return 3 - j; }},
+        {"-90", Matrix(0, -1, 1, 0, 1, 5), [](int, int j) { return j + 1; },
+         [](int i, int) { return 4 - i; }},
+        {"mirror x", Matrix(-1, 0, 0, 1, 3, 0), [](int i, int) { return 2 - i; },
+         [](int, int j) { return j; }},
+        {"mirror y", Matrix(1, 0, 0, -1, 0, 2), [](int i, int) { return i; },
+         [](int, int j) { return 1 - j; }},
+        {"transpose", Matrix(0, 1, 1, 0, 0, 0), [](int, int j) { return j; },
+         [](int i, int) { return i; }},
+    };
+    auto source = sixPixels();
+    for (const auto& c : cases) {
+        for (bool smooth : {false, true}) {
+            auto target = make<BitmapData>(6, 6, true, 0u);
+            RasterState state;
+            state.smooth = smooth;
+            drawAll(*target, *source, c.m, state);
+            std::vector<uint32_t> want(36, 0);
+            for (int j = 0; j < 2; ++j)
+                for (int i = 0; i < 3; ++i)
+                    want[std::size_t(c.y(i, j) * 6 + c.x(i, j))] = source->getPixel32(i, j);
+            EXPECT_TRUE(pixelsNear(pixelsOf(*target), want, 6)) << c.name << " smooth " << smooth;
+        }
+    }
+}
+
+TEST(CpuRasteriser, RotationsBuiltFromRadiansAreExactToo) {
+    auto source = sixPixels();
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        Matrix m;
+        m.rotate(quarter * kPi / 2);
+        m.translate(3, 3);
+        Matrix exact(1, 0, 0, 1, 0, 0);
+        for (int k = 0; k < quarter; ++k) exact.concat(Matrix(0, 1, -1, 0, 0, 0));
+        exact.translate(3, 3);
+        auto viaRadians = make<BitmapData>(6, 6, true, 0u);
+        auto viaExact = make<BitmapData>(6, 6, true, 0u);
+        drawAll(*viaRadians, *source, m);
+        drawAll(*viaExact, *source, exact);
+        EXPECT_TRUE(pixelsNear(pixelsOf(*viaRadians), pixelsOf(*viaExact), 6)) << quarter;
+    }
+}
+
+TEST(CpuRasteriser, TintedRotatedScaledHalfTransparentQuad) {
+    // A 4 × 4 opaque source, scaled ×5, turned by 30 degrees about the target's centre.
+    auto source = make<BitmapData>(4, 4, true, 0xFF80C040u);
+    Matrix m;
+    m.translate(-2, -2);
+    m.scale(5, 5);
+    m.rotate(kPi / 6);
+    m.translate(20, 20);
+    RasterState state;
+    state.color = ColorTransform(0.5, 1, 1, 0.5);
+    const uint32_t tinted = 0x8040C040;
+
+    struct Case {
+        uint32_t background, inside;
+    } cases[] = {
+        {0x00000000, tinted},      // onto transparent: the colour itself, no darkening
+        {0xFF0000FF, 0xFF2060A0},  // half over opaque blue
+    };
+    for (const auto& c : cases) {
+        auto target = make<BitmapData>(40, 40, true, c.background);
+        CpuRasteriser::drawQuad(*target, *source, source->get_rect(), m, state);
+        EXPECT_TRUE(pixelNear(target->getPixel32(20, 20), c.inside, 1));
+        EXPECT_TRUE(pixelNear(target->getPixel32(20, 12), c.inside, 1));  // inside, nearer the top
+        EXPECT_EQ(target->getPixel32(2, 2), c.background);              // outside the square
+        EXPECT_EQ(target->getPixel32(37, 37), c.background);
+        // Covered area ≈ 400 pixels.
+        int covered = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) covered += target->getPixel32(x, y) != c.background;
+        EXPECT_NEAR(covered, 400, 24);
+    }
+}
+
+TEST(CpuRasteriser, SmoothEdgesOverTransparentKeepTheirColour) {
+    // Opaque red with a transparent black border, enlarged with bilinear sampling: the edges
+    // fade in alpha only.
+    auto source = make<BitmapData>(4, 4, true, 0u);
+    source->fillRect({1, 1, 2, 2}, 0xFFFF0000);
+    Matrix m;
+    m.scale(4.3, 4.3);
+    m.rotate(0.3);
+    m.translate(6, 2);
+    RasterState state;
+    state.smooth = true;
+    auto target = make<BitmapData>(24, 24, true, 0u);
+    CpuRasteriser::drawQuad(*target, *source, source->get_rect(), m, state);
+    int partial = 0;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            uint32_t p = target->getPixel32(x, y);
+            if ((p >> 24) == 0) continue;
+            partial += (p >> 24) < 255;
+            EXPECT_TRUE(pixelNear(p | 0xFF000000, 0xFFFF0000, 1)) << x << "," << y;
+        }
+    EXPECT_GT(partial, 10);
+}
+
+TEST(CpuRasteriser, BlendModes) {
+    struct Case {
+        BlendMode mode;
+        uint32_t src, dst, want;
+    } cases[] = {
+        {BlendMode::NORMAL, 0x80FF0000, 0xFF0000FF, 0xFF80007F},
+        {BlendMode::NORMAL, 0x80FF0000, 0x00000000, 0x80FF0000},
+        {BlendMode::NORMAL, 0x80FF0000, 0x800000FF, 0xC0AA0055},
+        {BlendMode::ADD, 0xFF404040, 0xFF302010, 0xFF706050},
+        {BlendMode::ADD, 0xFFC0C0C0, 0xFF808080, 0xFFFFFFFF},
+        {BlendMode::ADD, 0x80FF0000, 0xFF000080, 0xFF800080},
+        {BlendMode::ADD, 0x80FF0000, 0x00000000, 0x80FF0000},
+        {BlendMode::SUBTRACT, 0xFF404040, 0xFF806050, 0xFF402010},
+        {BlendMode::SUBTRACT, 0xFF808080, 0xFF404040, 0xFF000000},
+        {BlendMode::SUBTRACT, 0xFF808080, 0x00000000, 0x00000000},
+        {BlendMode::MULTIPLY, 0xFF808080, 0xFFFF4000, 0xFF802000},
+        {BlendMode::MULTIPLY, 0x80808080, 0xFFFFFFFF, 0xFFBFBFBF},
+        {BlendMode::MULTIPLY, 0xFF808080, 0x00000000, 0xFF808080},
+        {BlendMode::SCREEN, 0xFF808080, 0xFF00FF40, 0xFF80FFA0},
+        {BlendMode::SCREEN, 0x80FFFFFF, 0xFF000000, 0xFF808080},
+        // Modes the renderers do not do draw as NORMAL.
+        {BlendMode::LAYER, 0xFF123456, 0xFF654321, 0xFF123456},
+        {BlendMode::DIFFERENCE, 0x80FF0000, 0xFF0000FF, 0xFF80007F},
+    };
+    for (const auto& c : cases) {
+        auto source = bitmapOf(1, 1, {c.src});
+        auto target = bitmapOf(1, 1, {c.dst});
+        RasterState state;
+        state.blend = c.mode;
+        drawAll(*target, *source, Matrix(), state);
+        EXPECT_TRUE(pixelNear(target->getPixel32(0, 0), c.want, 1))
+            << runtime::enumValue(c.mode)->name() << " " << testsupport::hexColor(c.src)
+            << " on " << testsupport::hexColor(c.dst);
+        // The integer and the float paths agree: the same draw with an identity-equivalent
+        // transform goes through the float path.
+        auto viaFloat = bitmapOf(1, 1, {c.dst});
+        state.color = ColorTransform(1, 1, 1, 1, 0, 0, 0, 1e-9);
+        drawAll(*viaFloat, *source, Matrix(), state);
+        EXPECT_TRUE(pixelNear(viaFloat->getPixel32(0, 0), c.want, 1));
+    }
+}
+
+TEST(CpuRasteriser, OpaqueTargetKeepsAlpha) {
+    auto source = bitmapOf(1, 1, {0x80FF0000});
+    for (BlendMode mode : {BlendMode::NORMAL, BlendMode::SUBTRACT, BlendMode::MULTIPLY}) {
+        auto target = make<BitmapData>(1, 1, false, 0xFF0000FFu);
+        RasterState state;
+        state.blend = mode;
+        drawAll(*target, *source, Matrix(), state);
+        EXPECT_EQ(target->getPixel32(0, 0) >> 24, 0xFFu);
+    }
+}
+
+TEST(CpuRasteriser, MultipliersAboveOneAndOffsets) {
+    struct Case {
+        ColorTransform t;
+        uint32_t src, want;
+    } cases[] = {
+        {ColorTransform(2, 3, 5, 1, 10, 0, -20, 0), 0xFF404040, 0xFF8AC0FF},
+        {ColorTransform(1, 1, 1, 2, 0, 0, 0, 10), 0x40FFFFFF, 0x8AFFFFFF},
+        {ColorTransform(0, 0, 0, 1, 255, 128, 0, 0), 0xFF123456, 0xFFFF8000},
+        {ColorTransform(1, 1, 1, 0, 0, 0, 0, 0), 0xFF123456, 0x00000000},  // invisible
+        {ColorTransform(1, 1, 1, 0, 0, 0, 0, 64), 0xFF123456, 0x40123456},  // alpha from offset
+    };
+    for (const auto& c : cases) {
+        auto source = bitmapOf(1, 1, {c.src});
+        auto target = make<BitmapData>(1, 1, true, 0u);
+        RasterState state;
+        state.color = c.t;
+        drawAll(*target, *source, Matrix(), state);
+        EXPECT_TRUE(pixelNear(target->getPixel32(0, 0), c.want, 1)) << c.t.toString();
+    }
+}
+
+TEST(CpuRasteriser, ClipRectangleUsesPixelCentres) {
+    struct Case {
+        Rectangle clip;
+        int x0, y0, x1, y1;  // drawn pixels, half-open
+    } cases[] = {
+        {{1, 1, 2, 2}, 1, 1, 3, 3},
+        {{0.6, 0.6, 1, 1}, 1, 1, 2, 2},  // only the centre (1.5, 1.5) is inside
+        {{-10, 0, 100, 2}, 0, 0, 4, 2},
+        {{2, 2, 0, 5}, 0, 0, 0, 0},
+    };
+    auto source = make<BitmapData>(4, 4, true, 0xFFFFFFFFu);
+    for (const auto& c : cases) {
+        auto target = make<BitmapData>(6, 6, true, 0u);
+        RasterState state;
+        state.hasClip = true;
+        state.clip = c.clip;
+        drawAll(*target, *source, Matrix(), state);
+        std::vector<uint32_t> want(36, 0);
+        for (int y = c.y0; y < c.y1; ++y)
+            for (int x = c.x0; x < c.x1; ++x) want[std::size_t(y * 6 + x)] = 0xFFFFFFFF;
+        EXPECT_TRUE(pixelsNear(pixelsOf(*target), want, 6)) << c.clip.toString();
+    }
+}
+
+TEST(CpuRasteriser, NeighbouringQuadsNeitherOverlapNorLeaveGaps) {
+    // Half-transparent tiles at fractional positions and under a rotation: any pixel drawn
+    // twice would show a higher alpha, any gap alpha 0.
+    auto tile = make<BitmapData>(5, 5, true, 0x80FFFFFFu);
+    auto target = make<BitmapData>(40, 40, true, 0u);
+    for (int ty = 0; ty < 4; ++ty)
+        for (int tx = 0; tx < 4; ++tx) {
+            Matrix m(1, 0, 0, 1, tx * 5 + 0.3, ty * 5 + 0.7);
+            m.rotate(0.2);
+            m.translate(12, 3);
+            drawAll(*target, *tile, m);
+        }
+    int inside = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint32_t a = target->getPixel32(x, y) >> 24;
+            EXPECT_TRUE(a == 0 || a == 0x80) << x << "," << y << " alpha " << a;
+            inside += a != 0;
+        }
+    EXPECT_NEAR(inside, 400, 20);
+    // The inner area is solid.
+    for (int y = 10; y < 14; ++y)
+        for (int x = 20; x < 24; ++x) EXPECT_EQ(target->getPixel32(x, y) >> 24, 0x80u);
+}
+
+TEST(CpuRasteriser, SourceRectangleAndSelfDraw) {
+    auto source = sixPixels();
+    auto target = make<BitmapData>(4, 4, true, 0u);
+    // sourceRect-local coordinates start at the rectangle's corner; the part outside the
+    // source draws nothing.
+    CpuRasteriser::drawQuad(*target, *source, {1, 1, 5, 5}, Matrix(1, 0, 0, 1, 1, 0), {});
+    EXPECT_TRUE(pixelsNear(pixelsOf(*target),
+                           {0, 0xFF000005, 0xFF000006, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 4));
+
+    auto strip = bitmapOf(3, 1, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF});
+    strip->draw(*strip, Matrix(1, 0, 0, 1, 1, 0));
+    EXPECT_TRUE(pixelsNear(pixelsOf(*strip), {0xFFFF0000, 0xFFFF0000, 0xFF00FF00}, 3));
+}
+
+TEST(CpuRasteriser, TrianglesMatchTheQuadAndShareEdgesOnce) {
+    auto source = make<BitmapData>(8, 8, true, 0u);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) source->setPixel32(x, y, 0x80000000u | (x * 30 << 16) | (y * 30));
+    Matrix m;
+    m.scale(1.5, 1.5);
+    m.rotate(0.4);
+    m.translate(8, 1);
+    auto corner = [&](double u, double v) {
+        auto p = m.transformPoint({u, v});
+        return RasterVertex{p.x, p.y, u, v};
+    };
+    const RasterVertex tris[] = {corner(0, 0), corner(8, 0), corner(8, 8),
+                                 corner(0, 0), corner(8, 8), corner(0, 8)};
+    auto viaTriangles = make<BitmapData>(24, 24, true, 0u);
+    auto viaQuad = make<BitmapData>(24, 24, true, 0u);
+    CpuRasteriser::drawTriangles(*viaTriangles, *source, tris, {});
+    drawAll(*viaQuad, *source, m);
+    // Interior pixels agree exactly; at most a few edge pixels differ by the edge rule.
+    int differing = 0;
+    for (int i = 0; i < 24 * 24; ++i) {
+        uint32_t a = viaTriangles->pixelData()[i];
+        uint32_t b = viaQuad->pixelData()[i];
+        EXPECT_TRUE((a >> 24) == 0 || (a >> 24) == 0x80) << i;  // the diagonal is drawn once
+        differing += a != b;
+    }
+    EXPECT_LE(differing, 6);
+}
+
+TEST(CpuRasteriser, FillTrianglesAndRepeat) {
+    auto target = make<BitmapData>(4, 4, true, 0u);
+    const RasterVertex square[] = {{0, 0, 0, 0}, {4, 0, 0, 0}, {4, 4, 0, 0},
+                                   {4, 4, 0, 0}, {0, 4, 0, 0}, {0, 0, 0, 0}};
+    CpuRasteriser::fillTriangles(*target, 0x80FF0000, square, {});
+    EXPECT_TRUE(pixelsNear(pixelsOf(*target), std::vector<uint32_t>(16, 0x80FF0000), 4));
+
+    auto source = bitmapOf(2, 1, {0xFFFF0000, 0xFF0000FF});
+    auto wrapped = make<BitmapData>(4, 1, true, 0u);
+    const RasterVertex strip[] = {{0, 0, 0, 0}, {4, 0, 4, 0}, {4, 1, 4, 1},
+                                  {0, 0, 0, 0}, {4, 1, 4, 1}, {0, 1, 0, 1}};
+    RasterState state;
+    state.repeat = true;
+    CpuRasteriser::drawTriangles(*wrapped, *source, strip, state);
+    EXPECT_TRUE(pixelsNear(pixelsOf(*wrapped), {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF}, 4));
+    auto clamped = make<BitmapData>(4, 1, true, 0u);
+    CpuRasteriser::drawTriangles(*clamped, *source, strip, {});
+    EXPECT_TRUE(pixelsNear(pixelsOf(*clamped), {0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF}, 4));
+}
+
+TEST(CpuRasteriser, DegenerateInputDrawsNothing) {
+    auto source = make<BitmapData>(2, 2, true, 0xFFFFFFFFu);
+    auto target = make<BitmapData>(4, 4, true, 0u);
+    const double nan = std::nan("");
+    const Matrix bad[] = {Matrix(0, 0, 0, 0, 1, 1), Matrix(nan, 0, 0, 1, 0, 0),
+                          Matrix(1, 0, 0, 1, 1e300, -1e300), Matrix(1e-300, 0, 0, 1e-300, 0, 0)};
+    for (const auto& m : bad) drawAll(*target, *source, m);
+    const RasterVertex flat[] = {{0, 0, 0, 0}, {2, 2, 1, 1}, {4, 4, 2, 2},
+                                 {nan, 0, 0, 0}, {1, 1, 0, 0}, {0, 3, 0, 0}};
+    CpuRasteriser::drawTriangles(*target, *source, flat, {});
+    CpuRasteriser::fillTriangles(*target, 0xFFFFFFFF, std::span(flat, 2), {});
+    EXPECT_TRUE(pixelsNear(pixelsOf(*target), std::vector<uint32_t>(16, 0), 4));
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Convert.h"
+#include "runtime/ThrownValue.h"
+#include "voruda/util/VorSignal0.h"
+#include "voruda/util/VorSignal2.h"
+#include "voruda/util/VorTypedSignal.h"
+
+using namespace voruda::util;
+using runtime::Function;
+using runtime::Ref;
+using runtime::Value;
+using runtime::Values;
+
+namespace {
+
+// A signal with named listeners that record their calls in one log.
+struct VorSignalFixture : ::testing::Test {
+    Ref<VorSignal0> signal = runtime::make<VorSignal0>();
+    std::string log;
+
+    Ref<Function> listener(const std::string& name, std::function<void()> extra = {}) {
+        return Function::make([this, name, extra](const Values&) {
+            log += name;
+            if (extra) extra();
+            return Value();
+        });
+    }
+    void dispatch() { signal->dispatch0(); }
+};
+
+struct Owner : runtime::Object {
+    void onEvent(int32_t) { ++calls; }
+    int calls = 0;
+};
+
+}  // namespace
+
+TEST_F(VorSignalFixture, RegistrationOrderAndNoDuplicates) {
+    auto a = listener("a"), b = listener("b");
+    signal->add(a);
+    signal->add(b);
+    signal->add(a);
+    signal->add(nullptr);
+    dispatch();
+    EXPECT_EQ(log, "ab");
+    EXPECT_EQ(signal->handlers.size(), 2u);
+}
+
+TEST_F(VorSignalFixture, OnceFlagMismatchThrowsAndKeepsRegistration) {
+    auto a = listener("a");
+    signal->addOnce(a);
+    try {
+        signal->add(a);
+        FAIL();
+    } catch (const runtime::ThrownValue& e) {
+        EXPECT_EQ(e.text(),
+                  "You cannot addOnce() then add() the same listener without removing the relationship first.");
+    }
+    EXPECT_TRUE(signal->handlers[0]->dispatchOnce);
+}
+
+TEST_F(VorSignalFixture, ListenerAddedDuringDispatchRunsInSameDispatch) {
+    auto c = listener("c");
+    signal->add(listener("a", [&] { signal->add(c); }));
+    signal->add(listener("b"));
+    dispatch();
+    EXPECT_EQ(log, "abc");
+}
+
+TEST_F(VorSignalFixture, RemovalDuringDispatchIsDeferred) {
+    auto b = listener("b");
+    bool hadDuring = false;
+    signal->add(listener("a", [&] {
+        signal->remove(b);
+        hadDuring = signal->has(b);
+    }));
+    signal->add(b);
+    dispatch();
+    EXPECT_EQ(log, "ab");
+    EXPECT_TRUE(hadDuring);
+    EXPECT_FALSE(signal->has(b));
+}
+
+TEST_F(VorSignalFixture, RemoveThenAddInsideDispatchLeavesItRemoved) {
+    auto b = listener("b");
+    signal->add(listener("a", [&] {
+        signal->remove(b);
+        signal->add(b);
+    }));
+    signal->add(b);
+    dispatch();
+    EXPECT_FALSE(signal->has(b));
+}
+
+TEST_F(VorSignalFixture, OnceListenerRunsOnceAndReAddOnceInsideIsDropped) {
+    Ref<Function> once;
+    once = listener("o", [&] { signal->addOnce(once); });
+    signal->addOnce(once);
+    bool presentDuring = false;
+    signal->add(listener("p", [&] { presentDuring = signal->has(once); }));
+    dispatch();
+    EXPECT_TRUE(presentDuring);
+    dispatch();
+    EXPECT_EQ(log, "opp");
+    EXPECT_FALSE(signal->has(once));
+}
+
+TEST_F(VorSignalFixture, ReAddWithAddInsideOnceListenerThrows) {
+    Ref<Function> once;
+    once = listener("o", [&] { signal->add(once); });
+    signal->addOnce(once);
+    EXPECT_THROW(dispatch(), runtime::ThrownValue);
+}
+
+TEST_F(VorSignalFixture, RemoveAllInsideListenerEndsDispatch) {
+    signal->add(listener("a", [&] { signal->removeAll(); }));
+    signal->add(listener("b"));
+    dispatch();
+    EXPECT_EQ(log, "a");
+    EXPECT_TRUE(signal->handlers.empty());
+}
+
+TEST_F(VorSignalFixture, NestedDispatchAppliesOuterRemovalsAndShiftsTheWalk) {
+    auto a = listener("a");
+    auto c = listener("c");
+    bool nested = false;
+    signal->add(a);
+    signal->add(listener("b", [&] {
+        if (nested) return;
+        nested = true;
+        signal->remove(a);
+        dispatch();
+    }));
+    signal->add(c);
+    dispatch();
+    // Outer a, b; the nested walk a, b, c ends by removing a; the outer walk resumes at
+    // position 2 of [b, c] and so skips c.
+    EXPECT_EQ(log, "ababc");
+    EXPECT_FALSE(signal->has(a));
+}
+
+TEST_F(VorSignalFixture, ThrowingListenerStillAppliesQueuedRemovals) {
+    auto b = listener("b");
+    signal->add(listener("a", [&] {
+        signal->remove(b);
+        throw runtime::ThrownValue("boom");
+    }));
+    signal->add(b);
+    EXPECT_THROW(dispatch(), runtime::ThrownValue);
+    EXPECT_FALSE(signal->processingListeners);
+    EXPECT_FALSE(signal->has(b));
+}
+
+TEST(VorSignalTest, BoundMethodIdentityAndArguments) {
+    auto signal = VorTypedSignal::toSignal2();
+    auto owner = runtime::make<Owner>();
+    std::vector<Value> got;
+    signal->add(Function::make([&](const Values& args) {
+        got = args;
+        return Value();
+    }));
+    signal->add(runtime::methodOf(owner, &Owner::onEvent));
+    EXPECT_TRUE(signal->has(runtime::methodOf(owner, &Owner::onEvent)));
+    signal->dispatch->call({Value(1), Value("x")});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], Value(1));
+    EXPECT_EQ(got[1], Value("x"));
+    EXPECT_EQ(owner->calls, 1);
+    signal->remove(runtime::methodOf(owner, &Owner::onEvent));
+    EXPECT_EQ(signal->handlers.size(), 1u);
+    signal->destroy();
+    EXPECT_TRUE(signal->getField("handlers").isNull());
+    signal->destroy();
+}
+
+TEST(VorSignalTest, DispatchFieldIsReachableByName) {
+    auto signal = runtime::make<VorSignal0>();
+    int calls = 0;
+    signal->add(Function::make([&](const Values&) {
+        ++calls;
+        return Value();
+    }));
+    VorTypedSignal::get_dispatch(signal)->call({});
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(signal->classInfo().name(), "voruda.util._VorSignal.VorSignal0");
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Ref.h"
+
+namespace voruda::math {
+
+class VorPoint;
+
+// Static angle helpers (radians unless a degree argument or asDegrees says otherwise). The
+// angles between sprites and towards the mouse (angleBetween, angleBetweenPoint,
+// angleBetweenMouse) come with the sprite and mouse classes.
+class VorAngle {
+public:
+    // Into -180 ... 180; 180 and -180 stay as they are.
+    static double wrapAngle(double angle);
+    static double asDegrees(double radians);
+    static double asRadians(double degrees);
+    // The angle of a direction flag (LEFT 0x0001, RIGHT 0x0010, UP 0x0100, DOWN 0x1000) or of a
+    // vertical-horizontal pair; anything else is 0.
+    static double angleFromFacing(int32_t facingBitmask, bool asDegrees = false);
+    // The point (a pooled one when absent) set to the cartesian form of radius and degrees.
+    static runtime::Ref<VorPoint> getCartesianCoords(double radius, double angle, runtime::Ref<VorPoint> point = nullptr);
+    // The point set to (radius, degrees).
+    static runtime::Ref<VorPoint> getPolarCoords(double x, double y, runtime::Ref<VorPoint> point = nullptr);
+    static double get_TO_DEG();
+    static double get_TO_RAD();
+
+    static runtime::ClassInfo& staticClassInfo();
+};
+
+}  // namespace voruda::math

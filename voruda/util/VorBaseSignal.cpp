@@ -1,0 +1,142 @@
+#include "voruda/util/VorBaseSignal.h"
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/ThrownValue.h"
+#include "voruda/util/VorDestroyUtil.h"
+
+namespace voruda::util {
+
+void VorBaseSignal::add(const Listener& listener) {
+    if (listener) registerListener(listener, false);
+}
+
+void VorBaseSignal::addOnce(const Listener& listener) {
+    if (listener) registerListener(listener, true);
+}
+
+void VorBaseSignal::remove(const Listener& listener) {
+    if (!listener) return;
+    Handler handler = getHandler(listener);
+    if (!handler) return;
+    if (processingListeners) {
+        pendingRemove.push_back(handler);
+        return;
+    }
+    for (auto it = handlers.begin(); it != handlers.end(); ++it) {
+        if (*it == handler) {
+            handlers.erase(it);
+            break;
+        }
+    }
+    handler->destroy();
+}
+
+bool VorBaseSignal::has(const Listener& listener) {
+    if (!listener) return false;
+    return getHandler(listener) != nullptr;
+}
+
+void VorBaseSignal::removeAll() { VorDestroyUtil::destroyArray(&handlers); }
+
+void VorBaseSignal::destroy() {
+    if (destroyed) return;
+    removeAll();
+    handlers.clear();
+    pendingRemove.clear();
+    destroyed = true;
+}
+
+VorBaseSignal::Handler VorBaseSignal::registerListener(const Listener& listener, bool dispatchOnce) {
+    Handler handler = getHandler(listener);
+    if (!handler) {
+        handler = runtime::make<VorSignalHandler>(listener, dispatchOnce);
+        handlers.push_back(handler);
+        return handler;
+    }
+    if (handler->dispatchOnce != dispatchOnce)
+        throw runtime::ThrownValue(
+            "You cannot addOnce() then add() the same listener without removing the relationship first.");
+    return handler;
+}
+
+VorBaseSignal::Handler VorBaseSignal::getHandler(const Listener& listener) const {
+    for (const Handler& h : handlers)
+        if (sameListener(h->listener, listener)) return h;
+    return nullptr;
+}
+
+bool VorBaseSignal::sameListener(const Listener& a, const Listener& b) {
+    if (!a || !b) return false;
+    if (a == b) return true;
+    return !a->id().empty() && a->id() == b->id();
+}
+
+void VorBaseSignal::dispatchWith(const runtime::Values& args) {
+    processingListeners = true;
+    try {
+        // The length is read again at every step: listeners added meanwhile run in this walk.
+        for (std::size_t i = 0; i < handlers.size();) {
+            Handler handler = handlers[i++];
+            if (handler->listener) handler->listener->call(args);
+            if (handler->dispatchOnce) remove(handler->listener);
+        }
+    } catch (...) {
+        finishDispatch();
+        throw;
+    }
+    finishDispatch();
+}
+
+void VorBaseSignal::finishDispatch() {
+    processingListeners = false;
+    if (pendingRemove.empty()) return;
+    for (std::size_t i = 0; i < pendingRemove.size(); ++i) remove(pendingRemove[i]->listener);
+    pendingRemove = {};
+}
+
+namespace {
+
+runtime::Value handlerList(const std::vector<VorBaseSignal::Handler>& list, bool destroyed) {
+    if (destroyed) return runtime::Value();
+    return runtime::toValue(list);
+}
+
+}  // namespace
+
+runtime::ClassInfo& VorBaseSignal::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.util._VorSignal.VorBaseSignal", &IVorSignal::staticClassInfo());
+        runtime::ClassBuilder<VorBaseSignal>(i)
+            .field("processingListeners", &VorBaseSignal::processingListeners)
+            .method("add", &VorBaseSignal::add)
+            .method("addOnce", &VorBaseSignal::addOnce)
+            .method("remove", &VorBaseSignal::remove)
+            .method("has", &VorBaseSignal::has)
+            .method("removeAll", &VorBaseSignal::removeAll)
+            .method("destroy", &VorBaseSignal::destroy)
+            .method("registerListener", &VorBaseSignal::registerListener)
+            .method("getHandler", &VorBaseSignal::getHandler);
+        i.addField(
+            "handlers",
+            [](runtime::Object& o) {
+                auto& s = static_cast<VorBaseSignal&>(o);
+                return handlerList(s.handlers, s.destroyed);
+            },
+            [](runtime::Object& o, const runtime::Value& v) {
+                static_cast<VorBaseSignal&>(o).handlers = runtime::fromValue<std::vector<Handler>>(v);
+            });
+        i.addField(
+            "pendingRemove",
+            [](runtime::Object& o) {
+                auto& s = static_cast<VorBaseSignal&>(o);
+                return handlerList(s.pendingRemove, s.destroyed);
+            },
+            [](runtime::Object& o, const runtime::Value& v) {
+                static_cast<VorBaseSignal&>(o).pendingRemove = runtime::fromValue<std::vector<Handler>>(v);
+            });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::util
