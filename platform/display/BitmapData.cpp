@@ -104,20 +104,23 @@ void BitmapData::construct(int32_t width, int32_t height, bool transparent, uint
     touch();
 }
 
-runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    auto image = PngCodec::decodeFile(path);
+namespace {
+
+runtime::Ref<BitmapData> fromImage(std::optional<PngCodec::Image> image) {
     if (!image) return nullptr;
     auto bitmap = runtime::make<BitmapData>(0, 0, true, 0u);
     bitmap->setPixelsFrom(image->width, image->height, std::move(image->pixels));
     return bitmap;
 }
 
+}  // namespace
+
+runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
+    return fromImage(PngCodec::decodeFile(path));
+}
+
 runtime::Ref<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {
-    auto image = PngCodec::decode(bytes);
-    if (!image) return nullptr;
-    auto bitmap = runtime::make<BitmapData>(0, 0, true, 0u);
-    bitmap->setPixelsFrom(image->width, image->height, std::move(image->pixels));
-    return bitmap;
+    return fromImage(PngCodec::decode(bytes));
 }
 
 std::vector<uint8_t> BitmapData::encodePng() const {

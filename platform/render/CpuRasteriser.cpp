@@ -265,6 +265,20 @@ Ctx makeCtx(const BitmapData& target, const RasterState& state) {
     return c;
 }
 
+// Points the texture at source's pixels; drawing a bitmap into itself reads a snapshot, so
+// the result does not depend on the order of the writes.
+void bindSource(Ctx& c, const BitmapData& source, const BitmapData& target,
+                std::vector<uint32_t>& snapshot) {
+    c.tex.pixels = source.pixelData();
+    c.tex.width = source.get_width();
+    c.tex.height = source.get_height();
+    if (&source == &target) {
+        snapshot.assign(source.pixelData(),
+                        source.pixelData() + std::size_t(c.tex.width) * c.tex.height);
+        c.tex.pixels = snapshot.data();
+    }
+}
+
 void drawTriangle(BitmapData& target, Ctx& c, RowFn fn, RasterVertex v0, RasterVertex v1,
                   RasterVertex v2, bool textured, const RasterState& state) {
     double area2 = (v1.x - v0.x) * (v2.y - v0.y) - (v1.y - v0.y) * (v2.x - v0.x);
@@ -371,14 +385,7 @@ void CpuRasteriser::drawQuad(BitmapData& target, const BitmapData& source,
 
     Ctx c = makeCtx(target, state);
     std::vector<uint32_t> snapshot;
-    c.tex.pixels = source.pixelData();
-    if (&source == &target) {
-        snapshot.assign(source.pixelData(), source.pixelData() + std::size_t(source.get_width()) *
-                                                                      source.get_height());
-        c.tex.pixels = snapshot.data();
-    }
-    c.tex.width = source.get_width();
-    c.tex.height = source.get_height();
+    bindSource(c, source, target, snapshot);
     const double ex1 = area.x + area.width;
     const double ey1 = area.y + area.height;
     c.tex.x0 = static_cast<int32_t>(std::floor(area.x));
@@ -420,14 +427,9 @@ void CpuRasteriser::drawTriangles(BitmapData& target, const BitmapData& source,
     if (source.get_width() == 0 || source.get_height() == 0 || vertices.size() < 3) return;
     Ctx c = makeCtx(target, state);
     std::vector<uint32_t> snapshot;
-    c.tex.pixels = source.pixelData();
-    if (&source == &target) {
-        snapshot.assign(source.pixelData(), source.pixelData() + std::size_t(source.get_width()) *
-                                                                      source.get_height());
-        c.tex.pixels = snapshot.data();
-    }
-    c.tex.width = c.tex.x1 = source.get_width();
-    c.tex.height = c.tex.y1 = source.get_height();
+    bindSource(c, source, target, snapshot);
+    c.tex.x1 = c.tex.width;
+    c.tex.y1 = c.tex.height;
     c.tex.repeat = state.repeat;
     const RowFn fn = pickRow(state.smooth, !state.color.isIdentity(), state.blend);
     for (std::size_t i = 0; i + 2 < vertices.size(); i += 3)

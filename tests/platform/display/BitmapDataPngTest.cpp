@@ -8,21 +8,21 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/support/TestDir.h"
 
 using platform::display::BitmapData;
 using runtime::make;
+using testsupport::bitmapOf;
 using testsupport::pixelsNear;
+using testsupport::pixelsOf;
 
 namespace {
 
 const std::vector<uint32_t> kPixels = {0xFFFF0000, 0x8000FF00, 0x00000000,
                                        0x400000FF, 0xFFFFFFFF, 0x01020304};
 
-std::vector<uint32_t> pixelsOf(const BitmapData& bmp) {
-    return {bmp.pixelData(), bmp.pixelData() + bmp.get_width() * bmp.get_height()};
-}
 
 // A 3 × 2 PNG written by SDL2_image (libpng), independent of our own encoder.
 std::string writeWithSdlImage(const std::string& dir) {

@@ -6,6 +6,7 @@
 #include "platform/utils/ByteArray.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/PixelAssert.h"
 
 using platform::display::BitmapData;
@@ -14,23 +15,15 @@ using platform::geom::Point;
 using platform::geom::Rectangle;
 using runtime::make;
 using runtime::Ref;
+using testsupport::bitmapOf;
 using testsupport::pixelsNear;
+using testsupport::pixelsOf;
 
 namespace {
 
 constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, B = 0xFF0000FF, W = 0xFFFFFFFF;
 constexpr uint32_t H = 0x80FF0000;  // half-transparent red
 constexpr uint32_t O = 0;
-
-Ref<BitmapData> bitmapOf(int w, int h, std::vector<uint32_t> pixels, bool transparent = true) {
-    auto bmp = make<BitmapData>(w, h, transparent, 0u);
-    for (int i = 0; i < w * h; ++i) bmp->setPixel32(i % w, i / w, pixels[std::size_t(i)]);
-    return bmp;
-}
-
-std::vector<uint32_t> pixelsOf(const BitmapData& bmp) {
-    return {bmp.pixelData(), bmp.pixelData() + bmp.get_width() * bmp.get_height()};
-}
 
 }  // namespace
 
@@ -187,7 +180,7 @@ TEST(BitmapData, GetPixelsGivesArgbBytesOfTheClippedArea) {
 }
 
 TEST(BitmapData, CloneIsIndependent) {
-    auto bmp = bitmapOf(2, 1, {R, H}, true);
+    auto bmp = bitmapOf(2, 1, {R, H});
     auto copy = bmp->clone();
     bmp->setPixel32(0, 0, B);
     EXPECT_TRUE(pixelsNear(pixelsOf(*copy), {R, H}, 2));

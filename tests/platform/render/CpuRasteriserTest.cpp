@@ -6,6 +6,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/render/CpuRasteriser.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/PixelAssert.h"
 
 using platform::display::BitmapData;
@@ -19,21 +20,15 @@ using platform::render::RasterVertex;
 using runtime::make;
 using runtime::Ref;
 using testsupport::pixelNear;
+using testsupport::bitmapOf;
 using testsupport::pixelsNear;
+using testsupport::pixelsOf;
 
 namespace {
 
 constexpr double kPi = std::numbers::pi;
 
-Ref<BitmapData> bitmapOf(int w, int h, const std::vector<uint32_t>& pixels) {
-    auto bmp = make<BitmapData>(w, h, true, 0u);
-    for (int i = 0; i < w * h; ++i) bmp->setPixel32(i % w, i / w, pixels[std::size_t(i)]);
-    return bmp;
-}
 
-std::vector<uint32_t> pixelsOf(const BitmapData& bmp) {
-    return {bmp.pixelData(), bmp.pixelData() + bmp.get_width() * bmp.get_height()};
-}
 
 void drawAll(BitmapData& target, const BitmapData& source, const Matrix& m,
              const RasterState& state = {}) {
