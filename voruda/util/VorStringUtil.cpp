@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "runtime/Object.h"
@@ -328,6 +329,10 @@ runtime::ClassInfo& VorStringUtil::staticClassInfo() {
         });
         i.addStaticMethod("sameClassName", [](const Values& a) {
             return Value(sameClassName(arg(a, 0), arg(a, 1), boolOr(a, 2, true)));
+        });
+        i.addStaticMethod("bitmapToCSV", [](const Values& a) {
+            return Value(bitmapToCSV(arg(a, 0).as<platform::display::BitmapData>(), arg(a, 1).asBool(), intOr(a, 2, 1),
+                                     runtime::fromValue<std::optional<std::vector<int32_t>>>(arg(a, 3))));
         });
         i.addStaticMethod("sortAlphabetically", [](const Values& a) {
             // Sorts the caller's dynamic array in place.
