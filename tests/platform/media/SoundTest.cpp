@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "platform/Loop.h"
 #include "platform/media/FakeSoundBackend.h"
 #include "platform/media/OpenAlSoundBackend.h"
 #include "platform/media/Sound.h"
@@ -184,6 +185,16 @@ TEST_F(SoundTest, CompletionIsDispatchedOnceByThePoll) {
     SoundCompletion::poll();
     EXPECT_EQ(dropped, 1);
     EXPECT_EQ(SoundCompletion::playingChannels(), 0u);
+}
+
+TEST_F(SoundTest, TheCompletionCheckRunsAsALoopPollHook) {
+    auto channel = wav({0.5}, 100)->play();
+    int* completions = countCompletions(channel);
+    now = 100;
+    platform::Loop::runPollHooks();
+    EXPECT_EQ(*completions, 1);
+    SoundCompletion::reset();
+    platform::Loop::reset();
 }
 
 TEST_F(SoundTest, LoopsRestartAtTheStartTime) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/Lib.h"
 #include "platform/sys/Args.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Storage.h"
@@ -105,10 +106,10 @@ TEST(FileSystemStorage, FolderFromTheEnvironmentOrThePreferencePath) {
     unsetenv("VORUDA_STORAGE_DIR");
     std::string home = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     setenv("XDG_DATA_HOME", (dir + "/xdg").c_str(), 1);
-    Storage::setPackage("Brelloc", "Quillfen");
+    platform::Lib::setPackage("Brelloc", "Quillfen", "com.brelloc.quillfen", "0.0.1");
     EXPECT_EQ(Storage::folder(), dir + "/xdg/Brelloc/Quillfen");
     EXPECT_TRUE(FileSystem::isDirectory(dir + "/xdg/Brelloc/Quillfen"));
-    Storage::reset();
+    platform::Lib::reset();
     if (home.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", home.c_str(), 1);
     if (saved) setenv("VORUDA_STORAGE_DIR", keep.c_str(), 1);
 }
