@@ -28,9 +28,12 @@ std::pair<int32_t, int32_t> drawableSize(void* w) {
 }  // namespace
 
 bool Window::displayAvailable() {
+    // Video stays initialised for the process once it works: closing it unloads the GL
+    // driver, and windows opened later (tests open many) would load it anew each time.
+    // The GL library is held the same way (SDL would unload it with the last window).
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_GL_LoadLibrary(nullptr);
     return true;
 }
 
@@ -38,7 +41,7 @@ Window* Window::current() { return g_current; }
 
 Window::Window(const Settings& settings) {
     if (g_current) throw runtime::Error("A window is already open");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!displayAvailable())
         throw runtime::Error(std::string("Cannot open the display: ") + SDL_GetError());
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
@@ -67,14 +70,12 @@ Window::Window(const Settings& settings) {
     }
     if (!window_) {
         std::string why = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw runtime::Error("Cannot create the window: " + why);
     }
     context_ = SDL_GL_CreateContext(sdlWindow(window_));
     if (!context_) {
         std::string why = SDL_GetError();
         SDL_DestroyWindow(sdlWindow(window_));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw runtime::Error("Cannot create the GL context: " + why);
     }
     SDL_GL_MakeCurrent(sdlWindow(window_), context_);
@@ -115,7 +116,6 @@ Window::~Window() {
     if (buttonsDown_) SDL_CaptureMouse(SDL_FALSE);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(sdlWindow(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     g_current = nullptr;
 }
 

@@ -1,0 +1,161 @@
+#include "platform/gl/GlRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/display/Bitmap.h"
+#include "platform/gl/GL.h"
+#include "platform/display/BitmapData.h"
+#include "platform/display/BlendMode.h"
+#include "platform/display/Shape.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/headless/HeadlessStage.h"
+#include "runtime/Ref.h"
+#include "tests/platform/gl/GlTestContext.h"
+#include "tests/support/PixelAssert.h"
+
+using namespace platform;
+using display::BlendMode;
+
+namespace {
+
+constexpr int32_t kW = 96;
+constexpr int32_t kH = 72;
+
+// A bitmap with every alpha and a colour ramp, so blending, tinting and sampling all show.
+runtime::Ref<display::BitmapData> pattern(int32_t w, int32_t h) {
+    auto b = runtime::make<display::BitmapData>(w, h, true, 0);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            uint32_t a = uint32_t(40 + (215 * x) / (w - 1));
+            uint32_t r = uint32_t((255 * y) / (h - 1));
+            uint32_t g = uint32_t(((x + y) * 37) & 0xFF);
+            b->setPixel32(x, y, (a << 24) | (r << 16) | (g << 8) | 0x60);
+        }
+    return b;
+}
+
+// Counts pixels off by more than tolerance in any channel.
+int32_t differing(const display::BitmapData& a, const display::BitmapData& b, int tolerance) {
+    int32_t count = 0;
+    for (int32_t i = 0; i < a.get_width() * a.get_height(); ++i) {
+        uint32_t p = a.pixelData()[i], q = b.pixelData()[i];
+        for (int s = 0; s < 32; s += 8)
+            if (std::abs(int((p >> s) & 0xFF) - int((q >> s) & 0xFF)) > tolerance) {
+                ++count;
+                break;
+            }
+    }
+    return count;
+}
+
+std::string firstDifference(const display::BitmapData& actual, const display::BitmapData& expected, int tolerance) {
+    for (int32_t y = 0; y < kH; ++y)
+        for (int32_t x = 0; x < kW; ++x) {
+            auto near = testsupport::pixelNear(actual.getPixel32(x, y), expected.getPixel32(x, y), tolerance);
+            if (!near) return "first at (" + std::to_string(x) + ", " + std::to_string(y) + "): " + near.message();
+        }
+    return "";
+}
+
+class GlRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context_ = std::make_unique<gltest::GlTestContext>(kW, kH);
+        if (!context_->ok()) GTEST_SKIP() << "no display (set DISPLAY, e.g. an Xvfb server) for the GL tests";
+    }
+
+    // Renders the headless stage with both renderers; they must agree but for a few pixels
+    // on edges that fall exactly between pixel centres.
+    void expectAgreement(headless::HeadlessStage& stage, int tolerance = 6) {
+        auto cpu = stage.render();
+        auto gl = context_->renderWithGl(*stage.stage());
+        int32_t bad = differing(*cpu, *gl, tolerance);
+        EXPECT_LE(bad, kW * kH / 100) << firstDifference(*gl, *cpu, tolerance);
+    }
+
+    std::unique_ptr<gltest::GlTestContext> context_;
+};
+
+TEST_F(GlRendererTest, EveryBlendModeWithTintsAndOffsetsAgreesWithTheCpuRenderer) {
+    const BlendMode modes[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::MULTIPLY, BlendMode::SCREEN,
+                               BlendMode::SUBTRACT};
+    const geom::ColorTransform tints[] = {
+        geom::ColorTransform(),
+        geom::ColorTransform(0.5, 1.5, 0.8, 0.7, 30, -40, 10, 0),
+        geom::ColorTransform(1, 1, 1, 0.5, 0, 0, 0, 60),
+    };
+    for (BlendMode mode : modes) {
+        for (const auto& tint : tints) {
+            SCOPED_TRACE(std::string("mode ") + std::to_string(int(mode)) + " tint alpha " +
+                         std::to_string(tint.alphaMultiplier));
+            headless::HeadlessStage stage(kW, kH, 0x4080C0);
+            auto under = runtime::make<display::Bitmap>(pattern(60, 40));
+            under->set_x(4);
+            under->set_y(6);
+            stage.stage()->addChild(under);
+            auto over = runtime::make<display::Bitmap>(pattern(50, 50), "auto", true);
+            over->set_x(30);
+            over->set_y(12);
+            over->set_scaleX(1.25);
+            over->set_rotation(10);
+            over->set_blendMode(mode);
+            over->setColorTransform(tint);
+            stage.stage()->addChild(over);
+            expectAgreement(stage);
+        }
+    }
+}
+
+TEST_F(GlRendererTest, RotatedClipAndNestedTintAgree) {
+    headless::HeadlessStage stage(kW, kH, 0xFFFFFF);
+    auto holder = runtime::make<display::Sprite>();
+    holder->set_x(48);
+    holder->set_y(10);
+    holder->set_rotation(30);
+    holder->set_scrollRect(geom::Rectangle(5, 5, 40, 30));
+    holder->setColorTransform(geom::ColorTransform(1, 0.6, 0.6, 1, 0, 20, 0, 0));
+    auto inner = runtime::make<display::Bitmap>(pattern(48, 40), "auto", false);
+    holder->addChild(inner);
+    stage.stage()->addChild(holder);
+    auto shape = runtime::make<display::Shape>();
+    shape->get_graphics()->beginFill(0x20A040, 0.6);
+    shape->get_graphics()->drawRect(10, 40, 40, 20);
+    shape->get_graphics()->endFill();
+    stage.stage()->addChild(shape);
+    expectAgreement(stage);
+}
+
+TEST_F(GlRendererTest, ChangedPixelsAreUploadedAgainAndDeadBitmapsLoseTheirTextures) {
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    auto data = runtime::make<display::BitmapData>(10, 10, false, 0xFFFF0000u);
+    auto bitmap = runtime::make<display::Bitmap>(data);
+    stage.stage()->addChild(bitmap);
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    auto frame = [&] {
+        context_->bind();
+        stage.stage()->renderTo(renderer);
+        auto out = platform::gl::GlRenderer::readFramebuffer(kW, kH);
+        context_->unbind();
+        return out;
+    };
+    EXPECT_TRUE(testsupport::pixelNear(frame()->getPixel32(5, 5), 0xFFFF0000u, 1));
+    EXPECT_EQ(renderer.textureCount(), 1u);
+    data->fillRect(geom::Rectangle(0, 0, 10, 10), 0xFF0000FFu);
+    EXPECT_TRUE(testsupport::pixelNear(frame()->getPixel32(5, 5), 0xFF0000FFu, 1));
+    stage.stage()->removeChild(bitmap);
+    bitmap = nullptr;
+    data = nullptr;
+    frame();
+    EXPECT_EQ(renderer.textureCount(), 0u);
+}
+
+TEST_F(GlRendererTest, MaxTextureSizeIsAskedOfTheContext) {
+    EXPECT_GE(platform::gl::GL::getParameter(platform::gl::GL::MAX_TEXTURE_SIZE).asInt(), 1024);
+}
+
+}  // namespace
