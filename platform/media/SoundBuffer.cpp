@@ -43,8 +43,10 @@ std::string tag(SNDFILE* file, int which) {
     return s ? s : "";
 }
 
-// Refuses what would need an absurd amount of memory (a hostile header).
-constexpr sf_count_t kMaxSamples = sf_count_t{1} << 31;
+// About 25 minutes of stereo at 44.1 kHz; a longer sound (or a header that claims one) is
+// refused rather than allowed to take memory without end.
+constexpr std::size_t kMaxSamples = std::size_t{1} << 27;
+constexpr sf_count_t kChunkFrames = 4096;
 
 }  // namespace
 
@@ -56,20 +58,25 @@ std::shared_ptr<const SoundBuffer> SoundBuffer::decode(std::span<const uint8_t> 
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
     if (!file) return nullptr;
     std::shared_ptr<SoundBuffer> out;
-    if (info.channels > 0 && info.samplerate > 0 && info.frames >= 0 &&
-        info.frames <= kMaxSamples / info.channels) {
-        std::vector<int16_t> all(static_cast<std::size_t>(info.frames * info.channels));
-        sf_count_t got = sf_readf_short(file, all.data(), info.frames);
-        if (got > 0 || info.frames == 0) {
+    if (info.channels > 0 && info.samplerate > 0) {
+        // Read in chunks, never trusting the frame count of the header for the allocation.
+        const int keep = std::min(info.channels, 2);
+        std::vector<int16_t> chunk(static_cast<std::size_t>(kChunkFrames * info.channels));
+        std::vector<int16_t> samples;
+        bool tooLong = false;
+        for (sf_count_t got; (got = sf_readf_short(file, chunk.data(), kChunkFrames)) > 0;) {
+            if (samples.size() + static_cast<std::size_t>(got * keep) > kMaxSamples) {
+                tooLong = true;
+                break;
+            }
+            for (sf_count_t f = 0; f < got; ++f)
+                for (int c = 0; c < keep; ++c) samples.push_back(chunk[static_cast<std::size_t>(f * info.channels + c)]);
+        }
+        if (!tooLong && (!samples.empty() || info.frames == 0)) {
             out = std::make_shared<SoundBuffer>();
-            int keep = std::min(info.channels, 2);
             out->channels_ = keep;
             out->sampleRate_ = info.samplerate;
-            out->samples_.resize(static_cast<std::size_t>(got * keep));
-            for (sf_count_t f = 0; f < got; ++f)
-                for (int c = 0; c < keep; ++c)
-                    out->samples_[static_cast<std::size_t>(f * keep + c)] =
-                        all[static_cast<std::size_t>(f * info.channels + c)];
+            out->samples_ = std::move(samples);
             out->tags_ = {tag(file, SF_STR_TITLE),   tag(file, SF_STR_ARTIST), tag(file, SF_STR_ALBUM),
                           tag(file, SF_STR_COMMENT), tag(file, SF_STR_GENRE),  tag(file, SF_STR_TRACKNUMBER),
                           tag(file, SF_STR_DATE)};

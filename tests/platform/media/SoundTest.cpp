@@ -116,6 +116,17 @@ TEST_F(SoundTest, FromBytesAndBytesThatDoNotDecode) {
         EXPECT_EQ(e.message(), "Could not load buffer with length: 5");
     }
     EXPECT_THROW(make<Sound>()->loadCompressedDataFromByteArray(*bytes, 0), runtime::Error);
+
+    // A header that claims about a billion frames over 100 bytes of data gives what is there.
+    std::vector<uint8_t> wav = bytes->data();
+    wav.resize(44 + 100);
+    for (int i : {4, 40}) {  // the RIFF and data chunk sizes
+        wav[static_cast<std::size_t>(i)] = 0xF0;
+        wav[static_cast<std::size_t>(i) + 1] = wav[static_cast<std::size_t>(i) + 2] = 0xFF;
+        wav[static_cast<std::size_t>(i) + 3] = 0x7F;
+    }
+    auto hostile = SoundBuffer::decode(wav);
+    if (hostile) EXPECT_LE(hostile->frames(), 50);
 }
 
 TEST_F(SoundTest, AMissingFileLoadsNothingAndPlaysNothing) {
