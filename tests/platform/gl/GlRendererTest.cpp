@@ -1,5 +1,6 @@
 #include "platform/gl/GlRenderer.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -156,6 +157,37 @@ TEST_F(GlRendererTest, ChangedPixelsAreUploadedAgainAndDeadBitmapsLoseTheirTextu
 
 TEST_F(GlRendererTest, MaxTextureSizeIsAskedOfTheContext) {
     EXPECT_GE(platform::gl::GL::getParameter(platform::gl::GL::MAX_TEXTURE_SIZE).asInt(), 1024);
+}
+
+TEST_F(GlRendererTest, AFramebufferBoundBeforeTheFrameIsDrawnIntoAndNotCleared) {
+    // What a post-process effect does: it binds and clears its own target during the frame
+    // event, and the display list must land there, over what it holds.
+    headless::HeadlessStage stage(kW, kH, 0x0000FF);
+    auto square = runtime::make<display::Bitmap>(runtime::make<display::BitmapData>(10, 10, false, 0xFF00FF00u));
+    square->set_x(20);
+    square->set_y(20);
+    stage.stage()->addChild(square);
+    GLuint captureTexture = 0, captureFramebuffer = 0;
+    glGenTextures(1, &captureTexture);
+    glBindTexture(GL_TEXTURE_2D, captureTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kW, kH, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glGenFramebuffers(1, &captureFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, captureFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, captureTexture, 0);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    stage.stage()->renderTo(renderer);
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(GLuint(bound), captureFramebuffer);
+    auto pixels = platform::gl::GlRenderer::readFramebuffer(kW, kH);
+    EXPECT_TRUE(testsupport::pixelNear(pixels->getPixel32(2, 2), 0xFFFF0000u, 1));
+    EXPECT_TRUE(testsupport::pixelNear(pixels->getPixel32(25, 25), 0xFF00FF00u, 1));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &captureFramebuffer);
+    glDeleteTextures(1, &captureTexture);
 }
 
 }  // namespace
