@@ -197,6 +197,15 @@ TEST(CpuRasteriser, BlendModes) {
     }
 }
 
+TEST(CpuRasteriser, BlendModeNamesFollowTheEnumeration) {
+    const auto& info = enumInfoOf(BlendMode::NORMAL);
+    EXPECT_EQ(info.name(), "platform.display.BlendMode");
+    for (const char* name : {"NORMAL", "ADD", "MULTIPLY", "SCREEN", "SUBTRACT", "LAYER", "SHADER"})
+        EXPECT_EQ(runtime::enumValue(static_cast<BlendMode>(info.indexOf(name)))->name(), name);
+    EXPECT_EQ(platform::display::effectiveBlendMode(BlendMode::OVERLAY), BlendMode::NORMAL);
+    EXPECT_EQ(platform::display::effectiveBlendMode(BlendMode::SCREEN), BlendMode::SCREEN);
+}
+
 TEST(CpuRasteriser, OpaqueTargetKeepsAlpha) {
     auto source = bitmapOf(1, 1, {0x80FF0000});
     for (BlendMode mode : {BlendMode::NORMAL, BlendMode::SUBTRACT, BlendMode::MULTIPLY}) {
