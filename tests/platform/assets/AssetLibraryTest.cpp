@@ -3,6 +3,8 @@
 #include "platform/assets/AssetLibrary.h"
 #include "platform/display/BitmapData.h"
 #include "platform/utils/ByteArray.h"
+#include "runtime/Convert.h"
+#include "runtime/Exception.h"
 
 using platform::assets::AssetLibrary;
 using platform::assets::AssetType;
@@ -20,6 +22,17 @@ public:
 };
 
 }  // namespace
+
+// Manifests name the kinds by constructor name.
+TEST(AssetLibraryTest, KindsInIndexOrderByName) {
+    const runtime::EnumInfo& info = enumInfoOf(AssetType{});
+    EXPECT_EQ(info.name(), "platform.assets.AssetType");
+    const char* names[] = {"BINARY", "FONT", "IMAGE", "MOVIE_CLIP", "MUSIC", "SOUND", "TEMPLATE", "TEXT"};
+    ASSERT_EQ(info.constructors().size(), 8u);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(info.indexOf(names[i]), i) << names[i];
+    EXPECT_EQ(runtime::fromValue<AssetType>(runtime::Value(info.create("MUSIC"))), AssetType::MUSIC);
+    EXPECT_THROW(info.create("PICTURE"), runtime::Exception);
+}
 
 TEST(AssetLibraryTest, TypeRuleOnATable) {
     constexpr auto B = AssetType::BINARY, F = AssetType::FONT, I = AssetType::IMAGE,
@@ -62,13 +75,13 @@ TEST(AssetLibraryTest, TheBaseKnowsNothingAndAnswersLoadsAtOnce) {
 }
 
 TEST(AssetLibraryTest, TextsAreTheBytesAsUtf8) {
-    BytesOnlyLibrary library;
-    EXPECT_EQ(library.getText("note"), "caf\xc3\xa9");
-    EXPECT_EQ(library.getText("other"), std::nullopt);
+    auto library = runtime::make<BytesOnlyLibrary>();
+    EXPECT_EQ(library->getText("note"), "caf\xc3\xa9");
+    EXPECT_EQ(library->getText("other"), std::nullopt);
 
     std::vector<std::optional<std::string>> delivered;
-    library.loadText("note", [&](std::optional<std::string> t) { delivered.push_back(t); });
-    library.loadText("other", [&](std::optional<std::string> t) { delivered.push_back(t); });
+    library->loadText("note", [&](std::optional<std::string> t) { delivered.push_back(t); });
+    library->loadText("other", [&](std::optional<std::string> t) { delivered.push_back(t); });
     ASSERT_EQ(delivered.size(), 2u);
     EXPECT_EQ(delivered[0], "caf\xc3\xa9");
     EXPECT_EQ(delivered[1], std::nullopt);
