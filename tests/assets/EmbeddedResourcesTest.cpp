@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphFont.h"
 #include "runtime/Resources.h"
 
 namespace {
@@ -119,6 +121,37 @@ TEST_F(EmbeddedResources, SoundsAreOggAndFontsAreTrueType) {
         ASSERT_GT(b.size(), 4u);
         std::string_view tag(reinterpret_cast<const char*>(b.data()), 4);
         EXPECT_TRUE(tag == std::string_view("\0\1\0\0", 4) || tag == "true");
+    }
+}
+
+platform::text::GlyphFont::Bytes fontBytes(const std::string& id) {
+    auto b = bytesOf(id);
+    return std::make_shared<const std::vector<uint8_t>>(b.begin(), b.end());
+}
+
+TEST_F(EmbeddedResources, FontsRegisterUnderTheEngineFamilyNames) {
+    using platform::text::FontRegistry;
+    using platform::text::FontStyle;
+    EXPECT_TRUE(FontRegistry::add("Pixel Small", fontBytes("voruda/fonts/pixelsmall.ttf"),
+                                  FontStyle::REGULAR));
+    EXPECT_TRUE(FontRegistry::add("Debug Sans", fontBytes("voruda/fonts/debugsans.ttf"),
+                                  FontStyle::REGULAR));
+    EXPECT_TRUE(FontRegistry::has("Pixel Small"));
+    EXPECT_TRUE(FontRegistry::has("Debug Sans"));
+    FontRegistry::reset();
+}
+
+// The game's texts are plain ASCII drawn at size 8; the text engine's fallback is for what
+// lies beyond it.
+TEST_F(EmbeddedResources, PixelFontCoversPrintableAsciiAtSizeEight) {
+    auto face = platform::text::GlyphFont::open(fontBytes("voruda/fonts/pixelsmall.ttf"), 8,
+                                                false, false);
+    ASSERT_TRUE(face);
+    for (char32_t code = 0x21; code <= 0x7E; ++code) {
+        SCOPED_TRACE(int(code));
+        ASSERT_TRUE(face->hasGlyph(code));
+        EXPECT_GT(face->metrics(code).advance, 0);
+        EXPECT_FALSE(face->coverage(code).alpha.empty());
     }
 }
 
