@@ -1,0 +1,169 @@
+#include "platform/text/FontRegistry.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <tuple>
+
+#include "runtime/Str.h"
+
+namespace platform::text {
+
+namespace {
+
+constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
+constexpr const char* kDefaultFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Files of a system family, by FontStyle.
+struct SystemFamily {
+    const char* names[2];
+    const char* files[4];
+};
+
+constexpr SystemFamily kSystemFamilies[] = {
+    {{"DejaVu Sans", "_sans"},
+     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
+    {{"DejaVu Serif", "_serif"},
+     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
+    {{"DejaVu Sans Mono", "_typewriter"},
+     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
+      "DejaVuSansMono-BoldOblique.ttf"}},
+};
+
+using Variants = std::array<FontRegistry::Bytes, 4>;
+
+struct State {
+    std::map<std::string, Variants> families;
+    std::map<std::string, FontRegistry::Bytes> files;  // read once, null when unreadable
+    std::map<std::tuple<const void*, int32_t, bool, bool>, std::shared_ptr<GlyphFont>> faces;
+    std::string fallbackPath = kDefaultFallback;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+int styleIndex(bool bold, bool italic) { return int(fontStyleOf(bold, italic)); }
+
+// Registered families first by exact name, then ignoring ASCII case.
+const Variants* findFamily(const std::string& family) {
+    auto& families = state().families;
+    if (auto it = families.find(family); it != families.end()) return &it->second;
+    std::string lower = runtime::Str::toLowerCase(family);
+    for (const auto& [name, variants] : families)
+        if (runtime::Str::toLowerCase(name) == lower) return &variants;
+    return nullptr;
+}
+
+FontRegistry::Bytes cachedFile(const std::string& path) {
+    auto& files = state().files;
+    auto it = files.find(path);
+    if (it == files.end()) it = files.emplace(path, FontRegistry::readFile(path)).first;
+    return it->second;
+}
+
+Variants systemFamily(const std::string& family) {
+    Variants v;
+    std::string lower = runtime::Str::toLowerCase(family);
+    for (const auto& f : kSystemFamilies) {
+        if (runtime::Str::toLowerCase(f.names[0]) != lower && f.names[1] != lower) continue;
+        for (int i = 0; i < 4; ++i) v[std::size_t(i)] = cachedFile(std::string(kSystemFontDir) + f.files[i]);
+        return v;
+    }
+    if (runtime::Str::endsWith(lower, ".ttf") || runtime::Str::endsWith(lower, ".otf"))
+        v[0] = cachedFile(family);
+    return v;
+}
+
+// The variant to draw the wanted style with, and the styles left to synthesise.
+struct Choice {
+    FontRegistry::Bytes bytes;
+    bool bold = false;
+    bool italic = false;
+};
+
+Choice choose(const Variants& v, bool bold, bool italic) {
+    // Candidates nearest first: the exact style, then those lacking one of the wanted styles.
+    const int want = styleIndex(bold, italic);
+    const int order[4][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 0, 3, 1}, {3, 1, 2, 0}};
+    for (int s : order[want]) {
+        const auto& bytes = v[std::size_t(s)];
+        if (!bytes) continue;
+        bool hasBold = isBold(FontStyle(s)), hasItalic = isItalic(FontStyle(s));
+        return {bytes, bold && !hasBold, italic && !hasItalic};
+    }
+    return {};
+}
+
+std::shared_ptr<GlyphFont> sized(const Choice& c, int32_t pixelSize) {
+    if (!c.bytes) return nullptr;
+    auto key = std::make_tuple(static_cast<const void*>(c.bytes.get()), pixelSize, c.bold, c.italic);
+    auto& faces = state().faces;
+    if (auto it = faces.find(key); it != faces.end()) return it->second;
+    auto face = GlyphFont::open(c.bytes, pixelSize, c.bold, c.italic);
+    faces.emplace(key, face);
+    return face;
+}
+
+}  // namespace
+
+bool FontRegistry::add(const std::string& family, Bytes bytes, FontStyle style) {
+    if (!bytes || !GlyphFont::describe(bytes)) return false;
+    state().families[family][std::size_t(style)] = std::move(bytes);
+    return true;
+}
+
+bool FontRegistry::has(const std::string& family) { return findFamily(family) != nullptr; }
+
+FontRegistry::Bytes FontRegistry::registered(const std::string& family, FontStyle style) {
+    const Variants* v = findFamily(family);
+    return v ? (*v)[std::size_t(style)] : nullptr;
+}
+
+std::shared_ptr<GlyphFont> FontRegistry::face(const std::string& family, int32_t pixelSize,
+                                               bool bold, bool italic) {
+    if (const Variants* v = findFamily(family))
+        if (auto f = sized(choose(*v, bold, italic), pixelSize)) return f;
+    if (auto f = sized(choose(systemFamily(family), bold, italic), pixelSize)) return f;
+    return fallback(pixelSize, bold, italic);
+}
+
+std::shared_ptr<GlyphFont> FontRegistry::fallback(int32_t pixelSize, bool bold, bool italic) {
+    return sized({cachedFile(state().fallbackPath), bold, italic}, pixelSize);
+}
+
+FontRegistry::Bytes FontRegistry::readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                        std::istreambuf_iterator<char>());
+    if (in.bad() || bytes->empty()) return nullptr;
+    return bytes;
+}
+
+std::string FontRegistry::fullName(const GlyphFont::FaceInfo& info) {
+    static const char* const plain[] = {"regular", "normal", "book", "roman", "plain",
+                                        "bold", "italic", "oblique"};
+    std::istringstream words(info.style);
+    std::string word, extra;
+    while (words >> word) {
+        bool isPlain = false;
+        for (const char* p : plain) isPlain = isPlain || runtime::Str::toLowerCase(word) == p;
+        if (!isPlain) extra += (extra.empty() ? "" : " ") + word;
+    }
+    if (info.family.empty()) return extra;
+    return extra.empty() ? info.family : info.family + " " + extra;
+}
+
+void FontRegistry::setFallbackPath(const std::string& path) {
+    state().fallbackPath = path;
+}
+
+const std::string& FontRegistry::fallbackPath() { return state().fallbackPath; }
+
+void FontRegistry::reset() { state() = State{}; }
+
+}  // namespace platform::text

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/text/FontStyle.h"
+#include "platform/text/GlyphFont.h"
+
+namespace platform::text {
+
+// The fonts text fields reach by family name: the registered ones (embedded fonts, font files
+// of the assets), then the system's own (the DejaVu families, also under the generic names
+// "_sans", "_serif" and "_typewriter", and font files named by their path), and the fallback
+// for every other name and for glyphs a font lacks. Sized faces are opened once and shared.
+class FontRegistry {
+public:
+    using Bytes = GlyphFont::Bytes;
+
+    // Registers bytes as the given style of family, replacing what that family had in that
+    // style. False (and nothing registered) when the bytes are not a readable font.
+    static bool add(const std::string& family, Bytes bytes, FontStyle style);
+    static bool has(const std::string& family);
+    // The registered bytes of family in exactly that style, or null.
+    static Bytes registered(const std::string& family, FontStyle style);
+
+    // The face for family in the wanted style at pixelSize: the variant of that style, else
+    // the nearest variant drawn with the missing styles synthesised; families nobody
+    // registered come from the system or, unknown, from the fallback. Null only when not even
+    // the fallback can be read.
+    static std::shared_ptr<GlyphFont> face(const std::string& family, int32_t pixelSize,
+                                           bool bold, bool italic);
+    // The face for glyphs the chosen one lacks (DejaVu Sans), or null when it cannot be read.
+    static std::shared_ptr<GlyphFont> fallback(int32_t pixelSize, bool bold, bool italic);
+
+    // The whole content of a file, or null when it cannot be read (or is empty).
+    static Bytes readFile(const std::string& path);
+    // The full name of a face: its family, followed by its style words unless those only say
+    // regular, bold or italic ("Pixel" "Small" is "Pixel Small"; "DejaVu Sans" "Bold" is
+    // "DejaVu Sans").
+    static std::string fullName(const GlyphFont::FaceInfo& info);
+
+    static void setFallbackPath(const std::string& path);
+    static const std::string& fallbackPath();
+    // Forgets registrations and opened faces; the fallback path returns to its default.
+    static void reset();
+};
+
+}  // namespace platform::text

@@ -1,0 +1,348 @@
+#include "platform/text/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/display/BitmapData.h"
+#include "platform/render/CpuRasteriser.h"
+#include "platform/render/Renderer.h"
+#include "platform/text/GlyphFont.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "runtime/Str.h"
+
+namespace platform::text {
+
+namespace {
+
+bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+
+std::u32string decodeUtf8(const std::string& s) {
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) out.push_back(char32_t(runtime::Str::decode(s, i)));
+    return out;
+}
+
+double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+// A picture side in whole pixels within what a BitmapData can hold.
+int32_t pictureSide(double v) {
+    double side = std::ceil(std::max(0.0, v));
+    return int32_t(std::min(side, double(display::BitmapData::kMaxSide)));
+}
+
+}  // namespace
+
+runtime::ClassInfo& TextField::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("platform.text.TextField", &display::InteractiveObject::staticClassInfo());
+        runtime::ClassBuilder<TextField>(i)
+            .property("text", &TextField::get_text, &TextField::set_text)
+            .property("wordWrap", &TextField::get_wordWrap, &TextField::set_wordWrap)
+            .property("multiline", &TextField::get_multiline, &TextField::set_multiline)
+            .property("selectable", &TextField::get_selectable, &TextField::set_selectable)
+            .property("embedFonts", &TextField::get_embedFonts, &TextField::set_embedFonts)
+            .property("displayAsPassword", &TextField::get_displayAsPassword,
+                      &TextField::set_displayAsPassword)
+            .property("scrollH", &TextField::get_scrollH, &TextField::set_scrollH)
+            .property("textWidth", &TextField::get_textWidth)
+            .property("textHeight", &TextField::get_textHeight)
+            .property("numLines", &TextField::get_numLines)
+            .method("appendText", &TextField::appendText)
+            .constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+void TextField::construct() {
+    InteractiveObject::construct();
+    relayout();
+}
+
+std::string TextField::get_text() const {
+    std::string out;
+    out.reserve(text_.size());
+    for (char32_t c : text_) runtime::Str::encode(out, int32_t(c));
+    return out;
+}
+
+std::string TextField::set_text(const std::string& v) {
+    text_ = decodeUtf8(v);
+    formats_.assign(text_.size(), std::make_shared<const CharFormat>(default_));
+    relayout();
+    return v;
+}
+
+void TextField::appendText(const std::string& v) {
+    std::u32string more = decodeUtf8(v);
+    if (more.empty()) return;
+    text_ += more;
+    formats_.insert(formats_.end(), more.size(), std::make_shared<const CharFormat>(default_));
+    relayout();
+}
+
+runtime::Ref<TextFormat> TextField::get_defaultTextFormat() const { return default_.toTextFormat(); }
+
+runtime::Ref<TextFormat> TextField::set_defaultTextFormat(runtime::Ref<TextFormat> v) {
+    if (v) {
+        default_ = default_.with(*v);
+        // An empty text is measured with the default format.
+        if (text_.empty()) relayout();
+    }
+    return v;
+}
+
+std::pair<int32_t, int32_t> TextField::range(int32_t begin, int32_t end) const {
+    const int32_t len = int32_t(text_.size());
+    int32_t b = begin < 0 ? 0 : std::min(begin, len);
+    int32_t e = end < 0 ? len : std::min(end, len);
+    return {b, std::max(b, e)};
+}
+
+void TextField::setTextFormat(const runtime::Ref<TextFormat>& format, int32_t begin, int32_t end) {
+    if (!format) return;
+    auto [b, e] = range(begin, end);
+    if (b >= e) return;
+    auto paragraph = runtime::make<TextFormat>();
+    paragraph->align = format->align;
+    paragraph->leftMargin = format->leftMargin;
+    paragraph->rightMargin = format->rightMargin;
+    paragraph->indent = format->indent;
+    paragraph->blockIndent = format->blockIndent;
+    paragraph->leading = format->leading;
+    const bool hasParagraph = paragraph->align || paragraph->leftMargin || paragraph->rightMargin ||
+                              paragraph->indent || paragraph->blockIndent || paragraph->leading;
+    int32_t ps = b, pe = e;
+    if (hasParagraph) {
+        const int32_t len = int32_t(text_.size());
+        while (ps > 0 && !isBreak(text_[std::size_t(ps - 1)])) --ps;
+        while (pe < len && !isBreak(text_[std::size_t(pe - 1)]) && !isBreak(text_[std::size_t(pe)])) ++pe;
+    }
+    // Characters that shared a format share the new one too.
+    std::map<std::pair<const CharFormat*, bool>, FormatRef> merged;
+    for (int32_t i = ps; i < pe; ++i) {
+        const bool inside = i >= b && i < e;
+        FormatRef& slot = formats_[std::size_t(i)];
+        auto key = std::make_pair(slot.get(), inside);
+        auto it = merged.find(key);
+        if (it == merged.end())
+            it = merged.emplace(key, std::make_shared<const CharFormat>(slot->with(inside ? *format : *paragraph))).first;
+        slot = it->second;
+    }
+    relayout();
+}
+
+runtime::Ref<TextFormat> TextField::getTextFormat(int32_t begin, int32_t end) const {
+    auto [b, e] = range(begin, end);
+    if (b >= e) return b < int32_t(text_.size()) ? formats_[std::size_t(b)]->toTextFormat() : default_.toTextFormat();
+    auto out = runtime::make<TextFormat>();
+    const CharFormat* last = nullptr;
+    for (int32_t i = b; i < e; ++i) {
+        const CharFormat* f = formats_[std::size_t(i)].get();
+        if (f == last) continue;
+        f->intersectInto(*out, last == nullptr);
+        last = f;
+    }
+    return out;
+}
+
+double TextField::set_width(double v) {
+    const double scale = get_scaleX();
+    width_ = std::max(0.0, finiteOrZero(scale != 0 ? v / std::fabs(scale) : v));
+    relayout();
+    return v;
+}
+
+double TextField::set_height(double v) {
+    const double scale = get_scaleY();
+    height_ = std::max(0.0, finiteOrZero(scale != 0 ? v / std::fabs(scale) : v));
+    changed();
+    return v;
+}
+
+TextLineMetrics TextField::getLineMetrics(int32_t lineIndex) const {
+    if (lineIndex < 0 || lineIndex >= layout_.numLines())
+        throw runtime::Error("The line index is out of range: " + std::to_string(lineIndex));
+    const TextLayoutLine& line = layout_.lines()[std::size_t(lineIndex)];
+    return {line.x, line.width, line.height(), double(line.ascent), double(line.descent), line.leading};
+}
+
+int32_t TextField::getLineIndexOfChar(int32_t charIndex) const {
+    if (charIndex < 0 || charIndex >= int32_t(text_.size())) return -1;
+    return layout_.lineOf(charIndex);
+}
+
+std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t charIndex) const {
+    for (const TextLayoutGlyph& g : layout_.glyphs()) {
+        if (g.index != charIndex) continue;
+        const TextLayoutLine& line = layout_.lines()[std::size_t(g.line)];
+        return geom::Rectangle(g.x - scrollH_, line.top, g.advance, line.height());
+    }
+    return std::nullopt;
+}
+
+bool TextField::set_wordWrap(bool v) {
+    wordWrap_ = v;
+    relayout();
+    return v;
+}
+
+TextFieldAutoSize TextField::set_autoSize(TextFieldAutoSize v) {
+    autoSize_ = v;
+    relayout();
+    return v;
+}
+
+bool TextField::set_displayAsPassword(bool v) {
+    password_ = v;
+    relayout();
+    return v;
+}
+
+int32_t TextField::get_maxScrollH() const {
+    return int32_t(std::max(0.0, std::ceil(layout_.textWidth() + 2 * TextLayout::kGutter - width_)));
+}
+
+int32_t TextField::set_scrollH(int32_t v) {
+    int32_t clamped = std::clamp(v, 0, get_maxScrollH());
+    if (clamped != scrollH_) changed();
+    scrollH_ = clamped;
+    return v;
+}
+
+bool TextField::set_border(bool v) {
+    border_ = v;
+    changed();
+    return v;
+}
+
+uint32_t TextField::set_borderColor(uint32_t v) {
+    borderColor_ = v & 0xFFFFFF;
+    changed();
+    return v;
+}
+
+bool TextField::set_background(bool v) {
+    background_ = v;
+    changed();
+    return v;
+}
+
+uint32_t TextField::set_backgroundColor(uint32_t v) {
+    backgroundColor_ = v & 0xFFFFFF;
+    changed();
+    return v;
+}
+
+uint32_t TextField::set_textColor(uint32_t v) {
+    auto colour = runtime::make<TextFormat>();
+    colour->color = v & 0xFFFFFF;
+    default_ = default_.with(*colour);
+    setTextFormat(colour);
+    changed();
+    return v;
+}
+
+void TextField::relayout() {
+    std::vector<const CharFormat*> formats(formats_.size());
+    for (std::size_t i = 0; i < formats_.size(); ++i) formats[i] = formats_[i].get();
+    TextLayout::Box box;
+    box.width = width_;
+    box.wordWrap = wordWrap_;
+    box.autoWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
+    box.password = password_;
+    layout_.run(text_, formats, default_, box);
+    if (autoSize_ != TextFieldAutoSize::NONE) {
+        if (!wordWrap_) {
+            const double grown = layout_.boxWidth() - width_;
+            width_ = layout_.boxWidth();
+            if (autoSize_ == TextFieldAutoSize::CENTER) set_x(get_x() - grown / 2);
+            if (autoSize_ == TextFieldAutoSize::RIGHT) set_x(get_x() - grown);
+        }
+        height_ = layout_.textHeight() + 2 * TextLayout::kGutter;
+    }
+    scrollH_ = std::clamp(scrollH_, 0, get_maxScrollH());
+    changed();
+}
+
+geom::Rectangle TextField::contentBounds() const { return {0, 0, width_, height_}; }
+
+runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
+    int32_t w = pictureSide(width_);
+    int32_t h = pictureSide(height_);
+    if (w > 0 && int64_t(w) * h > display::BitmapData::kMaxPixels)
+        h = int32_t(display::BitmapData::kMaxPixels / w);
+    if (w <= 0 || h <= 0) {
+        picture_.reset();
+        return nullptr;
+    }
+    if (!picture_ || picture_->get_width() != w || picture_->get_height() != h) {
+        picture_ = runtime::make<display::BitmapData>(w, h, true, 0u);
+        pictureDirty_ = true;
+    }
+    if (pictureDirty_) {
+        paint(*picture_);
+        pictureDirty_ = false;
+    }
+    return picture_;
+}
+
+void TextField::paint(display::BitmapData& target) {
+    const int32_t w = target.get_width();
+    const int32_t h = target.get_height();
+    uint32_t* pixels = target.pixelData();
+    std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), background_ ? 0xFF000000u | backgroundColor_ : 0u);
+
+    auto blend = [&](int32_t x, int32_t y, uint32_t argb) {
+        if (x < 0 || y < 0 || x >= w || y >= h) return;
+        uint32_t& dst = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
+        dst = render::CpuRasteriser::sourceOver(dst, argb);
+    };
+    const auto& lines = layout_.lines();
+    for (const TextLayoutGlyph& g : layout_.glyphs()) {
+        const TextLayoutLine& line = lines[std::size_t(g.line)];
+        const int32_t penX = int32_t(std::lround(g.x)) - scrollH_;
+        const int32_t baseline = int32_t(std::lround(line.baseline()));
+        if (penX > w || baseline - line.ascent > h) continue;
+        if (g.font) {
+            const GlyphFont::Coverage& c = g.font->coverage(g.code);
+            for (int32_t y = 0; y < c.height; ++y)
+                for (int32_t x = 0; x < c.width; ++x)
+                    if (uint8_t a = c.alpha[std::size_t(y) * std::size_t(c.width) + std::size_t(x)])
+                        blend(penX + c.left + x, baseline + c.top + y, (uint32_t(a) << 24) | g.color);
+        }
+        if (g.underline) {
+            const int32_t thickness = g.font ? std::max(1, g.font->pixelSize() / 16) : 1;
+            const int32_t endX = int32_t(std::lround(g.x + g.advance)) - scrollH_;
+            for (int32_t y = baseline + 1; y < baseline + 1 + thickness; ++y)
+                for (int32_t x = penX; x < endX; ++x) blend(x, y, 0xFF000000u | g.color);
+        }
+    }
+    if (border_) {
+        const uint32_t c = 0xFF000000u | borderColor_;
+        for (int32_t x = 0; x < w; ++x) {
+            pixels[std::size_t(x)] = c;
+            pixels[std::size_t(h - 1) * std::size_t(w) + std::size_t(x)] = c;
+        }
+        for (int32_t y = 0; y < h; ++y) {
+            pixels[std::size_t(y) * std::size_t(w)] = c;
+            pixels[std::size_t(y) * std::size_t(w) + std::size_t(w - 1)] = c;
+        }
+    }
+    target.touch();
+}
+
+void TextField::renderContent(render::Renderer& renderer, const geom::Matrix& world,
+                              const geom::ColorTransform& color, display::BlendMode blend) {
+    auto picture = renderedBitmap();
+    if (!picture) return;
+    // Pixel-exact at whole-pixel positions; filtered when moved by fractions, scaled or turned.
+    const bool aligned = world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1 &&
+                         world.tx == std::floor(world.tx) && world.ty == std::floor(world.ty);
+    renderer.drawBitmap(*picture, picture->get_rect(), world, color, blend, !aligned);
+}
+
+}  // namespace platform::text

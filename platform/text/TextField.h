@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/InteractiveObject.h"
+#include "platform/text/AntiAliasType.h"
+#include "platform/text/CharFormat.h"
+#include "platform/text/TextFieldAutoSize.h"
+#include "platform/text/TextFieldType.h"
+#include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
+#include "platform/text/TextLineMetrics.h"
+
+namespace platform::display {
+class BitmapData;
+}
+
+namespace platform::text {
+
+// A box of formatted text on the display list. Every character carries its own format; text
+// set or appended takes the default text format. The text is laid out again after every
+// change (TextLayout), so the measures are always current and cheap to read, and the picture
+// is drawn again into a cached bitmap the next time it is shown.
+//
+// Character indices count code points. Ranges are [begin, end); -1 means the start for begin
+// and the end of the text for end; other indices are clamped to the text.
+class TextField : public display::InteractiveObject {
+    RUNTIME_CLASS(TextField)
+public:
+    void construct();
+
+    std::string get_text() const;
+    std::string set_text(const std::string& v);
+    void appendText(const std::string& v);
+    int32_t get_length() const { return int32_t(text_.size()); }
+
+    // A copy holding every attribute; changing it changes nothing until it is assigned back.
+    runtime::Ref<TextFormat> get_defaultTextFormat() const;
+    // The attributes v holds replace the default's (absent ones stay); text already there
+    // keeps its format.
+    runtime::Ref<TextFormat> set_defaultTextFormat(runtime::Ref<TextFormat> v);
+    // The attributes format holds, over [begin, end); paragraph attributes (align, margins,
+    // indent, block indent, leading) reach the whole paragraphs the range touches.
+    void setTextFormat(const runtime::Ref<TextFormat>& format, int32_t begin = -1, int32_t end = -1);
+    // The attributes shared by every character of the range (others absent); the default
+    // format for an empty range.
+    runtime::Ref<TextFormat> getTextFormat(int32_t begin = -1, int32_t end = -1) const;
+
+    // The box: setting a side changes the box, not the scale. Reading the sides (inherited)
+    // gives the box in the parent's coordinates.
+    double set_width(double v) override;
+    double set_height(double v) override;
+    // The box's own size, before scale.
+    double boxWidth() const { return width_; }
+    double boxHeight() const { return height_; }
+
+    double get_textWidth() const { return layout_.textWidth(); }
+    double get_textHeight() const { return layout_.textHeight(); }
+    int32_t get_numLines() const { return layout_.numLines(); }
+    // Throws runtime::Error for a line that does not exist.
+    TextLineMetrics getLineMetrics(int32_t lineIndex) const;
+    int32_t getLineIndexOfChar(int32_t charIndex) const;
+    // The character's box in the field (scroll included); none outside the text or for a
+    // paragraph break.
+    std::optional<geom::Rectangle> getCharBoundaries(int32_t charIndex) const;
+
+    bool get_multiline() const { return multiline_; }
+    bool set_multiline(bool v) { return multiline_ = v; }
+    bool get_wordWrap() const { return wordWrap_; }
+    bool set_wordWrap(bool v);
+    TextFieldAutoSize get_autoSize() const { return autoSize_; }
+    TextFieldAutoSize set_autoSize(TextFieldAutoSize v);
+    // Registered fonts are used whether or not this is set: a family nobody registered is
+    // drawn with a system font or the fallback rather than not at all.
+    bool get_embedFonts() const { return embedFonts_; }
+    bool set_embedFonts(bool v) { return embedFonts_ = v; }
+    bool get_selectable() const { return selectable_; }
+    bool set_selectable(bool v) { return selectable_ = v; }
+    TextFieldType get_type() const { return type_; }
+    TextFieldType set_type(TextFieldType v) { return type_ = v; }
+    bool get_displayAsPassword() const { return password_; }
+    bool set_displayAsPassword(bool v);
+    // Kept for text entry; the field itself never limits text set by the program.
+    int32_t get_maxChars() const { return maxChars_; }
+    int32_t set_maxChars(int32_t v) { return maxChars_ = v; }
+
+    // Horizontal scroll in pixels, clamped to 0 … maxScrollH.
+    int32_t get_scrollH() const { return scrollH_; }
+    int32_t set_scrollH(int32_t v);
+    int32_t get_maxScrollH() const;
+
+    bool get_border() const { return border_; }
+    bool set_border(bool v);
+    uint32_t get_borderColor() const { return borderColor_; }
+    uint32_t set_borderColor(uint32_t v);
+    bool get_background() const { return background_; }
+    bool set_background(bool v);
+    uint32_t get_backgroundColor() const { return backgroundColor_; }
+    uint32_t set_backgroundColor(uint32_t v);
+    // The default format's colour; setting it colours the whole text too.
+    uint32_t get_textColor() const { return default_.color; }
+    uint32_t set_textColor(uint32_t v);
+
+    AntiAliasType get_antiAliasType() const { return antiAlias_; }
+    AntiAliasType set_antiAliasType(AntiAliasType v) { return antiAlias_ = v; }
+    double get_sharpness() const { return sharpness_; }
+    double set_sharpness(double v) { return sharpness_ = v; }
+
+    // The field's picture (background, text, border) at its box size, drawn again only after
+    // a change; null while the box is empty. The renderers draw it at the field's origin.
+    runtime::Ref<display::BitmapData> renderedBitmap();
+    const TextLayout& layout() const { return layout_; }
+
+    geom::Rectangle contentBounds() const override;
+
+protected:
+    void renderContent(render::Renderer& renderer, const geom::Matrix& world,
+                       const geom::ColorTransform& color, display::BlendMode blend) override;
+
+private:
+    using FormatRef = std::shared_ptr<const CharFormat>;
+
+    void relayout();
+    void paint(display::BitmapData& target);
+    void changed() { pictureDirty_ = true; }
+    std::pair<int32_t, int32_t> range(int32_t begin, int32_t end) const;
+
+    std::u32string text_;
+    std::vector<FormatRef> formats_;
+    CharFormat default_;
+    TextLayout layout_;
+
+    double width_ = 100;
+    double height_ = 100;
+    bool multiline_ = false;
+    bool wordWrap_ = false;
+    TextFieldAutoSize autoSize_ = TextFieldAutoSize::NONE;
+    bool embedFonts_ = false;
+    bool selectable_ = true;
+    TextFieldType type_ = TextFieldType::DYNAMIC;
+    bool password_ = false;
+    int32_t maxChars_ = 0;
+    int32_t scrollH_ = 0;
+    bool border_ = false;
+    uint32_t borderColor_ = 0x000000;
+    bool background_ = false;
+    uint32_t backgroundColor_ = 0xFFFFFF;
+    AntiAliasType antiAlias_ = AntiAliasType::NORMAL;
+    double sharpness_ = 0;
+
+    runtime::Ref<display::BitmapData> picture_;
+    bool pictureDirty_ = true;
+};
+
+}  // namespace platform::text

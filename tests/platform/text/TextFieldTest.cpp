@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Loop.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Matrix.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "runtime/Error.h"
+
+using platform::display::BitmapData;
+using platform::geom::Matrix;
+using platform::geom::Rectangle;
+using platform::text::Font;
+using platform::text::TextField;
+using platform::text::TextFieldAutoSize;
+using platform::text::TextFormat;
+using runtime::make;
+using runtime::Ref;
+
+namespace {
+
+// DejaVu Sans Mono at 12 px: 7 px advances, 14 px lines.
+constexpr double kMono = 7;
+constexpr double kLine = 14;
+
+Ref<TextFormat> format(std::optional<std::string> font, std::optional<double> size = std::nullopt,
+                       std::optional<uint32_t> color = std::nullopt) {
+    return make<TextFormat>(font, size, color);
+}
+
+Ref<TextField> monoField(const std::string& text = "") {
+    auto field = make<TextField>();
+    field->set_defaultTextFormat(format("DejaVu Sans Mono", 12, 0x000000));
+    field->set_text(text);
+    return field;
+}
+
+// The bounding box of the pixels whose colour differs from background.
+Rectangle inkBounds(const BitmapData& bmp, uint32_t background) {
+    int x0 = bmp.get_width(), y0 = bmp.get_height(), x1 = -1, y1 = -1;
+    for (int y = 0; y < bmp.get_height(); ++y)
+        for (int x = 0; x < bmp.get_width(); ++x)
+            if (bmp.getPixel32(x, y) != background) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {double(x0), double(y0), double(x1 - x0 + 1), double(y1 - y0 + 1)};
+}
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Font::reset();
+        platform::Loop::reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(TextFieldTest, DefaultFormatAppliesToTextSetAfterwards) {
+    auto field = make<TextField>();
+    field->set_text("ab");
+    field->set_defaultTextFormat(format("DejaVu Sans Mono", 12));
+    EXPECT_NE(field->getTextFormat()->font, "DejaVu Sans Mono");  // text already there keeps its own
+    field->set_text("abc");
+    EXPECT_EQ(field->getTextFormat()->font, "DejaVu Sans Mono");
+    EXPECT_EQ(field->get_textWidth(), 3 * kMono);
+
+    // Absent attributes leave the current ones.
+    field->set_defaultTextFormat(format(std::nullopt, 16));
+    auto now = field->get_defaultTextFormat();
+    EXPECT_EQ(now->font, "DejaVu Sans Mono");
+    EXPECT_EQ(now->size, 16);
+    EXPECT_EQ(now->color, 0x000000u);
+    EXPECT_EQ(now->align, "left");
+    // The getter hands out a copy.
+    now->size = 40;
+    EXPECT_EQ(field->get_defaultTextFormat()->size, 16);
+}
+
+TEST_F(TextFieldTest, SetTextFormatOverRanges) {
+    struct Case {
+        const char* name;
+        int32_t begin, end;
+        std::vector<bool> red;  // which of "abcdef" turn red
+    } cases[] = {
+        {"whole text", -1, -1, {1, 1, 1, 1, 1, 1}},
+        {"to the end", 2, -1, {0, 0, 1, 1, 1, 1}},
+        {"from the start", -1, 2, {1, 1, 0, 0, 0, 0}},
+        {"inside", 1, 3, {0, 1, 1, 0, 0, 0}},
+        {"end past the text is clamped", 4, 99, {0, 0, 0, 0, 1, 1}},
+        {"empty range", 3, 3, {0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto field = monoField("abcdef");
+        field->setTextFormat(format(std::nullopt, std::nullopt, 0xFF0000), c.begin, c.end);
+        for (int32_t i = 0; i < 6; ++i) {
+            EXPECT_EQ(field->getTextFormat(i, i + 1)->color, c.red[std::size_t(i)] ? 0xFF0000u : 0u) << i;
+            EXPECT_EQ(field->getTextFormat(i, i + 1)->font, "DejaVu Sans Mono") << i;  // absent: kept
+        }
+    }
+    // A range of mixed formats reports only what its characters share.
+    auto field = monoField("abcdef");
+    field->setTextFormat(format(std::nullopt, 16), 0, 2);
+    auto mixed = field->getTextFormat(1, 4);
+    EXPECT_FALSE(mixed->size.has_value());
+    EXPECT_EQ(mixed->font, "DejaVu Sans Mono");
+    EXPECT_EQ(field->get_textWidth(), 2 * 10 + 4 * kMono);
+}
+
+TEST_F(TextFieldTest, ParagraphAttributesReachTheWholeParagraph) {
+    auto field = monoField("ab\ncd");
+    field->set_width(100);
+    auto centre = make<TextFormat>();
+    centre->align = "center";
+    field->setTextFormat(centre, 4, 5);  // the 'd' only
+    EXPECT_EQ(field->getTextFormat(3, 5)->align, "center");
+    EXPECT_EQ(field->getTextFormat(0, 2)->align, "left");
+    EXPECT_EQ(field->getLineMetrics(1).x, 2 + 41);  // (96 − 14) / 2
+}
+
+TEST_F(TextFieldTest, AppendTextMeasuresPrefixes) {
+    // The toolkit measures a text by appending it a character at a time: each growth of
+    // textWidth is that character's advance, kerning with its predecessor included.
+    auto field = make<TextField>();
+    field->set_defaultTextFormat(format("DejaVu Sans", 12));
+    std::vector<double> widths;
+    for (const char* c : {"T", "o", " ", "b"}) {
+        field->appendText(c);
+        widths.push_back(field->get_textWidth());
+    }
+    EXPECT_EQ(widths, (std::vector<double>{7, 13, 17, 25}));
+    EXPECT_EQ(field->get_text(), "To b");
+    EXPECT_EQ(field->get_textHeight(), 14);
+    EXPECT_EQ(field->get_numLines(), 1);
+
+    field->set_text("");
+    EXPECT_EQ(field->get_textWidth(), 0);
+    EXPECT_EQ(field->get_textHeight(), 0);
+    EXPECT_EQ(field->get_numLines(), 1);
+    field->appendText("\u00e9\u2019");  // counted in characters, not bytes
+    EXPECT_EQ(field->get_length(), 2);
+}
+
+TEST_F(TextFieldTest, WordWrapAndLineMetrics) {
+    auto field = monoField("abc def ghi");
+    field->set_width(4 + 7 * kMono);
+    EXPECT_EQ(field->get_numLines(), 1);
+    field->set_wordWrap(true);
+    EXPECT_EQ(field->get_numLines(), 2);  // "abc def " / "ghi"
+    EXPECT_EQ(field->get_textHeight(), 2 * kLine);
+    auto m = field->getLineMetrics(1);
+    EXPECT_EQ(m.x, 2);
+    EXPECT_EQ(m.width, 3 * kMono);
+    EXPECT_EQ(m.ascent, 12);
+    EXPECT_EQ(m.descent, 2);
+    EXPECT_EQ(m.height, kLine);
+    EXPECT_EQ(field->getLineIndexOfChar(8), 1);
+    EXPECT_THROW(field->getLineMetrics(2), runtime::Error);
+    auto box = field->getCharBoundaries(9);
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(*box, Rectangle(2 + kMono, 2 + kLine, kMono, kLine));
+    EXPECT_FALSE(field->getCharBoundaries(11).has_value());
+}
+
+TEST_F(TextFieldTest, AutoSize) {
+    struct Case {
+        TextFieldAutoSize mode;
+        double x;  // the field starts at x = 100, 100 px wide; "abc" needs 25 px
+    } cases[] = {
+        {TextFieldAutoSize::NONE, 100},
+        {TextFieldAutoSize::LEFT, 100},
+        {TextFieldAutoSize::CENTER, 100 + 37.5},
+        {TextFieldAutoSize::RIGHT, 100 + 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        auto field = monoField("abc");
+        field->set_x(100);
+        field->set_autoSize(c.mode);
+        bool fits = c.mode != TextFieldAutoSize::NONE;
+        EXPECT_EQ(field->get_width(), fits ? 3 * kMono + 4 : 100);
+        EXPECT_EQ(field->get_height(), fits ? kLine + 4 : 100);
+        EXPECT_EQ(field->get_x(), c.x);
+    }
+    // With word wrap only the height follows the text.
+    auto wrapped = monoField("abc def");
+    wrapped->set_width(39);
+    wrapped->set_wordWrap(true);
+    wrapped->set_autoSize(TextFieldAutoSize::LEFT);
+    EXPECT_EQ(wrapped->get_width(), 39);
+    EXPECT_EQ(wrapped->get_height(), 2 * kLine + 4);
+    wrapped->appendText("\nx");
+    EXPECT_EQ(wrapped->get_height(), 3 * kLine + 4);
+}
+
+TEST_F(TextFieldTest, ScrollHStaysWithinTheText) {
+    auto field = monoField("abcdefghij");  // 70 px of text
+    field->set_width(50);
+    EXPECT_EQ(field->get_maxScrollH(), 70 + 4 - 50);
+    field->set_scrollH(10);
+    EXPECT_EQ(field->get_scrollH(), 10);
+    EXPECT_EQ(field->getCharBoundaries(2)->x, 2 + 2 * kMono - 10);
+    field->set_scrollH(500);
+    EXPECT_EQ(field->get_scrollH(), 24);
+    field->set_scrollH(-3);
+    EXPECT_EQ(field->get_scrollH(), 0);
+    field->set_scrollH(20);
+    field->set_text("ab");
+    EXPECT_EQ(field->get_scrollH(), 0);
+}
+
+TEST_F(TextFieldTest, DrawsOnTheDisplayListWhereItsTextIs) {
+    platform::headless::HeadlessStage headless(80, 40, 0xFFFFFF);
+    auto field = monoField("abc");
+    field->set_x(10);
+    field->set_y(5);
+    field->set_autoSize(TextFieldAutoSize::LEFT);
+    headless.stage()->addChild(field);
+    auto frame = headless.render();
+    Rectangle ink = inkBounds(*frame, 0xFFFFFFFF);
+    // Inside the text's cells: from x 12 (field + gutter) over 21 px, y 7 over 14 px.
+    EXPECT_GE(ink.x, 12);
+    EXPECT_LE(ink.x + ink.width, 12 + 3 * kMono);
+    EXPECT_GE(ink.y, 7);
+    EXPECT_LE(ink.y + ink.height, 7 + kLine);
+    EXPECT_GT(ink.width, 2 * kMono);  // all three letters inked
+    EXPECT_GT(ink.height, 5);
+    EXPECT_EQ(frame->getPixel32(6, 20), 0xFFFFFFFFu);
+
+    // A change shows on the next frame; alpha comes from the display list.
+    field->set_textColor(0xFF0000);
+    field->set_alpha(0.5);
+    frame = headless.render();
+    uint32_t darkest = 0xFFFFFFFF;
+    for (int y = 7; y < 21; ++y)
+        for (int x = 12; x < 33; ++x)
+            if ((frame->getPixel32(x, y) & 0xFF) < (darkest & 0xFF)) darkest = frame->getPixel32(x, y);
+    EXPECT_EQ(darkest >> 16 & 0xFF, 0xFFu);  // red over white stays full red
+    EXPECT_NEAR(double(darkest & 0xFF), 128, 8);
+}
+
+TEST_F(TextFieldTest, DrawsIntoABitmapThroughATranslation) {
+    auto field = monoField("ab");
+    field->set_autoSize(TextFieldAutoSize::LEFT);
+    field->set_background(true);
+    field->set_backgroundColor(0x0000FF);
+    field->set_border(true);
+    field->set_borderColor(0x00FF00);
+    auto target = make<BitmapData>(40, 30, true, 0u);
+    target->draw(*field, Matrix(1, 0, 0, 1, 5, 3), nullptr, platform::display::BlendMode::NORMAL, nullptr, true);
+    // The box is 18 × 18 at (5, 3): green border, blue inside, black text.
+    EXPECT_EQ(target->getPixel32(5, 3), 0xFF00FF00u);
+    EXPECT_EQ(target->getPixel32(5 + 17, 3 + 17), 0xFF00FF00u);
+    EXPECT_EQ(target->getPixel32(6, 4), 0xFF0000FFu);
+    EXPECT_EQ(target->getPixel32(5 + 18, 3), 0u);
+    EXPECT_EQ(target->getPixel32(4, 3), 0u);
+    // The text's ink (dark in every channel) lies in its cells: x 7 over 14 px, y 5 over 14 px.
+    int x0 = 99, y0 = 99, x1 = -1, y1 = -1;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            uint32_t p = target->getPixel32(x, y);
+            if (p >> 24 == 0xFF && (p & 0xFF) < 0x80 && (p >> 8 & 0xFF) < 0x80)
+                x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    EXPECT_GE(x0, 7);
+    EXPECT_LT(x1, 7 + 2 * kMono);
+    EXPECT_GE(y0, 5);
+    EXPECT_LT(y1, 5 + kLine);
+    EXPECT_GT(x1 - x0, int(kMono));
+
+    // Same picture again: nothing re-rendered when nothing changed.
+    auto first = field->renderedBitmap();
+    uint64_t version = first->version();
+    EXPECT_EQ(field->renderedBitmap(), first);
+    EXPECT_EQ(first->version(), version);
+}
+
+TEST_F(TextFieldTest, PasswordAndEmptyBox) {
+    auto field = monoField("secret");
+    field->set_displayAsPassword(true);
+    EXPECT_EQ(field->get_text(), "secret");
+    EXPECT_EQ(field->get_textWidth(), 6 * kMono);
+    for (const auto& g : field->layout().glyphs()) EXPECT_EQ(g.code, U'*');
+
+    field->set_width(0);
+    EXPECT_EQ(field->renderedBitmap(), nullptr);
+    field->set_width(-5);
+    EXPECT_EQ(field->get_width(), 0);
+}
+
+TEST_F(TextFieldTest, ReachedByName) {
+    auto field = monoField("x");
+    field->setProperty("text", runtime::Value(std::string("abcd")));
+    EXPECT_EQ(field->getProperty("textWidth").asFloat(), 4 * kMono);
+    field->setProperty("width", runtime::Value(50.0));
+    EXPECT_EQ(field->get_width(), 50);
+    EXPECT_EQ(field->get_scaleX(), 1);
+}

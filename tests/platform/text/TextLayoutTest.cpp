@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/text/CharFormat.h"
+#include "platform/text/Font.h"
+#include "platform/text/GlyphFont.h"
+#include "platform/text/TextLayout.h"
+
+using platform::text::CharFormat;
+using platform::text::Font;
+using platform::text::TextLayout;
+
+namespace {
+
+// DejaVu Sans Mono at 12 px: every glyph advances 7 px; ascent 12, descent 2.
+constexpr double kMono = 7;
+constexpr double kLine = 14;
+
+CharFormat mono(const std::string& align = "left") {
+    CharFormat f;
+    f.font = "DejaVu Sans Mono";
+    f.size = 12;
+    f.align = align;
+    return f;
+}
+
+struct Laid {
+    TextLayout layout;
+    std::vector<std::string> lines;
+};
+
+Laid lay(const std::u32string& text, const std::vector<CharFormat>& perChar, double width, bool wrap) {
+    std::vector<const CharFormat*> formats;
+    for (const auto& f : perChar) formats.push_back(&f);
+    Laid out;
+    TextLayout::Box box;
+    box.width = width;
+    box.wordWrap = wrap;
+    static const CharFormat empty = mono();
+    out.layout.run(text, formats, empty, box);
+    for (const auto& line : out.layout.lines()) {
+        std::string s;
+        for (int32_t i = line.begin; i < line.end; ++i) s += char(text[std::size_t(i)]);
+        out.lines.push_back(s);
+    }
+    return out;
+}
+
+Laid lay(const std::u32string& text, const CharFormat& f, double width, bool wrap) {
+    return lay(text, std::vector<CharFormat>(text.size(), f), width, wrap);
+}
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void TearDown() override { Font::reset(); }
+};
+
+}  // namespace
+
+TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
+    struct Case {
+        const char* name;
+        std::u32string text;
+        double width;
+        bool wrap;
+        std::vector<std::string> lines;
+        double textWidth;
+        double textHeight;
+    } cases[] = {
+        {"one line", U"abc", 100, false, {"abc"}, 3 * kMono, kLine},
+        {"no wrap overflows", U"abc def ghi", 20, false, {"abc def ghi"}, 11 * kMono, kLine},
+        // 35 px of room: five characters.
+        {"wrap at the space", U"abc def", 39, true, {"abc ", "def"}, 3 * kMono, 2 * kLine},
+        {"spaces hang past the edge", U"abcde   fg", 39, true, {"abcde   ", "fg"}, 5 * kMono, 2 * kLine},
+        {"long word breaks", U"abcdefghij", 39, true, {"abcde", "fghij"}, 5 * kMono, 2 * kLine},
+        {"long word after a space", U"ab cdefghijk", 39, true, {"ab ", "cdefg", "hijk"}, 5 * kMono, 3 * kLine},
+        {"no room at all: a character a line", U"abc", 0, true, {"a", "b", "c"}, kMono, 3 * kLine},
+        {"paragraphs", U"ab\ncd\rx", 100, false, {"ab", "cd", "x"}, 2 * kMono, 3 * kLine},
+        {"CR LF is one break", U"ab\r\ncd", 100, false, {"ab", "cd"}, 2 * kMono, 2 * kLine},
+        {"break at the end opens a line", U"ab\n", 100, false, {"ab", ""}, 2 * kMono, 2 * kLine},
+        {"empty text: one line, no height", U"", 100, false, {""}, 0, 0},
+        {"trailing spaces count on the last line", U"ab  ", 100, false, {"ab  "}, 4 * kMono, kLine},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Laid l = lay(c.text, mono(), c.width, c.wrap);
+        EXPECT_EQ(l.lines, c.lines);
+        EXPECT_EQ(l.layout.numLines(), int32_t(c.lines.size()));
+        EXPECT_EQ(l.layout.textWidth(), c.textWidth);
+        EXPECT_EQ(l.layout.textHeight(), c.textHeight);
+        for (std::size_t k = 0; k < l.layout.lines().size(); ++k)
+            EXPECT_EQ(l.layout.lines()[k].top, TextLayout::kGutter + double(k) * kLine);
+    }
+}
+
+TEST_F(TextLayoutTest, AlignsEachLine) {
+    // 100 px box: 96 px of room; "abc" is 21 px wide, so 75 px are spare.
+    struct Case {
+        const char* align;
+        double x;
+    } cases[] = {
+        {"left", 2}, {"center", 2 + 37}, {"right", 2 + 75}, {"end", 2 + 75},
+        {"justify", 2},  // a paragraph's last line stays left
+        {"Center", 2},   // only the lower-case words mean something
+        {"start", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.align);
+        Laid l = lay(U"abc", mono(c.align), 100, false);
+        EXPECT_EQ(l.layout.lines()[0].x, c.x);
+        EXPECT_EQ(l.layout.glyphs()[1].x, c.x + kMono);
+    }
+    // Text wider than the box starts at the left edge whatever the alignment.
+    EXPECT_EQ(lay(U"abcdefgh", mono("right"), 30, false).layout.lines()[0].x, 2);
+}
+
+TEST_F(TextLayoutTest, JustifiesWrappedLinesOverTheirInnerSpaces) {
+    // 42 px of room: "ab cd " wraps before "ef"; "ab cd" is 35 px, its one space takes 7 more.
+    Laid l = lay(U"ab cd ef", mono("justify"), 46, true);
+    ASSERT_EQ(l.lines, (std::vector<std::string>{"ab cd ", "ef"}));
+    const auto& g = l.layout.glyphs();
+    EXPECT_EQ(g[1].x, 2 + kMono);
+    EXPECT_EQ(g[3].x, 2 + 3 * kMono + 7);
+    EXPECT_EQ(g[4].x, 2 + 4 * kMono + 7);
+    EXPECT_EQ(g[6].x, 2);  // the last line is not stretched
+    EXPECT_EQ(l.layout.textWidth(), 5 * kMono);
+}
+
+TEST_F(TextLayoutTest, RunsKeepTheirOwnFormats) {
+    // "aaBB": the second half at 16 px (10 px advances, ascent 15, descent 3) and red.
+    CharFormat small = mono(), big = mono();
+    big.size = 16;
+    big.color = 0xFF0000;
+    Laid l = lay(U"aaBB\naa", {small, small, big, big, small, small, small}, 200, false);
+    const auto& first = l.layout.lines()[0];
+    EXPECT_EQ(first.width, 2 * kMono + 2 * 10);
+    EXPECT_EQ(first.ascent, 15);
+    EXPECT_EQ(first.descent, 3);
+    EXPECT_EQ(l.layout.lines()[1].top, 2 + 18);
+    EXPECT_EQ(l.layout.textHeight(), 18 + kLine);
+    EXPECT_EQ(l.layout.glyphs()[3].x, 2 + 2 * kMono + 10);
+    EXPECT_EQ(l.layout.glyphs()[3].color, 0xFF0000u);
+    EXPECT_EQ(l.layout.glyphs()[1].color, 0u);
+}
+
+TEST_F(TextLayoutTest, MarginsIndentLeadingAndLetterSpacing) {
+    CharFormat f = mono();
+    f.leftMargin = 5;
+    f.rightMargin = 6;
+    f.indent = 3;
+    f.leading = 4;
+    // Room: 60 − 4 − 5 − 6 = 45 px (minus the indent on the first line: 42, six characters).
+    Laid l = lay(U"abcdefgh", f, 60, true);
+    ASSERT_EQ(l.lines, (std::vector<std::string>{"abcdef", "gh"}));
+    EXPECT_EQ(l.layout.lines()[0].x, 2 + 5 + 3);
+    EXPECT_EQ(l.layout.lines()[1].x, 2 + 5);
+    EXPECT_EQ(l.layout.lines()[1].top, 2 + kLine + 4);
+    EXPECT_EQ(l.layout.textHeight(), 2 * kLine + 4);  // leading only between lines
+
+    CharFormat spaced = mono();
+    spaced.letterSpacing = 1.5;
+    Laid s = lay(U"abc", spaced, 100, false);
+    EXPECT_EQ(s.layout.glyphs()[2].x, 2 + 2 * (kMono + 1.5));
+    EXPECT_EQ(s.layout.textWidth(), 26);  // 3 × 8.5 rounded up to whole pixels
+}
+
+TEST_F(TextLayoutTest, AutoWidthFitsTheWidestLine) {
+    CharFormat f = mono("right");
+    std::vector<const CharFormat*> formats(5, &f);
+    TextLayout layout;
+    TextLayout::Box box;
+    box.width = 10;
+    box.autoWidth = true;
+    layout.run(U"abc\nd", formats, f, box);
+    EXPECT_EQ(layout.boxWidth(), 3 * kMono + 4);
+    EXPECT_EQ(layout.lines()[1].x, 2 + 2 * kMono);  // right-aligned against the widest line
+}
+
+TEST_F(TextLayoutTest, KerningAndPassword) {
+    // DejaVu Sans 12 px: T and o advance 7 each, the pair kerns by −1.
+    CharFormat sans;
+    sans.font = "DejaVu Sans";
+    EXPECT_EQ(lay(U"To", sans, 100, false).layout.textWidth(), 13);
+    CharFormat unkerned = sans;
+    unkerned.kerning = false;
+    EXPECT_EQ(lay(U"To", unkerned, 100, false).layout.textWidth(), 14);
+
+    std::vector<const CharFormat*> formats(3, &sans);
+    TextLayout layout;
+    TextLayout::Box box;
+    box.password = true;
+    layout.run(U"abc", formats, sans, box);
+    for (const auto& g : layout.glyphs()) EXPECT_EQ(g.code, U'*');
+}
+
+TEST_F(TextLayoutTest, MissingGlyphsComeFromTheFallback) {
+    // DejaVu Sans Mono has no Hebrew; DejaVu Sans (the fallback) has. Neither has Thai, which
+    // shows as U+FFFD.
+    Laid l = lay(U"a\u05D0\u0E01", mono(), 100, false);
+    const auto& g = l.layout.glyphs();
+    ASSERT_EQ(g.size(), 3u);
+    ASSERT_NE(g[0].font, nullptr);
+    ASSERT_NE(g[1].font, nullptr);
+    EXPECT_NE(g[1].font, g[0].font);
+    EXPECT_TRUE(g[1].font->hasGlyph(0x05D0));
+    EXPECT_EQ(g[2].code, U'\uFFFD');
+    EXPECT_FALSE(g[2].font->coverage(g[2].code).alpha.empty());
+    EXPECT_EQ(g[2].x, g[1].x + g[1].font->metrics(0x05D0).advance);
+}
+
+TEST_F(TextLayoutTest, PixelSizes) {
+    EXPECT_EQ(TextLayout::pixelSize(12), 12);
+    EXPECT_EQ(TextLayout::pixelSize(12.5), 13);
+    EXPECT_EQ(TextLayout::pixelSize(0), 1);
+    EXPECT_EQ(TextLayout::pixelSize(1e300), 1000);
+    EXPECT_EQ(TextLayout::pixelSize(std::numeric_limits<double>::quiet_NaN()), 12);
+}
