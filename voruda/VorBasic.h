@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/Object.h"
+#include "voruda/util/IVorDestroyable.h"
+
+namespace voruda {
+
+// The root of every object that takes part in the frame loop. Containers read the four flags
+// directly each frame; writes go through the virtual setters so subclasses can react.
+// A destroyed object may still be referenced: it is simply out of play.
+class VorBasic : public runtime::Object, public util::IVorDestroyable {
+    RUNTIME_CLASS(VorBasic)
+
+public:
+    void construct();
+
+    // exists = false through set_exists; the other flags keep their values.
+    void destroy() override;
+    virtual void kill();
+    virtual void revive();
+    // elapsed: the fixed step in seconds.
+    virtual void update(double elapsed);
+    virtual void draw();
+    virtual bool set_visible(bool value);
+    virtual bool set_active(bool value);
+    virtual bool set_exists(bool value);
+    virtual bool set_alive(bool value);
+
+    std::string toString() const override;
+
+    // Free for games; the engine never assigns it.
+    int32_t ID = -1;
+    bool active = true;
+    bool visible = true;
+    bool alive = true;
+    bool exists = true;
+    // 0 plain, 1 positioned object, 2 group, 3 tilemap, 4 sprite group.
+    int32_t vorudaType = 0;
+};
+
+}  // namespace voruda
