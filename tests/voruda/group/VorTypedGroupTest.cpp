@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorBasic.h"
+#include "voruda/group/VorGroup.h"
+#include "voruda/util/VorSort.h"
+
+using runtime::make;
+using runtime::Ref;
+using voruda::VorBasic;
+using voruda::group::VorGroup;
+using voruda::group::VorTypedGroup;
+
+namespace {
+
+struct Item : VorBasic {
+    RUNTIME_CLASS(Item)
+    int key = 0;
+    int updates = 0;
+    void update(double) override { ++updates; }
+};
+
+struct SubItem : Item {
+    RUNTIME_CLASS(SubItem)
+};
+
+runtime::ClassInfo& Item::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("test.Item", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<Item>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+runtime::ClassInfo& SubItem::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("test.SubItem", &Item::staticClassInfo());
+        runtime::ClassBuilder<SubItem>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+Ref<Item> item(int key = 0) {
+    auto i = make<Item>();
+    i->key = key;
+    return i;
+}
+
+struct VorGroupTest : ::testing::Test {
+    Ref<VorGroup> group = make<VorGroup>();
+    std::vector<Ref<Item>> fill(int n) {
+        std::vector<Ref<Item>> items;
+        for (int k = 0; k < n; ++k) items.push_back(std::static_pointer_cast<Item>(group->add(item(k))));
+        return items;
+    }
+};
+
+}  // namespace
+
+TEST_F(VorGroupTest, AddInsertRemoveAndMaximumSize) {
+    EXPECT_EQ(group->vorudaType, 2);
+    auto a = item(), b = item(), c = item();
+    group->add(a);
+    EXPECT_EQ(group->add(a), a);
+    EXPECT_EQ(group->length, 1);
+    EXPECT_EQ(group->add(nullptr), nullptr);
+    group->set_maxSize(2);
+    group->add(b);
+    EXPECT_EQ(group->add(c), c);
+    EXPECT_EQ(group->length, 2);
+    EXPECT_EQ(group->remove(a), a);
+    EXPECT_EQ(group->length, 2);
+    EXPECT_EQ(group->getFirstNull(), 0);
+    group->add(c);
+    EXPECT_EQ(group->members->at(0), c);
+    EXPECT_EQ(group->remove(a), nullptr);
+    EXPECT_EQ(group->remove(c, true), c);
+    EXPECT_EQ(group->length, 1);
+    EXPECT_EQ(group->members->at(0), b);
+    EXPECT_EQ(group->set_maxSize(-3), 3);
+    group->insert(0, a);
+    group->insert(9, c);
+    ASSERT_EQ(group->length, 3);
+    EXPECT_EQ(*group->members, (VorTypedGroup::Members{a, b, c}));
+    group->remove(b);
+    auto d = item();
+    group->insert(1, d);  // fills the free slot, nothing moves
+    EXPECT_EQ(*group->members, (VorTypedGroup::Members{a, d, c}));
+    auto e = item();
+    EXPECT_EQ(group->replace(d, e), e);
+    EXPECT_EQ(group->replace(d, e), nullptr);
+    group->clear();
+    EXPECT_EQ(group->length, 0);
+    EXPECT_TRUE(group->members->empty());
+    EXPECT_TRUE(a->exists);  // clear does not destroy
+}
+
+TEST_F(VorGroupTest, ShrinkingDestroysTheCutMembers) {
+    auto items = fill(5);
+    group->set_maxSize(2);
+    EXPECT_EQ(group->length, 2);
+    EXPECT_EQ(group->members->size(), 2u);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(items[k]->exists, k < 2) << k;
+}
+
+TEST_F(VorGroupTest, RecycleRoundRobinOnFullGroupAndFromDeadMembers) {
+    group->set_maxSize(3);
+    auto items = fill(3);
+    items[1]->kill();
+    std::vector<Ref<VorBasic>> got;
+    for (int k = 0; k < 4; ++k) got.push_back(group->recycle());
+    EXPECT_EQ(got, (std::vector<Ref<VorBasic>>{items[0], items[1], items[2], items[0]}));
+    EXPECT_TRUE(items[1]->alive && items[1]->exists);
+
+    auto open = make<VorGroup>();
+    EXPECT_EQ(open->recycle(), nullptr);
+    EXPECT_EQ(open->length, 0);
+    auto made = open->recycle(&Item::staticClassInfo());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(open->length, 1);
+    made->kill();
+    EXPECT_EQ(open->recycle(&Item::staticClassInfo()), made);
+    EXPECT_TRUE(made->exists);
+    auto sub = make<SubItem>();
+    open->add(sub);
+    sub->kill();
+    EXPECT_EQ(open->getFirstAvailable(&Item::staticClassInfo()), sub);
+    EXPECT_EQ(open->getFirstAvailable(&Item::staticClassInfo(), true), nullptr);
+    EXPECT_EQ(open->getFirstAvailable(nullptr, true), nullptr);
+    EXPECT_EQ(open->getFirstAvailable(&SubItem::staticClassInfo(), true), sub);
+    int calls = 0;
+    auto fromFactory = open->recycleCreateObject(nullptr, [&] {
+        ++calls;
+        return Ref<VorBasic>(item());
+    });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(open->members->back(), fromFactory);
+}
+
+TEST_F(VorGroupTest, SearchesAndCounts) {
+    EXPECT_EQ(group->countLiving(), -1);
+    EXPECT_EQ(group->countDead(), -1);
+    auto items = fill(4);
+    group->remove(items[0]);
+    items[1]->kill();
+    items[2]->alive = false;
+    EXPECT_EQ(group->countLiving(), 1);
+    EXPECT_EQ(group->countDead(), 2);
+    EXPECT_EQ(group->getFirstExisting(), items[2]);
+    EXPECT_EQ(group->getFirstAlive(), items[3]);
+    EXPECT_EQ(group->getFirstDead(), items[1]);
+    for (int k = 0; k < 20; ++k) {
+        auto pick = group->getRandom(2);
+        EXPECT_TRUE(pick == items[2] || pick == items[3]);
+    }
+    group->remove(items[1]);
+    group->remove(items[2]);
+    group->remove(items[3]);
+    EXPECT_EQ(group->countLiving(), -1);
+}
+
+TEST_F(VorGroupTest, LoopsSeeMembersAddedAndSplicedDuringTheWalk) {
+    auto items = fill(3);
+    std::string seen;
+    auto late = item(9);
+    group->forEach([&](const Ref<VorBasic>& m) {
+        auto i = std::static_pointer_cast<Item>(m);
+        seen += std::to_string(i->key);
+        if (i->key == 0) group->remove(items[1], true);  // items[2] moves into slot 1
+        if (i->key == 2) group->add(late);
+    });
+    EXPECT_EQ(seen, "029");
+
+    auto inner = make<VorGroup>();
+    auto deep = item(7);
+    inner->add(deep);
+    group->add(inner);
+    std::vector<Ref<VorBasic>> order;
+    group->forEach([&](const Ref<VorBasic>& m) { order.push_back(m); }, true);
+    EXPECT_EQ(order, (std::vector<Ref<VorBasic>>{items[0], items[2], late, deep, inner}));
+    order.clear();
+    group->forEachOfType(&Item::staticClassInfo(), [&](const Ref<VorBasic>& m) { order.push_back(m); }, true);
+    EXPECT_EQ(order.size(), 4u);
+    items[0]->kill();
+    int alive = 0, dead = 0;
+    group->forEachAlive([&](const Ref<VorBasic>&) { ++alive; }, true);
+    group->forEachDead([&](const Ref<VorBasic>&) { ++dead; });
+    EXPECT_EQ(alive, 4);
+    EXPECT_EQ(dead, 1);
+}
+
+TEST_F(VorGroupTest, IteratorFixesItsLength) {
+    auto items = fill(3);
+    auto it = group->iterator([](const Ref<VorBasic>& m) { return std::static_pointer_cast<Item>(m)->key != 1; });
+    group->add(item(5));
+    group->remove(items[2]);
+    std::vector<Ref<VorBasic>> got;
+    while (it->hasNext()) got.push_back(it->next());
+    EXPECT_EQ(got, (std::vector<Ref<VorBasic>>{items[0]}));
+    EXPECT_EQ(it->next(), nullptr);
+}
+
+TEST_F(VorGroupTest, SortIsStable) {
+    const int keys[] = {3, 1, 3, 2, 1};
+    std::vector<Ref<Item>> items;
+    for (int k : keys) items.push_back(std::static_pointer_cast<Item>(group->add(item(k))));
+    auto byKey = [](int32_t order, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
+        return voruda::util::VorSort::byValues(order, std::static_pointer_cast<Item>(a)->key,
+                                               std::static_pointer_cast<Item>(b)->key);
+    };
+    group->sort(byKey);
+    EXPECT_EQ(*group->members, (VorTypedGroup::Members{items[1], items[4], items[3], items[0], items[2]}));
+    group->sort(byKey, voruda::util::VorSort::DESCENDING);
+    EXPECT_EQ(*group->members, (VorTypedGroup::Members{items[0], items[2], items[3], items[1], items[4]}));
+}
+
+TEST_F(VorGroupTest, LifeCycleReachesMembersAndDestroyedGroupActsEmpty) {
+    auto items = fill(3);
+    items[1]->active = false;
+    items[2]->exists = false;
+    group->update(0.1);
+    EXPECT_EQ(items[0]->updates, 1);
+    EXPECT_EQ(items[1]->updates, 0);
+    EXPECT_EQ(items[2]->updates, 0);
+    group->kill();
+    EXPECT_FALSE(items[0]->alive || group->alive);
+    EXPECT_TRUE(items[2]->alive);  // it did not exist, so it was not killed
+    group->revive();
+    EXPECT_TRUE(items[0]->exists && items[2]->exists && group->exists);
+    group->destroy();
+    EXPECT_EQ(group->length, 3);
+    EXPECT_EQ(group->members, nullptr);
+    for (auto& i : items) EXPECT_FALSE(i->exists);
+    // Late calls on a destroyed group are no-ops.
+    auto late = item();
+    EXPECT_EQ(group->add(late), late);
+    EXPECT_EQ(group->insert(0, late), late);
+    EXPECT_EQ(group->members, nullptr);
+    group->update(0.1);
+    group->draw();
+    group->kill();
+    group->revive();
+    group->destroy();
+    group->clear();
+    EXPECT_EQ(group->countLiving(), -1);
+    EXPECT_EQ(group->getRandom(), nullptr);
+    EXPECT_EQ(group->recycle(), nullptr);
+    EXPECT_FALSE(group->iterator()->hasNext());
+    group->sort([](int32_t, const Ref<VorBasic>&, const Ref<VorBasic>&) { return 0; });
+    group->forEach([](const Ref<VorBasic>&) { FAIL(); });
+    EXPECT_EQ(VorTypedGroup::resolveGroup(group), group);
+    EXPECT_EQ(VorTypedGroup::resolveGroup(items[0]), nullptr);
+}
+
+TEST_F(VorGroupTest, MaxSizeByNameGoesThroughTheSetter) {
+    fill(4);
+    group->setProperty("maxSize", runtime::Value(-2));
+    EXPECT_EQ(group->maxSize, 2);
+    EXPECT_EQ(group->length, 2);
+    EXPECT_EQ(group->getProperty("length"), runtime::Value(2));
+}

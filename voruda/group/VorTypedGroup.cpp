@@ -1,0 +1,321 @@
+#include "voruda/group/VorTypedGroup.h"
+
+#include <cstdlib>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/StableSort.h"
+#include "voruda/VorG.h"
+#include "voruda/util/VorArrayUtil.h"
+
+namespace voruda::group {
+
+void VorTypedGroup::construct(int32_t size) {
+    _marker = 0;
+    length = 0;
+    VorBasic::construct();
+    members = std::make_shared<Members>();
+    set_maxSize(size);
+    vorudaType = 2;
+}
+
+VorTypedGroup::Member VorTypedGroup::at(int32_t index) const {
+    if (!members || index < 0 || static_cast<std::size_t>(index) >= members->size()) return nullptr;
+    return (*members)[static_cast<std::size_t>(index)];
+}
+
+int32_t VorTypedGroup::indexOf(const Member& object) const {
+    if (!members || !object) return -1;
+    for (std::size_t i = 0; i < members->size(); ++i)
+        if ((*members)[i] == object) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t VorTypedGroup::set_maxSize(int32_t size) {
+    // |INT32_MIN| has no int32 form; it wraps to itself and is read as unlimited.
+    maxSize = size == INT32_MIN ? 0 : std::abs(size);
+    if (_marker >= maxSize) _marker = 0;
+    if (maxSize == 0 || !members || maxSize >= length) return maxSize;
+    for (int32_t i = maxSize; i < length; ++i)
+        if (Member m = at(i)) m->destroy();
+    util::VorArrayUtil::setLength(*members, maxSize);
+    length = static_cast<int32_t>(members->size());
+    return maxSize;
+}
+
+VorTypedGroup::Member VorTypedGroup::add(const Member& object) {
+    if (!object) return nullptr;
+    if (!members || indexOf(object) >= 0) return object;
+    int32_t index = getFirstNull();
+    if (index != -1) {
+        (*members)[static_cast<std::size_t>(index)] = object;
+        return object;
+    }
+    if (maxSize > 0 && length >= maxSize) return object;
+    members->push_back(object);
+    ++length;
+    return object;
+}
+
+VorTypedGroup::Member VorTypedGroup::insert(int32_t position, const Member& object) {
+    if (!object) return nullptr;
+    if (!members || indexOf(object) >= 0) return object;
+    if (position < 0) position = 0;
+    if (position < length && !at(position)) {
+        (*members)[static_cast<std::size_t>(position)] = object;
+        return object;
+    }
+    if (maxSize > 0 && length >= maxSize) return object;
+    auto where = static_cast<std::size_t>(position) > members->size() ? members->end() : members->begin() + position;
+    members->insert(where, object);
+    ++length;
+    return object;
+}
+
+VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
+    int32_t index = indexOf(object);
+    if (index < 0) return nullptr;
+    if (splice) {
+        members->erase(members->begin() + index);
+        --length;
+    } else {
+        (*members)[static_cast<std::size_t>(index)] = nullptr;
+    }
+    return object;
+}
+
+VorTypedGroup::Member VorTypedGroup::replace(const Member& oldObject, const Member& newObject) {
+    int32_t index = indexOf(oldObject);
+    if (index < 0) return nullptr;
+    (*members)[static_cast<std::size_t>(index)] = newObject;
+    return newObject;
+}
+
+void VorTypedGroup::clear() {
+    length = 0;
+    if (members) members->clear();
+}
+
+VorTypedGroup::Member VorTypedGroup::recycle(const runtime::ClassInfo* objectClass, const Factory& factory,
+                                             bool force, bool revive) {
+    if (maxSize > 0 && length >= maxSize) {
+        Member basic = at(_marker);
+        if (++_marker >= maxSize) _marker = 0;
+        if (!basic) return nullptr;
+        if (revive) basic->revive();
+        return basic;
+    }
+    if (maxSize == 0) {
+        if (Member basic = getFirstAvailable(objectClass, force)) {
+            if (revive) basic->revive();
+            return basic;
+        }
+    }
+    return recycleCreateObject(objectClass, factory);
+}
+
+VorTypedGroup::Member VorTypedGroup::recycleCreateObject(const runtime::ClassInfo* objectClass,
+                                                         const Factory& factory) {
+    Member object;
+    if (factory) {
+        object = factory();
+    } else if (objectClass) {
+        object = std::dynamic_pointer_cast<VorBasic>(objectClass->create());
+    }
+    if (!object) return nullptr;
+    add(object);
+    return object;
+}
+
+VorTypedGroup::Member VorTypedGroup::getFirstAvailable(const runtime::ClassInfo* objectClass, bool force) {
+    for (int32_t i = 0; i < length; ++i) {
+        Member basic = at(i);
+        if (!basic || basic->exists) continue;
+        if (force) {
+            if (objectClass && basic->classInfo().name() == objectClass->name()) return basic;
+        } else if (!objectClass || basic->isInstanceOf(*objectClass)) {
+            return basic;
+        }
+    }
+    return nullptr;
+}
+
+int32_t VorTypedGroup::getFirstNull() {
+    for (int32_t i = 0; i < length; ++i)
+        if (members && static_cast<std::size_t>(i) < members->size() && !at(i)) return i;
+    return -1;
+}
+
+VorTypedGroup::Member VorTypedGroup::getFirstExisting() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && m->exists) return m;
+    return nullptr;
+}
+
+VorTypedGroup::Member VorTypedGroup::getFirstAlive() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && m->exists && m->alive) return m;
+    return nullptr;
+}
+
+VorTypedGroup::Member VorTypedGroup::getFirstDead() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && !m->alive) return m;
+    return nullptr;
+}
+
+int32_t VorTypedGroup::countLiving() {
+    int32_t count = -1;
+    for (int32_t i = 0; i < length; ++i) {
+        Member m = at(i);
+        if (!m) continue;
+        if (count < 0) count = 0;
+        if (m->exists && m->alive) ++count;
+    }
+    return count;
+}
+
+int32_t VorTypedGroup::countDead() {
+    int32_t count = -1;
+    for (int32_t i = 0; i < length; ++i) {
+        Member m = at(i);
+        if (!m) continue;
+        if (count < 0) count = 0;
+        if (!m->alive) ++count;
+    }
+    return count;
+}
+
+VorTypedGroup::Member VorTypedGroup::getRandom(int32_t startIndex, int32_t endIndex) {
+    if (!members) return nullptr;
+    if (startIndex < 0) startIndex = 0;
+    if (endIndex <= 0) endIndex = length;
+    if (!VorG::random) VorG::reset();
+    return VorG::random->getObject(*members, std::nullopt, startIndex, endIndex);
+}
+
+void VorTypedGroup::forEachWhere(const std::function<bool(const Member&)>& test, const Callback& function,
+                                 bool recurse) {
+    for (int32_t i = 0; i < length; ++i) {
+        Member basic = at(i);
+        if (!basic || !test(basic)) continue;
+        if (recurse)
+            if (auto inner = resolveGroup(basic)) inner->forEachWhere(test, function, recurse);
+        function(basic);
+    }
+}
+
+void VorTypedGroup::forEach(const Callback& function, bool recurse) {
+    forEachWhere([](const Member&) { return true; }, function, recurse);
+}
+
+void VorTypedGroup::forEachAlive(const Callback& function, bool recurse) {
+    forEachWhere([](const Member& m) { return m->exists && m->alive; }, function, recurse);
+}
+
+void VorTypedGroup::forEachDead(const Callback& function, bool recurse) {
+    forEachWhere([](const Member& m) { return !m->alive; }, function, recurse);
+}
+
+void VorTypedGroup::forEachExists(const Callback& function, bool recurse) {
+    forEachWhere([](const Member& m) { return m->exists; }, function, recurse);
+}
+
+void VorTypedGroup::forEachOfType(const runtime::ClassInfo* objectClass, const Callback& function, bool recurse) {
+    for (int32_t i = 0; i < length; ++i) {
+        Member basic = at(i);
+        if (!basic) continue;
+        if (recurse)
+            if (auto inner = resolveGroup(basic)) inner->forEachOfType(objectClass, function, recurse);
+        if (objectClass && basic->isInstanceOf(*objectClass)) function(basic);
+    }
+}
+
+runtime::Ref<VorTypedGroupIterator> VorTypedGroup::iterator(const Filter& filter) {
+    return runtime::make<VorTypedGroupIterator>(members ? members : std::make_shared<Members>(), filter);
+}
+
+void VorTypedGroup::sort(const Comparator& function, int32_t order) {
+    if (!members) return;
+    runtime::StableSort::sort(*members, [&](const Member& a, const Member& b) { return function(order, a, b); });
+}
+
+void VorTypedGroup::update(double elapsed) {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && m->exists && m->active) m->update(elapsed);
+}
+
+void VorTypedGroup::draw() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && m->exists && m->visible) m->draw();
+}
+
+void VorTypedGroup::kill() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && m->exists) m->kill();
+    VorBasic::kill();
+}
+
+void VorTypedGroup::revive() {
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i); m && !m->exists) m->revive();
+    VorBasic::revive();
+}
+
+void VorTypedGroup::destroy() {
+    VorBasic::destroy();
+    if (!members) return;
+    for (int32_t i = 0; i < length; ++i)
+        if (Member m = at(i)) m->destroy();
+    members = nullptr;
+}
+
+runtime::Ref<VorTypedGroup> VorTypedGroup::resolveGroup(const Member& object) {
+    if (!object) return nullptr;
+    // Sprite groups (kind 4) arrive with the sprite classes and resolve to their inner group there.
+    if (object->vorudaType == 2) return std::dynamic_pointer_cast<VorTypedGroup>(object);
+    return nullptr;
+}
+
+bool VorTypedGroup::overlaps(const OverlapCallback& callback, const runtime::Ref<VorTypedGroup>& group, double x,
+                             double y, bool inScreenSpace, const runtime::Ref<VorBasic>& camera) {
+    if (!group) return false;
+    for (int32_t i = 0; i < group->length; ++i)
+        if (Member m = group->at(i); m && callback(m, x, y, inScreenSpace, camera)) return true;
+    return false;
+}
+
+runtime::ClassInfo& VorTypedGroup::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.group.VorTypedGroup", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<VorTypedGroup>(i)
+            .readOnlyField("length", &VorTypedGroup::length)
+            .field("_marker", &VorTypedGroup::_marker)
+            .method("add", &VorTypedGroup::add)
+            .method("insert", &VorTypedGroup::insert)
+            .method("remove", &VorTypedGroup::remove)
+            .method("replace", &VorTypedGroup::replace)
+            .method("clear", &VorTypedGroup::clear)
+            .method("getFirstNull", &VorTypedGroup::getFirstNull)
+            .method("getFirstExisting", &VorTypedGroup::getFirstExisting)
+            .method("getFirstAlive", &VorTypedGroup::getFirstAlive)
+            .method("getFirstDead", &VorTypedGroup::getFirstDead)
+            .method("countLiving", &VorTypedGroup::countLiving)
+            .method("countDead", &VorTypedGroup::countDead)
+            .method("getRandom", &VorTypedGroup::getRandom)
+            .constructor<int32_t>();
+        auto get = [](runtime::Object& o) { return runtime::Value(static_cast<VorTypedGroup&>(o).maxSize); };
+        i.addProperty(
+            "maxSize", get,
+            [](runtime::Object& o, const runtime::Value& v) {
+                static_cast<VorTypedGroup&>(o).set_maxSize(runtime::fromValue<int32_t>(v));
+            },
+            get,
+            [](runtime::Object& o, const runtime::Value& v) {
+                static_cast<VorTypedGroup&>(o).maxSize = runtime::fromValue<int32_t>(v);
+            });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::group

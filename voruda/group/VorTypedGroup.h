@@ -1,0 +1,89 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/ClassInfo.h"
+#include "voruda/VorBasic.h"
+#include "voruda/group/VorTypedGroupIterator.h"
+
+namespace voruda::group {
+
+// An ordered list of VorBasic members with null slots, an optional maximum size and a marker for
+// handing out members in turn. Every member loop re-reads the list and `length` at each index,
+// so members added or removed during a loop are seen as the loop reaches them. After destroy
+// the list is gone and every call behaves as on an empty group.
+class VorTypedGroup : public VorBasic {
+    RUNTIME_CLASS(VorTypedGroup)
+
+public:
+    using Member = runtime::Ref<VorBasic>;
+    using Members = std::vector<Member>;
+    using Callback = std::function<void(const Member&)>;
+    using Filter = VorTypedGroupIterator::Filter;
+    using Factory = std::function<Member()>;
+    // (order, a, b): negative puts a before b.
+    using Comparator = std::function<int32_t(int32_t, const Member&, const Member&)>;
+    using OverlapCallback =
+        std::function<bool(const Member&, double, double, bool, const runtime::Ref<VorBasic>&)>;
+
+    void construct(int32_t maxSize = 0);
+
+    int32_t set_maxSize(int32_t size);
+
+    Member add(const Member& object);
+    Member insert(int32_t position, const Member& object);
+    Member remove(const Member& object, bool splice = false);
+    Member replace(const Member& oldObject, const Member& newObject);
+    void clear();
+
+    Member recycle(const runtime::ClassInfo* objectClass = nullptr, const Factory& factory = {}, bool force = false,
+                   bool revive = true);
+    Member recycleCreateObject(const runtime::ClassInfo* objectClass = nullptr, const Factory& factory = {});
+
+    Member getFirstAvailable(const runtime::ClassInfo* objectClass = nullptr, bool force = false);
+    int32_t getFirstNull();
+    Member getFirstExisting();
+    Member getFirstAlive();
+    Member getFirstDead();
+    int32_t countLiving();
+    int32_t countDead();
+    Member getRandom(int32_t startIndex = 0, int32_t endIndex = 0);
+
+    void forEach(const Callback& function, bool recurse = false);
+    void forEachAlive(const Callback& function, bool recurse = false);
+    void forEachDead(const Callback& function, bool recurse = false);
+    void forEachExists(const Callback& function, bool recurse = false);
+    void forEachOfType(const runtime::ClassInfo* objectClass, const Callback& function, bool recurse = false);
+    runtime::Ref<VorTypedGroupIterator> iterator(const Filter& filter = {});
+
+    // Stable: members that compare equal keep their order.
+    void sort(const Comparator& function, int32_t order = -1);
+
+    void update(double elapsed) override;
+    void draw() override;
+    void kill() override;
+    void revive() override;
+    void destroy() override;
+
+    // The object itself for a group, the inner group of a sprite group, else null.
+    static runtime::Ref<VorTypedGroup> resolveGroup(const Member& object);
+    static bool overlaps(const OverlapCallback& callback, const runtime::Ref<VorTypedGroup>& group, double x,
+                         double y, bool inScreenSpace, const runtime::Ref<VorBasic>& camera);
+
+    // Null after destroy; shared with the iterators made from it.
+    std::shared_ptr<Members> members = std::make_shared<Members>();
+    int32_t maxSize = 0;
+    int32_t length = 0;
+    int32_t _marker = 0;
+
+private:
+    // The member at the index, or null for a free slot or an index past the list.
+    Member at(int32_t index) const;
+    int32_t indexOf(const Member& object) const;
+    void forEachWhere(const std::function<bool(const Member&)>& test, const Callback& function, bool recurse);
+};
+
+}  // namespace voruda::group
