@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
@@ -247,6 +248,18 @@ int32_t VorStringUtil::tileValue(int32_t color, bool invert, const std::optional
     return -1;
 }
 
+std::string VorStringUtil::imageToCSV(const runtime::Value& image, bool invert, int32_t scale,
+                                      const std::optional<std::vector<int32_t>>& colorMap) {
+    runtime::Ref<platform::display::BitmapData> bitmap;
+    if (image.isString()) {
+        if (platform::assets::Assets::exists(image.asString()))
+            bitmap = platform::assets::Assets::getBitmapData(image.asString(), false);
+    } else if (const runtime::ClassInfo* info = image.asClass()) {
+        if (auto instance = info->create()) bitmap = instance->getField("bitmapData").as<platform::display::BitmapData>();
+    }
+    return bitmapToCSV(bitmap, invert, scale, colorMap);
+}
+
 std::string VorStringUtil::getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& labelValuePairs) {
     std::string output = "(";
     for (const auto& pair : labelValuePairs) {
@@ -333,6 +346,10 @@ runtime::ClassInfo& VorStringUtil::staticClassInfo() {
         i.addStaticMethod("bitmapToCSV", [](const Values& a) {
             return Value(bitmapToCSV(arg(a, 0).as<platform::display::BitmapData>(), arg(a, 1).asBool(), intOr(a, 2, 1),
                                      runtime::fromValue<std::optional<std::vector<int32_t>>>(arg(a, 3))));
+        });
+        i.addStaticMethod("imageToCSV", [](const Values& a) {
+            return Value(imageToCSV(arg(a, 0), arg(a, 1).asBool(), intOr(a, 2, 1),
+                                    runtime::fromValue<std::optional<std::vector<int32_t>>>(arg(a, 3))));
         });
         i.addStaticMethod("sortAlphabetically", [](const Values& a) {
             // Sorts the caller's dynamic array in place.

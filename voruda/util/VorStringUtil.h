@@ -51,6 +51,11 @@ public:
     template <class B>
     static std::string bitmapToCSV(const runtime::Ref<B>& bitmap, bool invert = false, int32_t scale = 1,
                                    const std::optional<std::vector<int32_t>>& colorMap = std::nullopt);
+    // An asset id (text) whose bitmap is read without the cache, or a class whose new instance
+    // holds the bitmap in its field "bitmapData"; then as bitmapToCSV. No bitmap gives the
+    // empty text.
+    static std::string imageToCSV(const runtime::Value& image, bool invert = false, int32_t scale = 1,
+                                  const std::optional<std::vector<int32_t>>& colorMap = std::nullopt);
     // "(" label ": " value " | " ... ")"; numbers rounded to debugPrecision decimals. The pairs
     // go back to their pool.
     static std::string getDebugString(const std::vector<runtime::Ref<LabelValuePair>>& labelValuePairs);
