@@ -18,10 +18,17 @@ bool isNameChar(unsigned char c) {
     return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
 
+// Collects the printed text. A carriage return can only reach the output from a character
+// reference in text or an attribute; printed raw it would read back as a line feed, so it is
+// written as a reference again.
 struct StringWriter : pugi::xml_writer {
     std::string out;
     void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), size);
+        const char* bytes = static_cast<const char*>(data);
+        for (size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\r') out += "&#13;";
+            else out += bytes[i];
+        }
     }
 };
 

@@ -126,7 +126,9 @@ TEST_F(SoundTest, FromBytesAndBytesThatDoNotDecode) {
         wav[static_cast<std::size_t>(i) + 3] = 0x7F;
     }
     auto hostile = SoundBuffer::decode(wav);
-    if (hostile) EXPECT_LE(hostile->frames(), 50);
+    if (hostile) {
+        EXPECT_LE(hostile->frames(), 50);
+    }
 }
 
 TEST_F(SoundTest, AMissingFileLoadsNothingAndPlaysNothing) {
