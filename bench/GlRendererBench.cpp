@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/QuadScene.h"
 #include "platform/display/BitmapData.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/window/Window.h"
@@ -19,7 +20,7 @@ namespace {
 using platform::display::BitmapData;
 using platform::geom::Matrix;
 
-enum class Kind { Plain, Tinted, Rotated };
+using bench::Kind;
 
 struct Context {
     std::unique_ptr<platform::window::Window> window;
@@ -53,29 +54,9 @@ void drawQuads(benchmark::State& run, Kind kind) {
     Context& c = context();
     const int count = static_cast<int>(run.range(0));
     const int side = static_cast<int>(run.range(1));
-    auto source = runtime::make<BitmapData>(side, side, true, 0u);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            source->setPixel32(x, y, ((x + y) % 7 == 0 ? 0x80000000u : 0xFF000000u) |
-                                         uint32_t(x * 4 << 16) | uint32_t(y * 4));
-    std::vector<Matrix> matrices;
-    uint32_t seed = 12345;
-    for (int i = 0; i < count; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        double x = (seed >> 8) % (1280 - side);
-        seed = seed * 1664525u + 1013904223u;
-        double y = (seed >> 8) % (720 - side);
-        Matrix m;
-        if (kind == Kind::Rotated) {
-            m.translate(-side / 2.0, -side / 2.0);
-            m.rotate(i * 0.37);
-            m.translate(side / 2.0, side / 2.0);
-        }
-        m.translate(x, y);
-        matrices.push_back(m);
-    }
-    platform::geom::ColorTransform color;
-    if (kind == Kind::Tinted) color = platform::geom::ColorTransform(1, 0.6, 0.3, 0.75);
+    auto source = bench::quadSource(side);
+    std::vector<Matrix> matrices = bench::quadPlacements(count, side, kind);
+    platform::geom::ColorTransform color = bench::quadColor(kind);
     glBindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
     platform::gl::GlRenderer renderer(1280, 720, c.framebuffer);
     for (auto _ : run) {
