@@ -146,9 +146,11 @@ TEST_F(WindowTest, SmokeRunsFramesWithAGlViewDrawingInTheWindow) {
     w.stage()->addChild(square);
     int32_t frames = 0;
     w.stage()->addEventListener("enterFrame", [&](events::Event&) { ++frames; });
+    // Other tests' windows on the same X server may take the focus meanwhile, which drops the
+    // frame rate to 10; a step longer than that period gives one frame either way.
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(w.step());
-        clock_.advance(1000.0 / 60 + 0.1);
+        clock_.advance(1000.0 / 10 + 0.1);
     }
     EXPECT_EQ(frames, 4);
     EXPECT_EQ(calls, 4);
