@@ -189,7 +189,7 @@ VorTypedGroup::Member VorTypedGroup::getRandom(int32_t startIndex, int32_t endIn
     if (!members) return nullptr;
     if (startIndex < 0) startIndex = 0;
     if (endIndex <= 0) endIndex = length;
-    if (!VorG::random) VorG::reset();
+    if (!VorG::random) VorG::random = runtime::make<math::VorRandom>();
     return VorG::random->getObject(*members, std::nullopt, startIndex, endIndex);
 }
 
