@@ -473,7 +473,6 @@ void GlRenderer::drawTriangles(const display::GraphicsSegment& segment, const ge
     fillInverse.invert();
     const double bw = textured ? fill.bitmap->get_width() : 1;
     const double bh = textured ? fill.bitmap->get_height() : 1;
-    const std::size_t vertexCount = segment.vertices.size() / 2;
     display::BlendMode mode = segment.blend != display::BlendMode::NORMAL ? segment.blend : blend;
     uint32_t texture = textured ? textureOf(*fill.bitmap) : white_;
     setBatch({texture, mode, textured && fill.smooth, textured && fill.repeat});
@@ -489,27 +488,12 @@ void GlRenderer::drawTriangles(const display::GraphicsSegment& segment, const ge
     const bool perVertexColor = !segment.colors.empty();
     for (std::size_t t = 0; t + 2 < segment.indices.size(); t += 3) {
         std::size_t idx[3];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            int32_t i = segment.indices[t + k];
-            valid = valid && i >= 0 && std::size_t(i) < vertexCount;
-            idx[k] = valid ? std::size_t(i) : 0;
-        }
-        if (!valid) continue;
+        if (!triangleCorners(segment, t, idx)) continue;
         geom::ColorTransform tint = base;
         if (perVertexColor) {
-            // As the CPU renderer: one tint per triangle, the mean of its corners'.
-            double sum[4] = {0, 0, 0, 0};
-            for (std::size_t i : idx) {
-                uint32_t c = i < segment.colors.size() ? segment.colors[i] : 0xFFFFFFFFu;
-                sum[0] += (c >> 24) & 0xFF;
-                sum[1] += (c >> 16) & 0xFF;
-                sum[2] += (c >> 8) & 0xFF;
-                sum[3] += c & 0xFF;
-            }
-            geom::ColorTransform corner(sum[1] / 765, sum[2] / 765, sum[3] / 765, sum[0] / 765);
-            corner.concat(base);
-            tint = corner;
+            // As the CPU renderer: one tint per triangle.
+            tint = cornerTint(segment, idx);
+            tint.concat(base);
         }
         float mul[4], off[4];
         colorOf(tint, mul, off);

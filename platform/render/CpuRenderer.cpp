@@ -127,7 +127,6 @@ void CpuRenderer::drawTriangles(const display::GraphicsSegment& segment, const g
     fillInverse.invert();
     const double bw = textured ? fill.bitmap->get_width() : 0;
     const double bh = textured ? fill.bitmap->get_height() : 0;
-    std::size_t vertexCount = segment.vertices.size() / 2;
 
     auto vertexAt = [&](std::size_t i) {
         double x = segment.vertices[2 * i];
@@ -163,26 +162,12 @@ void CpuRenderer::drawTriangles(const display::GraphicsSegment& segment, const g
     const bool perVertexColor = !segment.colors.empty();
     for (std::size_t t = 0; t + 2 < segment.indices.size(); t += 3) {
         std::size_t idx[3];
-        bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            int32_t i = segment.indices[t + k];
-            valid = valid && i >= 0 && std::size_t(i) < vertexCount;
-            idx[k] = valid ? std::size_t(i) : 0;
-        }
-        if (!valid) continue;
+        if (!triangleCorners(segment, t, idx)) continue;
         for (std::size_t i : idx) batch.push_back(vertexAt(i));
         if (perVertexColor) {
-            // The rasteriser tints a whole triangle: use the mean of its corners' tints.
-            double sum[4] = {0, 0, 0, 0};
-            for (std::size_t i : idx) {
-                uint32_t c = i < segment.colors.size() ? segment.colors[i] : 0xFFFFFFFFu;
-                sum[0] += (c >> 24) & 0xFF;
-                sum[1] += (c >> 16) & 0xFF;
-                sum[2] += (c >> 8) & 0xFF;
-                sum[3] += c & 0xFF;
-            }
+            // The rasteriser tints a whole triangle.
             RasterState tinted = state;
-            geom::ColorTransform tint(sum[1] / 765, sum[2] / 765, sum[3] / 765, sum[0] / 765);
+            geom::ColorTransform tint = cornerTint(segment, idx);
             tint.concat(color);
             tinted.color = tint;
             flush(tinted);

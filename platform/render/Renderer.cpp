@@ -53,4 +53,28 @@ void Renderer::drawGraphics(const display::Graphics& graphics, const geom::Matri
     }
 }
 
+bool Renderer::triangleCorners(const display::GraphicsSegment& segment, std::size_t first,
+                               std::size_t (&corners)[3]) {
+    const std::size_t vertexCount = segment.vertices.size() / 2;
+    for (int k = 0; k < 3; ++k) {
+        int32_t i = segment.indices[first + k];
+        if (i < 0 || std::size_t(i) >= vertexCount) return false;
+        corners[k] = std::size_t(i);
+    }
+    return true;
+}
+
+geom::ColorTransform Renderer::cornerTint(const display::GraphicsSegment& segment,
+                                          const std::size_t (&corners)[3]) {
+    double sum[4] = {0, 0, 0, 0};
+    for (std::size_t i : corners) {
+        uint32_t c = i < segment.colors.size() ? segment.colors[i] : 0xFFFFFFFFu;
+        sum[0] += (c >> 24) & 0xFF;
+        sum[1] += (c >> 16) & 0xFF;
+        sum[2] += (c >> 8) & 0xFF;
+        sum[3] += c & 0xFF;
+    }
+    return geom::ColorTransform(sum[1] / 765, sum[2] / 765, sum[3] / 765, sum[0] / 765);
+}
+
 }  // namespace platform::render

@@ -61,6 +61,15 @@ public:
     // The colour and blend mode of one tile under the call's colour transform and blend mode.
     static geom::ColorTransform tileColor(const TileQuad& quad, const geom::ColorTransform& color);
     static display::BlendMode tileBlend(const TileQuad& quad, display::BlendMode blend);
+
+    // The corners of triangle `first / 3` of a drawTriangles segment; false (and nothing drawn)
+    // when an index lies outside the segment's vertices.
+    static bool triangleCorners(const display::GraphicsSegment& segment, std::size_t first,
+                                std::size_t (&corners)[3]);
+    // A segment with per-vertex colours tints each whole triangle by the mean of its corners'
+    // colours (a corner without a colour counts as opaque white).
+    static geom::ColorTransform cornerTint(const display::GraphicsSegment& segment,
+                                           const std::size_t (&corners)[3]);
 };
 
 }  // namespace platform::render
