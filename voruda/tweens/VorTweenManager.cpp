@@ -1,0 +1,162 @@
+#include "voruda/tweens/VorTweenManager.h"
+
+#include <algorithm>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+#include "voruda/VorG.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/tweens/VorTween.h"
+#include "voruda/tweens/misc/AngleTween.h"
+#include "voruda/tweens/misc/ColorTween.h"
+#include "voruda/tweens/misc/NumTween.h"
+#include "voruda/tweens/misc/VarTween.h"
+
+namespace voruda::tweens {
+
+using runtime::Ref;
+using runtime::Value;
+
+void VorTweenManager::construct() {
+    VorBasic::construct();
+    set_visible(false);
+    if (VorG::signals && VorG::signals->stateSwitched) VorG::signals->stateSwitched->add(clearListener());
+}
+
+Ref<runtime::Function> VorTweenManager::clearListener() {
+    return runtime::methodOf(selfAs<VorTweenManager>(), &VorTweenManager::clear, "clear");
+}
+
+Ref<misc::VarTween> VorTweenManager::tween(const Value& object, const Value& values, double duration,
+                                           const Value& options) {
+    auto t = runtime::make<misc::VarTween>(options, selfAs<VorTweenManager>());
+    t->tween(object, values, duration);
+    return add(t);
+}
+
+Ref<misc::NumTween> VorTweenManager::num(double fromValue, double toValue, double duration, const Value& options,
+                                         const std::function<void(double)>& tweenFunction) {
+    auto t = runtime::make<misc::NumTween>(options, selfAs<VorTweenManager>());
+    t->tween(fromValue, toValue, duration, tweenFunction);
+    return add(t);
+}
+
+Ref<misc::AngleTween> VorTweenManager::angle(const Ref<runtime::Object>& sprite, double fromAngle, double toAngle,
+                                             double duration, const Value& options) {
+    auto t = runtime::make<misc::AngleTween>(options, selfAs<VorTweenManager>());
+    t->tween(fromAngle, toAngle, duration, sprite);
+    return add(t);
+}
+
+Ref<misc::ColorTween> VorTweenManager::color(const Ref<runtime::Object>& sprite, double duration,
+                                             util::VorColor fromColor, util::VorColor toColor,
+                                             const Value& options) {
+    auto t = runtime::make<misc::ColorTween>(options, selfAs<VorTweenManager>());
+    t->tween(duration, fromColor, toColor, sprite);
+    return add(t);
+}
+
+Value VorTweenManager::callFactory(VorTweenManager& manager, const std::string& factory, const runtime::Values& args) {
+    auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
+    auto durationAt = [&](std::size_t i) { return arg(i).isNull() ? 1.0 : arg(i).asFloat(); };
+    if (factory == "tween") return Value(manager.tween(arg(0), arg(1), durationAt(2), arg(3)));
+    if (factory == "num")
+        return Value(manager.num(runtime::fromValue<double>(arg(0)), runtime::fromValue<double>(arg(1)), durationAt(2),
+                                 arg(3), runtime::fromValue<std::function<void(double)>>(arg(4))));
+    if (factory == "angle")
+        return Value(manager.angle(arg(0).asObject(), runtime::fromValue<double>(arg(1)),
+                                   runtime::fromValue<double>(arg(2)), durationAt(3), arg(4)));
+    if (factory == "color")
+        return Value(manager.color(arg(0).asObject(), durationAt(1), util::VorColor(arg(2).asInt()),
+                                   util::VorColor(arg(3).asInt()), arg(4)));
+    throw runtime::Error("Unknown tween factory '" + factory + "'");
+}
+
+Ref<VorTween> VorTweenManager::add(Ref<VorTween> tween, bool start) {
+    if (!tween) return nullptr;
+    _tweens.push_back(tween);
+    if (start) tween->start();
+    return tween;
+}
+
+Ref<VorTween> VorTweenManager::remove(Ref<VorTween> tween, bool destroy) {
+    if (!tween) return nullptr;
+    tween->set_active(false);
+    if (destroy) tween->destroy();
+    auto it = std::find(_tweens.begin(), _tweens.end(), tween);
+    if (it != _tweens.end()) {
+        *it = _tweens.back();
+        _tweens.pop_back();
+    }
+    return tween;
+}
+
+void VorTweenManager::clear() {
+    while (!_tweens.empty()) remove(_tweens.front(), true);
+}
+
+void VorTweenManager::completeAll() {
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        Ref<VorTween> t = _tweens[i];
+        if ((t->type & (VorTween::LOOPING | VorTween::PINGPONG)) == 0 && t->active) t->update(1.79e+308);
+    }
+}
+
+void VorTweenManager::forEach(const std::function<void(const Ref<VorTween>&)>& function) {
+    for (std::size_t i = 0; i < _tweens.size(); ++i) {
+        Ref<VorTween> t = _tweens[i];
+        function(t);
+    }
+}
+
+void VorTweenManager::update(double elapsed) {
+    // Owning references: a tween removed and destroyed during the pass still gets its finish.
+    Tweens finishedTweens;
+    for (std::size_t i = 0; i < _tweens.size();) {
+        Ref<VorTween> t = _tweens[i++];
+        if (!t->active) continue;
+        t->update(elapsed);
+        if (t->finished) finishedTweens.push_back(t);
+    }
+    for (std::size_t i = 0; i < finishedTweens.size(); ++i) finishedTweens[i]->finish();
+}
+
+void VorTweenManager::destroy() {
+    VorBasic::destroy();
+    if (VorG::signals && VorG::signals->stateSwitched) VorG::signals->stateSwitched->remove(clearListener());
+}
+
+runtime::ClassInfo& VorTweenManager::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.tweens.VorTweenManager", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<VorTweenManager>(i)
+            .method("clear", &VorTweenManager::clear)
+            .method("completeAll", &VorTweenManager::completeAll)
+            .constructor<>();
+        auto self = [](runtime::Object& o) -> VorTweenManager& { return static_cast<VorTweenManager&>(o); };
+        i.addMethod("add", [self](runtime::Object& o, const runtime::Values& a) {
+            bool start = a.size() > 1 && a[1].asBool();
+            return Value(self(o).add(a.empty() ? nullptr : a[0].as<VorTween>(), start));
+        });
+        i.addMethod("remove", [self](runtime::Object& o, const runtime::Values& a) {
+            bool destroy = a.size() < 2 || a[1].isNull() || a[1].asBool();
+            return Value(self(o).remove(a.empty() ? nullptr : a[0].as<VorTween>(), destroy));
+        });
+        i.addMethod("forEach", [self](runtime::Object& o, const runtime::Values& a) {
+            auto fn = a.empty() ? nullptr : a[0].asFunction();
+            if (fn) self(o).forEach([fn](const Ref<VorTween>& t) { fn->call(runtime::Values{Value(t)}); });
+            return Value();
+        });
+        i.addProperty("_tweens", [self](runtime::Object& o) { return runtime::toValue(self(o)._tweens); });
+        for (const char* factory : {"tween", "num", "angle", "color"}) {
+            std::string name = factory;
+            i.addMethod(name, [self, name](runtime::Object& o, const runtime::Values& args) {
+                return callFactory(self(o), name, args);
+            });
+        }
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::tweens
