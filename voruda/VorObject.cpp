@@ -1,0 +1,590 @@
+#include "voruda/VorObject.h"
+
+#include <cmath>
+
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/group/VorTypedGroup.h"
+#include "voruda/math/VorVelocity.h"
+#include "voruda/util/LabelValuePair.h"
+#include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorStringUtil.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda {
+
+using math::VorPoint;
+using math::VorRect;
+using runtime::Ref;
+using util::VorAxes;
+
+namespace {
+
+constexpr int32_t kObjectType = 1;
+constexpr int32_t kTilemapType = 3;
+
+// The view a screen-space question measures against. Cameras are a later layer of the engine;
+// until one is given (or is the default), every view stands unscrolled at the world origin and
+// leaves pixel snapping to the object.
+struct Scroll {
+    double x = 0;
+    double y = 0;
+};
+Scroll scrollOf(const Ref<VorCamera>&) { return {}; }
+bool pixelPerfectRenderOf(const Ref<VorCamera>&) { return false; }
+Ref<VorCamera> viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
+
+// Tilemaps answer overlap and separation questions themselves, through their own tests; a tilemap
+// on either side is never measured as a plain rectangle.
+bool isTilemap(const VorBasic& basic) { return basic.vorudaType == kTilemapType; }
+
+}  // namespace
+
+bool VorObject::defaultPixelPerfectPosition = false;
+double VorObject::SEPARATE_BIAS = 4.0;
+Ref<VorRect> VorObject::_firstSeparateVorRect;
+Ref<VorRect> VorObject::_secondSeparateVorRect;
+
+void VorObject::initStatics() {
+    defaultPixelPerfectPosition = false;
+    SEPARATE_BIAS = 4.0;
+    _firstSeparateVorRect = VorRect::get();
+    _secondSeparateVorRect = VorRect::get();
+}
+
+void VorObject::construct(double x_, double y_, double width_, double height_) {
+    _point = VorPoint::get();
+    _rect = VorRect::get();
+    VorBasic::construct();
+    set_x(x_);
+    set_y(y_);
+    set_width(width_);
+    set_height(height_);
+    initVars();
+}
+
+void VorObject::initVars() {
+    vorudaType = kObjectType;
+    last = VorPoint::get(x, y);
+    scrollFactor = VorPoint::get(1, 1);
+    pixelPerfectPosition = defaultPixelPerfectPosition;
+    initMotionVars();
+}
+
+void VorObject::initMotionVars() {
+    velocity = VorPoint::get();
+    acceleration = VorPoint::get();
+    drag = VorPoint::get();
+    maxVelocity = VorPoint::get(10000, 10000);
+}
+
+void VorObject::update(double elapsed) {
+    if (last) last->set(x, y);
+    if (moves) updateMotion(elapsed);
+    wasTouching = touching;
+    touching = NONE;
+}
+
+// Midpoint rule: the position moves by the mean of the old and the new velocity.
+void VorObject::updateMotion(double elapsed) {
+    double delta =
+        0.5 * (math::VorVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
+                                                  elapsed) -
+               angularVelocity);
+    angularVelocity += delta;
+    set_angle(angle + angularVelocity * elapsed);
+    angularVelocity += delta;
+
+    if (!velocity || !acceleration || !drag || !maxVelocity) return;
+
+    delta = 0.5 * (math::VorVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
+                   velocity->x);
+    velocity->set_x(velocity->x + delta);
+    double step = velocity->x * elapsed;
+    velocity->set_x(velocity->x + delta);
+    set_x(x + step);
+
+    delta = 0.5 * (math::VorVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
+                   velocity->y);
+    velocity->set_y(velocity->y + delta);
+    step = velocity->y * elapsed;
+    velocity->set_y(velocity->y + delta);
+    set_y(y + step);
+}
+
+void VorObject::draw() {}
+
+void VorObject::destroy() {
+    VorBasic::destroy();
+    using util::VorDestroyUtil;
+    velocity = VorDestroyUtil::put(velocity);
+    acceleration = VorDestroyUtil::put(acceleration);
+    drag = VorDestroyUtil::put(drag);
+    maxVelocity = VorDestroyUtil::put(maxVelocity);
+    scrollFactor = VorDestroyUtil::put(scrollFactor);
+    last = VorDestroyUtil::put(last);
+    _point = VorDestroyUtil::put(_point);
+    _rect = VorDestroyUtil::put(_rect);
+}
+
+void VorObject::reset(double x_, double y_) {
+    touching = NONE;
+    wasTouching = NONE;
+    setPosition(x_, y_);
+    if (last) last->set(x, y);
+    if (velocity) velocity->set(0, 0);
+    revive();
+}
+
+void VorObject::hurt(double damage) {
+    health = health - damage;
+    if (health <= 0) kill();
+}
+
+void VorObject::setPosition(double x_, double y_) {
+    set_x(x_);
+    set_y(y_);
+}
+
+void VorObject::setSize(double width_, double height_) {
+    set_width(width_);
+    set_height(height_);
+}
+
+double VorObject::set_x(double value) { return x = value; }
+double VorObject::set_y(double value) { return y = value; }
+double VorObject::get_width() const { return width; }
+double VorObject::get_height() const { return height; }
+double VorObject::set_width(double value) { return width = value; }
+double VorObject::set_height(double value) { return height = value; }
+double VorObject::set_angle(double value) { return angle = value; }
+bool VorObject::set_moves(bool value) { return moves = value; }
+bool VorObject::set_immovable(bool value) { return immovable = value; }
+
+bool VorObject::set_pixelPerfectRender(bool value) {
+    pixelPerfectRender = value;
+    return value;
+}
+
+bool VorObject::get_solid() const { return (allowCollisions & ANY) != NONE; }
+
+bool VorObject::set_solid(bool value) {
+    set_allowCollisions(value ? ANY : NONE);
+    return value;
+}
+
+int32_t VorObject::set_allowCollisions(int32_t value) { return allowCollisions = value; }
+
+VorObject* VorObject::screenCenter(VorAxes axes) {
+    if (axes != VorAxes::Y) set_x(static_cast<double>(VorG::width) * 0.5 - get_width() * 0.5);
+    if (axes != VorAxes::X) set_y(static_cast<double>(VorG::height) * 0.5 - get_height() * 0.5);
+    return this;
+}
+
+Ref<VorPoint> VorObject::getPosition(Ref<VorPoint> point) {
+    if (!point) point = VorPoint::get();
+    point->set(x, y);
+    return point;
+}
+
+Ref<VorPoint> VorObject::getMidpoint(Ref<VorPoint> point) {
+    if (!point) point = VorPoint::get();
+    point->set(x + get_width() * 0.5, y + get_height() * 0.5);
+    return point;
+}
+
+Ref<VorRect> VorObject::getHitbox(Ref<VorRect> rect) {
+    if (!rect) rect = VorRect::get();
+    rect->set(x, y, get_width(), get_height());
+    return rect;
+}
+
+Ref<VorPoint> VorObject::getScreenPosition(Ref<VorPoint> point, const Ref<VorCamera>& camera) {
+    if (!point) point = VorPoint::get();
+    Scroll scroll = scrollOf(viewOf(camera));
+    point->set(x, y);
+    if (pixelPerfectPosition) point->floor();
+    double factorX = scrollFactor ? scrollFactor->x : 1;
+    double factorY = scrollFactor ? scrollFactor->y : 1;
+    point->set_x(point->x - scroll.x * factorX);
+    point->set_y(point->y - scroll.y * factorY);
+    return point;
+}
+
+Ref<VorRect> VorObject::getBoundingBox(const Ref<VorCamera>& camera) {
+    Ref<VorPoint> q = getScreenPosition(_point, camera);
+    Ref<VorRect> box = _rect ? _rect : VorRect::get();
+    box->set(q->x, q->y, get_width(), get_height());
+    if (q != _point) q->put();
+    if (isPixelPerfectRender(camera)) box->floor();
+    return box;
+}
+
+bool VorObject::isPixelPerfectRender(const Ref<VorCamera>& camera) {
+    if (pixelPerfectRender) return *pixelPerfectRender;
+    return pixelPerfectRenderOf(viewOf(camera));
+}
+
+bool VorObject::inWorldBounds() const {
+    const Ref<VorRect>& bounds = VorG::worldBounds;
+    if (!bounds) return false;
+    return x + get_width() > bounds->x && x < bounds->x + bounds->width && y + get_height() > bounds->y &&
+           y < bounds->y + bounds->height;
+}
+
+bool VorObject::overlaps(const Ref<VorBasic>& target, bool inScreenSpace, const Ref<VorCamera>& camera) {
+    if (!target) return false;
+    if (auto group = group::VorTypedGroup::resolveGroup(target)) {
+        // The camera travels in the callback, so the group passes none of its own.
+        return group::VorTypedGroup::overlaps(
+            [this, camera](const Ref<VorBasic>& member, double px, double py, bool screen, const Ref<VorBasic>&) {
+                return overlapsCallback(member, px, py, screen, camera);
+            },
+            group, 0, 0, inScreenSpace, nullptr);
+    }
+    if (isTilemap(*target)) return false;
+    auto other = runtime::cast<VorObject>(target);
+    if (!other) return false;
+    if (inScreenSpace) return overlapsInScreenSpace(*other, camera);
+    return other->x + other->get_width() > x && x + get_width() > other->x && other->y + other->get_height() > y &&
+           y + get_height() > other->y;
+}
+
+bool VorObject::overlapsAt(double px, double py, const Ref<VorBasic>& target, bool inScreenSpace,
+                           const Ref<VorCamera>& camera) {
+    if (!target) return false;
+    if (auto group = group::VorTypedGroup::resolveGroup(target)) {
+        return group::VorTypedGroup::overlaps(
+            [this, camera](const Ref<VorBasic>& member, double mx, double my, bool screen, const Ref<VorBasic>&) {
+                return overlapsAtCallback(member, mx, my, screen, camera);
+            },
+            group, px, py, inScreenSpace, nullptr);
+    }
+    if (isTilemap(*target)) return false;
+    auto other = runtime::cast<VorObject>(target);
+    if (!other) return false;
+    if (inScreenSpace) return overlapsInScreenSpace(*other, camera);
+    return other->x + other->get_width() > px && px + get_width() > other->x && other->y + other->get_height() > py &&
+           py + get_height() > other->y;
+}
+
+bool VorObject::overlapsInScreenSpace(VorObject& other, const Ref<VorCamera>& camera) {
+    Ref<VorCamera> view = viewOf(camera);
+    Ref<VorPoint> p = other.getScreenPosition(VorPoint::get(), view);
+    Ref<VorPoint> q = getScreenPosition(_point, view);
+    bool result = p->x + other.get_width() > q->x && q->x + get_width() > p->x && p->y + other.get_height() > q->y &&
+                  q->y + get_height() > p->y;
+    p->put();
+    if (q != _point) q->put();
+    return result;
+}
+
+bool VorObject::overlapsPoint(const Ref<VorPoint>& point, bool inScreenSpace, const Ref<VorCamera>& camera) {
+    if (!point) return false;
+    bool result;
+    if (!inScreenSpace) {
+        result = point->x >= x && point->x < x + get_width() && point->y >= y && point->y < y + get_height();
+    } else {
+        Ref<VorCamera> view = viewOf(camera);
+        Scroll scroll = scrollOf(view);
+        double px = point->x - scroll.x;
+        double py = point->y - scroll.y;
+        Ref<VorPoint> q = getScreenPosition(_point, view);
+        result = px >= q->x && px < q->x + get_width() && py >= q->y && py < q->y + get_height();
+        if (q != _point) q->put();
+    }
+    point->putWeak();
+    return result;
+}
+
+bool VorObject::overlapsCallback(const Ref<VorBasic>& target, double, double, bool inScreenSpace,
+                                 const Ref<VorCamera>& camera) {
+    return overlaps(target, inScreenSpace, camera);
+}
+
+bool VorObject::overlapsAtCallback(const Ref<VorBasic>& target, double px, double py, bool inScreenSpace,
+                                   const Ref<VorCamera>& camera) {
+    return overlapsAt(px, py, target, inScreenSpace, camera);
+}
+
+bool VorObject::isTouching(int32_t direction) const { return (touching & direction) > NONE; }
+
+bool VorObject::justTouched(int32_t direction) const {
+    return (touching & direction) > NONE && (wasTouching & direction) <= NONE;
+}
+
+std::string VorObject::toString() const {
+    using util::LabelValuePair;
+    return util::VorStringUtil::getDebugString(
+        {LabelValuePair::weak("x", x), LabelValuePair::weak("y", y), LabelValuePair::weak("w", get_width()),
+         LabelValuePair::weak("h", get_height()), LabelValuePair::weak("visible", visible),
+         LabelValuePair::weak("velocity", runtime::Value(velocity))});
+}
+
+// ---- Separation -------------------------------------------------------------------------------
+//
+// Each axis is resolved on its own, horizontal first, from the motion each object made on that
+// axis since its last update (position minus `last`). A pair is resolved only when the two moved
+// differently on the axis, when their swept rectangles overlap, when the overlap is no deeper
+// than their combined motion plus SEPARATE_BIAS, and when the meeting sides allow collisions on
+// both. The horizontal sweep stands at the start-of-step y; the vertical one at the x that the
+// horizontal pass left.
+
+double VorObject::computeOverlap(const Ref<VorObject>& object1, const Ref<VorObject>& object2, bool checkMaxOverlap,
+                                 bool horizontal) {
+    if (!object1 || !object2 || !object1->last || !object2->last) return 0;
+    const VorObject& o1 = *object1;
+    const VorObject& o2 = *object2;
+    auto along = [horizontal](const VorObject& o) { return horizontal ? o.x : o.y; };
+    auto alongLast = [horizontal](const VorObject& o) { return horizontal ? o.last->x : o.last->y; };
+    auto alongSize = [horizontal](const VorObject& o) { return horizontal ? o.get_width() : o.get_height(); };
+
+    double d1 = along(o1) - alongLast(o1);
+    double d2 = along(o2) - alongLast(o2);
+    if (!(d1 > d2) && !(d1 < d2)) return 0;
+    double a1 = std::fabs(d1);
+    double a2 = std::fabs(d2);
+
+    if (!_firstSeparateVorRect) _firstSeparateVorRect = VorRect::get();
+    if (!_secondSeparateVorRect) _secondSeparateVorRect = VorRect::get();
+    auto sweep = [&](const VorObject& o, double d, double a, VorRect& r) {
+        double start = along(o) - (d > 0 ? d : 0);
+        double size = alongSize(o) + a;
+        if (horizontal) r.set(start, o.last->y, size, o.get_height());
+        else r.set(o.x, start, o.get_width(), size);
+    };
+    VorRect& first = *_firstSeparateVorRect;
+    VorRect& second = *_secondSeparateVorRect;
+    sweep(o1, d1, a1, first);
+    sweep(o2, d2, a2, second);
+    if (!(first.x + first.width > second.x && second.x + second.width > first.x &&
+          first.y + first.height > second.y && second.y + second.height > first.y))
+        return 0;
+
+    double limit = a1 + a2 + SEPARATE_BIAS;
+    int32_t forward = horizontal ? RIGHT : DOWN;
+    int32_t backward = horizontal ? LEFT : UP;
+    double overlap;
+    double depth;
+    int32_t side1;
+    int32_t side2;
+    if (d1 > d2) {
+        overlap = along(o1) + alongSize(o1) - along(o2);
+        depth = overlap;
+        side1 = forward;
+        side2 = backward;
+    } else {
+        overlap = along(o1) - alongSize(o2) - along(o2);
+        depth = -overlap;
+        side1 = backward;
+        side2 = forward;
+    }
+    if ((checkMaxOverlap && depth > limit) || !(o1.allowCollisions & side1) || !(o2.allowCollisions & side2)) return 0;
+    object1->touching |= side1;
+    object2->touching |= side2;
+    return overlap;
+}
+
+double VorObject::computeOverlapX(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
+                                  bool checkMaxOverlap) {
+    return computeOverlap(object1, object2, checkMaxOverlap, true);
+}
+
+double VorObject::computeOverlapY(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
+                                  bool checkMaxOverlap) {
+    return computeOverlap(object1, object2, checkMaxOverlap, false);
+}
+
+bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2, bool horizontal) {
+    if (!object1 || !object2) return false;
+    VorObject& o1 = *object1;
+    VorObject& o2 = *object2;
+    bool immovable1 = o1.immovable;
+    bool immovable2 = o2.immovable;
+    if (immovable1 && immovable2) return false;
+    if (isTilemap(o1) || isTilemap(o2)) return false;
+    if (!o1.velocity || !o2.velocity) return false;
+
+    double overlap = computeOverlap(object1, object2, true, horizontal);
+    if (overlap == 0) return false;
+
+    auto along = [horizontal](const VorObject& o) { return horizontal ? o.x : o.y; };
+    auto setAlong = [horizontal](VorObject& o, double value) {
+        if (horizontal) o.set_x(value);
+        else o.set_y(value);
+    };
+    auto speed = [horizontal](const VorObject& o) { return horizontal ? o.velocity->x : o.velocity->y; };
+    auto setSpeed = [horizontal](VorObject& o, double value) {
+        if (horizontal) o.velocity->set_x(value);
+        else o.velocity->set_y(value);
+    };
+    double d1 = o1.y - o1.last->y;
+    double d2 = o2.y - o2.last->y;
+    double vel1 = speed(o1);
+    double vel2 = speed(o2);
+
+    if (!immovable1 && !immovable2) {
+        double half = overlap * 0.5;
+        setAlong(o1, along(o1) - half);
+        setAlong(o2, along(o2) + half);
+        // A mass that is not positive would divide by zero or take a root of a negative number;
+        // such a pair exchanges as if of equal mass.
+        double mass1 = o1.mass;
+        double mass2 = o2.mass;
+        if (!(mass1 > 0 && mass2 > 0)) mass1 = mass2 = 1;
+        double nv1 = std::sqrt(vel2 * vel2 * mass2 / mass1) * (vel2 > 0 ? 1 : -1);
+        double nv2 = std::sqrt(vel1 * vel1 * mass1 / mass2) * (vel1 > 0 ? 1 : -1);
+        double average = (nv1 + nv2) * 0.5;
+        setSpeed(o1, average + (nv1 - average) * o1.elasticity);
+        setSpeed(o2, average + (nv2 - average) * o2.elasticity);
+    } else if (!immovable1) {
+        setAlong(o1, along(o1) - overlap);
+        setSpeed(o1, vel2 - vel1 * o1.elasticity);
+        // A rider that came down onto a moving platform is carried by the platform's step.
+        if (!horizontal && o1.collisonXDrag && o2.active && o2.moves && d1 > d2) o1.set_x(o1.x + (o2.x - o2.last->x));
+    } else {
+        setAlong(o2, along(o2) + overlap);
+        setSpeed(o2, vel1 - vel2 * o2.elasticity);
+        if (!horizontal && o2.collisonXDrag && o1.active && o1.moves && d1 < d2) o2.set_x(o2.x + (o1.x - o1.last->x));
+    }
+    return true;
+}
+
+bool VorObject::separate(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    bool separatedX = separateX(object1, object2);
+    bool separatedY = separateY(object1, object2);
+    return separatedX || separatedY;
+}
+
+bool VorObject::separateX(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    return separateAxis(object1, object2, true);
+}
+
+bool VorObject::separateY(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    return separateAxis(object1, object2, false);
+}
+
+bool VorObject::updateTouchingFlagsAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
+                                        bool horizontal) {
+    if (!object1 || !object2 || isTilemap(*object1) || isTilemap(*object2)) return false;
+    return computeOverlap(object1, object2, false, horizontal) != 0;
+}
+
+bool VorObject::updateTouchingFlags(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    bool touchedX = updateTouchingFlagsX(object1, object2);
+    bool touchedY = updateTouchingFlagsY(object1, object2);
+    return touchedX || touchedY;
+}
+
+bool VorObject::updateTouchingFlagsX(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    return updateTouchingFlagsAxis(object1, object2, true);
+}
+
+bool VorObject::updateTouchingFlagsY(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
+    return updateTouchingFlagsAxis(object1, object2, false);
+}
+
+// ---- By name ----------------------------------------------------------------------------------
+
+runtime::ClassInfo& VorObject::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.VorObject", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<VorObject>(i)
+            .property("x", &VorObject::get_x, &VorObject::set_x, &VorObject::x)
+            .property("y", &VorObject::get_y, &VorObject::set_y, &VorObject::y)
+            .property("width", &VorObject::get_width, &VorObject::set_width, &VorObject::width)
+            .property("height", &VorObject::get_height, &VorObject::set_height, &VorObject::height)
+            .property("pixelPerfectRender", &VorObject::get_pixelPerfectRender, &VorObject::set_pixelPerfectRender,
+                      &VorObject::pixelPerfectRender)
+            .field("pixelPerfectPosition", &VorObject::pixelPerfectPosition)
+            .property("angle", &VorObject::get_angle, &VorObject::set_angle, &VorObject::angle)
+            .property("moves", &VorObject::get_moves, &VorObject::set_moves, &VorObject::moves)
+            .property("immovable", &VorObject::get_immovable, &VorObject::set_immovable, &VorObject::immovable)
+            .field("scrollFactor", &VorObject::scrollFactor)
+            .field("velocity", &VorObject::velocity)
+            .field("acceleration", &VorObject::acceleration)
+            .field("drag", &VorObject::drag)
+            .field("maxVelocity", &VorObject::maxVelocity)
+            .field("last", &VorObject::last)
+            .field("mass", &VorObject::mass)
+            .field("elasticity", &VorObject::elasticity)
+            .field("angularVelocity", &VorObject::angularVelocity)
+            .field("angularAcceleration", &VorObject::angularAcceleration)
+            .field("angularDrag", &VorObject::angularDrag)
+            .field("maxAngular", &VorObject::maxAngular)
+            .field("health", &VorObject::health)
+            .field("touching", &VorObject::touching)
+            .field("wasTouching", &VorObject::wasTouching)
+            .property("allowCollisions", &VorObject::get_allowCollisions, &VorObject::set_allowCollisions,
+                      &VorObject::allowCollisions)
+            .property("solid", &VorObject::get_solid, &VorObject::set_solid)
+            .field("collisonXDrag", &VorObject::collisonXDrag)
+            .field("_point", &VorObject::_point)
+            .field("_rect", &VorObject::_rect)
+            .method("initVars", &VorObject::initVars)
+            .method("initMotionVars", &VorObject::initMotionVars)
+            .method("update", &VorObject::update)
+            .method("updateMotion", &VorObject::updateMotion)
+            .method("draw", &VorObject::draw)
+            .method("destroy", &VorObject::destroy)
+            .method("reset", &VorObject::reset)
+            .method("hurt", &VorObject::hurt)
+            .method("setPosition", &VorObject::setPosition)
+            .method("setSize", &VorObject::setSize)
+            .method("set_x", &VorObject::set_x)
+            .method("set_y", &VorObject::set_y)
+            .method("get_width", &VorObject::get_width)
+            .method("get_height", &VorObject::get_height)
+            .method("set_width", &VorObject::set_width)
+            .method("set_height", &VorObject::set_height)
+            .method("set_angle", &VorObject::set_angle)
+            .method("set_moves", &VorObject::set_moves)
+            .method("set_immovable", &VorObject::set_immovable)
+            .method("set_pixelPerfectRender", &VorObject::set_pixelPerfectRender)
+            .method("get_solid", &VorObject::get_solid)
+            .method("set_solid", &VorObject::set_solid)
+            .method("set_allowCollisions", &VorObject::set_allowCollisions)
+            .method("screenCenter", &VorObject::screenCenter)
+            .method("getPosition", &VorObject::getPosition)
+            .method("getMidpoint", &VorObject::getMidpoint)
+            .method("getHitbox", &VorObject::getHitbox)
+            .method("inWorldBounds", &VorObject::inWorldBounds)
+            .method("isTouching", &VorObject::isTouching)
+            .method("justTouched", &VorObject::justTouched)
+            .method("toString", &VorObject::toString)
+            .staticField("defaultPixelPerfectPosition", &VorObject::defaultPixelPerfectPosition)
+            .staticField("SEPARATE_BIAS", &VorObject::SEPARATE_BIAS)
+            .staticProperty("LEFT", +[] { return LEFT; })
+            .staticProperty("RIGHT", +[] { return RIGHT; })
+            .staticProperty("UP", +[] { return UP; })
+            .staticProperty("DOWN", +[] { return DOWN; })
+            .staticProperty("NONE", +[] { return NONE; })
+            .staticProperty("CEILING", +[] { return CEILING; })
+            .staticProperty("FLOOR", +[] { return FLOOR; })
+            .staticProperty("WALL", +[] { return WALL; })
+            .staticProperty("ANY", +[] { return ANY; })
+            .staticField("_firstSeparateVorRect", &VorObject::_firstSeparateVorRect)
+            .staticField("_secondSeparateVorRect", &VorObject::_secondSeparateVorRect)
+            .staticMethod("separate", &VorObject::separate)
+            .staticMethod("separateX", &VorObject::separateX)
+            .staticMethod("separateY", &VorObject::separateY)
+            .staticMethod("updateTouchingFlags", &VorObject::updateTouchingFlags)
+            .staticMethod("updateTouchingFlagsX", &VorObject::updateTouchingFlagsX)
+            .staticMethod("updateTouchingFlagsY", &VorObject::updateTouchingFlagsY)
+            .constructor<double, double, double, double>();
+        // The limit flag is on unless the caller passes it.
+        auto overlapByName = [](double (*compute)(const Ref<VorObject>&, const Ref<VorObject>&, bool)) {
+            return [compute](const runtime::Values& args) {
+                auto arg = [&](std::size_t k) { return k < args.size() ? args[k] : runtime::Value(); };
+                bool limit = arg(2).isNull() ? true : arg(2).asBool();
+                return runtime::Value(compute(arg(0).as<VorObject>(), arg(1).as<VorObject>(), limit));
+            };
+        };
+        i.addStaticMethod("computeOverlapX", overlapByName(&VorObject::computeOverlapX));
+        i.addStaticMethod("computeOverlapY", overlapByName(&VorObject::computeOverlapY));
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda

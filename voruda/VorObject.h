@@ -1,0 +1,182 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "runtime/ClassInfo.h"
+#include "runtime/Ref.h"
+#include "voruda/VorBasic.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/util/VorAxes.h"
+
+namespace voruda {
+
+class VorCamera;
+
+// A VorBasic with a world rectangle, simple per-axis physics, collision settings and the
+// geometric questions asked of such objects. Position and size are written through the virtual
+// setters everywhere (construction included), so subclasses keep dependent state in step.
+//
+// The object owns its pooled points and rectangle and returns them in destroy(); a destroyed
+// object stays callable: motion, separation and the questions then do nothing or answer false.
+// Null arguments where an object, group or point is expected give false (or 0), never a crash.
+//
+// Camera parameters default to VorG::camera.
+class VorObject : public VorBasic {
+    RUNTIME_CLASS(VorObject)
+
+public:
+    static constexpr int32_t LEFT = 0x0001;
+    static constexpr int32_t RIGHT = 0x0010;
+    static constexpr int32_t UP = 0x0100;
+    static constexpr int32_t DOWN = 0x1000;
+    static constexpr int32_t NONE = 0;
+    static constexpr int32_t CEILING = UP;
+    static constexpr int32_t FLOOR = DOWN;
+    static constexpr int32_t WALL = LEFT | RIGHT;
+    static constexpr int32_t ANY = LEFT | RIGHT | UP | DOWN;
+
+    static bool defaultPixelPerfectPosition;
+    static double SEPARATE_BIAS;
+    // Swept rectangles of the last overlap computation; they carry nothing between calls.
+    static runtime::Ref<math::VorRect> _firstSeparateVorRect;
+    static runtime::Ref<math::VorRect> _secondSeparateVorRect;
+    // The statics back to their start-up values, with fresh scratch rectangles.
+    static void initStatics();
+
+    void construct(double x = 0, double y = 0, double width = 0, double height = 0);
+
+    virtual void initVars();
+    void initMotionVars();
+
+    void update(double elapsed) override;
+    void updateMotion(double elapsed);
+    void draw() override;
+    void destroy() override;
+    virtual void reset(double x, double y);
+    void hurt(double damage);
+
+    virtual void setPosition(double x = 0, double y = 0);
+    virtual void setSize(double width, double height);
+    double get_x() const { return x; }
+    double get_y() const { return y; }
+    virtual double set_x(double value);
+    virtual double set_y(double value);
+    virtual double get_width() const;
+    virtual double get_height() const;
+    virtual double set_width(double value);
+    virtual double set_height(double value);
+    double get_angle() const { return angle; }
+    virtual double set_angle(double value);
+    bool get_moves() const { return moves; }
+    virtual bool set_moves(bool value);
+    bool get_immovable() const { return immovable; }
+    virtual bool set_immovable(bool value);
+    std::optional<bool> get_pixelPerfectRender() const { return pixelPerfectRender; }
+    virtual bool set_pixelPerfectRender(bool value);
+    bool get_solid() const;
+    // true gives ANY, false NONE: a partial set of sides is lost either way.
+    virtual bool set_solid(bool value);
+    int32_t get_allowCollisions() const { return allowCollisions; }
+    int32_t set_allowCollisions(int32_t value);
+
+    // Uses the integer game size, so an odd size leaves the object on a half pixel.
+    VorObject* screenCenter(util::VorAxes axes = util::VorAxes::XY);
+    // Into the given target, else into a new pooled value that the caller owns.
+    runtime::Ref<math::VorPoint> getPosition(runtime::Ref<math::VorPoint> point = nullptr);
+    runtime::Ref<math::VorPoint> getMidpoint(runtime::Ref<math::VorPoint> point = nullptr);
+    runtime::Ref<math::VorRect> getHitbox(runtime::Ref<math::VorRect> rect = nullptr);
+    // Floors before the scroll is taken off, so a fractional scroll gives a fractional result.
+    runtime::Ref<math::VorPoint> getScreenPosition(runtime::Ref<math::VorPoint> point = nullptr,
+                                                   const runtime::Ref<VorCamera>& camera = nullptr);
+    // The object's own scratch rectangle, overwritten by the next call.
+    runtime::Ref<math::VorRect> getBoundingBox(const runtime::Ref<VorCamera>& camera = nullptr);
+    bool isPixelPerfectRender(const runtime::Ref<VorCamera>& camera = nullptr);
+    // Strict on all four sides against VorG::worldBounds.
+    bool inWorldBounds() const;
+
+    // target: an object or a group (searched member by member). Strict: a shared edge is no
+    // overlap.
+    virtual bool overlaps(const runtime::Ref<VorBasic>& target, bool inScreenSpace = false,
+                          const runtime::Ref<VorCamera>& camera = nullptr);
+    // As overlaps with this object standing at (x, y); in screen space x and y play no part.
+    virtual bool overlapsAt(double x, double y, const runtime::Ref<VorBasic>& target, bool inScreenSpace = false,
+                            const runtime::Ref<VorCamera>& camera = nullptr);
+    // Left and top edges inside, right and bottom outside. Consumes a weak point.
+    virtual bool overlapsPoint(const runtime::Ref<math::VorPoint>& point, bool inScreenSpace = false,
+                               const runtime::Ref<VorCamera>& camera = nullptr);
+    // The per-member tests handed to group searches.
+    bool overlapsCallback(const runtime::Ref<VorBasic>& target, double x, double y, bool inScreenSpace,
+                          const runtime::Ref<VorCamera>& camera);
+    bool overlapsAtCallback(const runtime::Ref<VorBasic>& target, double x, double y, bool inScreenSpace,
+                            const runtime::Ref<VorCamera>& camera);
+
+    bool isTouching(int32_t direction) const;
+    // Touching in this step and not in the previous one.
+    bool justTouched(int32_t direction) const;
+
+    std::string toString() const override;
+
+    // Swept, per-axis collision response, horizontal first; see VorObject.cpp for the rules.
+    // Each returns whether the pair was separated (or, for the flag-only forms, touched).
+    static bool separate(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+    static bool separateX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+    static bool separateY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+    // Signed: subtracting it from object1's position and adding it to object2's pulls them
+    // apart. Non-zero results add the touching bits of both objects.
+    static double computeOverlapX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
+                                  bool checkMaxOverlap = true);
+    static double computeOverlapY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
+                                  bool checkMaxOverlap = true);
+    // Records touching sides only: no immovability test, no overlap limit, nothing moves.
+    static bool updateTouchingFlags(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+    static bool updateTouchingFlagsX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+    static bool updateTouchingFlagsY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
+
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    // Absent: the camera decides.
+    std::optional<bool> pixelPerfectRender;
+    // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.
+    bool pixelPerfectPosition = true;
+    double angle = 0;
+    bool moves = true;
+    bool immovable = false;
+    runtime::Ref<math::VorPoint> scrollFactor;
+    runtime::Ref<math::VorPoint> velocity;
+    runtime::Ref<math::VorPoint> acceleration;
+    // Applies on an axis only while that axis's acceleration is 0.
+    runtime::Ref<math::VorPoint> drag;
+    // 0 on an axis: no limit.
+    runtime::Ref<math::VorPoint> maxVelocity;
+    // Where the current update step started; separation measures the step's motion from it.
+    runtime::Ref<math::VorPoint> last;
+    double mass = 1;
+    double elasticity = 0;
+    double angularVelocity = 0;
+    double angularAcceleration = 0;
+    double angularDrag = 0;
+    double maxAngular = 10000;
+    double health = 1;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    int32_t allowCollisions = ANY;
+    bool collisonXDrag = true;
+    runtime::Ref<math::VorPoint> _point;
+    runtime::Ref<math::VorRect> _rect;
+
+private:
+    static double computeOverlap(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
+                                 bool checkMaxOverlap, bool horizontal);
+    static bool separateAxis(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
+                             bool horizontal);
+    static bool updateTouchingFlagsAxis(const runtime::Ref<VorObject>& object1,
+                                        const runtime::Ref<VorObject>& object2, bool horizontal);
+    bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
+};
+
+}  // namespace voruda
