@@ -380,6 +380,8 @@ double VorObject::computeOverlap(const Ref<VorObject>& object1, const Ref<VorObj
         side2 = forward;
     }
     if ((checkMaxOverlap && depth > limit) || !(o1.allowCollisions & side1) || !(o2.allowCollisions & side2)) return 0;
+    // Edges that only meet resolve nothing and record no contact.
+    if (overlap == 0) return 0;
     object1->touching |= side1;
     object2->touching |= side2;
     return overlap;
