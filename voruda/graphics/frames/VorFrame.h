@@ -1,0 +1,124 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "voruda/graphics/frames/VorFrameType.h"
+#include "voruda/math/VorMatrix.h"
+#include "voruda/util/IVorDestroyable.h"
+
+namespace platform::display {
+class BitmapData;
+}
+
+namespace voruda::math {
+class VorPoint;
+class VorRect;
+}  // namespace voruda::math
+
+namespace voruda::graphics {
+class VorGraphic;
+}
+
+namespace voruda::graphics::frames {
+
+// One region of a cached graphic: where its pixels lie in the parent's bitmap, how they are
+// stored there (turned a quarter either way, mirrored), and where they sit inside the whole
+// untrimmed image (`offset` within `sourceSize`).
+//
+// Ownership: the rectangle handed to set_frame, and `uv`, `sourceSize` and `offset`, belong to
+// the frame and go back to their pools in destroy. The scratch objects point1, point2, rect and
+// matrix are shared by every operation of this frame and overwritten by the next one.
+// `parent` is a back reference: the graphic owns its collections, which own their frames.
+class VorFrame : public runtime::Object, public util::IVorDestroyable {
+    RUNTIME_CLASS(VorFrame)
+
+public:
+    using Matrix6 = std::array<double, 6>;
+
+    void construct(const runtime::Ref<VorGraphic>& parent, int32_t angle = 0, bool flipX = false,
+                   bool flipY = false);
+
+    runtime::Ref<math::VorRect> set_frame(runtime::Ref<math::VorRect> value);
+    runtime::Ref<math::VorRect> get_frame() const { return frame; }
+    runtime::Ref<VorGraphic> get_parent() const { return parent.lock(); }
+
+    void cacheFrameMatrix();
+    math::VorMatrix& prepareBlitMatrix(math::VorMatrix& mat, bool useFramePosition = true);
+    math::VorMatrix& rotateAndFlip(math::VorMatrix& mat, int32_t rotation = 0, bool flipX = false,
+                                   bool flipY = false);
+    math::VorMatrix& prepareTransformedBlitMatrix(math::VorMatrix& mat, int32_t rotation = 0,
+                                                  bool flipX = false, bool flipY = false);
+    math::VorMatrix& prepareMatrix(math::VorMatrix& mat, int32_t rotation = 0, bool flipX = false,
+                                   bool flipY = false);
+    math::VorMatrix& fillBlitMatrix(math::VorMatrix& mat);
+
+    // Paints the image upright and unmirrored; returns the bitmap painted into (a new one of
+    // the truncated source size when none is given or the given one was disposed).
+    runtime::Ref<platform::display::BitmapData> paint(runtime::Ref<platform::display::BitmapData> bmd = nullptr,
+                                                      const platform::geom::Point* point = nullptr,
+                                                      bool mergeAlpha = false,
+                                                      bool disposeIfNotEqual = false);
+    runtime::Ref<platform::display::BitmapData> paintRotatedAndFlipped(
+        runtime::Ref<platform::display::BitmapData> bmd = nullptr, const platform::geom::Point* point = nullptr,
+        int32_t rotation = 0, bool flipX = false, bool flipY = false, bool mergeAlpha = false,
+        bool disposeIfNotEqual = false);
+    runtime::Ref<platform::display::BitmapData> checkInputBitmap(
+        runtime::Ref<platform::display::BitmapData> bmd = nullptr, const platform::geom::Point* point = nullptr,
+        int32_t rotation = 0, bool mergeAlpha = false, bool disposeIfNotEqual = false);
+    // The bounding box of the region's corners carried by mat, in the shared `rect`. A frame
+    // without a region counts as (0, 0, 0, 0).
+    platform::geom::Rectangle& getDrawFrameRect(const platform::geom::Matrix& mat);
+
+    // rect is in source-image coordinates and holds the same values afterwards.
+    runtime::Ref<VorFrame> subFrameTo(const runtime::Ref<math::VorRect>& rect, runtime::Ref<VorFrame> frame = nullptr);
+    runtime::Ref<VorFrame> setBorderTo(const runtime::Ref<math::VorPoint>& border, runtime::Ref<VorFrame> frame = nullptr);
+    runtime::Ref<VorFrame> clipTo(const runtime::Ref<math::VorRect>& rect, runtime::Ref<VorFrame> frame = nullptr);
+    // A frame without a region copies as a (0, 0, 0, 0) region.
+    runtime::Ref<VorFrame> copyTo(runtime::Ref<VorFrame> frame = nullptr);
+
+    void destroy() override;
+    std::string toString() const override;
+
+    // Frames without a name count as number 0.
+    static void sort(std::vector<runtime::Ref<VorFrame>>& frames, int32_t prefixLength, int32_t postfixLength);
+    static int32_t sortByName(const runtime::Ref<VorFrame>& frame1, const runtime::Ref<VorFrame>& frame2,
+                              int32_t prefixLength, int32_t postfixLength);
+
+    platform::geom::Point point1;
+    platform::geom::Point point2;
+    platform::geom::Rectangle rect;
+    math::VorMatrix matrix;
+    std::optional<std::string> name;
+    runtime::Ref<math::VorRect> frame;
+    runtime::Ref<math::VorRect> uv;
+    runtime::WeakRef<VorGraphic> parent;
+    int32_t angle = 0;
+    bool flipX = false;
+    bool flipY = false;
+    runtime::Ref<math::VorPoint> sourceSize;
+    runtime::Ref<math::VorPoint> offset;
+    VorFrameType type = VorFrameType::REGULAR;
+    Matrix6 tileMatrix{};
+    Matrix6 blitMatrix{};
+
+private:
+    // The target frame of subFrameTo, clipTo and copyTo: given or new, with this frame's parent
+    // and angle and its old region returned to the pool.
+    runtime::Ref<VorFrame> prepareTarget(runtime::Ref<VorFrame> frame);
+    // i carried back into the stored orientation and moved by the region's position.
+    void toStoredRegion(math::VorRect& i) const;
+    // The intersection of the upright stored pixels with r moved back by the shift; r keeps
+    // its values.
+    runtime::Ref<math::VorRect> uprightIntersection(const runtime::Ref<math::VorRect>& r, double shiftX,
+                                                    double shiftY) const;
+};
+
+}  // namespace voruda::graphics::frames
