@@ -2,7 +2,14 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Object.h"
+#include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
+#include "voruda/system/frontEnds/ConsoleFrontEnd.h"
+#include "voruda/system/frontEnds/DebuggerFrontEnd.h"
+#include "voruda/system/frontEnds/InputFrontEnd.h"
+#include "voruda/system/frontEnds/LogFrontEnd.h"
+#include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/frontEnds/WatchFrontEnd.h"
 
 namespace voruda {
 
@@ -71,6 +78,12 @@ void VorG::initStatics() {
     swipes.clear();
     keys = nullptr;
     gamepads = nullptr;
+    inputs = runtime::make<system::frontEnds::InputFrontEnd>();
+    console = runtime::make<system::frontEnds::ConsoleFrontEnd>();
+    log = runtime::make<system::frontEnds::LogFrontEnd>();
+    bitmapLog = runtime::make<system::frontEnds::BitmapLogFrontEnd>();
+    watch = runtime::make<system::frontEnds::WatchFrontEnd>();
+    debugger = runtime::make<system::frontEnds::DebuggerFrontEnd>();
     vcr = nullptr;
     plugins = nullptr;
     initialWidth = 0;
@@ -97,6 +110,13 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("height", &VorG::height)
             .staticField("worldBounds", &VorG::worldBounds)
             .staticField("random", &VorG::random)
+            .staticField("inputs", &VorG::inputs)
+            .staticField("console", &VorG::console)
+            .staticField("log", &VorG::log)
+            .staticField("bitmapLog", &VorG::bitmapLog)
+            .staticField("watch", &VorG::watch)
+            .staticField("debugger", &VorG::debugger)
+            .staticField("plugins", &VorG::plugins)
             .staticField("initialWidth", &VorG::initialWidth)
             .staticField("initialHeight", &VorG::initialHeight)
             .staticField("initialZoom", &VorG::initialZoom)

@@ -1,0 +1,87 @@
+#include "voruda/util/VorTimerManager.h"
+
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/util/VorArrayUtil.h"
+#include "voruda/util/VorTimer.h"
+
+namespace voruda::util {
+
+using runtime::Ref;
+
+void VorTimerManager::construct() {
+    VorBasic::construct();
+    set_visible(false);
+    if (VorG::signals) VorG::signals->stateSwitched->add(clearListener());
+}
+
+Ref<runtime::Function> VorTimerManager::clearListener() {
+    return runtime::methodOf(selfAs<VorTimerManager>(), &VorTimerManager::clear, "clear");
+}
+
+void VorTimerManager::add(const Ref<VorTimer>& timer) { _timers.push_back(timer); }
+
+void VorTimerManager::remove(const Ref<VorTimer>& timer) { VorArrayUtil::fastSplice(_timers, timer); }
+
+void VorTimerManager::update(double elapsed) {
+    Timers looped;
+    for (std::size_t i = 0; i < _timers.size(); ++i) {
+        Ref<VorTimer> timer = _timers[i];
+        if (!timer->active || timer->finished || !(timer->time >= 0)) continue;
+        int32_t before = timer->_loopsCounter;
+        timer->update(elapsed);
+        if (timer->_loopsCounter != before) looped.push_back(timer);
+    }
+    for (std::size_t i = 0; i < looped.size(); ++i) looped[i]->onLoopFinished();
+}
+
+void VorTimerManager::completeAll() {
+    Timers due;
+    for (const auto& timer : _timers)
+        if (timer->active && timer->loops > 0) due.push_back(timer);
+    for (const auto& timer : due) {
+        while (!timer->finished) {
+            // Adding the time left could fall short of `time` by rounding and end no loop, and
+            // the loop's callback would then run once too often.
+            timer->_timeCounter = timer->time;
+            timer->update(0);
+            timer->onLoopFinished();
+        }
+    }
+}
+
+void VorTimerManager::clear() {
+    for (const auto& timer : _timers) timer->_inManager = false;
+    _timers.clear();
+}
+
+void VorTimerManager::forEach(const std::function<void(const Ref<VorTimer>&)>& function) {
+    for (std::size_t i = 0; i < _timers.size(); ++i) function(_timers[i]);
+}
+
+void VorTimerManager::destroy() {
+    clear();
+    if (VorG::signals) VorG::signals->stateSwitched->remove(clearListener());
+    VorBasic::destroy();
+}
+
+runtime::ClassInfo& VorTimerManager::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.util.VorTimerManager", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<VorTimerManager>(i)
+            .property("_timers", &VorTimerManager::timers)
+            .method("add", &VorTimerManager::add)
+            .method("remove", &VorTimerManager::remove)
+            .method("update", &VorTimerManager::update)
+            .method("completeAll", &VorTimerManager::completeAll)
+            .method("clear", &VorTimerManager::clear)
+            .method("forEach", &VorTimerManager::forEach)
+            .method("destroy", &VorTimerManager::destroy)
+            .constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::util
