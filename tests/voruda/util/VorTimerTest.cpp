@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "voruda/VorG.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/util/TimerClasses.h"
 #include "voruda/util/VorTimer.h"
 #include "voruda/util/VorTimerManager.h"
 
@@ -242,7 +244,10 @@ TEST_F(VorTimerTest, ManagerMadeByDefaultIsTheGlobalOneAtThatMoment) {
 }
 
 TEST_F(VorTimerTest, ReachableByName) {
-    auto t = timer();
+    voruda::util::registerTimerClasses();
+    auto t = runtime::cast<VorTimer>(runtime::ClassRegistry::require("voruda.util.VorTimer").create({Value(manager)}));
+    ASSERT_TRUE(t);
+    EXPECT_TRUE(runtime::ClassRegistry::find("voruda.util.VorTimerManager"));
     t->callMethod("start", {Value(2.0), Value(note("t")), Value(1)});
     manager->callMethod("update", {Value(0.5)});
     EXPECT_DOUBLE_EQ(t->getProperty("progress").asFloat(), 0.25);

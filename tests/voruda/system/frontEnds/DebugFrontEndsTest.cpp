@@ -3,15 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "voruda/VorG.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
 #include "voruda/system/frontEnds/ConsoleFrontEnd.h"
 #include "voruda/system/frontEnds/DebuggerFrontEnd.h"
+#include "voruda/system/frontEnds/FrontEndClasses.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 #include "voruda/system/frontEnds/LogFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
+#include "voruda/tweens/VorTween.h"
 #include "voruda/util/LabelValuePair.h"
+#include "voruda/util/VorTimer.h"
 #include "voruda/util/VorStringUtil.h"
 
 using runtime::Value;
@@ -43,6 +47,20 @@ TEST_F(DebugFrontEndsTest, FacadeMakesEachFrontEndReachableByName) {
     EXPECT_TRUE(VorG::inputs->list.empty());
     EXPECT_TRUE(VorG::inputs->resetOnStateSwitch);
     EXPECT_FALSE(VorG::log->redirectTraces);
+}
+
+TEST_F(DebugFrontEndsTest, FrontEndsCanBeMadeByName) {
+    voruda::system::frontEnds::registerFrontEndClasses();
+    const char* names[] = {"InputFrontEnd", "PluginFrontEnd",  "LogFrontEnd",      "WatchFrontEnd",
+                           "ConsoleFrontEnd", "DebuggerFrontEnd", "BitmapLogFrontEnd"};
+    for (const char* name : names) {
+        const auto& info = runtime::ClassRegistry::require(std::string("voruda.system.frontEnds.") + name);
+        auto made = info.create();
+        ASSERT_TRUE(made) << name;
+        EXPECT_TRUE(made->isInstanceOf(info)) << name;
+    }
+    voruda::util::VorTimer::resetStatics();
+    voruda::tweens::VorTween::reset();
 }
 
 TEST_F(DebugFrontEndsTest, PrecisionIsWhatDebugTextsRound) {
