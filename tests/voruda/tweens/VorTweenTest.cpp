@@ -262,4 +262,12 @@ TEST_F(VorTweenTest, ReachedByName) {
     step(0.5);
     runtime::Reflect::callMethod(t, "cancel");
     EXPECT_TRUE(manager->tweens().empty());
+
+    // A kind made by name, set up and handed to the manager by name.
+    Value num(runtime::ClassRegistry::require("voruda.tweens.misc.NumTween").create({Value(), Value(manager)}));
+    runtime::Reflect::callMethod(num, "tween", {Value(2), Value(4), Value(1)});
+    runtime::Reflect::callMethod(Value(manager), "add", {num});
+    step(0.5);
+    EXPECT_EQ(runtime::Reflect::getProperty(num, "value"), Value(3));
+    EXPECT_EQ(runtime::Reflect::getProperty(num, "manager"), Value(manager));
 }
