@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "platform/display/BitmapData.h"
+#include "voruda/VorG.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+
+using platform::display::BitmapData;
+using runtime::make;
+using runtime::Ref;
+using voruda::VorG;
+using voruda::graphics::VorGraphic;
+using voruda::math::VorPoint;
+using voruda::math::VorRect;
+using voruda::system::frontEnds::BitmapFrontEnd;
+
+namespace {
+
+class BitmapFrontEndTest : public testing::Test {
+protected:
+    void SetUp() override { VorG::initStatics(); }
+    void TearDown() override { VorG::initStatics(); }
+
+    BitmapFrontEnd& cache() { return *VorG::bitmap; }
+    static Ref<VorGraphic> stored(const std::string& key, bool persist = false) {
+        auto g = VorGraphic::createGraphic(make<BitmapData>(2, 2, true, 0xFF00FF00), key);
+        g->persist = persist;
+        return g;
+    }
+};
+
+TEST_F(BitmapFrontEndTest, UniqueKeysShareOneCounterAndAppendNoSeparator) {
+    EXPECT_EQ(cache().getUniqueKey(), "pixels");
+    stored("pixels");
+    EXPECT_EQ(cache().getUniqueKey(), "pixels1");
+    stored("pixels1");
+    EXPECT_EQ(cache().getUniqueKey(std::nullopt), "pixels2");
+    stored("text");
+    EXPECT_EQ(cache().getUniqueKey("text"), "text3");  // not text1: the counter is shared
+    cache().reset();
+    stored("pixels");
+    EXPECT_EQ(cache().getUniqueKey(), "pixels4");  // reset keeps the counter
+}
+
+TEST_F(BitmapFrontEndTest, GenerateKeyPrefersTheUserKeyAndMakesItUniqueOnlyWhenAsked) {
+    stored("mine");
+    EXPECT_EQ(cache().generateKey("sys", "mine"), "mine");
+    EXPECT_EQ(cache().generateKey("sys", std::nullopt), "sys");
+    EXPECT_EQ(cache().generateKey("sys", "free", true), "free");
+    EXPECT_EQ(cache().generateKey("sys", "mine", true), "mine1");
+    EXPECT_EQ(cache().generateKey(std::nullopt, std::nullopt), "pixels");
+}
+
+TEST_F(BitmapFrontEndTest, KeysWithSpacesAndBordersInFixedOrderAndNumberText) {
+    auto size = VorPoint::get(16, 16), spacing = VorPoint::get(2, 2), border = VorPoint::get(1, 0.5);
+    auto region = VorRect::get(0, 0, 32, 8.5);
+    EXPECT_EQ(cache().getKeyWithSpacesAndBorders("k", size, spacing), "k_FrameSize:16_16_Spaces:2_2");
+    EXPECT_EQ(cache().getKeyWithSpacesAndBorders("k", nullptr, nullptr, nullptr, region), "k_Region:0_0_32_8.5");
+    EXPECT_EQ(cache().getKeyWithSpacesAndBorders("k", size, spacing, border, region),
+              "k_Region:0_0_32_8.5_FrameSize:16_16_Spaces:2_2_Border:1_0.5");
+    EXPECT_EQ(cache().getKeyWithSpacesAndBorders("k"), "k");
+}
+
+TEST_F(BitmapFrontEndTest, AddGraphicReplacesWithoutDestroyingAndLookUpsFindIt) {
+    auto first = stored("a");
+    auto second = make<VorGraphic>(std::string("a"), make<BitmapData>(3, 3, true, 0));
+    EXPECT_EQ(cache().addGraphic(second), second);
+    EXPECT_EQ(cache().get("a"), second);
+    EXPECT_TRUE(cache().checkCache("a"));
+    EXPECT_FALSE(cache().checkCache("b"));
+    EXPECT_EQ(first->bitmap->get_width(), 2);  // not disposed
+    EXPECT_EQ(cache().findKeyForBitmap(second->bitmap), "a");
+    EXPECT_EQ(cache().findKeyForBitmap(first->bitmap), std::nullopt);
+}
+
+TEST_F(BitmapFrontEndTest, RemovingByGraphicSparesANewerGraphicUnderTheSameKey) {
+    auto old = stored("k");
+    auto newer = stored("k");
+    cache().remove(old);
+    EXPECT_EQ(cache().get("k"), newer);
+    EXPECT_EQ(newer->bitmap->get_width(), 2);
+    cache().remove(newer);
+    EXPECT_EQ(cache().get("k"), nullptr);
+    EXPECT_TRUE(newer->bitmap->disposed());
+    EXPECT_EQ(newer->key, std::nullopt);
+    cache().removeByKey("absent");
+    cache().removeByKey(std::nullopt);
+    cache().remove(Ref<VorGraphic>());
+}
+
+TEST_F(BitmapFrontEndTest, SweepsKeepWhatTheirRulesProtect) {
+    struct Case {
+        bool persist;
+        int useCount;
+        bool destroyOnNoUse;
+        bool survivesClearCache;
+        bool survivesClearUnused;
+    };
+    const Case cases[] = {
+        {false, 0, true, false, false},  {false, 0, false, false, true}, {true, 0, true, true, true},
+        {false, 1, true, true, true},    {false, -1, true, false, false},
+    };
+    for (bool unused : {false, true}) {
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            auto g = stored("g" + std::to_string(i), cases[i].persist);
+            g->_useCount = cases[i].useCount;
+            g->_destroyOnNoUse = cases[i].destroyOnNoUse;
+        }
+        unused ? cache().clearUnused() : cache().clearCache();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            bool expected = unused ? cases[i].survivesClearUnused : cases[i].survivesClearCache;
+            EXPECT_EQ(cache().checkCache("g" + std::to_string(i)), expected) << "case " << i << " unused " << unused;
+        }
+        cache().reset();
+        EXPECT_EQ(cache().size(), 0u);
+    }
+}
+
+TEST_F(BitmapFrontEndTest, RemoveIfNoUseNeedsExactlyZeroAndNoPersistence) {
+    auto idle = stored("idle");
+    auto kept = stored("kept", true);
+    auto negative = stored("negative");
+    negative->_useCount = -1;
+    for (auto& g : {idle, kept, negative}) cache().removeIfNoUse(g);
+    EXPECT_FALSE(cache().checkCache("idle"));
+    EXPECT_TRUE(cache().checkCache("kept"));
+    EXPECT_TRUE(cache().checkCache("negative"));
+}
+
+TEST_F(BitmapFrontEndTest, AddDispatchesOnTheKindOfSource) {
+    auto bmd = make<BitmapData>(4, 4, true, 0);
+    auto g = cache().add(bmd);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->key, "pixels");
+    EXPECT_EQ(cache().add(bmd), g);  // the graphic that already holds it
+    EXPECT_EQ(cache().add(g), g);
+    auto copy = cache().add(g, true);
+    EXPECT_NE(copy, g);
+    EXPECT_NE(copy->bitmap, g->bitmap);
+    EXPECT_EQ(cache().add("no/such/asset.png"), nullptr);
+    EXPECT_EQ(cache().create(16, 16, 0xFFFFFFFF)->key, "16x16:-1");
+}
+
+TEST_F(BitmapFrontEndTest, WhitePixelIsPersistentAndMadeAnewAfterReset) {
+    auto white = cache().get_whitePixel();
+    ASSERT_TRUE(white);
+    EXPECT_EQ(cache().get_whitePixel(), white);
+    auto graphic = cache().get("whitePixels");
+    ASSERT_TRUE(graphic);
+    EXPECT_TRUE(graphic->persist);
+    EXPECT_EQ(graphic->bitmap->getPixel32(9, 9), 0xFFFFFFFFu);
+    EXPECT_EQ(white->get_parent(), graphic);
+    cache().clearCache();
+    EXPECT_EQ(cache().get("whitePixels"), graphic);
+    cache().reset();
+    EXPECT_FALSE(cache().checkCache("whitePixels"));
+    auto fresh = cache().get_whitePixel();
+    ASSERT_TRUE(fresh);
+    EXPECT_NE(fresh, white);
+    EXPECT_EQ(fresh->get_parent(), cache().get("whitePixels"));
+}
+
+TEST_F(BitmapFrontEndTest, MaxTextureSizeWithoutContextIsTheDefault) {
+    EXPECT_EQ(cache().get_maxTextureSize(), BitmapFrontEnd::kDefaultMaxTextureSize);
+}
+
+}  // namespace
