@@ -2,6 +2,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Object.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
 #include "voruda/system/frontEnds/ConsoleFrontEnd.h"
 #include "voruda/system/frontEnds/DebuggerFrontEnd.h"
@@ -85,6 +86,7 @@ void VorG::initStatics() {
     watch = runtime::make<system::frontEnds::WatchFrontEnd>();
     debugger = runtime::make<system::frontEnds::DebuggerFrontEnd>();
     vcr = nullptr;
+    bitmap = runtime::make<system::frontEnds::BitmapFrontEnd>();
     plugins = nullptr;
     initialWidth = 0;
     initialHeight = 0;
@@ -116,6 +118,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("bitmapLog", &VorG::bitmapLog)
             .staticField("watch", &VorG::watch)
             .staticField("debugger", &VorG::debugger)
+            .staticField("bitmap", &VorG::bitmap)
             .staticField("plugins", &VorG::plugins)
             .staticField("initialWidth", &VorG::initialWidth)
             .staticField("initialHeight", &VorG::initialHeight)
