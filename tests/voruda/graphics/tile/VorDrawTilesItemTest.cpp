@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/display/Graphics.h"
+#include "platform/geom/ColorTransform.h"
+#include "runtime/Reflect.h"
+#include "tests/support/DrawBatchFixture.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+
+using namespace platform::display;
+using namespace voruda::graphics::tile;
+using platform::geom::ColorTransform;
+using runtime::make;
+using runtime::Ref;
+using voruda::math::VorMatrix;
+
+namespace {
+
+class VorDrawTilesItemTest : public testsupport::DrawBatchFixture {
+protected:
+    Ref<VorDrawTilesItem> batchOf(bool colored) { return DrawBatchFixture::batchOf<VorDrawTilesItem>(graphic, colored); }
+
+    Ref<voruda::graphics::VorGraphic> graphic = graphicOf(16, 16);
+    Ref<voruda::graphics::frames::VorFrame> frame = frameOf(graphic, 2, 3, 4, 5);
+    VorMatrix matrix{0.5, 0.25, -0.25, 2, 7, 9};
+    Ref<Graphics> canvas = make<Graphics>();
+};
+
+TEST_F(VorDrawTilesItemTest, NewBatchIsEmptyTiles) {
+    auto item = make<VorDrawTilesItem>();
+    EXPECT_EQ(item->type, VorDrawItemType::TILES);
+    EXPECT_EQ(item->position, 0);
+    EXPECT_TRUE(item->drawData.empty());
+    EXPECT_FALSE(item->antialiasing || item->colored || item->hasColorOffsets);
+    EXPECT_EQ(item->blending, 0);
+    EXPECT_EQ(item->get_numTiles(), 0);
+}
+
+TEST_F(VorDrawTilesItemTest, RecordLayouts) {
+    const ColorTransform half(1, 1, 1, 0.5);
+    const ColorTransform tint(0.25, 0.5, 0.75, 0.125, 10, 20, 30, 40);
+    struct Case {
+        const char* name;
+        bool colored;
+        const ColorTransform* transform;
+        std::vector<double> tail;  // after tx, ty, x, y, w, h, a, b, c, d
+    };
+    const Case cases[] = {
+        {"plain, no transform", false, nullptr, {1.0}},
+        {"plain, alpha 0.5", false, &half, {0.5}},
+        {"plain ignores colour", false, &tint, {0.125}},
+        {"coloured", true, &tint, {0.25, 0.5, 0.75, 0.125}},
+        // The record keeps its length; a missing transform would shift every later record.
+        {"coloured, no transform", true, nullptr, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto item = batchOf(c.colored);
+        item->addQuad(frame, matrix, c.transform);
+        std::vector<double> expected{7, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        EXPECT_EQ(item->position, static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(std::vector<double>(item->drawData.begin(), item->drawData.begin() + item->position), expected);
+        // A second record starts right after the first.
+        item->addQuad(frame, VorMatrix(), c.transform);
+        EXPECT_EQ(item->drawData[expected.size()], 0.0);  // tx of the identity
+        EXPECT_EQ(item->drawData[expected.size() + 2], 2.0);
+        EXPECT_EQ(item->get_numTiles(), 2);
+    }
+}
+
+TEST_F(VorDrawTilesItemTest, FrameWithoutRegionAddsNothing) {
+    auto item = batchOf(false);
+    item->addQuad(make<voruda::graphics::frames::VorFrame>(graphic), matrix, nullptr);
+    item->addQuad(nullptr, matrix, nullptr);
+    EXPECT_EQ(item->position, 0);
+}
+
+TEST_F(VorDrawTilesItemTest, CountsFollowWholeRecords) {
+    auto plain = batchOf(false);
+    for (int i = 0; i < 3; ++i) plain->addQuad(frame, matrix, nullptr);
+    EXPECT_EQ(plain->get_numTiles(), 3);
+    EXPECT_EQ(plain->get_numVertices(), 12);
+    EXPECT_EQ(plain->get_numTriangles(), 6);
+    auto tinted = batchOf(true);
+    for (int i = 0; i < 2; ++i) tinted->addQuad(frame, matrix, nullptr);
+    EXPECT_EQ(tinted->position, 28);
+    EXPECT_EQ(tinted->get_numTiles(), 2);
+    plain->setNext(5);  // a partial record does not count
+    EXPECT_EQ(plain->get_numTiles(), 3);
+}
+
+TEST_F(VorDrawTilesItemTest, BlendToInt) {
+    const std::pair<std::optional<BlendMode>, int32_t> cases[] = {
+        {std::nullopt, 0},           {BlendMode::NORMAL, 0},       {BlendMode::ADD, 0x10000},
+        {BlendMode::MULTIPLY, 0x20000}, {BlendMode::SCREEN, 0x40000}, {BlendMode::SUBTRACT, 0x80000},
+        {BlendMode::LAYER, 0},       {BlendMode::LIGHTEN, 0},      {BlendMode::DARKEN, 0},
+        {BlendMode::DIFFERENCE, 0},  {BlendMode::INVERT, 0},       {BlendMode::ALPHA, 0},
+        {BlendMode::ERASE, 0},       {BlendMode::OVERLAY, 0},      {BlendMode::HARDLIGHT, 0},
+        {BlendMode::SHADER, 0},
+    };
+    for (const auto& [blend, flag] : cases) EXPECT_EQ(VorDrawBaseItem::blendToInt(blend), flag);
+}
+
+TEST_F(VorDrawTilesItemTest, RenderIsOneDrawTilesCallWithFlagsAndSmoothing) {
+    struct Case {
+        bool colored;
+        std::optional<BlendMode> blend;
+        bool cameraSmooth, batchSmooth;
+        int32_t flags;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {false, std::nullopt, false, false, 0x38, false},
+        {true, std::nullopt, false, true, 0x3C, true},
+        {false, BlendMode::ADD, true, false, 0x10038, true},
+        {true, BlendMode::ADD, true, true, 0x1003C, true},
+        {false, BlendMode::SUBTRACT, false, false, 0x80038, false},
+    };
+    int32_t calls = 0;
+    for (const Case& c : cases) {
+        auto item = batchOf(c.colored);
+        item->blending = VorDrawBaseItem::blendToInt(c.blend);
+        item->antialiasing = c.batchSmooth;
+        item->addQuad(frame, matrix, nullptr);
+        item->addQuad(frame, matrix, nullptr);
+        auto g = make<Graphics>();
+        item->render(*g, c.cameraSmooth);
+        auto tiles = segmentsOf(*g, GraphicsSegment::Kind::Tiles);
+        ASSERT_EQ(tiles.size(), 1u);
+        EXPECT_EQ(tiles[0]->tileFlags, c.flags);
+        EXPECT_EQ(tiles[0]->smooth, c.smooth);
+        EXPECT_EQ(tiles[0]->sheet, graphic->get_tilesheet());
+        EXPECT_EQ(tiles[0]->tileData, std::vector<double>(item->drawData.begin(), item->drawData.end()));
+        EXPECT_EQ(VorTilesheet::_DRAWCALLS, ++calls);
+    }
+}
+
+TEST_F(VorDrawTilesItemTest, ResetKeepsDataButRendersOnlyNewRecords) {
+    auto item = batchOf(false);
+    item->shader = make<Graphics>();
+    for (int i = 0; i < 3; ++i) item->addQuad(frame, matrix, nullptr);
+    item->reset();
+    EXPECT_EQ(item->graphics, nullptr);
+    EXPECT_EQ(item->shader, nullptr);
+    EXPECT_EQ(item->drawData.size(), 33u);
+    item->graphics = graphic;
+    item->addQuad(frame, VorMatrix(), nullptr);
+    EXPECT_EQ(item->position, 11);
+    item->render(*canvas, false);
+    auto tiles = segmentsOf(*canvas, GraphicsSegment::Kind::Tiles);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_EQ(tiles[0]->tileData.size(), 11u);
+    EXPECT_EQ(tiles[0]->tileData[0], 0.0);
+}
+
+TEST_F(VorDrawTilesItemTest, NoCallWhenEmptyOrNotTileRendering) {
+    auto item = batchOf(false);
+    item->render(*canvas, false);
+    item->addQuad(frame, matrix, nullptr);
+    voruda::VorG::renderTile = false;
+    item->render(*canvas, false);
+    EXPECT_TRUE(canvas->segments().empty());
+    EXPECT_EQ(VorTilesheet::_DRAWCALLS, 0);
+}
+
+TEST_F(VorDrawTilesItemTest, DisposeDropsReferences) {
+    auto item = batchOf(true);
+    item->next = make<VorDrawTilesItem>();
+    item->nextTyped = item->next;
+    item->addQuad(frame, matrix, nullptr);
+    item->dispose();
+    EXPECT_EQ(item->graphics, nullptr);
+    EXPECT_EQ(item->next, nullptr);
+    EXPECT_EQ(item->nextTyped, nullptr);
+    EXPECT_FALSE(item->type.has_value());
+    item->render(*canvas, false);
+    EXPECT_TRUE(canvas->segments().empty());
+}
+
+TEST_F(VorDrawTilesItemTest, ReachableByName) {
+    runtime::Value item(std::static_pointer_cast<runtime::Object>(batchOf(false)));
+    runtime::Reflect::callMethod(item, "setNext", {runtime::Value(2.5)});
+    EXPECT_EQ(runtime::Reflect::field(item, "position").toString(), "1");
+    EXPECT_EQ(runtime::Reflect::field(item, "type").toString(), "TILES");
+    EXPECT_EQ(runtime::Reflect::getProperty(item, "numTiles").toString(), "0");
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+
+#include <span>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/Tilesheet.h"
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/tile/VorTilesheet.h"
+#include "voruda/math/VorRect.h"
+
+namespace voruda::graphics::tile {
+
+using platform::display::Tilesheet;
+
+void VorDrawTilesItem::construct() {
+    VorDrawBaseItem::construct();
+    type = VorDrawItemType::TILES;
+}
+
+void VorDrawTilesItem::reset() {
+    VorDrawBaseItem::reset();
+    position = 0;
+    shader = nullptr;
+}
+
+void VorDrawTilesItem::dispose() {
+    VorDrawBaseItem::dispose();
+    drawData.clear();
+    drawData.shrink_to_fit();
+    position = 0;
+    shader = nullptr;
+}
+
+void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAntialiasing) {
+    if (!VorG::renderTile || position <= 0 || !graphics) return;
+    int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+    if (colored) flags |= Tilesheet::TILE_RGB;
+    flags |= blending;
+    bool smooth = cameraAntialiasing || antialiasing;
+    canvas.drawTiles(graphics->get_tilesheet(), std::span<const double>(drawData), smooth, flags, position);
+    ++VorTilesheet::_DRAWCALLS;
+}
+
+void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
+                               const platform::geom::ColorTransform* transform) {
+    if (!frame || !frame->frame) return;
+    const math::VorRect& region = *frame->frame;
+    setNext(matrix.tx);
+    setNext(matrix.ty);
+    setNext(region.x);
+    setNext(region.y);
+    setNext(region.width);
+    setNext(region.height);
+    setNext(matrix.a);
+    setNext(matrix.b);
+    setNext(matrix.c);
+    setNext(matrix.d);
+    if (colored) {
+        setNext(transform ? transform->redMultiplier : 1.0);
+        setNext(transform ? transform->greenMultiplier : 1.0);
+        setNext(transform ? transform->blueMultiplier : 1.0);
+    }
+    setNext(transform ? transform->alphaMultiplier : 1.0);
+}
+
+int32_t VorDrawTilesItem::get_numVertices() const { return 4 * get_numTiles(); }
+
+int32_t VorDrawTilesItem::get_numTriangles() const { return 2 * get_numTiles(); }
+
+void VorDrawTilesItem::setNext(double value) {
+    if (position < 0) position = 0;
+    auto index = static_cast<std::size_t>(position);
+    if (index >= drawData.size()) drawData.resize(index + 1);
+    drawData[index] = value;
+    ++position;
+}
+
+int32_t VorDrawTilesItem::get_numTiles() const {
+    return position / (colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE);
+}
+
+runtime::ClassInfo& VorDrawTilesItem::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.graphics.tile.VorDrawTilesItem", &VorDrawBaseItem::staticClassInfo());
+        runtime::ClassBuilder<VorDrawTilesItem>(i)
+            .field("drawData", &VorDrawTilesItem::drawData)
+            .field("position", &VorDrawTilesItem::position)
+            .field("shader", &VorDrawTilesItem::shader)
+            .property("numTiles", &VorDrawTilesItem::get_numTiles)
+            .method("setNext", &VorDrawTilesItem::setNext)
+            .method("get_numTiles", &VorDrawTilesItem::get_numTiles)
+            .constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::graphics::tile

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "voruda/graphics/tile/VorDrawBaseItem.h"
+
+namespace voruda::graphics::tile {
+
+// A batch of textured quads, drawn with one Graphics::drawTiles call over the tile sheet of its
+// graphic. Each quad is one record in the platform's layout for the flags
+// TILE_RECT | TILE_TRANS_2x2 | TILE_ALPHA (| TILE_RGB when coloured):
+//   tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], alpha
+// so a record holds 11 Floats, or 14 in a coloured batch.
+class VorDrawTilesItem : public VorDrawBaseItem {
+    RUNTIME_CLASS(VorDrawTilesItem)
+public:
+    static constexpr int32_t ELEMENTS_PER_TILE = 11;
+    static constexpr int32_t ELEMENTS_PER_COLORED_TILE = 14;
+
+    void construct();
+
+    // Rewinds `position`; drawData keeps its length, and the next frame's records overwrite it.
+    void reset() override;
+    void dispose() override;
+    // Nothing when the batch is empty; otherwise one drawTiles call with the first `position`
+    // Floats, counted in VorTilesheet::_DRAWCALLS.
+    void render(platform::display::Graphics& canvas, bool cameraAntialiasing) override;
+    // Appends one record. A coloured batch given no transform writes the multipliers 1, 1, 1,
+    // so every record keeps the batch's record length. A frame without a region adds nothing.
+    void addQuad(const runtime::Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
+                 const platform::geom::ColorTransform* transform) override;
+    int32_t get_numVertices() const override;
+    int32_t get_numTriangles() const override;
+
+    // Writes value at `position`, growing drawData when needed, and advances `position`.
+    void setNext(double value);
+    // Whole records in use.
+    int32_t get_numTiles() const;
+
+    std::vector<double> drawData;
+    // The number of Floats of drawData in use.
+    int32_t position = 0;
+    // Compared by identity when a camera decides whether to reuse the batch; never drawn.
+    runtime::Ref<runtime::Object> shader;
+};
+
+}  // namespace voruda::graphics::tile
