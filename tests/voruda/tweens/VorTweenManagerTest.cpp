@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Error.h"
 #include "tests/support/TweenFixture.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/tweens/misc/NumTween.h"
@@ -166,6 +167,22 @@ TEST_F(VorTweenManagerTest, FactoriesUseTheirOwnManager) {
     local->update(1);
     EXPECT_EQ(t->value, 2.0);
     local->update(1);
+    EXPECT_TRUE(local->tweens().empty());
+    local->destroy();
+}
+
+TEST_F(VorTweenManagerTest, WithoutAGlobalManager) {
+    VorTween::reset();
+    EXPECT_THROW(VorTween::num(0, 1), runtime::Error);
+    auto local = runtime::make<VorTweenManager>();
+    auto a = local->num(0, 1, 0.5);
+    auto b = runtime::make<NumTween>(Value(), nullptr);  // made without any manager
+    b->tween(0, 1, 0.5);
+    a->wait(0.5)->then(b);  // the pause goes on the tween's own manager
+    for (int i = 0; i < 2; ++i) local->update(0.5);
+    EXPECT_EQ(b->manager(), local);  // taken over by the manager that runs it
+    local->update(0.5);
+    EXPECT_EQ(b->value, 1.0);
     EXPECT_TRUE(local->tweens().empty());
     local->destroy();
 }
