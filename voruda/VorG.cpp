@@ -11,6 +11,7 @@
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
+#include "voruda/system/scaleModes/RatioScaleMode.h"
 
 namespace voruda {
 
@@ -73,6 +74,7 @@ void VorG::initStatics() {
     maxElapsed = 0.1;
     width = 0;
     height = 0;
+    scaleMode = runtime::make<system::scaleModes::RatioScaleMode>();
     worldBounds = math::VorRect::get();
     random = runtime::make<math::VorRandom>();
     mouse = nullptr;
@@ -110,6 +112,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("maxElapsed", &VorG::maxElapsed)
             .staticField("width", &VorG::width)
             .staticField("height", &VorG::height)
+            .staticField("scaleMode", &VorG::scaleMode)
             .staticField("worldBounds", &VorG::worldBounds)
             .staticField("random", &VorG::random)
             .staticField("inputs", &VorG::inputs)
