@@ -225,8 +225,10 @@ Ref<VorFrame> VorGraphic::getEmptyFrame(const Ref<math::VorPoint>& size) {
         runtime::make<VorFrame>(std::static_pointer_cast<VorGraphic>(shared_from_this()));
     frame->type = VorFrameType::EMPTY;
     frame->set_frame(math::VorRect::get(0, 0, 0, 0));
-    frame->sourceSize->set(size->x, size->y);
-    size->putWeak();
+    if (size) {
+        frame->sourceSize->set(size->x, size->y);
+        size->putWeak();
+    }
     return frame;
 }
 

@@ -398,6 +398,7 @@ runtime::ClassInfo& VorFrame::staticClassInfo() {
             .field("flipY", &VorFrame::flipY)
             .readOnlyField("sourceSize", &VorFrame::sourceSize)
             .readOnlyField("offset", &VorFrame::offset)
+            .field("type", &VorFrame::type)
             .method("set_frame", &VorFrame::set_frame)
             .method("cacheFrameMatrix", &VorFrame::cacheFrameMatrix)
             .method("copyTo", &VorFrame::copyTo)
