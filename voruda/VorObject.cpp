@@ -24,13 +24,18 @@ constexpr int32_t kObjectType = 1;
 constexpr int32_t kTilemapType = 3;
 
 // The view a screen-space question measures against. Cameras are a later layer of the engine;
-// until one is given (or is the default), every view stands unscrolled at the world origin and
-// leaves pixel snapping to the object.
+// until one is given (or is the default), every view is the game area standing unscrolled at
+// the world origin, and pixel snapping is left to the object.
 struct Scroll {
     double x = 0;
     double y = 0;
 };
 Scroll scrollOf(const Ref<VorCamera>&) { return {}; }
+struct Size {
+    double width = 0;
+    double height = 0;
+};
+Size viewSizeOf(const Ref<VorCamera>&) { return {static_cast<double>(VorG::width), static_cast<double>(VorG::height)}; }
 bool pixelPerfectRenderOf(const Ref<VorCamera>&) { return false; }
 Ref<VorCamera> viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
 
@@ -223,6 +228,15 @@ Ref<VorRect> VorObject::getBoundingBox(const Ref<VorCamera>& camera) {
 bool VorObject::isPixelPerfectRender(const Ref<VorCamera>& camera) {
     if (pixelPerfectRender) return *pixelPerfectRender;
     return pixelPerfectRenderOf(viewOf(camera));
+}
+
+bool VorObject::isOnScreen(const Ref<VorCamera>& camera) {
+    Ref<VorCamera> view = viewOf(camera);
+    Size size = viewSizeOf(view);
+    Ref<VorPoint> q = getScreenPosition(_point, view);
+    bool result = q->x + get_width() > 0 && q->x < size.width && q->y + get_height() > 0 && q->y < size.height;
+    if (q != _point) q->put();
+    return result;
 }
 
 bool VorObject::inWorldBounds() const {

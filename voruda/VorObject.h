@@ -97,6 +97,9 @@ public:
     // Strict on all four sides against VorG::worldBounds.
     bool inWorldBounds() const;
 
+    // Strict on all four sides of the camera's view.
+    virtual bool isOnScreen(const runtime::Ref<VorCamera>& camera = nullptr);
+
     // target: an object or a group (searched member by member). Strict: a shared edge is no
     // overlap.
     virtual bool overlaps(const runtime::Ref<VorBasic>& target, bool inScreenSpace = false,

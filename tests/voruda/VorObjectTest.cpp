@@ -380,6 +380,19 @@ TEST_F(VorObjectTest, ScreenPositionAndBoundingBoxSnapping) {
     EXPECT_EQ(box->height, 4);
 }
 
+TEST_F(VorObjectTest, IsOnScreenIsStrict) {
+    VorG::width = 480;
+    VorG::height = 270;
+    struct {
+        double x, y;
+        bool visible;
+    } cases[] = {{0, 0, true},         {-10, 0, false}, {-9.5, 0, true}, {480, 0, false},
+                 {479.5, 269.5, true}, {0, 270, false}, {0, -10, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(make<VorObject>(c.x, c.y, 10, 10)->isOnScreen(), c.visible) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(VorObjectTest, InWorldBoundsIsStrict) {
     VorG::worldBounds->set(0, 0, 100, 100);
     struct {
