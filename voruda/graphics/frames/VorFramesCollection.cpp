@@ -1,15 +1,18 @@
 #include "voruda/graphics/frames/VorFramesCollection.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/ThrownValue.h"
+#include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFrameCollectionType.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorStringUtil.h"
@@ -104,7 +107,8 @@ const Ref<VorRect>& VorFramesCollection::checkFrame(const Ref<VorRect>& frame, c
     auto graphic = parent.lock();
     double w = graphic ? graphic->width : 0;
     double h = graphic ? graphic->height : 0;
-    auto bound = [](double v, double max) { return v < 0 ? 0.0 : (v > max ? max : v); };
+    // NaN, which a float parse of an unreadable number gives, counts as 0.
+    auto bound = [](double v, double max) { return !(v > 0) ? 0.0 : (v > max ? max : v); };
     double left = bound(frame->x, w);
     double top = bound(frame->y, h);
     double right = bound(frame->x + frame->width, w);
@@ -127,6 +131,28 @@ VorFramesCollection::FrameRef VorFramesCollection::pushFrame(const FrameRef& fra
 void VorFramesCollection::appendShared(const FrameRef& frame) {
     frames.push_back(frame);
     if (frame && frame->name) framesHash.emplace(*frame->name, frame);
+}
+
+bool VorFramesCollection::nearlyEqual(const VorRect& a, const VorRect& b) {
+    return std::abs(a.x - b.x) <= kEpsilon && std::abs(a.y - b.y) <= kEpsilon &&
+           std::abs(a.width - b.width) <= kEpsilon && std::abs(a.height - b.height) <= kEpsilon;
+}
+
+bool VorFramesCollection::nearlyEqual(const VorPoint* a, const VorPoint* b) {
+    double ax = a ? a->x : 0, ay = a ? a->y : 0, bx = b ? b->x : 0, by = b ? b->y : 0;
+    return std::abs(ax - bx) <= kEpsilon && std::abs(ay - by) <= kEpsilon;
+}
+
+Ref<VorGraphic> VorFramesCollection::cachedGraphic(const runtime::Value& source) {
+    if (source.isNull() || !VorG::bitmap) return nullptr;
+    return VorG::bitmap->add(source, false);
+}
+
+Ref<VorPoint> VorFramesCollection::totalBorder(const VorPoint* border, const VorPoint* added) {
+    auto total = VorPoint::get(0, 0);
+    if (border) total->add(border->x, border->y);
+    if (added) total->add(added->x, added->y);
+    return total;
 }
 
 Ref<VorFramesCollection> VorFramesCollection::addBorder(const Ref<VorPoint>&) {

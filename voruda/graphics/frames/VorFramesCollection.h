@@ -87,6 +87,16 @@ public:
     runtime::Ref<math::VorPoint> border;
 
 protected:
+    // Numbers of regions, sizes and borders compare within this.
+    static constexpr double kEpsilon = 0.0000001;
+    static bool nearlyEqual(const math::VorRect& a, const math::VorRect& b);
+    // A null point counts as (0, 0).
+    static bool nearlyEqual(const math::VorPoint* a, const math::VorPoint* b);
+    // The cached graphic for a graphic source (BitmapFrontEnd::add, not unique, no key).
+    static runtime::Ref<VorGraphic> cachedGraphic(const runtime::Value& source);
+    // A new pooled point: border plus added (either may be null).
+    static runtime::Ref<math::VorPoint> totalBorder(const math::VorPoint* border, const math::VorPoint* added);
+
     // Appends without a look-up by name and without recomputing the frame's matrices (frames
     // shared with another collection keep theirs).
     void appendShared(const FrameRef& frame);
