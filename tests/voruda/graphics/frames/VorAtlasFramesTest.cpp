@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/Assets.h"
 #include "runtime/Exception.h"
 #include "tests/support/FramesFixture.h"
 #include "voruda/graphics/frames/VorAtlasFrames.h"
@@ -17,6 +19,16 @@ using voruda::graphics::frames::VorFrameCollectionType;
 using voruda::math::VorPoint;
 
 namespace {
+
+// Serves one text asset.
+class TextLibrary : public platform::assets::AssetLibrary {
+public:
+    bool exists(const std::string& id, std::optional<platform::assets::AssetType>) override { return id == "hero.txt"; }
+    std::optional<std::string> getText(const std::string& id) override {
+        if (id != "hero.txt") return std::nullopt;
+        return std::string("hero = 1 2 3 4");
+    }
+};
 
 using Reader = std::function<Ref<VorAtlasFrames>(const Value&, const std::optional<std::string>&)>;
 
@@ -188,6 +200,15 @@ TEST_F(VorAtlasFramesTest, TheFirstAtlasOfAGraphicWins) {
 
     EXPECT_EQ(VorAtlasFrames::fromSparrow(Value(graphic(8, 8, "fresh")), std::nullopt), nullptr);
     EXPECT_EQ(VorAtlasFrames::fromSparrow(Value(), std::string("<a/>")), nullptr);
+}
+
+TEST_F(VorAtlasFramesTest, DescriptionsAreReadAsAssetIdsFirst) {
+    platform::assets::Assets::registerLibrary("texts", runtime::make<TextLibrary>());
+    auto byId = read(VorAtlasFrames::fromSpriteSheetPacker, "texts:hero.txt");
+    platform::assets::Assets::reset();
+    expectFrame(byId->getByName("hero"), {1, 2, 3, 4}, {3, 4}, {0, 0}, 0);
+    auto asText = read(VorAtlasFrames::fromSpriteSheetPacker, "texts:hero.txt = 5 6 7 8");
+    expectFrame(asText->getByName("texts:hero.txt"), {5, 6, 7, 8}, {7, 8}, {0, 0}, 0);
 }
 
 TEST_F(VorAtlasFramesTest, BordersFindOnlyTheirTotal) {
