@@ -12,6 +12,7 @@
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
+#include "voruda/util/VorSave.h"
 
 namespace voruda {
 
@@ -76,6 +77,7 @@ void VorG::initStatics() {
     height = 0;
     scaleMode = runtime::make<system::scaleModes::RatioScaleMode>();
     worldBounds = math::VorRect::get();
+    save = runtime::make<util::VorSave>();
     random = runtime::make<math::VorRandom>();
     mouse = nullptr;
     swipes.clear();
@@ -114,6 +116,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("height", &VorG::height)
             .staticField("scaleMode", &VorG::scaleMode)
             .staticField("worldBounds", &VorG::worldBounds)
+            .staticField("save", &VorG::save)
             .staticField("random", &VorG::random)
             .staticField("inputs", &VorG::inputs)
             .staticField("console", &VorG::console)

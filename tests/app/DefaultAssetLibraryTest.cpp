@@ -1,0 +1,406 @@
+#include "app/DefaultAssetLibrary.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AssetWorkerQueue.h"
+#include "app/EmbeddedAssets.h"
+#include "platform/Loop.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/sys/Args.h"
+#include "platform/sys/FileSystem.h"
+#include "platform/text/Font.h"
+#include "platform/text/FontRegistry.h"
+#include "platform/utils/ByteArray.h"
+#include "platform/utils/Timer.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/EnumInfo.h"
+#include "runtime/Exception.h"
+#include "runtime/Resources.h"
+#include "runtime/Serializer.h"
+#include "runtime/Trace.h"
+#include "runtime/Unserializer.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/TestDir.h"
+
+using app::DefaultAssetLibrary;
+using platform::assets::AssetType;
+using platform::sys::FileSystem;
+using runtime::Ref;
+using runtime::Value;
+
+namespace {
+
+struct Record {
+    std::string id, path;
+    Value type;
+};
+
+const std::string kMissing = "Warning: Could not load asset manifest (bytes was null)";
+
+class DefaultAssetLibraryTest : public testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        platform::Loop::setClock(clock.function());
+        runtime::Trace::setHandler([this](const Value& v, const runtime::PosInfos& pos) {
+            traces.push_back(v.toString());
+            places.push_back(pos.className + "." + pos.methodName);
+        });
+        platform::sys::Args::set(std::vector<std::string>{});
+        // An image and a sound for the manifest's records to name.
+        FileSystem::createDirectory("assets/images");
+        FileSystem::createDirectory("assets/sounds");
+        auto png = runtime::make<platform::display::BitmapData>(3, 2, true, 0xFF112233u)->encodePng();
+        FileSystem::writeBytes("assets/images/a.png", png);
+        app::EmbeddedAssets::registerResources();
+        app::EmbeddedAssets::registerClasses();
+        auto ogg = runtime::Resources::find("voruda/sounds/beep.ogg");
+        FileSystem::writeBytes("assets/sounds/s.ogg", {ogg.data(), ogg.size()});
+        FileSystem::saveContent("assets/story.txt", "h\xC3\xA9llo \xE2\x9C\x93");
+    }
+    void TearDown() override {
+        library = nullptr;
+        DefaultAssetLibrary::reset();
+        platform::utils::Timer::resetAll();
+        platform::assets::Assets::reset();
+        platform::text::Font::reset();
+        platform::Loop::reset();
+        platform::sys::Args::reset();
+        runtime::Trace::reset();
+        runtime::Resources::reset();
+        runtime::ClassRegistry::reset();
+        std::filesystem::current_path(previous_);
+    }
+
+    static std::string manifestText(const std::vector<Record>& records) {
+        auto list = runtime::Array::make();
+        for (const auto& r : records) {
+            auto o = runtime::AnonObject::make();
+            o->set("id", Value(r.id));
+            o->set("path", Value(r.path));
+            o->set("type", r.type);
+            list->items.push_back(Value(o));
+        }
+        return runtime::Serializer::run(Value(list));
+    }
+    static void writeManifest(const std::vector<Record>& records) {
+        FileSystem::saveContent("manifest", manifestText(records));
+    }
+    const Ref<DefaultAssetLibrary>& open() { return library = runtime::make<DefaultAssetLibrary>(); }
+    static std::string errorOf(const std::function<void()>& fail) {
+        try {
+            fail();
+        } catch (const runtime::Exception& e) {
+            return e.text();
+        }
+        return "no error";
+    }
+    static void touch(double secondsLater) {
+        auto t = std::filesystem::last_write_time("manifest");
+        std::filesystem::last_write_time(
+            "manifest", t + std::chrono::duration_cast<std::filesystem::file_time_type::duration>(
+                                std::chrono::duration<double>(secondsLater)));
+    }
+
+    std::string dir = testsupport::makeTestDir("assetlibrary");
+    std::filesystem::path previous_;
+    testsupport::FakeClock clock;
+    std::vector<std::string> traces;
+    std::vector<std::string> places;
+    Ref<DefaultAssetLibrary> library;
+};
+
+const std::vector<Record> kGood = {
+    {"assets/images/a.png", "assets/images/a.png", Value("IMAGE")},
+    {"assets/sounds/s.ogg", "assets/sounds/s.ogg", Value("SOUND")},
+    {"assets/music/m.ogg", "assets/sounds/s.ogg", Value("MUSIC")},
+    {"assets/story.txt", "assets/story.txt", Value(runtime::enumValue(AssetType::TEXT))},
+};
+
+TEST_F(DefaultAssetLibraryTest, GoodManifestRegistersItsFiles) {
+    writeManifest(kGood);
+    open();
+    EXPECT_TRUE(traces.empty());
+    EXPECT_EQ(library->getPath("assets/images/a.png"), "assets/images/a.png");
+    EXPECT_EQ(library->typeOf("assets/music/m.ogg"), AssetType::MUSIC);
+    EXPECT_EQ(library->typeOf("assets/story.txt"), AssetType::TEXT);
+    EXPECT_FALSE(library->getPath("voruda/images/ui/button.png"));
+    auto image = library->getBitmapData("assets/images/a.png");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->get_width(), 3);
+    EXPECT_EQ(image->getPixel32(1, 1), 0xFF112233u);
+    EXPECT_EQ(library->getText("assets/story.txt"), "h\xC3\xA9llo \xE2\x9C\x93");
+    EXPECT_FALSE(library->getText("assets/unknown.txt"));
+    EXPECT_NE(library->getText("voruda/voruda-ui/xml/defaults.xml")->find("</data>"), std::string::npos);
+    EXPECT_TRUE(library->isLocal("anything", std::nullopt));
+
+    auto images = library->list(AssetType::IMAGE);
+    EXPECT_EQ(images.size(), 30u);
+    EXPECT_EQ(images.front(), "voruda/images/ui/button.png");
+    EXPECT_EQ(images.back(), "assets/images/a.png");
+    EXPECT_EQ(library->list(std::nullopt).size(), 40u);
+    EXPECT_EQ(library->list(AssetType::MUSIC).size(), 4u);
+}
+
+TEST_F(DefaultAssetLibraryTest, TypeRule) {
+    writeManifest({{"bin", "assets/story.txt", Value("BINARY")}, {"img", "assets/images/a.png", Value("IMAGE")}});
+    open();
+    const std::string beep = "voruda/sounds/beep.ogg", xml = "voruda/voruda-ui/xml/defaults.xml";
+    struct Case {
+        std::string id;
+        std::optional<AssetType> type;
+        bool exists;
+    };
+    const std::vector<Case> cases = {
+        {beep, AssetType::SOUND, true},  {beep, AssetType::MUSIC, true},   {beep, AssetType::IMAGE, false},
+        {xml, AssetType::BINARY, true},  {xml, AssetType::TEXT, true},     {xml, AssetType::FONT, false},
+        {"img", AssetType::TEXT, false}, {"img", std::nullopt, true},      {"bin", AssetType::TEXT, true},
+        {"bin", AssetType::IMAGE, false}, {"nothing", std::nullopt, false}, {"nothing", AssetType::BINARY, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id + " " + (c.type ? std::to_string(int(*c.type)) : "null"));
+        EXPECT_EQ(library->exists(c.id, c.type), c.exists);
+    }
+    for (const auto& id : library->list(std::nullopt)) EXPECT_TRUE(library->exists(id, std::nullopt)) << id;
+}
+
+TEST_F(DefaultAssetLibraryTest, ManifestFailuresWarnAndKeepWhatCameBefore) {
+    const std::string head = "Warning: Could not load asset manifest (";
+    const std::string badType = errorOf([] { enumInfoOf(AssetType{}).create("PICTURE"); });
+    const std::string garbage = errorOf([] { runtime::Unserializer::run("garbage"); });
+    struct Case {
+        std::string name;
+        std::optional<std::string> manifest;  // none: no file
+        std::vector<std::string> warnings;
+        std::vector<std::string> registered;   // with path and type
+        std::vector<std::string> unregistered;  // neither path nor type
+    };
+    const std::vector<Case> cases = {
+        {"missing", std::nullopt, {kMissing}, {}, {}},
+        {"empty", "", {}, {}, {}},
+        {"garbage", "garbage", {head + garbage + ")"}, {}, {}},
+        {"not a list", "oy2:idy1:xg", {head + "the manifest is not a list)"}, {}, {}},
+        {"bad type",
+         manifestText({{"one", "assets/images/a.png", Value("IMAGE")},
+                       {"two", "assets/story.txt", Value("TEXT")},
+                       {"three", "assets/story.txt", Value("PICTURE")},
+                       {"four", "assets/story.txt", Value("TEXT")}}),
+         {head + badType + ")"},
+         {"one", "two"},
+         {"four"}},
+        {"embedded id",
+         manifestText({{"voruda/images/ui/button.png", "assets/images/a.png", Value("TEXT")},
+                       {"one", "assets/images/a.png", Value("IMAGE")}}),
+         {},
+         {"one"},
+         {}},
+        {"paths outside",
+         manifestText({{"up", "../secret.png", Value("IMAGE")},
+                       {"deep", "assets/../../secret.png", Value("IMAGE")},
+                       {"abs", "/etc/passwd", Value("TEXT")},
+                       {"one", "assets/images/a.png", Value("IMAGE")}}),
+         {"Warning: Skipped asset \"up\": its path \"../secret.png\" leaves the program folder",
+          "Warning: Skipped asset \"deep\": its path \"assets/../../secret.png\" leaves the program folder",
+          "Warning: Skipped asset \"abs\": its path \"/etc/passwd\" leaves the program folder"},
+         {"one"},
+         {"up", "deep", "abs"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        traces.clear();
+        places.clear();
+        if (c.manifest) FileSystem::saveContent("manifest", *c.manifest);
+        else if (FileSystem::exists("manifest")) FileSystem::deleteFile("manifest");
+        open();
+        EXPECT_EQ(traces, c.warnings);
+        for (const auto& p : places) EXPECT_EQ(p, "DefaultAssetLibrary.loadManifest");
+        for (const auto& id : c.registered) {
+            EXPECT_TRUE(library->getPath(id)) << id;
+            EXPECT_TRUE(library->exists(id, std::nullopt)) << id;
+        }
+        for (const auto& id : c.unregistered) {
+            EXPECT_FALSE(library->getPath(id)) << id;
+            EXPECT_FALSE(library->exists(id, std::nullopt)) << id;
+        }
+        EXPECT_EQ(library->typeOf("voruda/images/ui/button.png"), AssetType::IMAGE);
+        if (c.name == "bad type") {
+            EXPECT_EQ(library->getPath("three"), "assets/story.txt");
+            EXPECT_FALSE(library->exists("three", std::nullopt));
+        }
+        EXPECT_EQ(library->list(std::nullopt).size(), 36 + c.registered.size());
+    }
+}
+
+TEST_F(DefaultAssetLibraryTest, MusicFlagFollowsTheOperationAndTheType) {
+    writeManifest(kGood);
+    open();
+    struct Case {
+        std::string id;
+        bool asMusic;
+        bool music;
+    };
+    const std::vector<Case> cases = {
+        {"assets/music/m.ogg", false, true}, {"assets/sounds/s.ogg", false, false},
+        {"assets/music/m.ogg", true, true},  {"assets/sounds/s.ogg", true, true},
+        {"voruda/sounds/beep.ogg", false, false}, {"voruda/sounds/beep.ogg", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id + (c.asMusic ? " as music" : " as sound"));
+        auto sound = c.asMusic ? library->getMusic(c.id) : library->getSound(c.id);
+        ASSERT_TRUE(sound);
+        EXPECT_GT(sound->get_length(), 0);
+        EXPECT_EQ(sound->get_isMusic(), c.music);
+    }
+}
+
+TEST_F(DefaultAssetLibraryTest, FontsRegisteredAtConstructionUnderTheirFamilies) {
+    using platform::text::FontRegistry;
+    EXPECT_FALSE(FontRegistry::has("Pixel Small"));
+    open();
+    EXPECT_TRUE(FontRegistry::has("Pixel Small"));
+    EXPECT_TRUE(FontRegistry::has("Debug Sans"));
+    EXPECT_EQ(traces, std::vector<std::string>{kMissing});
+    auto font = library->getFont("voruda/fonts/pixelsmall.ttf");
+    ASSERT_TRUE(font);
+    EXPECT_EQ(font->get_fontName(), "Pixel Small");
+    EXPECT_EQ(platform::text::Font::enumerateFonts().size(), 2u);
+}
+
+TEST_F(DefaultAssetLibraryTest, LiveReloadRereadsAStrictlyLaterManifest) {
+    writeManifest({{"keep", "assets/images/a.png", Value("IMAGE")}, {"moved", "assets/story.txt", Value("TEXT")}});
+    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+    open();
+    ASSERT_TRUE(library->get_timer());
+    EXPECT_EQ(library->get_timer()->get_delay(), 2000);
+    EXPECT_EQ(library->get_lastModified(), FileSystem::modificationTime(dir + "/manifest").value());
+    std::vector<std::string> events;
+    library->eventCallback = [&](const Ref<platform::assets::AssetLibrary>& from, const std::string& name) {
+        EXPECT_EQ(from.get(), library.get());
+        events.push_back(name);
+    };
+    auto tick = [&] {
+        clock.advance(2000);
+        platform::Loop::runPollHooks();
+    };
+
+    tick();
+    EXPECT_TRUE(events.empty());
+
+    writeManifest({{"moved", "assets/images/a.png", Value("IMAGE")}, {"new", "assets/story.txt", Value("TEXT")}});
+    touch(5);
+    clock.advance(1999);
+    platform::Loop::runPollHooks();
+    EXPECT_TRUE(events.empty());
+    clock.advance(1);
+    platform::Loop::runPollHooks();
+    EXPECT_EQ(events, std::vector<std::string>{"change"});
+    EXPECT_EQ(library->getPath("keep"), "assets/images/a.png");
+    EXPECT_EQ(library->getPath("moved"), "assets/images/a.png");
+    EXPECT_EQ(library->typeOf("moved"), AssetType::IMAGE);
+    EXPECT_EQ(library->getPath("new"), "assets/story.txt");
+
+    // The same time again, and an older one, are not later.
+    tick();
+    touch(-60);
+    tick();
+    EXPECT_EQ(events.size(), 1u);
+
+    // A manifest that cannot be examined reads as time 0; when it returns newer it is read.
+    FileSystem::deleteFile("manifest");
+    tick();
+    EXPECT_EQ(events.size(), 1u);
+    writeManifest({{"back", "assets/story.txt", Value("TEXT")}});
+    touch(60);
+    tick();
+    EXPECT_EQ(events.size(), 2u);
+    EXPECT_TRUE(library->exists("back", AssetType::TEXT));
+    EXPECT_TRUE(traces.empty());
+}
+
+TEST_F(DefaultAssetLibraryTest, LiveReloadNeedsTheWholeArgument) {
+    writeManifest(kGood);
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {}, {"--livereload"}, {"-livereload=1"}, {"-livereloads"}, {"-LIVERELOAD"}, {"x-livereload"}}) {
+        SCOPED_TRACE(args.empty() ? "none" : args[0]);
+        platform::sys::Args::set(args);
+        open();
+        EXPECT_FALSE(library->get_timer());
+        EXPECT_EQ(library->get_lastModified(), 0);
+    }
+    platform::sys::Args::set(std::vector<std::string>{"-x", "-livereload", "-y"});
+    EXPECT_TRUE(open()->get_timer());
+}
+
+TEST_F(DefaultAssetLibraryTest, ChangeReachesTheRegistry) {
+    writeManifest(kGood);
+    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+    platform::assets::Assets::initialize([] { return runtime::make<DefaultAssetLibrary>(); });
+    int changes = 0;
+    platform::assets::Assets::addEventListener("change", [&](platform::events::Event&) { ++changes; });
+    ASSERT_TRUE(platform::assets::Assets::getBitmapData("assets/images/a.png"));
+    touch(10);
+    clock.advance(2000);
+    platform::Loop::runPollHooks();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(platform::assets::Assets::getText("assets/story.txt"), "h\xC3\xA9llo \xE2\x9C\x93");
+}
+
+TEST_F(DefaultAssetLibraryTest, WorkerRoundTripThroughThePollHook) {
+    writeManifest(kGood);
+    open();
+    EXPECT_FALSE(DefaultAssetLibrary::workerRunning());
+    std::vector<std::optional<std::string>> texts;
+    Ref<platform::display::BitmapData> image;
+    library->loadText("assets/story.txt", [&](std::optional<std::string> t) { texts.push_back(t); });
+    library->loadText("assets/none.txt", [&](std::optional<std::string> t) { texts.push_back(t); });
+    library->loadBitmapData("voruda/images/ui/button.png", [&](Ref<platform::display::BitmapData> b) { image = b; });
+    EXPECT_EQ(DefaultAssetLibrary::loading(), 3);
+    EXPECT_EQ(DefaultAssetLibrary::loaded(), 0);
+    EXPECT_TRUE(texts.empty());
+
+    for (int i = 0; i < 2000 && DefaultAssetLibrary::loaded() < 3; ++i) {
+        platform::Loop::runPollHooks();
+        EXPECT_TRUE(DefaultAssetLibrary::workerRunning());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(DefaultAssetLibrary::loaded(), 3);
+    EXPECT_EQ(texts, (std::vector<std::optional<std::string>>{"h\xC3\xA9llo \xE2\x9C\x93", std::nullopt}));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->get_width(), 80);
+
+    // Everything delivered: the next poll ends the worker; a later request starts a new one.
+    platform::Loop::runPollHooks();
+    EXPECT_FALSE(DefaultAssetLibrary::workerRunning());
+    library->loadBytes("assets/story.txt", nullptr);
+    platform::Loop::runPollHooks();
+    EXPECT_TRUE(DefaultAssetLibrary::workerRunning());
+}
+
+TEST(AssetWorkerQueue, TakesInOrderAndWaitsOnlyWhenAsked) {
+    app::AssetWorkerQueue queue;
+    EXPECT_TRUE(queue.pop(false).isNull());
+    std::thread producer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        queue.add(Value(1));
+        queue.add(Value("two"));
+    });
+    EXPECT_EQ(queue.pop(true), Value(1));
+    EXPECT_EQ(queue.pop(true), Value("two"));
+    producer.join();
+    EXPECT_TRUE(queue.pop(false).isNull());
+}
+
+}  // namespace

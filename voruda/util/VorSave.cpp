@@ -1,0 +1,90 @@
+#include "voruda/util/VorSave.h"
+
+#include "platform/net/SharedObject.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
+
+namespace voruda::util {
+
+using platform::net::SharedObject;
+using platform::net::SharedObjectFlushStatus;
+
+runtime::ClassInfo& VorSave::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.util.VorSave", &runtime::Object::staticClassInfo());
+        runtime::ClassBuilder<VorSave>(i)
+            .field("data", &VorSave::data)
+            .field("name", &VorSave::name)
+            .field("_sharedObject", &VorSave::_sharedObject)
+            .field("_onComplete", &VorSave::_onComplete)
+            .field("_closeRequested", &VorSave::_closeRequested)
+            .method("bind", &VorSave::bind)
+            .method("flush", &VorSave::flush)
+            .method("close", &VorSave::close)
+            .method("erase", &VorSave::erase)
+            .method("destroy", &VorSave::destroy)
+            .method("onDone", &VorSave::onDone)
+            .method("checkBinding", &VorSave::checkBinding)
+            .constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+void VorSave::destroy() {
+    _sharedObject = nullptr;
+    name.reset();
+    data = nullptr;
+    _onComplete = nullptr;
+    _closeRequested = false;
+}
+
+bool VorSave::bind(const std::string& slotName) {
+    destroy();
+    name = slotName;
+    try {
+        _sharedObject = SharedObject::getLocal(slotName);
+    } catch (const runtime::Error&) {
+        destroy();
+        return false;
+    }
+    data = _sharedObject->get_data();
+    return true;
+}
+
+bool VorSave::flush(int32_t, std::function<void(bool)> onComplete) {
+    if (!checkBinding()) return false;
+    _onComplete = std::move(onComplete);
+    SharedObjectFlushStatus result;
+    try {
+        result = _sharedObject->flush();
+    } catch (const runtime::Error&) {
+        return onDone(VorSaveStatus::ERROR);
+    }
+    return onDone(result == SharedObjectFlushStatus::FLUSHED ? VorSaveStatus::SUCCESS
+                                                              : VorSaveStatus::PENDING);
+}
+
+bool VorSave::close(int32_t minFileSize, std::function<void(bool)> onComplete) {
+    _closeRequested = true;
+    return flush(minFileSize, std::move(onComplete));
+}
+
+bool VorSave::erase() {
+    if (!checkBinding()) return false;
+    _sharedObject->clear();
+    data = _sharedObject->get_data();
+    return true;
+}
+
+bool VorSave::onDone(VorSaveStatus status) {
+    // The callback may rebind or destroy this slot; keep what the rest of the step needs.
+    auto callback = _onComplete;
+    if (callback) callback(status == VorSaveStatus::SUCCESS);
+    if (_closeRequested) destroy();
+    return status == VorSaveStatus::SUCCESS;
+}
+
+bool VorSave::checkBinding() const { return _sharedObject != nullptr; }
+
+}  // namespace voruda::util
