@@ -134,6 +134,16 @@ TEST_F(VorImageFrameTest, PaddedCopiesAreCachedUnderTheDerivedKey) {
     EXPECT_EQ(again, padded);
     EXPECT_EQ(again->get_parent()->bitmap, bitmap);
     EXPECT_EQ(VorImageFrame::fromBitmapAddSpacesAndBorders(runtime::Value(), VorPoint::get(2, 2)), nullptr);
+
+    g->bitmap->setPixel32(40, 20, 0xFF112233u);
+    auto part = VorImageFrame::fromGraphic(g, VorRect::get(40, 20, 8, 4));
+    auto fromFrame = VorImageFrame::fromFrameAddSpacesAndBorders(part->get_frame(), VorPoint::get(1, 1));
+    ASSERT_TRUE(fromFrame);
+    EXPECT_EQ(fromFrame->get_parent()->width, 10);
+    EXPECT_EQ(fromFrame->get_parent()->height, 6);
+    EXPECT_EQ(values(fromFrame->get_frame()->frame), (Values{1, 1, 8, 4}));
+    EXPECT_EQ(fromFrame->get_parent()->bitmap->getPixel32(0, 0), 0xFF112233u);  // copied outward
+    EXPECT_EQ(VorImageFrame::fromFrameAddSpacesAndBorders(nullptr, VorPoint::get(1, 1)), nullptr);
 }
 
 TEST_F(VorImageFrameTest, DestroyedCollectionsAreNotReturned) {

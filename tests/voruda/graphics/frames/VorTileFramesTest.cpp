@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/display/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "tests/support/FramesFixture.h"
 #include "voruda/graphics/frames/VorAtlasFrames.h"
 #include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorImageFrame.h"
 #include "voruda/graphics/frames/VorTileFrames.h"
 
 using runtime::make;
@@ -223,6 +225,23 @@ TEST_F(VorTileFramesTest, CombiningGuardsEmptyInputAndThinTiles) {
     auto sets = VorTileFrames::combineTileSets({runtime::Value("thin"), runtime::Value()}, VorPoint::get(16, 2));
     ASSERT_TRUE(sets);
     EXPECT_EQ(sets->get_numFrames(), 1);
+}
+
+TEST_F(VorTileFramesTest, ReachedByName) {
+    auto t = VorTileFrames::fromGraphic(g, VorPoint::get(16, 16));
+    runtime::Value v(t);
+    EXPECT_EQ(runtime::Reflect::getProperty(v, "numFrames"), runtime::Value(8));
+    EXPECT_EQ(runtime::Reflect::field(v, "numCols"), runtime::Value(4));
+    EXPECT_EQ(runtime::Reflect::callMethod(v, "getByTilePosition", {runtime::Value(1), runtime::Value(1)}),
+              runtime::Value(t->frames[5]));
+    EXPECT_EQ(runtime::Reflect::getProperty(v, "type").toString(), "TILES");
+    auto classValue = runtime::Value(&VorTileFrames::staticClassInfo());
+    EXPECT_EQ(runtime::Reflect::callMethod(classValue, "findFrame", {runtime::Value(g), runtime::Value(VorPoint::get(16, 16))}),
+              runtime::Value(t));
+    auto image = runtime::Value(&voruda::graphics::frames::VorImageFrame::staticClassInfo());
+    auto atlas = runtime::Value(&VorAtlasFrames::staticClassInfo());
+    EXPECT_TRUE(runtime::Reflect::callMethod(image, "fromGraphic", {runtime::Value(g)}).isObject());
+    EXPECT_TRUE(runtime::Reflect::callMethod(atlas, "findFrame", {runtime::Value(g)}).isNull());
 }
 
 }  // namespace
