@@ -42,6 +42,13 @@ constexpr const char* kLiveReload = "-livereload";
 constexpr double kReloadPeriodMs = 2000;
 
 struct WorkerStatics {
+    // A worker still running when the program ends is asked to finish before its handle goes.
+    ~WorkerStatics() {
+        if (!thread) return;
+        incoming.add(Value("EXIT"));
+        thread->join();
+    }
+
     int32_t loaded = 0;
     int32_t loading = 0;
     AssetWorkerQueue incoming;
