@@ -212,6 +212,24 @@ TEST_F(VorGraphicTest, TilesheetFollowsTheBitmapAndDumpNeedsASource) {
     EXPECT_FALSE(asset->isDumped);
 }
 
+TEST_F(VorGraphicTest, CacheRelaysReachOnlyGraphicsWithASource) {
+    auto asset = VorGraphic::fromAssetKey("hero.png");
+    auto plain = VorGraphic::fromRectangle(2, 2, 0);
+    cache().dumpCache();
+    EXPECT_TRUE(asset->isDumped);
+    EXPECT_FALSE(plain->isDumped);
+    cache().onContext();
+    EXPECT_EQ(library->loads, 2);
+    EXPECT_TRUE(asset->isDumped);
+    cache().undumpCache();
+    EXPECT_FALSE(asset->isDumped);
+    library->colors["hero.png"] = 0xFF0000AA;
+    auto before = plain->bitmap;
+    cache().onAssetsReload();
+    EXPECT_EQ(asset->bitmap->getPixel32(0, 0), 0xFF0000AAu);
+    EXPECT_EQ(plain->bitmap, before);
+}
+
 TEST_F(VorGraphicTest, CollectionRegistryAndDestroy) {
     auto g = VorGraphic::fromRectangle(32, 16, 0xFF00FF00);
     auto& users = g->getFramesCollections(VorFrameCollectionType::USER("x"));
