@@ -1,7 +1,16 @@
 #include "voruda/VorG.h"
 
+#include <cstdlib>
+
+#include "platform/Lib.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/net/URLRequest.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Object.h"
+#include "voruda/VorGame.h"
+#include "voruda/VorObject.h"
+#include "voruda/VorState.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
 #include "voruda/system/frontEnds/ConsoleFrontEnd.h"
@@ -13,6 +22,11 @@
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/util/VorSave.h"
+
+#if __has_include("voruda/VorCamera.h")
+#include "voruda/VorCamera.h"
+#define VORUDA_G_HAS_CAMERA 1
+#endif
 
 namespace voruda {
 
@@ -99,6 +113,125 @@ void VorG::initStatics() {
     signals = runtime::make<system::frontEnds::SignalFrontEnd>();
 }
 
+void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight, double zoom) {
+    game = newGame;
+    // Through 64 bits, so the lowest Int wraps instead of overflowing.
+    width = static_cast<int32_t>(static_cast<uint32_t>(std::llabs(static_cast<long long>(newWidth))));
+    height = static_cast<int32_t>(static_cast<uint32_t>(std::llabs(static_cast<long long>(newHeight))));
+    initRenderMethod();
+    initialWidth = width;
+    initialHeight = height;
+    initialZoom = zoom;
+#ifdef VORUDA_G_HAS_CAMERA
+    VorCamera::defaultZoom = zoom;
+#endif
+    if (auto stage = get_stage()) resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+    save->bind("voruda");
+    plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+}
+
+void VorG::initRenderMethod() {
+    renderMethod = system::VorRenderMethod::DRAW_TILES;
+    renderBlit = renderMethod == system::VorRenderMethod::BLITTING;
+    renderTile = renderMethod == system::VorRenderMethod::DRAW_TILES;
+    VorObject::defaultPixelPerfectPosition = renderBlit;
+}
+
+void VorG::reset() {
+    random->resetInitialSeed();
+    bitmap->reset();
+    inputs->reset();
+    timeScale = 1.0;
+    autoPause = true;
+    elapsed = 0;
+    fixedTimestep = true;
+    maxElapsed = 0.1;
+    worldBounds->x = -10;
+    worldBounds->y = -10;
+    worldBounds->width = width + 20;
+    worldBounds->height = height + 20;
+    worldDivisions = 6;
+}
+
+void VorG::switchState(const Ref<VorState>& nextState) {
+    if (!game || !nextState) return;
+    if (game->_state && !game->_state->switchTo(nextState)) return;
+    game->_requestedState = nextState;
+}
+
+void VorG::resetState() {
+    if (!game || !game->_state) return;
+    switchState(runtime::cast<VorState>(game->_state->classInfo().create()));
+}
+
+void VorG::resetGame() {
+    if (game) game->_resetGame = true;
+}
+
+void VorG::openURL(const std::string& url, const std::string& target) {
+    std::string address = url;
+    if (!address.starts_with("http://") && !address.starts_with("https://")) address = "http://" + address;
+    auto request = runtime::make<platform::net::URLRequest>(address);
+    platform::Lib::getURL(*request, target);
+}
+
+void VorG::resizeGame(int32_t newWidth, int32_t newHeight) { scaleMode->onMeasure(newWidth, newHeight); }
+
+void VorG::resizeWindow(int32_t newWidth, int32_t newHeight) {
+    if (auto stage = get_stage()) stage->resize(newWidth, newHeight);
+}
+
+int32_t VorG::set_updateFramerate(int32_t framerate) {
+    updateFramerate = framerate == 0 ? 1 : framerate;
+    if (game) {
+        game->_stepMS = std::abs(1000.0 / updateFramerate);
+        game->_stepSeconds = game->_stepMS / 1000;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+int32_t VorG::set_drawFramerate(int32_t framerate) {
+    drawFramerate = static_cast<int32_t>(static_cast<uint32_t>(std::llabs(static_cast<long long>(framerate))));
+    if (drawFramerate == 0) drawFramerate = 1;
+    if (game) {
+        if (auto stage = game->get_stage()) stage->set_frameRate(drawFramerate);
+        game->_maxAccumulation = 2000.0 / drawFramerate - 1;
+        if (game->_maxAccumulation < game->_stepMS) game->_maxAccumulation = game->_stepMS;
+    }
+    return framerate;
+}
+
+Ref<system::scaleModes::BaseScaleMode> VorG::set_scaleMode(const Ref<system::scaleModes::BaseScaleMode>& mode) {
+    scaleMode = mode;
+    if (game) game->onResize();
+    return mode;
+}
+
+bool VorG::get_fullscreen() {
+    auto stage = get_stage();
+    if (!stage) return false;
+    auto state = stage->get_displayState();
+    return state == platform::display::StageDisplayState::FULL_SCREEN ||
+           state == platform::display::StageDisplayState::FULL_SCREEN_INTERACTIVE;
+}
+
+bool VorG::set_fullscreen(bool value) {
+    if (auto stage = get_stage())
+        stage->set_displayState(value ? platform::display::StageDisplayState::FULL_SCREEN
+                                      : platform::display::StageDisplayState::NORMAL);
+    return value;
+}
+
+Ref<platform::display::Stage> VorG::get_stage() {
+    auto root = platform::Lib::get_current();
+    return root ? root->get_stage() : nullptr;
+}
+
+Ref<VorState> VorG::get_state() { return game ? game->_state : nullptr; }
+
+bool VorG::get_onMobile() { return false; }
+
 runtime::ClassInfo& VorG::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.VorG", &runtime::Object::staticClassInfo());
@@ -114,7 +247,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("maxElapsed", &VorG::maxElapsed)
             .staticField("width", &VorG::width)
             .staticField("height", &VorG::height)
-            .staticField("scaleMode", &VorG::scaleMode)
+            .staticProperty("scaleMode", [] { return VorG::scaleMode; }, &VorG::set_scaleMode)
             .staticField("worldBounds", &VorG::worldBounds)
             .staticField("save", &VorG::save)
             .staticField("random", &VorG::random)
@@ -129,7 +262,31 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("initialWidth", &VorG::initialWidth)
             .staticField("initialHeight", &VorG::initialHeight)
             .staticField("initialZoom", &VorG::initialZoom)
-            .staticField("signals", &VorG::signals);
+            .staticField("signals", &VorG::signals)
+            .staticField("game", &VorG::game)
+            .staticProperty("updateFramerate", [] { return VorG::updateFramerate; }, &VorG::set_updateFramerate)
+            .staticProperty("drawFramerate", [] { return VorG::drawFramerate; }, &VorG::set_drawFramerate)
+            .staticProperty("fullscreen", &VorG::get_fullscreen, &VorG::set_fullscreen)
+            .staticProperty("stage", &VorG::get_stage)
+            .staticProperty("state", &VorG::get_state)
+            .staticProperty("onMobile", &VorG::get_onMobile)
+            .staticMethod("init", &VorG::init)
+            .staticMethod("initRenderMethod", &VorG::initRenderMethod)
+            .staticMethod("reset", &VorG::reset)
+            .staticMethod("switchState", &VorG::switchState)
+            .staticMethod("resetState", &VorG::resetState)
+            .staticMethod("resetGame", &VorG::resetGame)
+            .staticMethod("openURL", &VorG::openURL)
+            .staticMethod("resizeGame", &VorG::resizeGame)
+            .staticMethod("resizeWindow", &VorG::resizeWindow)
+            .staticMethod("set_updateFramerate", &VorG::set_updateFramerate)
+            .staticMethod("set_drawFramerate", &VorG::set_drawFramerate)
+            .staticMethod("set_scaleMode", &VorG::set_scaleMode)
+            .staticMethod("get_fullscreen", &VorG::get_fullscreen)
+            .staticMethod("set_fullscreen", &VorG::set_fullscreen)
+            .staticMethod("get_stage", &VorG::get_stage)
+            .staticMethod("get_state", &VorG::get_state)
+            .staticMethod("get_onMobile", &VorG::get_onMobile);
         return i;
     }();
     return info;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -11,9 +12,14 @@
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
 
+namespace platform::display {
+class Stage;
+}
+
 namespace voruda {
 class VorCamera;
 class VorGame;
+class VorState;
 namespace util {
 class VorSave;
 }
@@ -95,6 +101,35 @@ public:
     // Every static back to its initial value; the services that need no game object are made
     // anew, in declaration order.
     static void initStatics();
+
+    // Called once by the game object's constructor: binds the facade to it and makes the
+    // services that need it. A negative size is taken by its absolute value.
+    static void init(const runtime::Ref<VorGame>& game, int32_t width, int32_t height, double zoom);
+    static void initRenderMethod();
+    // The engine's defaults, at every game (re)start before the first state is created.
+    static void reset();
+    // Requests take effect at the start of the next update step; a refusal by the current
+    // state's switchTo, or a null state, changes nothing.
+    static void switchState(const runtime::Ref<VorState>& nextState);
+    static void resetState();
+    static void resetGame();
+    // Puts "http://" in front of an address without an http or https scheme (case-sensitive).
+    static void openURL(const std::string& url, const std::string& target = "_blank");
+    static void resizeGame(int32_t width, int32_t height);
+    static void resizeWindow(int32_t width, int32_t height);
+
+    // Rates take their absolute value, and a rate of 0 counts as 1, so no step or cap length is
+    // ever infinite. Each returns the value given.
+    static int32_t set_updateFramerate(int32_t framerate);
+    static int32_t set_drawFramerate(int32_t framerate);
+    static runtime::Ref<system::scaleModes::BaseScaleMode> set_scaleMode(
+        const runtime::Ref<system::scaleModes::BaseScaleMode>& mode);
+    static bool get_fullscreen();
+    static bool set_fullscreen(bool value);
+    // The platform's stage (null while there is none).
+    static runtime::Ref<platform::display::Stage> get_stage();
+    static runtime::Ref<VorState> get_state();
+    static bool get_onMobile();
 
     static runtime::ClassInfo& staticClassInfo();
 };

@@ -1,0 +1,279 @@
+#include "voruda/VorGame.h"
+
+#include "platform/Lib.h"
+#include "platform/assets/Assets.h"
+#include "platform/display/Stage.h"
+#include "platform/events/Event.h"
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/VorState.h"
+#include "voruda/graphics/tile/VorTilesheet.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/InputFrontEnd.h"
+#include "voruda/system/frontEnds/PluginFrontEnd.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/scaleModes/BaseScaleMode.h"
+#include "voruda/util/VorSignal0.h"
+#include "voruda/util/VorSignal1.h"
+#include "voruda/util/VorSignal2.h"
+
+#if __has_include("voruda/system/frontEnds/CameraFrontEnd.h")
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
+#define VORUDA_GAME_HAS_CAMERAS 1
+#endif
+
+namespace voruda {
+
+using platform::events::Event;
+using runtime::Ref;
+using runtime::Value;
+
+void VorGame::construct(int32_t gameWidth, int32_t gameHeight, const runtime::ClassInfo* initialState,
+                        double zoom, int32_t updateFramerate, int32_t drawFramerate, bool skipSplash,
+                        bool startFullscreen) {
+    Sprite::construct();
+    postProcessLayer = runtime::make<platform::display::Sprite>();
+    getTimer = [] { return platform::Lib::getTimer(); };
+    _startFullscreen = startFullscreen;
+    _inputContainer = runtime::make<platform::display::Sprite>();
+    // Not on the display list yet: the platform's stage gives the default size.
+    auto stage = VorG::get_stage();
+    if (gameWidth == 0 && stage) gameWidth = stage->get_stageWidth();
+    if (gameHeight == 0 && stage) gameHeight = stage->get_stageHeight();
+    VorG::init(std::static_pointer_cast<VorGame>(shared_from_this()), gameWidth, gameHeight, zoom);
+    VorG::set_updateFramerate(updateFramerate);
+    VorG::set_drawFramerate(drawFramerate);
+    _accumulator = _stepMS;
+    _skipSplash = skipSplash;
+    _initialState = initialState ? initialState : &VorState::staticClassInfo();
+    addEventListener<VorGame, Event>("addedToStage", this, &VorGame::create);
+}
+
+void VorGame::create(Event&) {
+    auto stage = get_stage();
+    if (!stage) return;
+    removeEventListener<VorGame, Event>("addedToStage", this, &VorGame::create);
+    _startTime = getTimer();
+    _total = getTimer() - _startTime;
+    VorG::set_fullscreen(_startFullscreen);
+    stage->set_scaleMode(platform::display::StageScaleMode::NO_SCALE);
+    stage->set_align(platform::display::StageAlign::TOP_LEFT);
+    stage->set_frameRate(VorG::drawFramerate);
+    addChild(_inputContainer);
+    addChild(postProcessLayer);
+    stage->addEventListener<VorGame, Event>("focusOut", this, &VorGame::onFocusLost);
+    stage->addEventListener<VorGame, Event>("focusIn", this, &VorGame::onFocus);
+    resetGame();
+    switchState();
+    stage->addEventListener<VorGame, Event>("enterFrame", this, &VorGame::onEnterFrame);
+    stage->addEventListener<VorGame, Event>("resize", this, &VorGame::onResize);
+    resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+    runtime::WeakRef<system::frontEnds::BitmapFrontEnd> cache = VorG::bitmap;
+    platform::assets::Assets::addEventListener("change", [cache](Event&) {
+        if (auto bitmap = cache.lock()) bitmap->onAssetsReload();
+    });
+}
+
+void VorGame::onEnterFrame(Event&) {
+    ticks = getTicks();
+    _elapsedMS = ticks - _total;
+    _total = ticks;
+    if (_lostFocus && VorG::autoPause) return;
+    if (VorG::fixedTimestep) {
+        _accumulator += _elapsedMS;
+        if (_accumulator > _maxAccumulation) _accumulator = _maxAccumulation;
+        while (_accumulator >= _stepMS) {
+            step();
+            _accumulator -= _stepMS;
+        }
+    } else {
+        step();
+    }
+    draw();
+}
+
+void VorGame::step() {
+    if (_resetGame) {
+        resetGame();
+        _resetGame = false;
+    }
+    update();
+}
+
+void VorGame::resetGame() {
+    VorG::signals->preGameReset->dispatch0();
+    requestInitialState();
+    VorG::reset();
+    VorG::signals->postGameReset->dispatch0();
+}
+
+void VorGame::requestInitialState() {
+    // Without a splash state the initial state is created directly, as with skipSplash.
+    const runtime::ClassInfo* cls = _initialState ? _initialState : &VorState::staticClassInfo();
+    _requestedState = runtime::cast<VorState>(cls->create());
+    _gameJustStarted = true;
+    _skipSplash = true;
+}
+
+void VorGame::update() {
+    if (!_state || !_state->active || !_state->exists) return;
+    if (_state != _requestedState) switchState();
+    updateElapsed();
+    VorG::signals->preUpdate->dispatch0();
+    updateInput();
+    VorG::plugins->update(VorG::elapsed);
+    _state->tryUpdate(VorG::elapsed);
+#ifdef VORUDA_GAME_HAS_CAMERAS
+    if (VorG::cameras) VorG::cameras->update(VorG::elapsed);
+#endif
+    VorG::signals->postUpdate->dispatch0();
+    VorG::swipes.clear();
+    set_filters(filtersEnabled ? _filters : Value());
+}
+
+void VorGame::updateElapsed() {
+    if (VorG::fixedTimestep) {
+        VorG::elapsed = VorG::timeScale * _stepSeconds;
+    } else {
+        VorG::elapsed = VorG::timeScale * _elapsedMS / 1000;
+        if (VorG::elapsed > VorG::maxElapsed * VorG::timeScale) VorG::elapsed = VorG::maxElapsed * VorG::timeScale;
+    }
+}
+
+void VorGame::updateInput() { VorG::inputs->update(); }
+
+void VorGame::switchState() {
+    // A request for no state (or for a class that is no state) is no switch.
+    if (!_requestedState) return;
+#ifdef VORUDA_GAME_HAS_CAMERAS
+    if (VorG::cameras) VorG::cameras->reset();
+#endif
+    VorG::inputs->onStateSwitch();
+    VorG::signals->stateSwitched->dispatch0();
+    if (_state) _state->destroy();
+    VorG::bitmap->clearCache();
+    _state = _requestedState;
+    VorG::signals->preStateCreate->dispatch1(Value(_state));
+    _state->create();
+    if (_gameJustStarted) gameStart();
+}
+
+void VorGame::gameStart() {
+    VorG::signals->gameStarted->dispatch0();
+    _gameJustStarted = false;
+}
+
+void VorGame::draw() {
+    if (!_state || !_state->visible || !_state->exists) return;
+    VorG::signals->preDraw->dispatch0();
+    if (VorG::renderTile) graphics::tile::VorTilesheet::_DRAWCALLS = 0;
+#ifdef VORUDA_GAME_HAS_CAMERAS
+    if (VorG::cameras) VorG::cameras->lock();
+#endif
+    VorG::plugins->draw();
+    _state->draw();
+#ifdef VORUDA_GAME_HAS_CAMERAS
+    if (VorG::cameras) {
+        if (VorG::renderTile) VorG::cameras->render();
+        VorG::cameras->unlock();
+    }
+#endif
+    VorG::signals->postDraw->dispatch0();
+}
+
+void VorGame::onFocusLost(Event&) {
+    _lostFocus = true;
+    // A focus-in after this one is a real return of the focus, even if it is the first.
+    _onFocusFiredOnce = true;
+    VorG::signals->focusLost->dispatch0();
+    if (_state) _state->onFocusLost();
+    if (VorG::autoPause) {
+        if (auto stage = get_stage()) stage->set_frameRate(focusLostFramerate);
+        VorG::inputs->onFocusLost();
+    }
+}
+
+void VorGame::onFocus(Event&) {
+    if (!_onFocusFiredOnce) {
+        _onFocusFiredOnce = true;
+        return;
+    }
+    _lostFocus = false;
+    VorG::signals->focusGained->dispatch0();
+    if (_state) _state->onFocus();
+    if (VorG::autoPause) {
+        if (auto stage = get_stage()) stage->set_frameRate(VorG::drawFramerate);
+        VorG::inputs->onFocus();
+    }
+}
+
+void VorGame::onResize(Event&) { onResize(); }
+
+void VorGame::onResize() {
+    auto stage = VorG::get_stage();
+    if (!stage) return;
+    int32_t width = stage->get_stageWidth();
+    int32_t height = stage->get_stageHeight();
+    if (VorG::renderTile) VorG::bitmap->onContext();
+    resizeGame(width, height);
+}
+
+void VorGame::resizeGame(int32_t width, int32_t height) {
+    VorG::scaleMode->onMeasure(width, height);
+    if (_state) _state->onResize(width, height);
+    VorG::signals->gameResized->dispatch2(Value(width), Value(height));
+#ifdef VORUDA_GAME_HAS_CAMERAS
+    if (VorG::cameras) VorG::cameras->resize();
+#endif
+}
+
+int32_t VorGame::getTicks() { return getTimer() - _startTime; }
+
+void VorGame::setFilters(const Value& filters) { _filters = filters; }
+
+runtime::ClassInfo& VorGame::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.VorGame", &platform::display::Sprite::staticClassInfo());
+        runtime::ClassBuilder<VorGame>(i)
+            .field("focusLostFramerate", &VorGame::focusLostFramerate)
+            .field("ticks", &VorGame::ticks)
+            .field("filtersEnabled", &VorGame::filtersEnabled)
+            .field("_gameJustStarted", &VorGame::_gameJustStarted)
+            .field("_state", &VorGame::_state)
+            .field("_total", &VorGame::_total)
+            .field("_startTime", &VorGame::_startTime)
+            .field("_accumulator", &VorGame::_accumulator)
+            .field("_elapsedMS", &VorGame::_elapsedMS)
+            .field("_stepMS", &VorGame::_stepMS)
+            .field("_stepSeconds", &VorGame::_stepSeconds)
+            .field("_maxAccumulation", &VorGame::_maxAccumulation)
+            .field("_lostFocus", &VorGame::_lostFocus)
+            .field("_filters", &VorGame::_filters)
+            .field("_onFocusFiredOnce", &VorGame::_onFocusFiredOnce)
+            .field("_inputContainer", &VorGame::_inputContainer)
+            .field("_skipSplash", &VorGame::_skipSplash)
+            .field("_startFullscreen", &VorGame::_startFullscreen)
+            .field("_requestedState", &VorGame::_requestedState)
+            .field("_resetGame", &VorGame::_resetGame)
+            .field("postProcessLayer", &VorGame::postProcessLayer)
+            .field("getTimer", &VorGame::getTimer)
+            .method("step", &VorGame::step)
+            .method("update", &VorGame::update)
+            .method("draw", &VorGame::draw)
+            .method("switchState", &VorGame::switchState)
+            .method("resetGame", &VorGame::resetGame)
+            .method("gameStart", &VorGame::gameStart)
+            .method("resizeGame", &VorGame::resizeGame)
+            .method("updateElapsed", &VorGame::updateElapsed)
+            .method("updateInput", &VorGame::updateInput)
+            .method("getTicks", &VorGame::getTicks)
+            .method("setFilters", &VorGame::setFilters);
+        i.addField(
+            "_initialState", [](runtime::Object& o) { return Value(static_cast<VorGame&>(o)._initialState); },
+            [](runtime::Object& o, const Value& v) { static_cast<VorGame&>(o)._initialState = v.asClass(); });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda
