@@ -1,0 +1,25 @@
+#include "voruda/EngineClasses.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/ClassRegistry.h"
+
+namespace {
+
+TEST(EngineClassesTest, EveryLayerOfTheEngineIsReachableByName) {
+    runtime::ClassRegistry::reset();
+    voruda::registerEngineClasses();
+    voruda::registerEngineClasses();  // a second call changes nothing
+    for (const char* name :
+         {"voruda.VorBasic", "voruda.VorState", "voruda.VorSubState", "voruda.VorObject", "voruda.VorG",
+          "voruda.util.VorTimer", "voruda.util.VorSave", "voruda.tweens.VorTween", "voruda.tweens.VorEase",
+          "voruda.system.frontEnds.PluginFrontEnd", "voruda.system.frontEnds.SignalFrontEnd",
+          "voruda.system.scaleModes.RatioScaleMode", "voruda.graphics.VorGraphic",
+          "voruda.graphics.frames.VorTileFrames", "voruda.math.VorPoint"}) {
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    }
+    EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.system.VorRenderMethod"), nullptr);
+    runtime::ClassRegistry::reset();
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include "voruda/EngineClasses.h"
+
+#include "runtime/ClassRegistry.h"
+#include "voruda/VorBasic.h"
+#include "voruda/VorG.h"
+#include "voruda/VorObject.h"
+#include "voruda/VorState.h"
+#include "voruda/VorSubState.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorAtlasFrames.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorFrameCollectionType.h"
+#include "voruda/graphics/frames/VorFrameType.h"
+#include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/graphics/frames/VorImageFrame.h"
+#include "voruda/graphics/frames/VorTileFrames.h"
+#include "voruda/graphics/tile/VorDrawItemType.h"
+#include "voruda/group/VorTypedGroup.h"
+#include "voruda/system/VorRenderMethod.h"
+#include "voruda/system/VorVersion.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/FrontEndClasses.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/scaleModes/BaseScaleMode.h"
+#include "voruda/system/scaleModes/RatioScaleMode.h"
+#include "voruda/tweens/TweenClasses.h"
+#include "voruda/tweens/VorEase.h"
+#include "voruda/util/FoundationClasses.h"
+#include "voruda/util/TimerClasses.h"
+#include "voruda/util/VorSave.h"
+
+namespace voruda {
+
+void registerEngineClasses() {
+    using runtime::ClassRegistry;
+    util::registerFoundationClasses();
+    util::registerTimerClasses();
+    system::frontEnds::registerFrontEndClasses();
+    tweens::registerTweenClasses();
+
+    ClassRegistry::add(VorBasic::staticClassInfo());
+    ClassRegistry::add(group::VorTypedGroup::staticClassInfo());
+    ClassRegistry::add(VorState::staticClassInfo());
+    ClassRegistry::add(VorSubState::staticClassInfo());
+    ClassRegistry::add(VorObject::staticClassInfo());
+    ClassRegistry::add(VorG::staticClassInfo());
+    ClassRegistry::add(system::VorVersion::staticClassInfo());
+    ClassRegistry::addEnum(system::enumInfoOf(system::VorRenderMethod{}));
+    ClassRegistry::add(system::frontEnds::SignalFrontEnd::staticClassInfo());
+    ClassRegistry::add(system::frontEnds::BitmapFrontEnd::staticClassInfo());
+    ClassRegistry::add(system::scaleModes::BaseScaleMode::staticClassInfo());
+    ClassRegistry::add(system::scaleModes::RatioScaleMode::staticClassInfo());
+    ClassRegistry::add(tweens::VorEase::staticClassInfo());
+    ClassRegistry::add(util::VorSave::staticClassInfo());
+
+    ClassRegistry::add(graphics::VorGraphic::staticClassInfo());
+    ClassRegistry::add(graphics::frames::VorFrame::staticClassInfo());
+    ClassRegistry::addEnum(graphics::frames::enumInfoOf(graphics::frames::VorFrameType{}));
+    ClassRegistry::addEnum(graphics::frames::VorFrameCollectionType::enumInfo());
+    ClassRegistry::add(graphics::frames::VorFramesCollection::staticClassInfo());
+    ClassRegistry::add(graphics::frames::VorImageFrame::staticClassInfo());
+    ClassRegistry::add(graphics::frames::VorTileFrames::staticClassInfo());
+    ClassRegistry::add(graphics::frames::VorAtlasFrames::staticClassInfo());
+    ClassRegistry::addEnum(graphics::tile::enumInfoOf(graphics::tile::VorDrawItemType{}));
+}
+
+}  // namespace voruda
