@@ -1,6 +1,7 @@
 #include "voruda/VorBasic.h"
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorCamera.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorStringUtil.h"
 
@@ -8,7 +9,10 @@ namespace voruda {
 
 void VorBasic::construct() {}
 
-void VorBasic::destroy() { set_exists(false); }
+void VorBasic::destroy() {
+    set_exists(false);
+    _cameras = nullptr;
+}
 
 void VorBasic::kill() {
     set_alive(false);
@@ -31,6 +35,26 @@ bool VorBasic::set_active(bool value) { return active = value; }
 bool VorBasic::set_exists(bool value) { return exists = value; }
 
 bool VorBasic::set_alive(bool value) { return alive = value; }
+
+VorCameraList VorBasic::set_cameras(const VorCameraList& value) { return _cameras = value; }
+
+runtime::Ref<VorCamera> VorBasic::get_camera() const {
+    if (_cameras && !_cameras->empty()) return _cameras->front();
+    const VorCameraList& defaults = VorCamera::defaultCameras;
+    return defaults && !defaults->empty() ? defaults->front() : nullptr;
+}
+
+runtime::Ref<VorCamera> VorBasic::set_camera(const runtime::Ref<VorCamera>& value) {
+    if (!_cameras)
+        _cameras = std::make_shared<std::vector<runtime::Ref<VorCamera>>>(1, value);
+    else if (_cameras->empty())
+        _cameras->push_back(value);
+    else
+        _cameras->front() = value;
+    return value;
+}
+
+VorCameraList VorBasic::get_cameras() const { return _cameras ? _cameras : VorCamera::defaultCameras; }
 
 std::string VorBasic::toString() const {
     using util::LabelValuePair;
@@ -74,6 +98,7 @@ runtime::ClassInfo& VorBasic::staticClassInfo() {
             .method("set_exists", &VorBasic::set_exists)
             .method("set_alive", &VorBasic::set_alive)
             .method("toString", &VorBasic::toString)
+            .property("camera", &VorBasic::get_camera, &VorBasic::set_camera)
             .constructor<>();
         addFlag(i, "active", &VorBasic::active, &VorBasic::set_active);
         addFlag(i, "visible", &VorBasic::visible, &VorBasic::set_visible);

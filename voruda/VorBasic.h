@@ -1,12 +1,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
+#include "runtime/Ref.h"
 #include "voruda/util/IVorDestroyable.h"
 
 namespace voruda {
+
+class VorCamera;
+
+// An ordered camera list; shared, never copied, so every holder sees the same cameras.
+using VorCameraList = std::shared_ptr<std::vector<runtime::Ref<VorCamera>>>;
 
 // The root of every object that takes part in the frame loop. Containers read the four flags
 // directly each frame; writes go through the virtual setters so subclasses can react.
@@ -28,6 +36,15 @@ public:
     virtual bool set_active(bool value);
     virtual bool set_exists(bool value);
     virtual bool set_alive(bool value);
+    // Null returns the object to the default cameras.
+    virtual VorCameraList set_cameras(const VorCameraList& value);
+
+    // The own list's first camera, else the first default camera, else null.
+    runtime::Ref<VorCamera> get_camera() const;
+    // Replaces the own list's first entry (later entries stay), making the list when needed.
+    runtime::Ref<VorCamera> set_camera(const runtime::Ref<VorCamera>& value);
+    // The own list as it is (even empty), else the default cameras.
+    VorCameraList get_cameras() const;
 
     std::string toString() const override;
 
@@ -39,6 +56,7 @@ public:
     bool exists = true;
     // 0 plain, 1 positioned object, 2 group, 3 tilemap, 4 sprite group.
     int32_t vorudaType = 0;
+    VorCameraList _cameras;
 };
 
 }  // namespace voruda

@@ -13,6 +13,7 @@
 #include "voruda/VorState.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/ConsoleFrontEnd.h"
 #include "voruda/system/frontEnds/DebuggerFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
@@ -105,6 +106,7 @@ void VorG::initStatics() {
     debugger = runtime::make<system::frontEnds::DebuggerFrontEnd>();
     vcr = nullptr;
     bitmap = runtime::make<system::frontEnds::BitmapFrontEnd>();
+    cameras = runtime::make<system::frontEnds::CameraFrontEnd>();
     plugins = nullptr;
     initialWidth = 0;
     initialHeight = 0;
@@ -258,6 +260,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("watch", &VorG::watch)
             .staticField("debugger", &VorG::debugger)
             .staticField("bitmap", &VorG::bitmap)
+            .staticField("cameras", &VorG::cameras)
             .staticField("plugins", &VorG::plugins)
             .staticField("initialWidth", &VorG::initialWidth)
             .staticField("initialHeight", &VorG::initialHeight)

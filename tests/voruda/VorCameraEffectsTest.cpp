@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/GraphicsSegment.h"
+#include "platform/display/Sprite.h"
+#include "runtime/Function.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/graphics/tile/VorDrawStack.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/system/scaleModes/BaseScaleMode.h"
+
+using runtime::make;
+using runtime::Ref;
+using voruda::VorCamera;
+using voruda::VorG;
+
+namespace {
+
+constexpr double kStep = 1 / 60.0;
+
+class CameraEffectsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        VorG::initStatics();
+        VorG::width = 480;
+        VorG::height = 270;
+        VorG::updateFramerate = 60;
+        VorG::initialZoom = 1;
+        VorCamera::defaultZoom = 1;
+        VorG::scaleMode->scale->set(2, 2);
+        camera = make<VorCamera>();
+    }
+    void TearDown() override {
+        voruda::graphics::tile::VorDrawStack::resetStorage();
+        VorG::initStatics();
+    }
+    Ref<runtime::Function> counter(int& calls) {
+        return runtime::Function::make([&calls](const runtime::Values&) {
+            ++calls;
+            return runtime::Value();
+        });
+    }
+    // Steps until pred holds (at most limit); the number of steps taken.
+    template <class P>
+    int stepUntil(P pred, int limit = 200) {
+        int steps = 0;
+        while (!pred() && steps < limit) {
+            camera->update(kStep);
+            ++steps;
+        }
+        return steps;
+    }
+    size_t overlays() {
+        camera->canvas->get_graphics()->clear();
+        camera->drawFX();
+        size_t fills = 0;
+        for (const auto& segment : camera->canvas->get_graphics()->segments()) fills += segment.fills.size();
+        return fills;
+    }
+    Ref<VorCamera> camera;
+};
+
+TEST_F(CameraEffectsTest, FlashFadesOutOverItsDurationAndCallsBackOnce) {
+    int calls = 0;
+    camera->flash(0xFFFFFFFF, 1, counter(calls));
+    EXPECT_EQ(camera->_fxFlashAlpha, 1);
+    camera->update(kStep);
+    EXPECT_DOUBLE_EQ(camera->_fxFlashAlpha, 1 - kStep);
+    EXPECT_EQ(overlays(), 1u);
+    int steps = 1 + stepUntil([&] { return camera->_fxFlashAlpha <= 0; });
+    EXPECT_NEAR(steps, 60, 1);
+    for (int i = 0; i < 5; ++i) camera->update(kStep);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(overlays(), 0u);
+
+    // Ignored while running unless forced; a zero duration ends in one step.
+    camera->flash(0xFF00FF00, 1);
+    camera->flash(0xFFFF0000, 1);
+    EXPECT_EQ(static_cast<uint32_t>(camera->_fxFlashColor), 0xFF00FF00u);
+    camera->flash(0xFFFF0000, 0, nullptr, true);
+    EXPECT_EQ(static_cast<uint32_t>(camera->_fxFlashColor), 0xFFFF0000u);
+    EXPECT_EQ(camera->_fxFlashDuration, 0.000001);
+    camera->update(kStep);
+    EXPECT_LE(camera->_fxFlashAlpha, 0);
+}
+
+TEST_F(CameraEffectsTest, FadeRunsToItsEndValueAndStays) {
+    struct Case {
+        bool fadeIn;
+        double start, end;
+    };
+    for (const Case& c : {Case{false, 0.000001, 1}, Case{true, 0.999999, 0}}) {
+        int calls = 0;
+        camera->fade(0xFF000000, 0.5, c.fadeIn, counter(calls));
+        EXPECT_EQ(camera->_fxFadeAlpha, c.start);
+        camera->fade(0xFFFFFFFF, 0.5, c.fadeIn);
+        EXPECT_EQ(static_cast<uint32_t>(camera->_fxFadeColor), 0xFF000000u);
+        int steps = stepUntil([&] { return camera->_fxFadeCompleted; });
+        EXPECT_EQ(steps, 30) << c.fadeIn;
+        for (int i = 0; i < 5; ++i) camera->update(kStep);
+        EXPECT_EQ(camera->_fxFadeAlpha, c.end);
+        EXPECT_EQ(calls, 1);
+        EXPECT_EQ(overlays(), c.fadeIn ? 0u : 1u);
+    }
+}
+
+TEST_F(CameraEffectsTest, ShakeDisplacesWithinReachAndRestsWhenDone) {
+    int calls = 0;
+    const double restX = camera->flashSprite->get_x();
+    const double restY = camera->flashSprite->get_y();
+    camera->shake(0.05, 0.5, counter(calls));
+    double maxDx = 0;
+    double maxDy = 0;
+    for (int i = 0; i < 20; ++i) {
+        camera->update(kStep);
+        maxDx = std::max(maxDx, std::abs(camera->flashSprite->get_x() - restX));
+        maxDy = std::max(maxDy, std::abs(camera->flashSprite->get_y() - restY));
+    }
+    EXPECT_LE(maxDx, 48);
+    EXPECT_LE(maxDy, 27);
+    EXPECT_GT(maxDx, 0);
+    stepUntil([&] { return camera->_fxShakeDuration <= 0; });
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(camera->flashSprite->get_x(), restX);
+    EXPECT_EQ(camera->flashSprite->get_y(), restY);
+
+    camera->shake(0.05, 1, nullptr, true, voruda::util::VorAxes::X);
+    camera->shake(0.5, 1, nullptr, false);
+    EXPECT_EQ(camera->_fxShakeIntensity, 0.05);
+    for (int i = 0; i < 10; ++i) {
+        camera->update(kStep);
+        EXPECT_EQ(camera->flashSprite->get_y(), restY);
+    }
+    camera->shake(0.05, 0, counter(calls));
+    camera->update(kStep);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(CameraEffectsTest, StopFxEndsAllThreeWithoutCallbacks) {
+    int calls = 0;
+    camera->flash(0xFFFFFFFF, 1, counter(calls));
+    camera->fade(0xFF000000, 1, false, counter(calls));
+    camera->shake(0.05, 1, counter(calls));
+    for (int i = 0; i < 5; ++i) camera->update(kStep);
+    camera->stopFX();
+    for (int i = 0; i < 120; ++i) camera->update(kStep);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(camera->_fxFadeAlpha, 0);
+    EXPECT_EQ(overlays(), 0u);
+    // A new fade starts without force.
+    camera->fade(0xFF000000, 1);
+    EXPECT_FALSE(camera->_fxFadeCompleted);
+}
+
+TEST_F(CameraEffectsTest, FlashAlphaByteScalesTheOverlay) {
+    auto alphaOf = [&](uint32_t color) {
+        camera->flash(static_cast<int32_t>(color), 1, nullptr, true);
+        camera->canvas->get_graphics()->clear();
+        camera->drawFX();
+        const auto& segments = camera->canvas->get_graphics()->segments();
+        EXPECT_EQ(segments.size(), 1u);
+        return segments.empty() || segments.front().fills.empty() ? -1.0 : segments.front().fills.front().alpha;
+    };
+    EXPECT_DOUBLE_EQ(alphaOf(0x80FFFFFFu), 128 / 255.0);
+    EXPECT_DOUBLE_EQ(alphaOf(0x00FFFFFFu), 1);
+}
+
+TEST_F(CameraEffectsTest, FiltersFollowTheEnabledFlag) {
+    camera->setFilters(runtime::Value(3));
+    camera->update(kStep);
+    EXPECT_FALSE(camera->flashSprite->get_filters().isNull());
+    camera->filtersEnabled = false;
+    camera->update(kStep);
+    EXPECT_TRUE(camera->flashSprite->get_filters().isNull());
+}
+
+}  // namespace

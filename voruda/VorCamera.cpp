@@ -1,0 +1,626 @@
+#include "voruda/VorCamera.h"
+
+#include <algorithm>
+
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
+#include "voruda/VorG.h"
+#include "voruda/VorObject.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/graphics/tile/VorDrawTrianglesItem.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRandom.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
+#include "voruda/system/scaleModes/BaseScaleMode.h"
+#include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorSignal1.h"
+
+namespace voruda {
+
+using math::VorPoint;
+using math::VorRect;
+using platform::display::Sprite;
+using runtime::Ref;
+
+double VorCamera::defaultZoom = 1;
+VorCameraList VorCamera::defaultCameras = std::make_shared<std::vector<Ref<VorCamera>>>();
+
+namespace {
+
+struct Scale {
+    double x = 1;
+    double y = 1;
+};
+
+// The game's scale from game pixels to window pixels; 1 × 1 until a scale mode has measured.
+Scale gameScale() {
+    if (VorG::scaleMode && VorG::scaleMode->scale) return {VorG::scaleMode->scale->x, VorG::scaleMode->scale->y};
+    return {};
+}
+
+// Steps per second; before the game sets its rate the engine's 60 applies, so nothing divides
+// by zero.
+double stepRate() { return VorG::updateFramerate > 0 ? static_cast<double>(VorG::updateFramerate) : 60.0; }
+
+double maxLerp() { return 60.0 / stepRate(); }
+
+}  // namespace
+
+void VorCamera::construct(int32_t newX, int32_t newY, int32_t newWidth, int32_t newHeight, double newZoom) {
+    _helperMatrix = std::make_unique<math::VorMatrix>();
+    _bounds = VorRect::get();
+    _scrollRect = runtime::make<Sprite>();
+    initialZoom = 1;
+    _point = VorPoint::get();
+    _scrollTarget = VorPoint::get();
+    _flashOffset = VorPoint::get();
+    followLead = VorPoint::get();
+    flashSprite = runtime::make<Sprite>();
+    scroll = VorPoint::get();
+    followLerp = maxLerp();
+    targetOffset = VorPoint::get();
+
+    VorBasic::construct();
+
+    x = newX;
+    updateFlashSpritePosition();
+    y = newY;
+    updateFlashSpritePosition();
+    set_width(newWidth > 0 ? newWidth : VorG::width);
+    set_height(newHeight > 0 ? newHeight : VorG::height);
+
+    flashSprite->addChild(_scrollRect);
+    _scrollRect->set_scrollRect(platform::geom::Rectangle());
+    pixelPerfectRender = false;
+    canvas = runtime::make<Sprite>();
+    _scrollRect->addChild(canvas);
+
+    set_color(static_cast<int32_t>(0xFFFFFFFFu));
+
+    zoom = newZoom == 0 ? defaultZoom : newZoom;
+    setScale(zoom, zoom);
+    initialZoom = zoom;
+
+    updateScrollRect();
+    updateFlashOffset();
+    updateFlashSpritePosition();
+    updateInternalSpritePositions();
+
+    bgColor = VorG::cameras ? static_cast<int32_t>(VorG::cameras->get_bgColor()) : static_cast<int32_t>(0xFF000000u);
+}
+
+void VorCamera::destroy() {
+    util::VorDestroyUtil::removeChild(flashSprite, _scrollRect);
+    util::VorDestroyUtil::removeChild(_scrollRect, canvas);
+    if (canvas) {
+        for (int32_t i = canvas->get_numChildren(); i > 0; --i) canvas->removeChildAt(0);
+        canvas = nullptr;
+    }
+    if (_headOfDrawStackSet()) clearDrawStack();
+    _helperMatrix.reset();
+    _bounds = nullptr;
+    scroll = util::VorDestroyUtil::put(scroll);
+    targetOffset = util::VorDestroyUtil::put(targetOffset);
+    deadzone = util::VorDestroyUtil::put(deadzone);
+    target = nullptr;
+    flashSprite = nullptr;
+    _scrollRect = nullptr;
+    _fxFlashComplete = nullptr;
+    _fxFadeComplete = nullptr;
+    _fxShakeComplete = nullptr;
+    VorBasic::destroy();
+}
+
+bool VorCamera::_headOfDrawStackSet() const { return _drawStack._headOfDrawStack != nullptr; }
+
+void VorCamera::update(double elapsed) {
+    if (target) updateFollow();
+    updateScroll();
+    updateFlash(elapsed);
+    updateFade(elapsed);
+    if (flashSprite) flashSprite->set_filters(filtersEnabled ? _filters : runtime::Value());
+    updateFlashSpritePosition();
+    updateShake(elapsed);
+}
+
+bool VorCamera::set_visible(bool value) {
+    if (flashSprite) flashSprite->set_visible(value);
+    return VorBasic::set_visible(value);
+}
+
+double VorCamera::set_x(double value) {
+    x = value;
+    updateFlashSpritePosition();
+    return value;
+}
+
+double VorCamera::set_y(double value) {
+    y = value;
+    updateFlashSpritePosition();
+    return value;
+}
+
+void VorCamera::setPosition(double newX, double newY) {
+    set_x(newX);
+    set_y(newY);
+}
+
+int32_t VorCamera::set_width(int32_t value) {
+    if (value > 0 && value != width) {
+        width = value;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResize();
+    }
+    return value;
+}
+
+int32_t VorCamera::set_height(int32_t value) {
+    if (value > 0 && value != height) {
+        height = value;
+        updateFlashOffset();
+        updateScrollRect();
+        updateInternalSpritePositions();
+        announceResize();
+    }
+    return value;
+}
+
+void VorCamera::announceResize() {
+    if (VorG::cameras && VorG::cameras->cameraResized)
+        VorG::cameras->cameraResized->dispatch1(runtime::Value(selfAs<VorCamera>()));
+}
+
+void VorCamera::setSize(int32_t newWidth, int32_t newHeight) {
+    set_width(newWidth);
+    set_height(newHeight);
+}
+
+double VorCamera::set_zoom(double value) {
+    zoom = value == 0 ? defaultZoom : value;
+    setScale(zoom, zoom);
+    return zoom;
+}
+
+void VorCamera::onResize() {
+    updateFlashOffset();
+    setScale(scaleX, scaleY);
+}
+
+double VorCamera::set_followLerp(double value) {
+    followLerp = std::clamp(value, 0.0, maxLerp());
+    return followLerp;
+}
+
+void VorCamera::follow(const Ref<VorObject>& newTarget, std::optional<VorCameraFollowStyle> newStyle,
+                       std::optional<double> lerp) {
+    style = newStyle ? newStyle : VorCameraFollowStyle::LOCKON;
+    target = newTarget;
+    set_followLerp(lerp ? *lerp : maxLerp());
+    _lastTargetPosition = nullptr;
+
+    const double w = width;
+    const double h = height;
+    deadzone = util::VorDestroyUtil::put(deadzone);
+    switch (*style) {
+        case VorCameraFollowStyle::LOCKON: {
+            const double tw = target ? target->get_width() : 0;
+            const double th = target ? target->get_height() : 0;
+            deadzone = VorRect::get((w - tw) * 0.5, (h - th) * 0.5 - th * 0.25, tw, th);
+            break;
+        }
+        case VorCameraFollowStyle::PLATFORMER: {
+            const double dw = w * 0.125;
+            const double dh = h / 3;
+            deadzone = VorRect::get((w - dw) * 0.5, (h - dh) * 0.5 - dh * 0.25, dw, dh);
+            break;
+        }
+        case VorCameraFollowStyle::TOPDOWN:
+        case VorCameraFollowStyle::TOPDOWN_TIGHT: {
+            const double s = std::max(w, h) * (*style == VorCameraFollowStyle::TOPDOWN ? 0.25 : 0.125);
+            deadzone = VorRect::get((w - s) * 0.5, (h - s) * 0.5, s, s);
+            break;
+        }
+        case VorCameraFollowStyle::SCREEN_BY_SCREEN:
+            deadzone = VorRect::get(0, 0, w, h);
+            break;
+        case VorCameraFollowStyle::NO_DEAD_ZONE:
+            break;
+    }
+}
+
+void VorCamera::updateFollow() {
+    if (!target) return;
+    if (!deadzone) {
+        target->getMidpoint(_point);
+        _point->add(targetOffset->x, targetOffset->y);
+        focusOn(_point);
+        return;
+    }
+    const double tx = target->x + targetOffset->x;
+    const double ty = target->y + targetOffset->y;
+    if (style == VorCameraFollowStyle::SCREEN_BY_SCREEN) {
+        // Against the scroll target, not the eased scroll: a lagging scroll would otherwise
+        // push the target a whole view further every step.
+        if (tx >= _scrollTarget->x + width)
+            _scrollTarget->set_x(_scrollTarget->x + width);
+        else if (tx < _scrollTarget->x)
+            _scrollTarget->set_x(_scrollTarget->x - width);
+        if (ty >= _scrollTarget->y + height)
+            _scrollTarget->set_y(_scrollTarget->y + height);
+        else if (ty < _scrollTarget->y)
+            _scrollTarget->set_y(_scrollTarget->y - height);
+    } else {
+        double edge = tx - deadzone->x;
+        if (_scrollTarget->x > edge) _scrollTarget->set_x(edge);
+        edge = tx + target->get_width() - deadzone->x - deadzone->width;
+        if (_scrollTarget->x < edge) _scrollTarget->set_x(edge);
+        edge = ty - deadzone->y;
+        if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
+        edge = ty + target->get_height() - deadzone->y - deadzone->height;
+        if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+    }
+    if (followLerp >= maxLerp()) {
+        scroll->set_x(_scrollTarget->x);
+        scroll->set_y(_scrollTarget->y);
+    } else {
+        const double k = followLerp * stepRate() / 60.0;
+        scroll->set_x(scroll->x + (_scrollTarget->x - scroll->x) * k);
+        scroll->set_y(scroll->y + (_scrollTarget->y - scroll->y) * k);
+    }
+}
+
+void VorCamera::snapToTarget() {
+    if (!target) return;
+    updateFollow();
+    scroll->set_x(_scrollTarget->x);
+    scroll->set_y(_scrollTarget->y);
+}
+
+void VorCamera::focusOn(const Ref<VorPoint>& point) {
+    if (!point) return;
+    scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+    point->putWeak();
+}
+
+void VorCamera::updateScroll() {
+    // The game's zoom is 0 until the game object starts; the camera then counts as unzoomed.
+    const double gameZoom = VorG::initialZoom != 0 ? VorG::initialZoom : 1.0;
+    const double z = zoom / gameZoom;
+    const double dx = width * (z - 1) / (2 * z);
+    const double dy = height * (z - 1) / (2 * z);
+    if (minScrollX && scroll->x < *minScrollX - dx) scroll->set_x(*minScrollX - dx);
+    if (maxScrollX && scroll->x > *maxScrollX + dx - width) scroll->set_x(*maxScrollX + dx - width);
+    if (minScrollY && scroll->y < *minScrollY - dy) scroll->set_y(*minScrollY - dy);
+    if (maxScrollY && scroll->y > *maxScrollY + dy - height) scroll->set_y(*maxScrollY + dy - height);
+}
+
+void VorCamera::setScrollBounds(std::optional<double> minX, std::optional<double> maxX, std::optional<double> minY,
+                                std::optional<double> maxY) {
+    minScrollX = minX;
+    maxScrollX = maxX;
+    minScrollY = minY;
+    maxScrollY = maxY;
+    updateScroll();
+}
+
+void VorCamera::setScrollBoundsRect(double bx, double by, double bw, double bh, bool updateWorld) {
+    if (updateWorld && VorG::worldBounds) {
+        VorG::worldBounds->x = bx;
+        VorG::worldBounds->y = by;
+        VorG::worldBounds->width = bw;
+        VorG::worldBounds->height = bh;
+    }
+    setScrollBounds(bx, bx + bw, by, by + bh);
+}
+
+VorCamera* VorCamera::copyFrom(const Ref<VorCamera>& camera) {
+    if (!camera) return this;
+    setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
+    target = camera->target;
+    if (target) {
+        if (!camera->deadzone) {
+            deadzone = nullptr;
+        } else {
+            if (!deadzone) deadzone = VorRect::get();
+            deadzone->set(camera->deadzone->x, camera->deadzone->y, camera->deadzone->width,
+                          camera->deadzone->height);
+            camera->deadzone->putWeak();
+        }
+    }
+    return this;
+}
+
+void VorCamera::updateFlashOffset() {
+    const Scale s = gameScale();
+    _flashOffset->set_x(width * 0.5 * s.x * initialZoom);
+    _flashOffset->set_y(height * 0.5 * s.y * initialZoom);
+}
+
+void VorCamera::updateFlashSpritePosition() {
+    if (!flashSprite) return;
+    const Scale s = gameScale();
+    flashSprite->set_x(x * s.x + _flashOffset->x);
+    flashSprite->set_y(y * s.y + _flashOffset->y);
+}
+
+void VorCamera::updateScrollRect() {
+    if (!_scrollRect) return;
+    std::optional<platform::geom::Rectangle> rect = _scrollRect->get_scrollRect();
+    if (!rect) return;
+    const Scale s = gameScale();
+    rect->x = 0;
+    rect->y = 0;
+    rect->width = width * initialZoom * s.x;
+    rect->height = height * initialZoom * s.y;
+    _scrollRect->set_scrollRect(rect);
+    _scrollRect->set_x(-0.5 * rect->width);
+    _scrollRect->set_y(-0.5 * rect->height);
+}
+
+void VorCamera::updateInternalSpritePositions() {
+    if (!canvas) return;
+    const Scale s = gameScale();
+    canvas->set_x(width * -0.5 * (scaleX - initialZoom) * s.x);
+    canvas->set_y(height * -0.5 * (scaleY - initialZoom) * s.y);
+    canvas->set_scaleX(totalScaleX);
+    canvas->set_scaleY(totalScaleY);
+}
+
+void VorCamera::setScale(double sx, double sy) {
+    const Scale s = gameScale();
+    scaleX = sx;
+    scaleY = sy;
+    totalScaleX = scaleX * s.x;
+    totalScaleY = scaleY * s.y;
+    updateFlashSpritePosition();
+    updateScrollRect();
+    updateInternalSpritePositions();
+}
+
+double VorCamera::set_alpha(double value) {
+    alpha = std::clamp(value, 0.0, 1.0);
+    if (canvas) canvas->set_alpha(value);
+    return value;
+}
+
+double VorCamera::set_angle(double value) {
+    angle = value;
+    if (flashSprite) flashSprite->set_rotation(value);
+    return value;
+}
+
+int32_t VorCamera::set_color(int32_t value) {
+    color = value;
+    if (canvas) {
+        const auto argb = static_cast<uint32_t>(value);
+        platform::geom::ColorTransform transform = canvas->get_transform().get_colorTransform();
+        transform.redMultiplier = ((argb >> 16) & 0xFF) / 255.0;
+        transform.greenMultiplier = ((argb >> 8) & 0xFF) / 255.0;
+        transform.blueMultiplier = (argb & 0xFF) / 255.0;
+        canvas->get_transform().set_colorTransform(transform);
+    }
+    return value;
+}
+
+bool VorCamera::set_antialiasing(bool value) { return antialiasing = value; }
+
+Ref<graphics::tile::VorDrawTilesItem> VorCamera::startQuadBatch(const Ref<graphics::VorGraphic>& graphic,
+                                                                bool colored, bool hasColorOffsets, Blend blend,
+                                                                bool smooth, const Ref<runtime::Object>& shader) {
+    return _drawStack.startQuadBatch(graphic, colored, hasColorOffsets, blend, smooth, shader);
+}
+
+Ref<graphics::tile::VorDrawTrianglesItem> VorCamera::startTrianglesBatch(const Ref<graphics::VorGraphic>& graphic,
+                                                                         bool smoothing, bool colored,
+                                                                         Blend blend) {
+    return _drawStack.startTrianglesBatch(graphic, smoothing, colored, blend);
+}
+
+Ref<graphics::tile::VorDrawTrianglesItem> VorCamera::getNewDrawTrianglesItem(
+    const Ref<graphics::VorGraphic>& graphic, bool smooth, bool colored, Blend blend) {
+    return _drawStack.getNewDrawTrianglesItem(graphic, smooth, colored, blend);
+}
+
+void VorCamera::drawPixels(const Ref<graphics::frames::VorFrame>& frame, const math::VorMatrix& matrix,
+                           const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
+                           const Ref<runtime::Object>& shader) {
+    if (!frame) return;
+    _drawStack.drawPixels(frame, matrix, transform, blend, smoothing, shader);
+}
+
+void VorCamera::copyPixels(const Ref<graphics::frames::VorFrame>& frame, const platform::geom::Point& destination,
+                           const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
+                           const Ref<runtime::Object>& shader) {
+    if (!frame || !_helperMatrix) return;
+    _helperMatrix->identity();
+    const double ox = frame->offset ? frame->offset->x : 0;
+    const double oy = frame->offset ? frame->offset->y : 0;
+    _helperMatrix->translate(destination.x + ox, destination.y + oy);
+    _drawStack.drawPixels(frame, *_helperMatrix, transform, blend, smoothing, shader);
+}
+
+void VorCamera::drawTriangles(const Ref<graphics::VorGraphic>& graphic, std::span<const double> vertices,
+                              std::span<const int32_t> indices, std::span<const double> uvtData,
+                              std::span<const int32_t> colors, const Ref<VorPoint>& position, Blend blend,
+                              bool smoothing) {
+    if (!_bounds) return;
+    _bounds->x = 0;
+    _bounds->y = 0;
+    _bounds->width = width;
+    _bounds->height = height;
+    _drawStack.drawTriangles(graphic, vertices, indices, uvtData, colors, position, blend, smoothing, _bounds);
+}
+
+void VorCamera::clearDrawStack() { _drawStack.clearDrawStack(); }
+
+void VorCamera::render() {
+    if (canvas) _drawStack.render(*canvas->get_graphics(), antialiasing);
+}
+
+void VorCamera::fill(int32_t fillColor, bool, double fillAlpha, platform::display::Graphics* target) {
+    if (fillAlpha == 0) return;
+    platform::display::Graphics* graphics = target ? target : (canvas ? canvas->get_graphics().get() : nullptr);
+    if (!graphics) return;
+    graphics->beginFill(static_cast<uint32_t>(fillColor), fillAlpha);
+    graphics->drawRect(-1, -1, width + 2, height + 2);
+    graphics->endFill();
+}
+
+void VorCamera::flash(int32_t flashColor, double duration, const Callback& onComplete, bool force) {
+    if (!force && _fxFlashAlpha > 0) return;
+    _fxFlashColor = flashColor;
+    _fxFlashDuration = duration <= 0 ? 0.000001 : duration;
+    _fxFlashComplete = onComplete;
+    _fxFlashAlpha = 1;
+}
+
+void VorCamera::fade(int32_t fadeColor, double duration, bool fadeIn, const Callback& onComplete, bool force) {
+    if (!_fxFadeCompleted && !force) return;
+    _fxFadeColor = fadeColor;
+    _fxFadeIn = fadeIn;
+    _fxFadeDuration = duration <= 0 ? 0.000001 : duration;
+    _fxFadeComplete = onComplete;
+    _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
+    _fxFadeCompleted = false;
+}
+
+void VorCamera::shake(double intensity, double duration, const Callback& onComplete, bool force,
+                      util::VorAxes axes) {
+    if (!force && _fxShakeDuration > 0) return;
+    _fxShakeIntensity = intensity;
+    _fxShakeComplete = onComplete;
+    _fxShakeAxes = axes;
+    _fxShakeDuration = duration;
+}
+
+void VorCamera::stopFX() {
+    _fxFlashAlpha = 0;
+    _fxFadeAlpha = 0;
+    // A stopped fade is over too: it neither resumes nor calls back.
+    _fxFadeCompleted = true;
+    _fxShakeDuration = 0;
+    updateFlashSpritePosition();
+}
+
+void VorCamera::setFilters(const runtime::Value& filters) { _filters = filters; }
+
+void VorCamera::updateFlash(double elapsed) {
+    if (_fxFlashAlpha > 0) {
+        _fxFlashAlpha -= elapsed / _fxFlashDuration;
+        if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete->call({});
+    }
+}
+
+void VorCamera::updateFade(double elapsed) {
+    if (_fxFadeCompleted) return;
+    if (_fxFadeIn) {
+        _fxFadeAlpha -= elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha <= 0) {
+            _fxFadeAlpha = 0;
+            completeFade();
+        }
+    } else {
+        _fxFadeAlpha += elapsed / _fxFadeDuration;
+        if (_fxFadeAlpha >= 1) {
+            _fxFadeAlpha = 1;
+            completeFade();
+        }
+    }
+}
+
+void VorCamera::completeFade() {
+    _fxFadeCompleted = true;
+    if (_fxFadeComplete) _fxFadeComplete->call({});
+}
+
+void VorCamera::updateShake(double elapsed) {
+    if (_fxShakeDuration <= 0) return;
+    _fxShakeDuration -= elapsed;
+    if (_fxShakeDuration <= 0) {
+        if (_fxShakeComplete) _fxShakeComplete->call({});
+        return;
+    }
+    if (!flashSprite || !VorG::random) return;
+    const Scale s = gameScale();
+    if (_fxShakeAxes != util::VorAxes::Y) {
+        const double reach = _fxShakeIntensity * width;
+        flashSprite->set_x(flashSprite->get_x() + VorG::random->float_(-reach, reach) * zoom * s.x);
+    }
+    if (_fxShakeAxes != util::VorAxes::X) {
+        const double reach = _fxShakeIntensity * height;
+        flashSprite->set_y(flashSprite->get_y() + VorG::random->float_(-reach, reach) * zoom * s.y);
+    }
+}
+
+void VorCamera::drawFX() {
+    if (_fxFlashAlpha > 0) {
+        double a = static_cast<double>((static_cast<uint32_t>(_fxFlashColor) >> 24) & 0xFF);
+        if (a == 0) a = 255;
+        fill(_fxFlashColor & 0x00FFFFFF, true, a * _fxFlashAlpha / 255.0);
+    }
+    if (_fxFadeAlpha > 0) {
+        double a = static_cast<double>((static_cast<uint32_t>(_fxFadeColor) >> 24) & 0xFF);
+        if (a == 0) a = 255;
+        fill(_fxFadeColor & 0x00FFFFFF, true, a * _fxFadeAlpha / 255.0);
+    }
+}
+
+runtime::ClassInfo& VorCamera::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.VorCamera", &VorBasic::staticClassInfo());
+        runtime::ClassBuilder<VorCamera>(i)
+            .property("x", &VorCamera::get_x, &VorCamera::set_x)
+            .property("y", &VorCamera::get_y, &VorCamera::set_y)
+            .property("width", &VorCamera::get_width, &VorCamera::set_width)
+            .property("height", &VorCamera::get_height, &VorCamera::set_height)
+            .property("zoom", &VorCamera::get_zoom, &VorCamera::set_zoom)
+            .property("followLerp", &VorCamera::get_followLerp, &VorCamera::set_followLerp)
+            .property("alpha", &VorCamera::get_alpha, &VorCamera::set_alpha)
+            .property("angle", &VorCamera::get_angle, &VorCamera::set_angle)
+            .property("color", &VorCamera::get_color, &VorCamera::set_color)
+            .property("antialiasing", &VorCamera::get_antialiasing, &VorCamera::set_antialiasing)
+            .field("scaleX", &VorCamera::scaleX)
+            .field("scaleY", &VorCamera::scaleY)
+            .field("totalScaleX", &VorCamera::totalScaleX)
+            .field("totalScaleY", &VorCamera::totalScaleY)
+            .field("target", &VorCamera::target)
+            .field("targetOffset", &VorCamera::targetOffset)
+            .field("deadzone", &VorCamera::deadzone)
+            .field("scroll", &VorCamera::scroll)
+            .field("bgColor", &VorCamera::bgColor)
+            .field("useBgAlphaBlending", &VorCamera::useBgAlphaBlending)
+            .field("flashSprite", &VorCamera::flashSprite)
+            .field("pixelPerfectRender", &VorCamera::pixelPerfectRender)
+            .field("followLead", &VorCamera::followLead)
+            .field("filtersEnabled", &VorCamera::filtersEnabled)
+            .field("initialZoom", &VorCamera::initialZoom)
+            .field("canvas", &VorCamera::canvas)
+            .method("setPosition", &VorCamera::setPosition)
+            .method("setSize", &VorCamera::setSize)
+            .method("onResize", &VorCamera::onResize)
+            .method("updateFollow", &VorCamera::updateFollow)
+            .method("snapToTarget", &VorCamera::snapToTarget)
+            .method("focusOn", &VorCamera::focusOn)
+            .method("updateScroll", &VorCamera::updateScroll)
+            .method("setScrollBoundsRect", &VorCamera::setScrollBoundsRect)
+            .method("clearDrawStack", &VorCamera::clearDrawStack)
+            .method("render", &VorCamera::render)
+            .method("stopFX", &VorCamera::stopFX)
+            .method("drawFX", &VorCamera::drawFX)
+            .method("setFilters", &VorCamera::setFilters)
+            .method("shake", &VorCamera::shake)
+            .method("flash", &VorCamera::flash)
+            .method("fade", &VorCamera::fade)
+            .constructor<int32_t, int32_t, int32_t, int32_t, double>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda
