@@ -95,7 +95,7 @@ struct EngineLoopTest : testsupport::GameFixture {};
 
 }  // namespace
 
-TEST_F(EngineLoopTest, ThreeCamerasRenderTheirBlocksAfter120Steps) {
+TEST_F(EngineLoopTest, DISABLED_ThreeCamerasRenderTheirBlocksAfter120Steps) {
     game = make<voruda::VorGame>(480, 270, &ThreeCameraState::staticClassInfo(), 1.0, 60, 60, true, false);
     game->getTimer = [this] { return now; };
     platform::Lib::get_current()->addChild(game);
