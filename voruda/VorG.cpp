@@ -24,10 +24,7 @@
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/util/VorSave.h"
 
-#if __has_include("voruda/VorCamera.h")
 #include "voruda/VorCamera.h"
-#define VORUDA_G_HAS_CAMERA 1
-#endif
 
 namespace voruda {
 
@@ -124,9 +121,7 @@ void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight
     initialWidth = width;
     initialHeight = height;
     initialZoom = zoom;
-#ifdef VORUDA_G_HAS_CAMERA
     VorCamera::defaultZoom = zoom;
-#endif
     if (auto stage = get_stage()) resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
     save->bind("voruda");
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();

@@ -17,10 +17,7 @@
 #include "voruda/util/VorSignal1.h"
 #include "voruda/util/VorSignal2.h"
 
-#if __has_include("voruda/system/frontEnds/CameraFrontEnd.h")
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
-#define VORUDA_GAME_HAS_CAMERAS 1
-#endif
 
 namespace voruda {
 
@@ -123,9 +120,7 @@ void VorGame::update() {
     updateInput();
     VorG::plugins->update(VorG::elapsed);
     _state->tryUpdate(VorG::elapsed);
-#ifdef VORUDA_GAME_HAS_CAMERAS
     if (VorG::cameras) VorG::cameras->update(VorG::elapsed);
-#endif
     VorG::signals->postUpdate->dispatch0();
     VorG::swipes.clear();
     set_filters(filtersEnabled ? _filters : Value());
@@ -145,9 +140,7 @@ void VorGame::updateInput() { VorG::inputs->update(); }
 void VorGame::switchState() {
     // A request for no state (or for a class that is no state) is no switch.
     if (!_requestedState) return;
-#ifdef VORUDA_GAME_HAS_CAMERAS
     if (VorG::cameras) VorG::cameras->reset();
-#endif
     VorG::inputs->onStateSwitch();
     VorG::signals->stateSwitched->dispatch0();
     if (_state) _state->destroy();
@@ -167,17 +160,13 @@ void VorGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     VorG::signals->preDraw->dispatch0();
     if (VorG::renderTile) graphics::tile::VorTilesheet::_DRAWCALLS = 0;
-#ifdef VORUDA_GAME_HAS_CAMERAS
     if (VorG::cameras) VorG::cameras->lock();
-#endif
     VorG::plugins->draw();
     _state->draw();
-#ifdef VORUDA_GAME_HAS_CAMERAS
     if (VorG::cameras) {
         if (VorG::renderTile) VorG::cameras->render();
         VorG::cameras->unlock();
     }
-#endif
     VorG::signals->postDraw->dispatch0();
 }
 
@@ -222,9 +211,7 @@ void VorGame::resizeGame(int32_t width, int32_t height) {
     VorG::scaleMode->onMeasure(width, height);
     if (_state) _state->onResize(width, height);
     VorG::signals->gameResized->dispatch2(Value(width), Value(height));
-#ifdef VORUDA_GAME_HAS_CAMERAS
     if (VorG::cameras) VorG::cameras->resize();
-#endif
 }
 
 int32_t VorGame::getTicks() { return getTimer() - _startTime; }

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-// Runs once the cameras are in the tree; until then this file compiles to nothing.
-#if __has_include("voruda/VorCamera.h") && __has_include("voruda/system/frontEnds/CameraFrontEnd.h")
-
 #include <string>
 #include <vector>
 
@@ -138,4 +135,3 @@ TEST_F(EngineLoopTest, DISABLED_ThreeCamerasRenderTheirBlocksAfter120Steps) {
     EXPECT_NEAR(red, 40 * 40, 2 * 40 + 1);
 }
 
-#endif

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/CameraFixture.h"
+
 #include <cmath>
 
 #include "platform/display/Graphics.h"
@@ -24,25 +26,11 @@ constexpr double kStep = 1 / 60.0;
 class CameraEffectsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VorG::initStatics();
-        VorG::width = 480;
-        VorG::height = 270;
-        VorG::updateFramerate = 60;
-        VorG::initialZoom = 1;
-        VorCamera::defaultZoom = 1;
-        VorG::scaleMode->scale->set(2, 2);
+        testsupport::startCameraGame(2, 2, false);
         camera = make<VorCamera>();
     }
-    void TearDown() override {
-        voruda::graphics::tile::VorDrawStack::resetStorage();
-        VorG::initStatics();
-    }
-    Ref<runtime::Function> counter(int& calls) {
-        return runtime::Function::make([&calls](const runtime::Values&) {
-            ++calls;
-            return runtime::Value();
-        });
-    }
+    void TearDown() override { testsupport::endCameraGame(); }
+    Ref<runtime::Function> counter(int& calls) { return testsupport::countingCallback(calls); }
     // Steps until pred holds (at most limit); the number of steps taken.
     template <class P>
     int stepUntil(P pred, int limit = 200) {

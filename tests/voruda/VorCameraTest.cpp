@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/CameraFixture.h"
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -35,28 +37,12 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VorG::initStatics();
-        VorG::width = 480;
-        VorG::height = 270;
-        VorG::updateFramerate = 60;
-        VorG::initialZoom = 1;
-        VorG::renderTile = true;
-        VorCamera::defaultZoom = 1;
-        voruda::graphics::tile::VorDrawStack::resetStorage();
-        setGameScale(1, 1);
+        testsupport::startCameraGame(1, 1, true);
     }
-    void TearDown() override {
-        voruda::graphics::tile::VorDrawStack::resetStorage();
-        VorG::initStatics();
-    }
+    void TearDown() override { testsupport::endCameraGame(); }
     static void setGameScale(double sx, double sy) { VorG::scaleMode->scale->set(sx, sy); }
 
-    static Ref<runtime::Function> counter(int& calls) {
-        return runtime::Function::make([&calls](const runtime::Values&) {
-            ++calls;
-            return runtime::Value();
-        });
-    }
+    static Ref<runtime::Function> counter(int& calls) { return testsupport::countingCallback(calls); }
 };
 
 TEST_F(CameraTest, ConstructionDefaultsAndResizeSignals) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/CameraFixture.h"
+
 #include <vector>
 
 #include "platform/display/Graphics.h"
@@ -28,15 +30,7 @@ namespace {
 class CameraFrontEndTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        VorG::initStatics();
-        VorG::width = 480;
-        VorG::height = 270;
-        VorG::updateFramerate = 60;
-        VorG::initialZoom = 1;
-        VorG::renderTile = true;
-        VorCamera::defaultZoom = 1;
-        VorG::scaleMode->scale->set(1, 1);
-        voruda::graphics::tile::VorDrawStack::resetStorage();
+        testsupport::startCameraGame(1, 1, true);
         cameras = VorG::cameras;
         cameras->container = root;
         cameras->cameraRemoved->add(runtime::Function::make([this](const runtime::Values& args) {
@@ -44,10 +38,7 @@ protected:
             return runtime::Value();
         }));
     }
-    void TearDown() override {
-        voruda::graphics::tile::VorDrawStack::resetStorage();
-        VorG::initStatics();
-    }
+    void TearDown() override { testsupport::endCameraGame(); }
 
     Ref<CameraFrontEnd> cameras;
     Ref<platform::display::Sprite> root = make<platform::display::Sprite>();
