@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/math/VorVelocity.h"
@@ -23,20 +24,26 @@ namespace {
 constexpr int32_t kObjectType = 1;
 constexpr int32_t kTilemapType = 3;
 
-// The view a screen-space question measures against. Cameras are a later layer of the engine;
-// until one is given (or is the default), every view is the game area standing unscrolled at
-// the world origin, and pixel snapping is left to the object.
+// The view a screen-space question measures against. Without any camera (none given and no
+// default), the view is the game area standing unscrolled at the world origin, and pixel
+// snapping is left to the object.
 struct Scroll {
     double x = 0;
     double y = 0;
 };
-Scroll scrollOf(const Ref<VorCamera>&) { return {}; }
+Scroll scrollOf(const Ref<VorCamera>& camera) {
+    if (!camera || !camera->scroll) return {};
+    return {camera->scroll->x, camera->scroll->y};
+}
 struct Size {
     double width = 0;
     double height = 0;
 };
-Size viewSizeOf(const Ref<VorCamera>&) { return {static_cast<double>(VorG::width), static_cast<double>(VorG::height)}; }
-bool pixelPerfectRenderOf(const Ref<VorCamera>&) { return false; }
+Size viewSizeOf(const Ref<VorCamera>& camera) {
+    if (!camera) return {static_cast<double>(VorG::width), static_cast<double>(VorG::height)};
+    return {static_cast<double>(camera->get_width()), static_cast<double>(camera->get_height())};
+}
+bool pixelPerfectRenderOf(const Ref<VorCamera>& camera) { return camera && camera->pixelPerfectRender; }
 Ref<VorCamera> viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
 
 // Tilemaps answer overlap and separation questions themselves, through their own tests; a tilemap
@@ -565,6 +572,15 @@ runtime::ClassInfo& VorObject::staticClassInfo() {
             .method("getMidpoint", &VorObject::getMidpoint)
             .method("getHitbox", &VorObject::getHitbox)
             .method("inWorldBounds", &VorObject::inWorldBounds)
+            .method("getScreenPosition", &VorObject::getScreenPosition)
+            .method("getBoundingBox", &VorObject::getBoundingBox)
+            .method("isPixelPerfectRender", &VorObject::isPixelPerfectRender)
+            .method("isOnScreen", &VorObject::isOnScreen)
+            .method("overlaps", &VorObject::overlaps)
+            .method("overlapsAt", &VorObject::overlapsAt)
+            .method("overlapsPoint", &VorObject::overlapsPoint)
+            .method("overlapsCallback", &VorObject::overlapsCallback)
+            .method("overlapsAtCallback", &VorObject::overlapsAtCallback)
             .method("isTouching", &VorObject::isTouching)
             .method("justTouched", &VorObject::justTouched)
             .method("toString", &VorObject::toString)

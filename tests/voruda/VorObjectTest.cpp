@@ -4,6 +4,7 @@
 
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/group/VorTypedGroup.h"
@@ -13,6 +14,7 @@
 using runtime::make;
 using runtime::Ref;
 using runtime::Value;
+using voruda::VorCamera;
 using voruda::VorG;
 using voruda::VorObject;
 using voruda::group::VorTypedGroup;
@@ -470,4 +472,49 @@ TEST_F(VorObjectTest, TextFormListsPositionSizeVisibilityAndVelocity) {
         ASSERT_NE(found, std::string::npos) << label << " in " << text;
         at = found;
     }
+}
+
+TEST_F(VorObjectTest, ScreenSpaceFollowsTheCameraScroll) {
+    VorG::width = 480;
+    VorG::height = 270;
+    auto camera = make<VorCamera>(0, 0, 100, 50);
+    camera->scroll->set(0.5, 0);
+    auto o = make<VorObject>(10.7, 0, 10, 10);
+    o->pixelPerfectPosition = true;
+    auto p = o->getScreenPosition(nullptr, camera);
+    EXPECT_EQ(p->x, 9.5);  // floored first, then the scroll taken off
+
+    camera->scroll->set(50, 0);
+    o->pixelPerfectPosition = false;
+    o->set_x(140);
+    EXPECT_TRUE(o->isOnScreen(camera));
+    o->set_x(150);
+    EXPECT_FALSE(o->isOnScreen(camera));
+    VorG::camera = camera;  // the default from now on
+    EXPECT_FALSE(o->isOnScreen());
+    o->set_x(40.5);
+    EXPECT_TRUE(o->isOnScreen());
+
+    // A point is moved by the full scroll, whatever the object's scroll factor.
+    auto fixed = make<VorObject>(10, 20, 5, 5);
+    fixed->scrollFactor->set(0, 0);
+    EXPECT_TRUE(fixed->overlapsPoint(VorPoint::weak(62, 22), true));
+    EXPECT_FALSE(fixed->overlapsPoint(VorPoint::weak(62, 22)));
+    auto moving = make<VorObject>(10, 20, 5, 5);
+    EXPECT_TRUE(fixed->overlaps(moving));
+    EXPECT_FALSE(fixed->overlaps(moving, true));
+    EXPECT_EQ(fixed->callMethod("overlapsPoint", {Value(VorPoint::weak(62, 22)), Value(true), Value(camera)}),
+              Value(true));
+
+    // Pixel snapping falls back to the camera's.
+    auto box = make<VorObject>(0.5, 0, 10.9, 4.2);
+    EXPECT_FALSE(box->isPixelPerfectRender());
+    camera->pixelPerfectRender = true;
+    EXPECT_TRUE(box->isPixelPerfectRender());
+    EXPECT_EQ(box->getBoundingBox()->x, -50);  // floor(0.5 - 50)
+    EXPECT_EQ(box->getBoundingBox()->width, 10);
+    box->set_pixelPerfectRender(false);
+    EXPECT_EQ(box->getBoundingBox()->x, -49.5);
+    p->put();
+    camera->destroy();
 }
