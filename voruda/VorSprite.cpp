@@ -1,0 +1,847 @@
+#include "voruda/VorSprite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
+#include "runtime/ThrownValue.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/animation/VorAnimation.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/graphics/frames/VorImageFrame.h"
+#include "voruda/graphics/frames/VorTileFrames.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/util/VorBitmapDataUtil.h"
+#include "voruda/util/VorColorTransformUtil.h"
+#include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda {
+
+using graphics::VorGraphic;
+using graphics::frames::VorFrameType;
+using graphics::frames::VorTileFrames;
+using math::VorPoint;
+using math::VorRect;
+using platform::display::BitmapData;
+using runtime::Ref;
+using runtime::Value;
+using util::VorColor;
+using util::VorColorTransformUtil;
+using util::VorDestroyUtil;
+
+namespace {
+
+// The circle that holds a rotated or scaled sprite is measured with this value of √2, not a
+// more precise one, so the culling edge stays where it always was.
+constexpr double kSqrt2 = 1.41421356237;
+
+struct View {
+    double scrollX = 0;
+    double scrollY = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// Without any camera the view is the game area, unscrolled.
+View viewOf(const Ref<VorCamera>& camera) {
+    if (!camera) return {0, 0, static_cast<double>(VorG::width), static_cast<double>(VorG::height)};
+    View v{0, 0, static_cast<double>(camera->get_width()), static_cast<double>(camera->get_height())};
+    if (camera->scroll) {
+        v.scrollX = camera->scroll->x;
+        v.scrollY = camera->scroll->y;
+    }
+    return v;
+}
+
+int32_t colorByte(double multiplier) { return std::clamp(runtime::Num::roundInt(multiplier * 255), 0, 255); }
+
+std::string keyOf(const Ref<VorGraphic>& graphic) { return graphic->key.value_or(std::string()); }
+
+}  // namespace
+
+void VorSprite::construct(double x_, double y_, const Value& graphic_) {
+    VorObject::construct(x_, y_);
+    set_useFramePixels(VorG::renderBlit);
+    if (!graphic_.isNull()) loadGraphic(graphic_);
+}
+
+void VorSprite::initVars() {
+    VorObject::initVars();
+    animation = runtime::make<animation::VorAnimationController>(this);
+    _flashPoint = platform::geom::Point();
+    _flashRect = platform::geom::Rectangle();
+    _flashRect2 = platform::geom::Rectangle();
+    _flashPointZero = platform::geom::Point();
+    offset = VorPoint::get(0, 0);
+    origin = VorPoint::get(0, 0);
+    scale = VorPoint::get(1, 1);
+    _halfSize = VorPoint::get(0, 0);
+    _matrix.identity();
+    colorTransform = std::make_unique<platform::geom::ColorTransform>();
+}
+
+// ---- Graphics and frames ----
+
+Ref<VorSprite> VorSprite::clone() {
+    auto copy = runtime::make<VorSprite>();
+    copy->loadGraphicFromSprite(std::static_pointer_cast<VorSprite>(shared_from_this()));
+    return copy;
+}
+
+VorSprite* VorSprite::loadGraphicFromSprite(const Ref<VorSprite>& sprite) {
+    if (!sprite) return this;
+    set_frames(sprite->frames);
+    bakedRotationAngle = sprite->bakedRotationAngle;
+    if (bakedRotationAngle > 0) {
+        set_width(sprite->get_width());
+        set_height(sprite->get_height());
+        centerOffsets(false);
+    }
+    set_antialiasing(sprite->antialiasing);
+    if (animation && sprite->animation) animation->copyFrom(sprite->animation);
+    graphicLoaded();
+    set_clipRect(sprite->clipRect);
+    return this;
+}
+
+VorSprite* VorSprite::loadGraphic(const Value& source, bool animated, int32_t frameWidth_, int32_t frameHeight_,
+                                  bool unique, OptString key) {
+    if (!VorG::bitmap) return this;
+    GraphicRef graph = VorG::bitmap->add(source, unique, std::move(key));
+    if (!graph) return this;
+
+    if (frameWidth_ == 0) {
+        frameWidth_ = animated ? graph->height : graph->width;
+        frameWidth_ = std::min(frameWidth_, graph->width);
+    }
+    if (frameHeight_ == 0) {
+        frameHeight_ = animated ? frameWidth_ : graph->height;
+        frameHeight_ = std::min(frameHeight_, graph->height);
+    }
+
+    // A grid of zero-sized cells would have no frames at all: the whole image stands in for it.
+    if (animated && frameWidth_ > 0 && frameHeight_ > 0) {
+        set_frames(VorTileFrames::fromGraphic(graph, VorPoint::get(frameWidth_, frameHeight_)));
+    } else {
+        set_frames(graph->get_imageFrame());
+    }
+    return this;
+}
+
+VorSprite* VorSprite::loadRotatedGraphic(const Value& source, int32_t rotations, int32_t frame_, bool antiAliasing,
+                                         bool autoBuffer, OptString key) {
+    if (!VorG::bitmap) return this;
+    GraphicRef brushGraphic = VorG::bitmap->add(source, false, std::move(key));
+    if (!brushGraphic || !brushGraphic->bitmap) return this;
+    rotations = std::max(rotations, 1);
+
+    BitmapRef brush = brushGraphic->bitmap;
+    std::string k = keyOf(brushGraphic);
+    BitmapRef cut;
+    if (frame_ >= 0) {
+        int32_t size = brush->get_height();
+        int32_t count = size > 0 ? brush->get_width() / size : 0;
+        if (count <= 0) {
+            // No whole square frame in the strip: the whole bitmap is the one frame.
+            frame_ = 0;
+        } else {
+            if (count <= frame_) frame_ = frame_ % count;
+            cut = runtime::make<BitmapData>(size, size, true, 0u);
+            _flashRect = platform::geom::Rectangle(frame_ * size, 0, size, size);
+            cut->copyPixels(*brush, _flashRect, _flashPointZero, nullptr, nullptr, false);
+            brush = cut;
+        }
+        k += ":" + std::to_string(frame_);
+    }
+    k += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+
+    GraphicRef sheet = VorG::bitmap->get(k);
+    if (!sheet) {
+        BitmapRef rotated = util::VorBitmapDataUtil::generateRotations(brush, rotations, antiAliasing, autoBuffer);
+        sheet = VorGraphic::fromBitmapData(rotated, false, k);
+    }
+
+    int32_t brushWidth = brush->get_width();
+    int32_t brushHeight = brush->get_height();
+    int32_t cell = brushHeight > brushWidth ? brushHeight : brushWidth;
+    if (autoBuffer) cell = runtime::Num::toInt(cell * 1.5);
+    // The cut-out square only served to make the sheet.
+    if (cut) cut->dispose();
+
+    if (sheet && cell > 0) set_frames(VorTileFrames::fromGraphic(sheet, VorPoint::get(cell, cell)));
+    if (autoBuffer) {
+        set_width(brushWidth);
+        set_height(brushHeight);
+        centerOffsets(false);
+    }
+    bakedRotationAngle = 360.0 / rotations;
+    if (animation) animation->createPrerotated();
+    return this;
+}
+
+VorSprite* VorSprite::loadRotatedFrame(const FrameRef& frame_, int32_t rotations, bool antiAliasing,
+                                       bool autoBuffer) {
+    if (!frame_ || !VorG::bitmap) return this;
+    GraphicRef parent = frame_->get_parent();
+    std::string k = parent ? keyOf(parent) : std::string();
+    if (frame_->name) {
+        k += ":" + *frame_->name;
+    } else {
+        k += ":" + (frame_->frame ? frame_->frame->toString() : VorRect().toString());
+    }
+    GraphicRef rotatedSource = VorG::bitmap->get(k);
+    if (!rotatedSource) rotatedSource = VorGraphic::fromBitmapData(frame_->paint(), false, k);
+    if (!rotatedSource) return this;
+    return loadRotatedGraphic(Value(rotatedSource), rotations, -1, antiAliasing, autoBuffer);
+}
+
+VorSprite* VorSprite::makeGraphic(int32_t width_, int32_t height_, VorColor color_, bool unique, OptString key) {
+    if (!VorG::bitmap) return this;
+    GraphicRef graph = VorG::bitmap->create(width_, height_, static_cast<uint32_t>(color_.value), unique,
+                                            std::move(key));
+    if (graph) set_frames(graph->get_imageFrame());
+    return this;
+}
+
+void VorSprite::graphicLoaded() {}
+
+void VorSprite::resetHelpers() {
+    resetFrameSize();
+    resetSizeFromFrame();
+    _flashRect2.x = 0;
+    _flashRect2.y = 0;
+    if (graphic) {
+        _flashRect2.width = graphic->width;
+        _flashRect2.height = graphic->height;
+    }
+    centerOrigin();
+}
+
+VorSprite* VorSprite::setFrames(const FramesRef& frames_, bool keepAnimations) {
+    if (!keepAnimations || !frames_ || !animation) {
+        set_frames(frames_);
+        return this;
+    }
+    auto animations = animation->_animations;
+    int32_t index = animation->frameIndex;
+    bool reversed = false;
+    int32_t position = 0;
+    std::optional<std::string> name;
+    if (auto current = animation->_curAnim) {
+        reversed = current->reversed;
+        position = current->curFrame;
+        name = current->name;
+    }
+    // Nothing for the frame change to destroy while the map is out.
+    animation->_animations = nullptr;
+    set_frames(frames_);
+    set_frame(frames_->getByIndex(index));
+    animation->_animations = animations;
+    if (name) animation->play(name, false, reversed, position);
+    return this;
+}
+
+void VorSprite::resetSize() {
+    _flashRect = platform::geom::Rectangle(0, 0, frameWidth, frameHeight);
+}
+
+void VorSprite::resetFrameSize() {
+    if (frame && frame->sourceSize) {
+        frameWidth = runtime::Num::toInt(frame->sourceSize->x);
+        frameHeight = runtime::Num::toInt(frame->sourceSize->y);
+    }
+    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    resetSize();
+}
+
+void VorSprite::resetSizeFromFrame() {
+    set_width(frameWidth);
+    set_height(frameHeight);
+}
+
+void VorSprite::resetFrame() { set_frame(frame); }
+
+// ---- Hitbox and points ----
+
+void VorSprite::setGraphicSize(int32_t width_, int32_t height_) {
+    if (width_ <= 0 && height_ <= 0) return;
+    // A frame side of 0 would store an infinite or undefined scale.
+    if (frameWidth == 0 || frameHeight == 0 || !scale) return;
+    double sx = width_ / static_cast<double>(frameWidth);
+    double sy = height_ / static_cast<double>(frameHeight);
+    scale->set(sx, sy);
+    if (width_ <= 0) {
+        scale->set_x(sy);
+    } else if (height_ <= 0) {
+        scale->set_y(sx);
+    }
+}
+
+void VorSprite::updateHitbox() {
+    if (!scale) return;
+    set_width(std::fabs(scale->x) * frameWidth);
+    set_height(std::fabs(scale->y) * frameHeight);
+    if (offset) offset->set(-0.5 * (get_width() - frameWidth), -0.5 * (get_height() - frameHeight));
+    centerOrigin();
+}
+
+void VorSprite::centerOffsets(bool adjustPosition) {
+    if (!offset) return;
+    offset->set_x((frameWidth - get_width()) * 0.5);
+    offset->set_y((frameHeight - get_height()) * 0.5);
+    if (adjustPosition) {
+        set_x(x + offset->x);
+        set_y(y + offset->y);
+    }
+}
+
+void VorSprite::centerOrigin() {
+    if (origin) origin->set(frameWidth * 0.5, frameHeight * 0.5);
+}
+
+Ref<VorPoint> VorSprite::getGraphicMidpoint(Ref<VorPoint> point) {
+    if (!point) point = VorPoint::get();
+    point->set(x + frameWidth * 0.5, y + frameHeight * 0.5);
+    return point;
+}
+
+// ---- Facing, flips, angle ----
+
+void VorSprite::setFacingFlip(int32_t direction, bool flipX_, bool flipY_) {
+    _facingFlip[direction] = FacingFlip{flipX_, flipY_};
+}
+
+int32_t VorSprite::set_facing(int32_t direction) {
+    auto found = _facingFlip.find(direction);
+    if (found != _facingFlip.end()) {
+        FacingFlip flips = found->second;
+        set_flipX(flips.x);
+        set_flipY(flips.y);
+    }
+    return facing = direction;
+}
+
+bool VorSprite::set_flipX(bool value) {
+    _facingHorizontalMult = value ? -1 : 1;
+    if (flipX != value) dirty = true;
+    return flipX = value;
+}
+
+bool VorSprite::set_flipY(bool value) {
+    _facingVerticalMult = value ? -1 : 1;
+    if (flipY != value) dirty = true;
+    return flipY = value;
+}
+
+bool VorSprite::checkFlipX() const {
+    bool doFlip = _frame ? flipX != _frame->flipX : flipX;
+    if (animation && animation->_curAnim) doFlip = doFlip != animation->_curAnim->flipX;
+    return doFlip;
+}
+
+bool VorSprite::checkFlipY() const {
+    bool doFlip = _frame ? flipY != _frame->flipY : flipY;
+    if (animation && animation->_curAnim) doFlip = doFlip != animation->_curAnim->flipY;
+    return doFlip;
+}
+
+double VorSprite::set_angle(double value) {
+    // A NaN on either side counts as a change.
+    bool changed = !(value == angle);
+    VorObject::set_angle(value);
+    if (changed) {
+        _angleChanged = true;
+        if (animation) animation->update(0);
+    }
+    return value;
+}
+
+void VorSprite::updateTrig() {
+    if (!_angleChanged) return;
+    double radians = angle * (std::numbers::pi / 180);
+    _sinAngle = std::sin(radians);
+    _cosAngle = std::cos(radians);
+    _angleChanged = false;
+}
+
+// ---- Life cycle ----
+
+void VorSprite::update(double elapsed) {
+    VorObject::update(elapsed);
+    updateAnimation(elapsed);
+}
+
+void VorSprite::updateAnimation(double elapsed) {
+    if (animation) animation->update(elapsed);
+}
+
+void VorSprite::destroy() {
+    VorObject::destroy();
+    animation = VorDestroyUtil::destroy(animation);
+    offset = VorDestroyUtil::put(offset);
+    origin = VorDestroyUtil::put(origin);
+    scale = VorDestroyUtil::put(scale);
+    _halfSize = VorDestroyUtil::put(_halfSize);
+    framePixels = VorDestroyUtil::dispose(framePixels);
+    _flashPoint = platform::geom::Point();
+    _flashRect = platform::geom::Rectangle();
+    _flashRect2 = platform::geom::Rectangle();
+    _flashPointZero = platform::geom::Point();
+    _matrix.identity();
+    colorTransform.reset();
+    set_blend(std::nullopt);
+    set_frames(nullptr);
+    set_graphic(nullptr);
+    _frame = VorDestroyUtil::destroy(_frame);
+    _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+    shader = nullptr;
+}
+
+// ---- Frame properties ----
+
+VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
+    if (animation) animation->destroyAnimations();
+    if (value) {
+        set_graphic(value->get_parent());
+        frames = value;
+        set_frame(value->frames.empty() ? nullptr : value->frames.front());
+        numFrames = value->get_numFrames();
+        if (numFrames == 0) {
+            // An empty collection leaves nothing to draw; the next draw falls back to the logo.
+            frame = nullptr;
+            _frame = VorDestroyUtil::destroy(_frame);
+            _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+        }
+        resetHelpers();
+        bakedRotationAngle = 0;
+        if (animation) animation->set_frameIndex(0);
+        graphicLoaded();
+    } else {
+        frames = nullptr;
+        set_frame(nullptr);
+        // The drawn copy would still point into the graphic released below.
+        frame = nullptr;
+        _frame = VorDestroyUtil::destroy(_frame);
+        _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+        numFrames = 0;
+        set_graphic(nullptr);
+    }
+    set_clipRect(nullptr);
+    return value;
+}
+
+VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
+    frame = value;
+    if (frame) {
+        resetFrameSize();
+        dirty = true;
+    } else if (frames && numFrames > 0 && !frames->frames.empty()) {
+        frame = frames->frames.front();
+        dirty = true;
+    } else {
+        return nullptr;
+    }
+    _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    return frame;
+}
+
+VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
+    // Counting in before counting out keeps a graphic that is handed over to itself alive.
+    if (value && value != graphic) value->set_useCount(value->get_useCount() + 1);
+    if (graphic && graphic != value) {
+        GraphicRef old = graphic;
+        old->set_useCount(old->get_useCount() - 1);
+    }
+    return graphic = value;
+}
+
+// ---- Drawing ----
+
+void VorSprite::draw() {
+    checkEmptyFrame();
+    // Even the default logo may be missing: then there is nothing to draw.
+    if (!_frame) return;
+    if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
+    if (dirty) calcFrame(useFramePixels);
+    if (!_point || !offset || !origin || !scale) return;
+    VorCameraList cameras = get_cameras();
+    if (!cameras) return;
+    for (std::size_t i = 0; i < cameras->size(); ++i) {
+        Ref<VorCamera> camera = (*cameras)[i];
+        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        getScreenPosition(_point, camera);
+        _point->subtractPoint(offset);
+        drawComplex(camera);
+    }
+}
+
+void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
+    if (!camera || !_frame || !origin || !scale || !_point) return;
+    // The baked copy already carries the flips and the colour: it is drawn as it is.
+    bool baked = _frameGraphic != nullptr;
+    _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
+    _matrix.translate(-origin->x, -origin->y);
+    _matrix.scale(scale->x, scale->y);
+    if (bakedRotationAngle <= 0) {
+        updateTrig();
+        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    }
+    _point->add(origin->x, origin->y);
+    _matrix.translate(_point->x, _point->y);
+    if (isPixelPerfectRender(camera)) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    static const platform::geom::ColorTransform identity;
+    const platform::geom::ColorTransform* transform = baked ? &identity : colorTransform.get();
+    camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
+}
+
+bool VorSprite::isOnScreen(const Ref<VorCamera>& camera) {
+    if (!offset || !origin || !scale) return false;
+    View view = viewOf(camera ? camera : VorG::camera);
+    double factorX = scrollFactor ? scrollFactor->x : 1;
+    double factorY = scrollFactor ? scrollFactor->y : 1;
+    double minX = x - offset->x - view.scrollX * factorX;
+    double minY = y - offset->y - view.scrollY * factorY;
+
+    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
+        return minX <= view.width && minX + frameWidth >= 0 && minY <= view.height && minY + frameHeight >= 0;
+    }
+
+    double halfX = _halfSize ? _halfSize->x : frameWidth * 0.5;
+    double halfY = _halfSize ? _halfSize->y : frameHeight * 0.5;
+    double rx = halfX;
+    if (origin->x != rx) rx = std::max(std::fabs(origin->x), std::fabs(frameWidth - origin->x));
+    double ry = halfY;
+    if (origin->y != ry) ry = std::max(std::fabs(origin->y), std::fabs(frameHeight - origin->y));
+    rx *= std::fabs(scale->x);
+    ry *= std::fabs(scale->y);
+    double radius = std::max(rx, ry) * kSqrt2;
+    double cx = minX + origin->x;
+    double cy = minY + origin->y;
+    return cx + radius >= 0 && cx - radius <= view.width && cy + radius >= 0 && cy - radius <= view.height;
+}
+
+void VorSprite::checkEmptyFrame() {
+    if (!_frame) loadGraphic(Value(std::string(DEFAULT_LOGO)));
+}
+
+bool VorSprite::isSimpleRender(const Ref<VorCamera>&) const { return false; }
+
+bool VorSprite::isSimpleRenderBlit(const Ref<VorCamera>& camera) {
+    bool result = (angle == 0 || bakedRotationAngle > 0) && scale && scale->x == 1 && scale->y == 1 && !blend;
+    if (!result) return false;
+    if (camera) return isPixelPerfectRender(camera);
+    return pixelPerfectRender.value_or(false);
+}
+
+// ---- Pixels and the frame copy ----
+
+void VorSprite::stamp(const Ref<VorSprite>& brush, int32_t x_, int32_t y_) {
+    if (brush) brush->drawFrame();
+    if (!brush || !graphic || !brush->graphic) throw runtime::ThrownValue(STAMP_ERROR);
+    BitmapRef source = brush->framePixels;
+    BitmapRef target = graphic->bitmap;
+    if (!source || !target) return;
+    double frameX = frame && frame->frame ? frame->frame->x : 0;
+    double frameY = frame && frame->frame ? frame->frame->y : 0;
+
+    if (isSimpleRenderBlit()) {
+        _flashPoint.setTo(x_ + frameX, y_ + frameY);
+        _flashRect2.width = source->get_width();
+        _flashRect2.height = source->get_height();
+        target->copyPixels(*source, _flashRect2, _flashPoint, nullptr, nullptr, true);
+        _flashRect2.width = target->get_width();
+        _flashRect2.height = target->get_height();
+        return;
+    }
+
+    double originX = brush->origin ? brush->origin->x : 0;
+    double originY = brush->origin ? brush->origin->y : 0;
+    _matrix.identity();
+    _matrix.translate(-originX, -originY);
+    if (brush->scale) _matrix.scale(brush->scale->x, brush->scale->y);
+    if (brush->angle != 0) _matrix.rotate(brush->angle * std::numbers::pi / 180);
+    _matrix.translate(x_ + frameX + originX, y_ + frameY + originY);
+    target->draw(*source, _matrix, nullptr, brush->blend.value_or(platform::display::BlendMode::NORMAL), nullptr,
+                 brush->antialiasing);
+}
+
+void VorSprite::drawFrame(bool) {
+    dirty = true;
+    calcFrame(true);
+}
+
+std::optional<VorSprite::PointList> VorSprite::replaceColor(VorColor color_, VorColor newColor,
+                                                            bool fetchPositions) {
+    if (!graphic || !graphic->bitmap) return std::nullopt;
+    auto result = util::VorBitmapDataUtil::replaceColor(graphic->bitmap, static_cast<uint32_t>(color_.value),
+                                                        static_cast<uint32_t>(newColor.value), fetchPositions);
+    if (result) dirty = true;
+    return result;
+}
+
+void VorSprite::updateColorTransform() {
+    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    useColorTransform = alpha != 1 || color.value != 0xFFFFFF;
+    if (useColorTransform) {
+        VorColorTransformUtil::setMultipliers(*colorTransform, color.get_red() / 255.0, color.get_green() / 255.0,
+                                              color.get_blue() / 255.0, alpha);
+    } else {
+        VorColorTransformUtil::setMultipliers(*colorTransform, 1, 1, 1, 1);
+    }
+    dirty = true;
+}
+
+bool VorSprite::pixelsOverlapPoint(const Ref<VorPoint>& point, int32_t mask, const Ref<VorCamera>& camera) {
+    if (!point) return false;
+    Ref<VorCamera> view = camera ? camera : VorG::camera;
+    if (!_point || !offset) {
+        point->putWeak();
+        return false;
+    }
+    getScreenPosition(_point, view);
+    _point->subtractPoint(offset);
+    View v = viewOf(view);
+    _flashPoint.setTo(point->x - v.scrollX - _point->x, point->y - v.scrollY - _point->y);
+    point->putWeak();
+    if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight)
+        return false;
+    BitmapRef bitmap = updateFramePixels();
+    if (!bitmap) return false;
+    uint32_t pixel = bitmap->getPixel32(runtime::Num::toInt(_flashPoint.x), runtime::Num::toInt(_flashPoint.y));
+    return static_cast<double>(pixel >> 24) * alpha >= mask;
+}
+
+void VorSprite::calcFrame(bool runOnCpp) {
+    checkEmptyFrame();
+    if (runOnCpp) updateFramePixels();
+}
+
+VorSprite::BitmapRef VorSprite::updateFramePixels() {
+    if (!_frame || !dirty) return framePixels;
+    if (_frameGraphic) {
+        dirty = false;
+        return framePixels;
+    }
+    bool doFlipX = checkFlipX();
+    bool doFlipY = checkFlipY();
+    if (!doFlipX && !doFlipY && _frame->type == VorFrameType::REGULAR) {
+        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+    } else {
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, doFlipX, doFlipY, false, true);
+    }
+    if (framePixels && useColorTransform && colorTransform) framePixels->colorTransform(_flashRect, *colorTransform);
+
+    if (useFramePixels && framePixels) {
+        _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+        _frameGraphic = VorGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
+        if (_frameGraphic) {
+            auto whole = _frameGraphic->get_imageFrame();
+            if (whole && !whole->frames.empty()) _frame = whole->frames.front()->copyTo(_frame);
+        }
+    }
+    dirty = false;
+    return framePixels;
+}
+
+void VorSprite::setColorTransform(double redMultiplier, double greenMultiplier, double blueMultiplier,
+                                  double alphaMultiplier, int32_t redOffset, int32_t greenOffset, int32_t blueOffset,
+                                  int32_t alphaOffset) {
+    set_color(VorColor((colorByte(redMultiplier) << 16) | (colorByte(greenMultiplier) << 8) |
+                       colorByte(blueMultiplier)));
+    set_alpha(alphaMultiplier);
+    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    VorColorTransformUtil::setMultipliers(*colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
+                                          alphaMultiplier);
+    VorColorTransformUtil::setOffsets(*colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform =
+        alpha != 1 || color.value != 0xFFFFFF || VorColorTransformUtil::hasRGBOffsets(*colorTransform);
+    dirty = true;
+}
+
+// ---- Properties ----
+
+VorSprite::BitmapRef VorSprite::get_pixels() const { return graphic ? graphic->bitmap : nullptr; }
+
+VorSprite::BitmapRef VorSprite::set_pixels(const BitmapRef& pixels) {
+    if (!pixels || !VorG::bitmap) return pixels;
+    GraphicRef graph;
+    if (auto key = VorG::bitmap->findKeyForBitmap(pixels)) {
+        graph = VorG::bitmap->get(key);
+    } else {
+        graph = VorG::bitmap->add(Value(pixels), false, VorG::bitmap->getUniqueKey(std::string("pixels")));
+    }
+    set_graphic(graph);
+    if (graph) set_frames(graph->get_imageFrame());
+    return pixels;
+}
+
+double VorSprite::set_alpha(double value) {
+    if (value == alpha) return alpha;
+    alpha = value > 1 ? 1 : value < 0 ? 0 : value;
+    updateColorTransform();
+    return alpha;
+}
+
+VorColor VorSprite::set_color(VorColor value) {
+    if (value.value == color.value) return color;
+    color = value;
+    updateColorTransform();
+    return color;
+}
+
+VorSprite::Blend VorSprite::set_blend(Blend value) { return blend = value; }
+
+Ref<VorRect> VorSprite::set_clipRect(const Ref<VorRect>& rect) {
+    if (rect) rect->round();
+    clipRect = rect;
+    if (frames) set_frame(frames->getByIndex(animation ? animation->frameIndex : 0));
+    return rect;
+}
+
+bool VorSprite::set_antialiasing(bool value) { return antialiasing = value; }
+
+bool VorSprite::set_useFramePixels(bool value) {
+    if (value != useFramePixels) {
+        useFramePixels = value;
+        set_frame(frame);
+        if (value) updateFramePixels();
+    }
+    return value;
+}
+
+// ---- By name ----
+
+runtime::ClassInfo& VorSprite::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.VorSprite", &VorObject::staticClassInfo());
+        runtime::ClassBuilder<VorSprite>(i)
+            .field("animation", &VorSprite::animation)
+            .field("framePixels", &VorSprite::framePixels)
+            .property("useFramePixels", &VorSprite::get_useFramePixels, &VorSprite::set_useFramePixels,
+                      &VorSprite::useFramePixels)
+            .property("antialiasing", &VorSprite::get_antialiasing, &VorSprite::set_antialiasing,
+                      &VorSprite::antialiasing)
+            .field("dirty", &VorSprite::dirty)
+            .property("frame", &VorSprite::get_frame, &VorSprite::set_frame, &VorSprite::frame)
+            .field("frameWidth", &VorSprite::frameWidth)
+            .field("frameHeight", &VorSprite::frameHeight)
+            .field("numFrames", &VorSprite::numFrames)
+            .property("frames", &VorSprite::get_frames, &VorSprite::set_frames, &VorSprite::frames)
+            .property("graphic", &VorSprite::get_graphic, &VorSprite::set_graphic, &VorSprite::graphic)
+            .field("bakedRotationAngle", &VorSprite::bakedRotationAngle)
+            .property("alpha", &VorSprite::get_alpha, &VorSprite::set_alpha, &VorSprite::alpha)
+            .property("facing", &VorSprite::get_facing, &VorSprite::set_facing, &VorSprite::facing)
+            .property("flipX", &VorSprite::get_flipX, &VorSprite::set_flipX, &VorSprite::flipX)
+            .property("flipY", &VorSprite::get_flipY, &VorSprite::set_flipY, &VorSprite::flipY)
+            .field("origin", &VorSprite::origin)
+            .field("offset", &VorSprite::offset)
+            .field("scale", &VorSprite::scale)
+            .property("blend", &VorSprite::get_blend, &VorSprite::set_blend, &VorSprite::blend)
+            .field("useColorTransform", &VorSprite::useColorTransform)
+            .property("clipRect", &VorSprite::get_clipRect, &VorSprite::set_clipRect, &VorSprite::clipRect)
+            .field("shader", &VorSprite::shader)
+            .field("_frame", &VorSprite::_frame)
+            .field("_frameGraphic", &VorSprite::_frameGraphic)
+            .field("_facingHorizontalMult", &VorSprite::_facingHorizontalMult)
+            .field("_facingVerticalMult", &VorSprite::_facingVerticalMult)
+            .field("_halfSize", &VorSprite::_halfSize)
+            .field("_sinAngle", &VorSprite::_sinAngle)
+            .field("_cosAngle", &VorSprite::_cosAngle)
+            .field("_angleChanged", &VorSprite::_angleChanged)
+            .property("pixels", &VorSprite::get_pixels, &VorSprite::set_pixels)
+            .method("initVars", &VorSprite::initVars)
+            .method("clone", &VorSprite::clone)
+            .method("loadGraphicFromSprite", &VorSprite::loadGraphicFromSprite)
+            .method("loadGraphic", &VorSprite::loadGraphic)
+            .method("loadRotatedGraphic", &VorSprite::loadRotatedGraphic)
+            .method("loadRotatedFrame", &VorSprite::loadRotatedFrame)
+            .method("graphicLoaded", &VorSprite::graphicLoaded)
+            .method("resetHelpers", &VorSprite::resetHelpers)
+            .method("setFrames", &VorSprite::setFrames)
+            .method("resetSize", &VorSprite::resetSize)
+            .method("resetFrameSize", &VorSprite::resetFrameSize)
+            .method("resetSizeFromFrame", &VorSprite::resetSizeFromFrame)
+            .method("resetFrame", &VorSprite::resetFrame)
+            .method("setGraphicSize", &VorSprite::setGraphicSize)
+            .method("updateHitbox", &VorSprite::updateHitbox)
+            .method("centerOffsets", &VorSprite::centerOffsets)
+            .method("centerOrigin", &VorSprite::centerOrigin)
+            .method("getGraphicMidpoint", &VorSprite::getGraphicMidpoint)
+            .method("setFacingFlip", &VorSprite::setFacingFlip)
+            .method("checkFlipX", &VorSprite::checkFlipX)
+            .method("checkFlipY", &VorSprite::checkFlipY)
+            .method("updateTrig", &VorSprite::updateTrig)
+            .method("update", &VorSprite::update)
+            .method("updateAnimation", &VorSprite::updateAnimation)
+            .method("draw", &VorSprite::draw)
+            .method("destroy", &VorSprite::destroy)
+            .method("isOnScreen", &VorSprite::isOnScreen)
+            .method("checkEmptyFrame", &VorSprite::checkEmptyFrame)
+            .method("drawComplex", &VorSprite::drawComplex)
+            .method("isSimpleRender", &VorSprite::isSimpleRender)
+            .method("isSimpleRenderBlit", &VorSprite::isSimpleRenderBlit)
+            .method("stamp", &VorSprite::stamp)
+            .method("drawFrame", &VorSprite::drawFrame)
+            .method("updateColorTransform", &VorSprite::updateColorTransform)
+            .method("pixelsOverlapPoint", &VorSprite::pixelsOverlapPoint)
+            .method("calcFrame", &VorSprite::calcFrame)
+            .method("updateFramePixels", &VorSprite::updateFramePixels)
+            .method("setColorTransform", &VorSprite::setColorTransform)
+            .method("get_pixels", &VorSprite::get_pixels)
+            .method("set_pixels", &VorSprite::set_pixels)
+            .method("set_frame", &VorSprite::set_frame)
+            .method("set_facing", &VorSprite::set_facing)
+            .method("set_alpha", &VorSprite::set_alpha)
+            .method("set_blend", &VorSprite::set_blend)
+            .method("set_graphic", &VorSprite::set_graphic)
+            .method("set_frames", &VorSprite::set_frames)
+            .method("set_flipX", &VorSprite::set_flipX)
+            .method("set_flipY", &VorSprite::set_flipY)
+            .method("set_angle", &VorSprite::set_angle)
+            .method("set_clipRect", &VorSprite::set_clipRect)
+            .method("set_antialiasing", &VorSprite::set_antialiasing)
+            .method("set_useFramePixels", &VorSprite::set_useFramePixels)
+            .staticProperty("DEFAULT_LOGO", +[] { return std::string(DEFAULT_LOGO); })
+            .constructor<double, double, Value>();
+        // Colours travel by name as their 32-bit value.
+        i.addProperty(
+            "color", [](runtime::Object& o) { return Value(static_cast<VorSprite&>(o).color.value); },
+            [](runtime::Object& o, const Value& v) { static_cast<VorSprite&>(o).set_color(VorColor(v.asInt())); },
+            [](runtime::Object& o) { return Value(static_cast<VorSprite&>(o).color.value); },
+            [](runtime::Object& o, const Value& v) { static_cast<VorSprite&>(o).color = VorColor(v.asInt()); });
+        i.addMethod("set_color", [](runtime::Object& o, const runtime::Values& a) {
+            Value v = a.empty() ? Value() : a[0];
+            return Value(static_cast<VorSprite&>(o).set_color(VorColor(v.asInt())).value);
+        });
+        i.addMethod("replaceColor", [](runtime::Object& o, const runtime::Values& a) {
+            auto arg = [&](std::size_t k) { return k < a.size() ? a[k] : Value(); };
+            return runtime::toValue(static_cast<VorSprite&>(o).replaceColor(
+                VorColor(arg(0).asInt()), VorColor(arg(1).asInt()), arg(2).isNull() ? false : arg(2).asBool()));
+        });
+        i.addMethod("makeGraphic", [](runtime::Object& o, const runtime::Values& a) {
+            auto arg = [&](std::size_t k) { return k < a.size() ? a[k] : Value(); };
+            VorColor c = arg(2).isNull() ? VorColor(0xFFFFFFFFu) : VorColor(arg(2).asInt());
+            return runtime::toValue(static_cast<VorSprite&>(o).makeGraphic(
+                arg(0).asInt(), arg(1).asInt(), c, arg(3).isNull() ? false : arg(3).asBool(),
+                runtime::fromValue<OptString>(arg(4))));
+        });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda

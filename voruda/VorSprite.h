@@ -1,0 +1,220 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/BlendMode.h"
+#include "platform/geom/ColorTransform.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
+#include "runtime/ClassInfo.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+#include "voruda/VorObject.h"
+#include "voruda/math/VorMatrix.h"
+#include "voruda/util/VorColor.h"
+
+namespace platform::display {
+class BitmapData;
+}
+
+namespace voruda::graphics {
+class VorGraphic;
+namespace frames {
+class VorFrame;
+class VorFramesCollection;
+}  // namespace frames
+}  // namespace voruda::graphics
+
+namespace voruda::animation {
+class VorAnimationController;
+}
+
+namespace voruda {
+
+class VorCamera;
+
+// The engine's drawable object: a positioned object carrying a cached graphic, the frame
+// collection cut from it, the frame shown, an animation controller and the display transform
+// (origin, offset, scale, flips, facing, colour, alpha, blend).
+//
+// Ownership: the sprite owns its controller (which points back at it without owning it), its
+// pooled points, its drawn frame copy `_frame` (never one of the collection's frames) and
+// `framePixels`. It counts itself in on the graphic it holds through set_graphic; the bitmap
+// cache owns the graphic. Subclasses may skip initVars (sprite groups do), so a sprite without
+// a controller or pooled points stays callable.
+//
+// Drawing never tests the sprite's own `visible` and `exists`: the container that holds it does.
+class VorSprite : public VorObject {
+    RUNTIME_CLASS(VorSprite)
+
+public:
+    using BitmapRef = runtime::Ref<platform::display::BitmapData>;
+    using FrameRef = runtime::Ref<graphics::frames::VorFrame>;
+    using FramesRef = runtime::Ref<graphics::frames::VorFramesCollection>;
+    using GraphicRef = runtime::Ref<graphics::VorGraphic>;
+    using OptString = std::optional<std::string>;
+    using Blend = std::optional<platform::display::BlendMode>;
+    using PointList = std::vector<runtime::Ref<math::VorPoint>>;
+
+    // The flips set_facing applies for a registered direction.
+    struct FacingFlip {
+        bool x = false;
+        bool y = false;
+    };
+
+    static constexpr const char* DEFAULT_LOGO = "voruda/images/logo/default.png";
+    static constexpr const char* STAMP_ERROR = "Cannot stamp to or from a VorSprite with no graphics.";
+
+    // graphic: any graphic source (a VorGraphic, a BitmapData, or an asset key); null loads none.
+    void construct(double x = 0, double y = 0, const runtime::Value& graphic = {});
+    void initVars() override;
+
+    // ---- Graphics and frames ----
+    // A copy sharing this sprite's frames, animations and clipping rectangle, at (0, 0).
+    virtual runtime::Ref<VorSprite> clone();
+    virtual VorSprite* loadGraphicFromSprite(const runtime::Ref<VorSprite>& sprite);
+    // An unresolvable source leaves the sprite unchanged.
+    virtual VorSprite* loadGraphic(const runtime::Value& graphic, bool animated = false, int32_t frameWidth = 0,
+                                   int32_t frameHeight = 0, bool unique = false, OptString key = std::nullopt);
+    virtual VorSprite* loadRotatedGraphic(const runtime::Value& graphic, int32_t rotations = 16, int32_t frame = -1,
+                                          bool antiAliasing = false, bool autoBuffer = false,
+                                          OptString key = std::nullopt);
+    virtual VorSprite* makeGraphic(int32_t width, int32_t height, util::VorColor color = util::VorColor(0xFFFFFFFFu),
+                                   bool unique = false, OptString key = std::nullopt);
+    // Runs whenever set_frames installs a collection; nothing here.
+    virtual void graphicLoaded();
+    virtual void resetHelpers();
+    VorSprite* loadRotatedFrame(const FrameRef& frame, int32_t rotations = 16, bool antiAliasing = false,
+                                bool autoBuffer = false);
+    // keepAnimations: the controller's animations survive and the current one plays on from
+    // its position.
+    VorSprite* setFrames(const FramesRef& frames, bool keepAnimations = true);
+    void resetSize();
+    void resetFrameSize();
+    void resetSizeFromFrame();
+    void resetFrame();
+
+    // ---- Hitbox and points ----
+    // A frame side of 0 makes the call do nothing (no infinite scale is stored).
+    void setGraphicSize(int32_t width = 0, int32_t height = 0);
+    void updateHitbox();
+    void centerOffsets(bool adjustPosition = false);
+    void centerOrigin();
+    // Into the given point, else into a new pooled one that the caller owns.
+    runtime::Ref<math::VorPoint> getGraphicMidpoint(runtime::Ref<math::VorPoint> point = nullptr);
+
+    // ---- Facing, flips, angle ----
+    void setFacingFlip(int32_t direction, bool flipX, bool flipY);
+    bool checkFlipX() const;
+    bool checkFlipY() const;
+    void updateTrig();
+
+    // ---- Life cycle ----
+    void update(double elapsed) override;
+    void updateAnimation(double elapsed);
+    void draw() override;
+    void destroy() override;
+
+    // ---- Drawing ----
+    bool isOnScreen(const runtime::Ref<VorCamera>& camera = nullptr) override;
+    void checkEmptyFrame();
+    void drawComplex(const runtime::Ref<VorCamera>& camera);
+    bool isSimpleRender(const runtime::Ref<VorCamera>& camera = nullptr) const;
+    bool isSimpleRenderBlit(const runtime::Ref<VorCamera>& camera = nullptr);
+
+    // ---- Pixels and the frame copy ----
+    virtual void stamp(const runtime::Ref<VorSprite>& brush, int32_t x = 0, int32_t y = 0);
+    virtual void drawFrame(bool force = false);
+    // Positions are handed over as pooled points when fetched; no list when nothing changed.
+    virtual std::optional<PointList> replaceColor(util::VorColor color, util::VorColor newColor,
+                                                  bool fetchPositions = false);
+    virtual void updateColorTransform();
+    // Right and bottom frame edges count as inside; consumes a weak point.
+    virtual bool pixelsOverlapPoint(const runtime::Ref<math::VorPoint>& point, int32_t mask = 0xFF,
+                                    const runtime::Ref<VorCamera>& camera = nullptr);
+    virtual void calcFrame(bool runOnCpp = false);
+    BitmapRef updateFramePixels();
+    void setColorTransform(double redMultiplier = 1.0, double greenMultiplier = 1.0, double blueMultiplier = 1.0,
+                           double alphaMultiplier = 1.0, int32_t redOffset = 0, int32_t greenOffset = 0,
+                           int32_t blueOffset = 0, int32_t alphaOffset = 0);
+
+    // ---- Properties ----
+    virtual BitmapRef get_pixels() const;
+    virtual BitmapRef set_pixels(const BitmapRef& pixels);
+    FrameRef get_frame() const { return frame; }
+    virtual FrameRef set_frame(const FrameRef& value);
+    int32_t get_facing() const { return facing; }
+    virtual int32_t set_facing(int32_t direction);
+    double get_alpha() const { return alpha; }
+    virtual double set_alpha(double value);
+    util::VorColor get_color() const { return color; }
+    virtual util::VorColor set_color(util::VorColor value);
+    Blend get_blend() const { return blend; }
+    virtual Blend set_blend(Blend value);
+    GraphicRef get_graphic() const { return graphic; }
+    virtual GraphicRef set_graphic(const GraphicRef& value);
+    FramesRef get_frames() const { return frames; }
+    virtual FramesRef set_frames(const FramesRef& value);
+    bool get_flipX() const { return flipX; }
+    virtual bool set_flipX(bool value);
+    bool get_flipY() const { return flipY; }
+    virtual bool set_flipY(bool value);
+    double set_angle(double value) override;
+    runtime::Ref<math::VorRect> get_clipRect() const { return clipRect; }
+    // Rounds the caller's rectangle in place and keeps that very object.
+    virtual runtime::Ref<math::VorRect> set_clipRect(const runtime::Ref<math::VorRect>& rect);
+    bool get_antialiasing() const { return antialiasing; }
+    virtual bool set_antialiasing(bool value);
+    bool get_useFramePixels() const { return useFramePixels; }
+    virtual bool set_useFramePixels(bool value);
+
+    runtime::Ref<animation::VorAnimationController> animation;
+    BitmapRef framePixels;
+    // Starts true so that construction's switch to the render method's value is a change.
+    bool useFramePixels = true;
+    bool antialiasing = false;
+    bool dirty = true;
+    FrameRef frame;
+    int32_t frameWidth = 0;
+    int32_t frameHeight = 0;
+    int32_t numFrames = 0;
+    FramesRef frames;
+    GraphicRef graphic;
+    double bakedRotationAngle = 0;
+    double alpha = 1;
+    int32_t facing = RIGHT;
+    bool flipX = false;
+    bool flipY = false;
+    runtime::Ref<math::VorPoint> origin;
+    runtime::Ref<math::VorPoint> offset;
+    runtime::Ref<math::VorPoint> scale;
+    Blend blend;
+    util::VorColor color = util::VorColor(0xFFFFFF);
+    // Null only after destroy; updateColorTransform makes it again.
+    std::unique_ptr<platform::geom::ColorTransform> colorTransform;
+    bool useColorTransform = false;
+    runtime::Ref<math::VorRect> clipRect;
+    // Handed unchanged to the camera with every quad.
+    runtime::Ref<runtime::Object> shader;
+    FrameRef _frame;
+    GraphicRef _frameGraphic;
+    int32_t _facingHorizontalMult = 1;
+    int32_t _facingVerticalMult = 1;
+    platform::geom::Point _flashPoint;
+    platform::geom::Rectangle _flashRect;
+    platform::geom::Rectangle _flashRect2;
+    platform::geom::Point _flashPointZero;
+    math::VorMatrix _matrix;
+    runtime::Ref<math::VorPoint> _halfSize;
+    double _sinAngle = 0;
+    double _cosAngle = 1;
+    bool _angleChanged = true;
+    std::unordered_map<int32_t, FacingFlip> _facingFlip;
+};
+
+}  // namespace voruda
