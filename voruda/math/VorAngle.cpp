@@ -3,13 +3,24 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorSprite.h"
 #include "voruda/math/VorPoint.h"
 
 namespace voruda::math {
 
 namespace {
+
 constexpr double kPi = 3.141592653589793;
+
+double originX(const VorSprite& sprite) { return sprite.origin ? sprite.origin->x : 0; }
+double originY(const VorSprite& sprite) { return sprite.origin ? sprite.origin->y : 0; }
+
+double towards(double dx, double dy, bool asDegrees) {
+    double radians = std::atan2(dy, dx);
+    return asDegrees ? radians * (180 / kPi) : radians;
 }
+
+}  // namespace
 
 double VorAngle::wrapAngle(double angle) {
     while (angle > 180) angle -= 360;
@@ -20,6 +31,23 @@ double VorAngle::wrapAngle(double angle) {
 double VorAngle::asDegrees(double radians) { return radians * (180 / kPi); }
 
 double VorAngle::asRadians(double degrees) { return degrees * (kPi / 180); }
+
+double VorAngle::angleBetween(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB,
+                              bool asDegrees) {
+    if (!spriteA || !spriteB) return 0;
+    return towards(spriteB->x + originX(*spriteB) - (spriteA->x + originX(*spriteA)),
+                   spriteB->y + originY(*spriteB) - (spriteA->y + originY(*spriteA)), asDegrees);
+}
+
+double VorAngle::angleBetweenPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
+                                   bool asDegrees) {
+    if (!target) return 0;
+    double result =
+        sprite ? towards(target->x - (sprite->x + originX(*sprite)), target->y - (sprite->y + originY(*sprite)), asDegrees)
+               : 0;
+    target->putWeak();
+    return result;
+}
 
 double VorAngle::angleFromFacing(int32_t facingBitmask, bool asDegrees) {
     double degrees = 0;
@@ -61,6 +89,8 @@ runtime::ClassInfo& VorAngle::staticClassInfo() {
             .staticMethod("wrapAngle", &VorAngle::wrapAngle)
             .staticMethod("asDegrees", &VorAngle::asDegrees)
             .staticMethod("asRadians", &VorAngle::asRadians)
+            .staticMethod("angleBetween", &VorAngle::angleBetween)
+            .staticMethod("angleBetweenPoint", &VorAngle::angleBetweenPoint)
             .staticMethod("angleFromFacing", &VorAngle::angleFromFacing)
             .staticMethod("getCartesianCoords", &VorAngle::getCartesianCoords)
             .staticMethod("getPolarCoords", &VorAngle::getPolarCoords)

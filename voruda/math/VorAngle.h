@@ -5,19 +5,28 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
+namespace voruda {
+class VorSprite;
+}
+
 namespace voruda::math {
 
 class VorPoint;
 
-// Static angle helpers (radians unless a degree argument or asDegrees says otherwise). The
-// angles between sprites and towards the mouse (angleBetween, angleBetweenPoint,
-// angleBetweenMouse) come with the sprite and mouse classes.
+// Static angle helpers (radians unless a degree argument or asDegrees says otherwise). Sprite
+// angles are measured from centre (position + origin) to centre; a null sprite gives 0, a
+// destroyed one counts its origin as (0, 0). angleBetweenMouse comes with the mouse class.
 class VorAngle {
 public:
     // Into -180 ... 180; 180 and -180 stay as they are.
     static double wrapAngle(double angle);
     static double asDegrees(double radians);
     static double asRadians(double degrees);
+    static double angleBetween(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB,
+                               bool asDegrees = false);
+    // Consumes a weak target, also when the sprite is null.
+    static double angleBetweenPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
+                                    bool asDegrees = false);
     // The angle of a direction flag (LEFT 0x0001, RIGHT 0x0010, UP 0x0100, DOWN 0x1000) or of a
     // vertical-horizontal pair; anything else is 0.
     static double angleFromFacing(int32_t facingBitmask, bool asDegrees = false);

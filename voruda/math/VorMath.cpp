@@ -4,11 +4,25 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
+#include "voruda/VorSprite.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 
 namespace voruda::math {
 
 using runtime::Num;
+
+namespace {
+
+double centreX(const VorSprite& sprite) { return sprite.x + (sprite.origin ? sprite.origin->x : 0); }
+double centreY(const VorSprite& sprite) { return sprite.y + (sprite.origin ? sprite.origin->y : 0); }
+
+bool within(double dx, double dy, double distance, bool includeEqual) {
+    double squared = dx * dx + dy * dy;
+    return includeEqual ? distance * distance >= squared : distance * distance > squared;
+}
+
+}  // namespace
 
 double VorMath::roundDecimal(double value, int32_t precision) {
     double mult = 1;
@@ -75,6 +89,34 @@ double VorMath::dotProduct(double ax, double ay, double bx, double by) { return 
 
 double VorMath::vectorLength(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
 
+int32_t VorMath::distanceBetween(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB) {
+    if (!spriteA || !spriteB) return 0;
+    return Num::toInt(vectorLength(centreX(*spriteA) - centreX(*spriteB), centreY(*spriteA) - centreY(*spriteB)));
+}
+
+bool VorMath::isDistanceWithin(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB,
+                               double distance, bool includeEqual) {
+    if (!spriteA || !spriteB) return false;
+    return within(centreX(*spriteA) - centreX(*spriteB), centreY(*spriteA) - centreY(*spriteB), distance,
+                  includeEqual);
+}
+
+int32_t VorMath::distanceToPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target) {
+    if (!target) return 0;
+    int32_t result =
+        sprite ? Num::toInt(vectorLength(centreX(*sprite) - target->x, centreY(*sprite) - target->y)) : 0;
+    target->putWeak();
+    return result;
+}
+
+bool VorMath::isDistanceToPointWithin(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
+                                      double distance, bool includeEqual) {
+    if (!target) return false;
+    bool result = sprite && within(centreX(*sprite) - target->x, centreY(*sprite) - target->y, distance, includeEqual);
+    target->putWeak();
+    return result;
+}
+
 int32_t VorMath::getDecimals(double n) {
     std::string text = Num::format(n);
     auto dot = text.find('.');
@@ -128,6 +170,10 @@ runtime::ClassInfo& VorMath::staticClassInfo() {
             .staticMethod("remapToRange", &VorMath::remapToRange)
             .staticMethod("dotProduct", &VorMath::dotProduct)
             .staticMethod("vectorLength", &VorMath::vectorLength)
+            .staticMethod("distanceBetween", &VorMath::distanceBetween)
+            .staticMethod("isDistanceWithin", &VorMath::isDistanceWithin)
+            .staticMethod("distanceToPoint", &VorMath::distanceToPoint)
+            .staticMethod("isDistanceToPointWithin", &VorMath::isDistanceToPointWithin)
             .staticMethod("getDecimals", &VorMath::getDecimals)
             .staticMethod("signOf", &VorMath::signOf)
             .staticMethod("sameSign", &VorMath::sameSign)

@@ -7,13 +7,19 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 
+namespace voruda {
+class VorSprite;
+}
+
 namespace voruda::math {
 
+class VorPoint;
 class VorRect;
 
-// Static numeric helpers. The operations on sprites and the mouse (distanceBetween,
-// isDistanceWithin, distanceToPoint, isDistanceToPointWithin, distanceToMouse,
-// isDistanceToMouseWithin, mouseInVorRect) come with the sprite and mouse classes.
+// Static numeric helpers. Sprite distances are measured between centres (position + origin)
+// in world coordinates; a null sprite gives 0 or false, a destroyed one counts its origin as
+// (0, 0). The operations on the mouse (distanceToMouse, isDistanceToMouseWithin,
+// mouseInVorRect) come with the mouse class.
 class VorMath {
 public:
     static constexpr double MIN_VALUE_FLOAT = 5e-324;
@@ -46,6 +52,15 @@ public:
     static double remapToRange(double value, double start1, double stop1, double start2, double stop2);
     static double dotProduct(double ax, double ay, double bx, double by);
     static double vectorLength(double dx, double dy);
+    // Truncated toward zero.
+    static int32_t distanceBetween(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB);
+    // Compares squares; never takes a root.
+    static bool isDistanceWithin(const runtime::Ref<VorSprite>& spriteA, const runtime::Ref<VorSprite>& spriteB,
+                                 double distance, bool includeEqual = false);
+    // Consumes a weak target, also when the sprite is null.
+    static int32_t distanceToPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target);
+    static bool isDistanceToPointWithin(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
+                                        double distance, bool includeEqual = false);  // consumes
     static int32_t getDecimals(double n);
     static bool equal(double aValueA, double aValueB, double aDiff = EPSILON);
     static int32_t signOf(double n);

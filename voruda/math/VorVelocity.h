@@ -1,21 +1,44 @@
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
+
+namespace voruda {
+class VorSprite;
+}
 
 namespace voruda::math {
 
 class VorPoint;
 
-// Static motion helpers. The aiming functions that take sprites or the mouse (moveTowards...,
-// accelerateTowards..., accelerateFromAngle, velocityFromFacing) come with the sprite class.
+// Static motion helpers. The aiming functions set a sprite's velocity (move) or its
+// acceleration with a per-axis speed cap (accelerate) towards a sprite's or a point's centre;
+// a null or destroyed sprite is left alone. The mouse versions (moveTowardsMouse,
+// accelerateTowardsMouse) come with the mouse class.
 class VorVelocity {
 public:
+    // maxTime in milliseconds: when positive, the speed becomes the whole number that covers the
+    // distance in that time.
+    static void moveTowardsObject(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorSprite>& dest,
+                                  double speed = 60, int32_t maxTime = 0);
+    static void accelerateTowardsObject(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorSprite>& dest,
+                                        double acceleration, double maxSpeed);
+    static void moveTowardsPoint(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorPoint>& target,
+                                 double speed = 60, int32_t maxTime = 0);  // consumes
+    static void accelerateTowardsPoint(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorPoint>& target,
+                                       double acceleration, double maxSpeed);  // consumes
     // One axis of velocity integration: acceleration (NaN included) turns drag off, drag never
     // reverses the velocity, and a max of 0 means no cap.
     static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+    // Radians.
+    static void accelerateFromAngle(const runtime::Ref<VorSprite>& source, double radians, double acceleration,
+                                    double maxSpeed, bool resetVelocity = true);
     // A pooled point (degrees in).
     static runtime::Ref<VorPoint> velocityFromAngle(double angle, double speed);
+    // A null parent faces angle 0, as a facing outside the direction table does.
+    static runtime::Ref<VorPoint> velocityFromFacing(const runtime::Ref<VorSprite>& parent, double speed);
 
     static runtime::ClassInfo& staticClassInfo();
 };

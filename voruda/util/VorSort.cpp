@@ -2,8 +2,16 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
+#include "voruda/VorObject.h"
 
 namespace voruda::util {
+
+int32_t VorSort::byY(int32_t order, const runtime::Ref<VorBasic>& object1, const runtime::Ref<VorBasic>& object2) {
+    auto* a = dynamic_cast<VorObject*>(object1.get());
+    auto* b = dynamic_cast<VorObject*>(object2.get());
+    if (!a || !b) return 0;
+    return byValues(order, a->y, b->y);
+}
 
 int32_t VorSort::byValues(int32_t order, double value1, double value2) {
     if (value1 < value2) return order;
@@ -16,7 +24,9 @@ runtime::ClassInfo& VorSort::staticClassInfo() {
         runtime::ClassInfo i("voruda.util.VorSort", &runtime::Object::staticClassInfo());
         i.addStatic("ASCENDING", [] { return runtime::Value(ASCENDING); });
         i.addStatic("DESCENDING", [] { return runtime::Value(DESCENDING); });
-        runtime::ClassBuilder<runtime::Object>(i).staticMethod("byValues", &VorSort::byValues);
+        runtime::ClassBuilder<runtime::Object>(i)
+            .staticMethod("byY", &VorSort::byY)
+            .staticMethod("byValues", &VorSort::byValues);
         return i;
     }();
     return info;
