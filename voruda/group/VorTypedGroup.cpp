@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/StableSort.h"
 #include "voruda/VorG.h"
+#include "voruda/group/VorTypedSpriteGroup.h"
 #include "voruda/util/VorArrayUtil.h"
 
 namespace voruda::group {
@@ -271,8 +272,9 @@ void VorTypedGroup::destroy() {
 
 runtime::Ref<VorTypedGroup> VorTypedGroup::resolveGroup(const Member& object) {
     if (!object) return nullptr;
-    // Sprite groups (kind 4) arrive with the sprite classes and resolve to their inner group there.
     if (object->vorudaType == 2) return std::dynamic_pointer_cast<VorTypedGroup>(object);
+    if (object->vorudaType == 4)
+        if (auto spriteGroup = std::dynamic_pointer_cast<VorTypedSpriteGroup>(object)) return spriteGroup->group;
     return nullptr;
 }
 

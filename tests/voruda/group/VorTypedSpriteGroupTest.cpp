@@ -1,0 +1,431 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
+#include "voruda/group/VorSpriteGroup.h"
+#include "voruda/math/VorPoint.h"
+
+using platform::display::BlendMode;
+using runtime::make;
+using runtime::Ref;
+using voruda::VorBasic;
+using voruda::VorCameraList;
+using voruda::VorObject;
+using voruda::VorSprite;
+using voruda::group::VorSpriteGroup;
+using voruda::group::VorTypedGroup;
+using voruda::math::VorPoint;
+
+namespace {
+
+std::vector<std::string>* events = nullptr;
+
+// A sprite that records what it is asked and answers the questions as it is told.
+struct Probe : VorSprite {
+    RUNTIME_CLASS(Probe)
+    int key = 0;
+    bool onScreen = false;
+    bool overlapping = false;
+    void update(double elapsed) override {
+        if (events) events->push_back("update " + std::to_string(key) + " at x " + std::to_string(int(x)));
+        VorSprite::update(elapsed);
+    }
+    bool isOnScreen(const Ref<voruda::VorCamera>&) override {
+        if (events) events->push_back("onScreen " + std::to_string(key));
+        return onScreen;
+    }
+    bool overlapsPoint(const Ref<VorPoint>& point, bool, const Ref<voruda::VorCamera>&) override {
+        if (events) events->push_back("overlaps " + std::to_string(key) + (point->_weak ? " weak" : ""));
+        return overlapping;
+    }
+};
+
+runtime::ClassInfo& Probe::staticClassInfo() {
+    static runtime::ClassInfo info("test.Probe", &VorSprite::staticClassInfo());
+    return info;
+}
+
+Ref<Probe> probe(int key, double x = 0, double y = 0) {
+    auto p = make<Probe>(x, y);
+    p->key = key;
+    return p;
+}
+
+struct SpriteGroupTest : ::testing::Test {
+    void SetUp() override {
+        voruda::VorG::initStatics();
+        events = &log;
+    }
+    void TearDown() override {
+        events = nullptr;
+        group->destroy();
+        voruda::VorG::initStatics();
+    }
+    Ref<VorSpriteGroup> group = make<VorSpriteGroup>(100, 50);
+    std::vector<std::string> log;
+};
+
+}  // namespace
+
+TEST_F(SpriteGroupTest, AddBringsSpritesIntoTheGroupAndRemoveRestoresOnlyTheirPosition) {
+    auto cameras = std::make_shared<std::vector<Ref<voruda::VorCamera>>>();
+    group->set_alpha(0.5);
+    group->scrollFactor->set(0, 0.5);
+    group->set_cameras(cameras);
+    auto sprite = make<VorSprite>(10, 5);
+
+    EXPECT_EQ(group->add(sprite), sprite);
+    EXPECT_EQ(sprite->x, 110);
+    EXPECT_EQ(sprite->y, 55);
+    EXPECT_EQ(sprite->alpha, 0.5);
+    EXPECT_EQ(sprite->scrollFactor->x, 0);
+    EXPECT_EQ(sprite->scrollFactor->y, 0.5);
+    EXPECT_EQ(sprite->_cameras, cameras);
+
+    group->set_x(120);
+    EXPECT_EQ(sprite->x, 130);
+    EXPECT_EQ(group->remove(sprite), sprite);
+    EXPECT_EQ(sprite->x, 10);
+    EXPECT_EQ(sprite->y, 5);
+    EXPECT_EQ(sprite->_cameras, nullptr);
+    EXPECT_EQ(sprite->alpha, 0.5);
+    EXPECT_EQ(sprite->scrollFactor->y, 0.5);
+    EXPECT_EQ(group->get_length(), 1);
+    EXPECT_EQ(group->get_members()->at(0), nullptr);
+}
+
+TEST_F(SpriteGroupTest, HeldRefusedAndNullSpritesAreNotMoved) {
+    auto held = make<VorSprite>(10, 5);
+    group->add(held);
+    EXPECT_EQ(group->add(held), held);
+    EXPECT_EQ(held->x, 110);
+    EXPECT_EQ(group->get_length(), 1);
+
+    group->set_maxSize(1);
+    auto refused = make<VorSprite>(1, 2);
+    EXPECT_EQ(group->add(refused), refused);
+    EXPECT_EQ(refused->x, 1);
+    EXPECT_EQ(refused->y, 2);
+    EXPECT_EQ(group->get_length(), 1);
+    EXPECT_EQ(group->remove(refused), nullptr);
+    EXPECT_EQ(refused->x, 1);
+
+    EXPECT_EQ(group->add(nullptr), nullptr);
+    EXPECT_EQ(group->remove(nullptr), nullptr);
+    EXPECT_EQ(group->add(group), group);
+    EXPECT_EQ(group->get_length(), 1);
+}
+
+namespace {
+
+struct SettingCase {
+    const char* name;
+    std::function<void(VorSpriteGroup&)> change;
+    std::function<bool(const VorSprite&)> reached;
+};
+
+const std::vector<SettingCase>& settingCases() {
+    static const std::vector<SettingCase> cases = {
+        {"x", [](VorSpriteGroup& g) { g.set_x(g.x + 7); }, [](const VorSprite& s) { return s.x == 107; }},
+        {"y", [](VorSpriteGroup& g) { g.set_y(g.y - 7); }, [](const VorSprite& s) { return s.y == 43; }},
+        {"angle", [](VorSpriteGroup& g) { g.set_angle(30); }, [](const VorSprite& s) { return s.angle == 30; }},
+        {"facing", [](VorSpriteGroup& g) { g.set_facing(VorObject::LEFT); },
+         [](const VorSprite& s) { return s.facing == VorObject::LEFT; }},
+        {"flipX", [](VorSpriteGroup& g) { g.set_flipX(true); }, [](const VorSprite& s) { return s.flipX; }},
+        {"flipY", [](VorSpriteGroup& g) { g.set_flipY(true); }, [](const VorSprite& s) { return s.flipY; }},
+        {"moves", [](VorSpriteGroup& g) { g.set_moves(false); }, [](const VorSprite& s) { return !s.moves; }},
+        {"immovable", [](VorSpriteGroup& g) { g.set_immovable(true); },
+         [](const VorSprite& s) { return s.immovable; }},
+        {"solid", [](VorSpriteGroup& g) { g.set_solid(false); }, [](const VorSprite& s) { return !s.get_solid(); }},
+        {"pixelPerfectRender", [](VorSpriteGroup& g) { g.set_pixelPerfectRender(true); },
+         [](const VorSprite& s) { return s.pixelPerfectRender == true; }},
+        {"color", [](VorSpriteGroup& g) { g.set_color(0xFF0000); },
+         [](const VorSprite& s) { return s.color == 0xFF0000; }},
+        {"blend", [](VorSpriteGroup& g) { g.set_blend(BlendMode::ADD); },
+         [](const VorSprite& s) { return s.blend == BlendMode::ADD; }},
+        {"visible", [](VorSpriteGroup& g) { g.set_visible(false); }, [](const VorSprite& s) { return !s.visible; }},
+        {"active", [](VorSpriteGroup& g) { g.set_active(false); }, [](const VorSprite& s) { return !s.active; }},
+    };
+    return cases;
+}
+
+}  // namespace
+
+TEST_F(SpriteGroupTest, SettingsPassOnOnlyWhileTheGroupExists) {
+    for (const auto& c : settingCases()) {
+        SCOPED_TRACE(c.name);
+        for (bool existing : {true, false}) {
+            auto g = make<VorSpriteGroup>(100, 50);
+            auto member = make<VorSprite>();
+            g->add(member);
+            if (!existing) {
+                g->set_exists(false);
+                member->set_exists(true);
+            }
+            c.change(*g);
+            EXPECT_EQ(c.reached(*member), existing) << (existing ? "existing" : "not existing");
+            g->destroy();
+        }
+    }
+}
+
+TEST_F(SpriteGroupTest, AnUnchangedValueIsNotPassedOn) {
+    const std::vector<std::pair<const char*, std::function<void(VorSpriteGroup&, VorSprite&)>>> cases = {
+        {"visible", [](VorSpriteGroup& g, VorSprite& s) { s.set_visible(false), g.set_visible(true); }},
+        {"active", [](VorSpriteGroup& g, VorSprite& s) { s.set_active(false), g.set_active(true); }},
+        {"flipX", [](VorSpriteGroup& g, VorSprite& s) { s.set_flipX(true), g.set_flipX(false); }},
+        {"color", [](VorSpriteGroup& g, VorSprite& s) { s.set_color(0x123456), g.set_color(0xFFFFFF); }},
+        {"alpha", [](VorSpriteGroup& g, VorSprite& s) { s.set_alpha(0.25), g.set_alpha(1); }},
+        {"alive", [](VorSpriteGroup& g, VorSprite& s) { s.set_alive(false), g.set_alive(true); }},
+    };
+    for (const auto& [name, act] : cases) {
+        SCOPED_TRACE(name);
+        auto member = make<VorSprite>();
+        auto fresh = make<VorSprite>();
+        group->add(member);
+        act(*group, *member);
+        bool untouched = member->visible != fresh->visible || member->active != fresh->active ||
+                         member->flipX != fresh->flipX || member->color != fresh->color ||
+                         member->alpha != fresh->alpha || member->alive != fresh->alive;
+        EXPECT_TRUE(untouched);
+        group->remove(member, true);
+    }
+}
+
+TEST_F(SpriteGroupTest, LifeFlagsAndCamerasReachMembersOfAGroupThatDoesNotExist) {
+    auto member = make<VorSprite>();
+    group->add(member);
+    group->set_exists(false);
+    EXPECT_FALSE(member->exists);
+    group->set_alive(false);
+    EXPECT_FALSE(member->alive);
+    auto cameras = std::make_shared<std::vector<Ref<voruda::VorCamera>>>();
+    group->set_cameras(cameras);
+    EXPECT_EQ(member->_cameras, cameras);
+    group->set_exists(true);
+    EXPECT_TRUE(member->exists);
+}
+
+TEST_F(SpriteGroupTest, AlphaPassesOnAsAFactorAndAZeroAlphaRecovers) {
+    group->set_alpha(0.5);
+    auto member = make<VorSprite>();
+    auto inner = make<VorSpriteGroup>();
+    auto nested = make<VorSprite>();
+    inner->add(nested);
+    group->add(member);
+    group->add(inner);
+    EXPECT_EQ(member->alpha, 0.5);
+    EXPECT_EQ(nested->alpha, 0.5);
+
+    struct Step {
+        double set;
+        double stored;
+        double member;
+    };
+    for (const Step& step : {Step{1, 1, 1}, Step{0, 0, 0}, Step{1, 1, 1}, Step{0.25, 0.25, 0.25},
+                             Step{1.5, 1, 1}, Step{-1, 0, 0}, Step{0.75, 0.75, 0.75}}) {
+        SCOPED_TRACE(step.set);
+        EXPECT_EQ(group->set_alpha(step.set), step.stored);
+        EXPECT_EQ(group->alpha, step.stored);
+        EXPECT_DOUBLE_EQ(member->alpha, step.member);
+        EXPECT_DOUBLE_EQ(nested->alpha, step.member);
+    }
+}
+
+TEST_F(SpriteGroupTest, SetPositionMovesOnlyExistingMembersAndResetGathersThemAll) {
+    auto living = make<VorSprite>(1, 2);
+    auto dead = make<VorSprite>(3, 4);
+    group->add(living);
+    group->add(dead);
+    dead->kill();
+
+    group->setPosition(200, 60);
+    EXPECT_EQ(group->x, 200);
+    EXPECT_EQ(group->y, 60);
+    EXPECT_EQ(living->x, 201);
+    EXPECT_EQ(living->y, 62);
+    EXPECT_EQ(dead->x, 103);
+    EXPECT_EQ(dead->y, 54);
+
+    group->set_x(210);
+    EXPECT_EQ(living->x, 211);
+    EXPECT_EQ(dead->x, 113);
+
+    group->reset(0, 0);
+    for (const auto& s : {living, dead}) {
+        EXPECT_EQ(s->x, 0);
+        EXPECT_EQ(s->y, 0);
+        EXPECT_TRUE(s->alive && s->exists);
+    }
+    EXPECT_EQ(group->x, 0);
+}
+
+TEST_F(SpriteGroupTest, SizeIsTheMembersExtent) {
+    EXPECT_EQ(group->get_width(), 0);
+    auto a = make<VorSprite>(-90, -40);
+    auto b = make<VorSprite>(-50, 0);
+    a->setSize(20, 10);
+    b->setSize(5, 30);
+    group->add(a);
+    group->add(b);
+    EXPECT_EQ(group->get_width(), 45);
+    EXPECT_EQ(group->get_height(), 70);
+    group->set_width(500);
+    EXPECT_EQ(group->get_width(), 45);
+    group->remove(a);
+    group->remove(b);
+    EXPECT_EQ(group->get_length(), 2);
+    EXPECT_EQ(group->get_width(), 0);
+    EXPECT_EQ(group->get_height(), 0);
+}
+
+TEST_F(SpriteGroupTest, TransformPointsCopyThemselvesIntoEveryMember) {
+    using PointOf = Ref<VorPoint> VorSprite::*;
+    const std::vector<std::pair<const char*, PointOf>> points = {
+        {"offset", &VorSprite::offset},
+        {"origin", &VorSprite::origin},
+        {"scale", &VorSprite::scale},
+        {"scrollFactor", &VorObject::scrollFactor},
+    };
+    auto a = make<VorSprite>();
+    auto b = make<VorSprite>();
+    group->add(a);
+    group->add(b);
+    for (const auto& [name, point] : points) {
+        SCOPED_TRACE(name);
+        ((*group).*point)->set_x(2);
+        double y = ((*group).*point)->y;
+        for (const auto& s : {a, b}) {
+            EXPECT_EQ(((*s).*point)->x, 2);
+            EXPECT_EQ(((*s).*point)->y, y);
+        }
+        ((*group).*point)->set(3, 4);
+        EXPECT_EQ(((*b).*point)->x, 3);
+        EXPECT_EQ(((*b).*point)->y, 4);
+    }
+}
+
+TEST_F(SpriteGroupTest, UpdateRunsTheMembersBeforeTheGroupsOwnMotion) {
+    auto member = probe(1, 10, 0);
+    group->add(member);
+    group->velocity->set(60, 0);
+    group->update(1.0);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0], "update 1 at x 110");
+    EXPECT_EQ(group->x, 160);
+    EXPECT_EQ(member->x, 170);
+
+    group->set_moves(false);
+    group->update(1.0);
+    EXPECT_EQ(group->x, 160);
+    EXPECT_EQ(group->last, nullptr);
+    EXPECT_EQ(group->animation, nullptr);
+}
+
+TEST_F(SpriteGroupTest, KillAndReviveReachEveryMember) {
+    auto a = make<VorSprite>();
+    auto b = make<VorSprite>();
+    group->add(a);
+    group->add(b);
+    b->kill();
+    group->kill();
+    EXPECT_FALSE(group->alive || group->exists);
+    for (const auto& s : {a, b}) EXPECT_FALSE(s->alive || s->exists);
+    group->revive();
+    EXPECT_TRUE(group->alive && group->exists);
+    for (const auto& s : {a, b}) EXPECT_TRUE(s->alive && s->exists);
+}
+
+TEST_F(SpriteGroupTest, SortHandsTheOrderToTheComparatorFirst) {
+    for (int key : {3, 1, 2}) group->add(probe(key));
+    std::vector<int32_t> orders;
+    group->sort([&](int32_t order, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
+        orders.push_back(order);
+        int ka = std::static_pointer_cast<Probe>(a)->key, kb = std::static_pointer_cast<Probe>(b)->key;
+        return ka < kb ? order : ka > kb ? -order : 0;
+    });
+    ASSERT_FALSE(orders.empty());
+    for (int32_t order : orders) EXPECT_EQ(order, -1);
+    std::vector<int> keys;
+    for (const auto& m : *group->get_members()) keys.push_back(std::static_pointer_cast<Probe>(m)->key);
+    EXPECT_EQ(keys, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(SpriteGroupTest, QuestionsAskTheExistingVisibleMembersInOrder) {
+    auto hidden = probe(1);
+    auto gone = probe(2);
+    auto first = probe(3);
+    auto second = probe(4);
+    for (const auto& p : {hidden, gone, first, second}) {
+        p->onScreen = p->overlapping = true;
+        group->add(p);
+    }
+    hidden->set_visible(false);
+    gone->set_exists(false);
+    first->onScreen = first->overlapping = false;
+
+    EXPECT_TRUE(group->isOnScreen());
+    EXPECT_EQ(log, (std::vector<std::string>{"onScreen 3", "onScreen 4"}));
+    log.clear();
+
+    auto point = VorPoint::weak(1, 1);
+    EXPECT_TRUE(group->overlapsPoint(point));
+    EXPECT_EQ(log, (std::vector<std::string>{"overlaps 3", "overlaps 4"}));
+    EXPECT_FALSE(point->_weak);
+    log.clear();
+
+    second->set_visible(false);
+    EXPECT_FALSE(group->isOnScreen());
+    EXPECT_EQ(log, (std::vector<std::string>{"onScreen 3"}));
+}
+
+TEST_F(SpriteGroupTest, InnerGroupSearchesAndByNameAccessReachTheMembers) {
+    auto member = probe(1);
+    group->add(member);
+    EXPECT_EQ(VorTypedGroup::resolveGroup(group), group->group);
+
+    group->setProperty("x", runtime::Value(130.0));
+    EXPECT_EQ(member->x, 130);
+    auto shift = runtime::toValue(std::function<void(const Ref<VorSprite>&, double)>(
+        [](const Ref<VorSprite>& s, double dy) { s->set_y(s->y + dy); }));
+    group->callMethod("transformChildren_Float", {shift, runtime::Value(5.0)});
+    EXPECT_EQ(member->y, 55);
+    EXPECT_EQ(group->getProperty("length").asInt(), 1);
+}
+
+TEST_F(SpriteGroupTest, CloneHoldsClonesStandingAtTheGroupsPosition) {
+    group->add(make<VorSprite>(10, 5));
+    group->set_maxSize(3);
+    auto copy = std::dynamic_pointer_cast<VorSpriteGroup>(group->clone());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->x, 100);
+    EXPECT_EQ(copy->y, 50);
+    EXPECT_EQ(copy->get_maxSize(), 3);
+    ASSERT_EQ(copy->get_length(), 1);
+    auto member = std::dynamic_pointer_cast<VorSprite>(copy->get_members()->at(0));
+    EXPECT_EQ(member->x, 100);
+    EXPECT_EQ(member->y, 50);
+    copy->destroy();
+}
+
+TEST_F(SpriteGroupTest, DestroyDestroysTheMembersAndLeavesTheGroupCallable) {
+    auto member = make<VorSprite>();
+    group->add(member);
+    group->destroy();
+    EXPECT_FALSE(member->exists);
+    EXPECT_EQ(group->group, nullptr);
+    EXPECT_EQ(group->get_length(), 0);
+    group->set_x(5);
+    group->set_alpha(0.5);
+    auto late = make<VorSprite>(1, 1);
+    EXPECT_EQ(group->add(late), late);
+    EXPECT_EQ(late->x, 1);
+    EXPECT_FALSE(group->isOnScreen());
+}
