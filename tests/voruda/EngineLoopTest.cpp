@@ -92,7 +92,7 @@ struct EngineLoopTest : testsupport::GameFixture {};
 
 }  // namespace
 
-TEST_F(EngineLoopTest, DISABLED_ThreeCamerasRenderTheirBlocksAfter120Steps) {
+TEST_F(EngineLoopTest, ThreeCamerasRenderTheirBlocksAfter120Steps) {
     game = make<voruda::VorGame>(480, 270, &ThreeCameraState::staticClassInfo(), 1.0, 60, 60, true, false);
     game->getTimer = [this] { return now; };
     platform::Lib::get_current()->addChild(game);
@@ -112,7 +112,10 @@ TEST_F(EngineLoopTest, DISABLED_ThreeCamerasRenderTheirBlocksAfter120Steps) {
         uint32_t rgb;
         const char* what;
     } samples[] = {
-        // Zoomed (2 × the game's scale of 2): world x 12..32 → window 48..128, y 10..30 → 40..120.
+        // Zoomed: made at zoom 2, so its initial zoom is 2 as well; its clip is 160 × 270 camera
+        // pixels at 2 × 2 (640 × 1080 window pixels, the scrolled camera covering its right
+        // half) and its canvas is unshifted at scale 4: world x 12..32 → window 48..128,
+        // y 10..30 → 40..120.
         {50, 50, 0xFF0000, "zoomed block, near its left edge"},
         {126, 118, 0xFF0000, "zoomed block, near its far corner"},
         {44, 80, 0x000000, "zoomed background left of the block"},
@@ -126,9 +129,15 @@ TEST_F(EngineLoopTest, DISABLED_ThreeCamerasRenderTheirBlocksAfter120Steps) {
     for (const auto& s : samples)
         EXPECT_EQ(pixels->getPixel(s.x, s.y), s.rgb) << s.what << " at " << s.x << "," << s.y;
 
-    // The rotated camera turns its view a quarter turn about its centre: the block's unrotated
-    // place shows background, and the red lands elsewhere inside the camera's square.
+    // The rotated camera turns its view a quarter turn clockwise about its centre, window
+    // (800, 160): the block at camera 62..82 × 20..40 sits at (−36..4, −120..−80) from the
+    // centre unrotated, and (x, y) → (−y, x) puts it at window 880..920 × 124..164. Its
+    // unrotated place shows background.
     EXPECT_EQ(pixels->getPixel(2 * (320 + 72), 2 * 30), 0x000000u);
+    EXPECT_EQ(pixels->getPixel(882, 126), 0xFF0000u);
+    EXPECT_EQ(pixels->getPixel(918, 162), 0xFF0000u);
+    EXPECT_EQ(pixels->getPixel(877, 140), 0x000000u);
+    EXPECT_EQ(pixels->getPixel(900, 120), 0x000000u);
     int32_t red = 0;
     for (int32_t y = 0; y < 320; ++y)
         for (int32_t x = 640; x < 960; ++x) red += pixels->getPixel(x, y) == 0xFF0000u;
