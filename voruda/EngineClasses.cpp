@@ -4,8 +4,13 @@
 #include "voruda/VorBasic.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
+#include "voruda/animation/VorAnimation.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/animation/VorBaseAnimation.h"
+#include "voruda/animation/VorPrerotatedAnimation.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorAtlasFrames.h"
 #include "voruda/graphics/frames/VorFrame.h"
@@ -16,6 +21,11 @@
 #include "voruda/graphics/frames/VorTileFrames.h"
 #include "voruda/graphics/tile/VorDrawItemType.h"
 #include "voruda/group/VorTypedGroup.h"
+#include "voruda/group/VorTypedSpriteGroup.h"
+#include "voruda/system/GraphicLogo.h"
+#include "voruda/system/GraphicVirtualInput.h"
+#include "voruda/system/VirtualInputData.h"
+#include "voruda/system/VorAssets.h"
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -40,11 +50,17 @@ void registerEngineClasses() {
 
     ClassRegistry::add(VorBasic::staticClassInfo());
     ClassRegistry::add(group::VorTypedGroup::staticClassInfo());
+    ClassRegistry::add(group::VorTypedSpriteGroup::staticClassInfo());
     ClassRegistry::add(VorState::staticClassInfo());
     ClassRegistry::add(VorSubState::staticClassInfo());
     ClassRegistry::add(VorObject::staticClassInfo());
+    ClassRegistry::add(VorSprite::staticClassInfo());
     ClassRegistry::add(VorG::staticClassInfo());
     ClassRegistry::add(system::VorVersion::staticClassInfo());
+    ClassRegistry::add(system::VorAssets::staticClassInfo());
+    ClassRegistry::add(system::GraphicLogo::staticClassInfo());
+    ClassRegistry::add(system::GraphicVirtualInput::staticClassInfo());
+    ClassRegistry::add(system::VirtualInputData::staticClassInfo());
     ClassRegistry::addEnum(system::enumInfoOf(system::VorRenderMethod{}));
     ClassRegistry::add(system::frontEnds::SignalFrontEnd::staticClassInfo());
     ClassRegistry::add(system::frontEnds::BitmapFrontEnd::staticClassInfo());
@@ -62,6 +78,11 @@ void registerEngineClasses() {
     ClassRegistry::add(graphics::frames::VorTileFrames::staticClassInfo());
     ClassRegistry::add(graphics::frames::VorAtlasFrames::staticClassInfo());
     ClassRegistry::addEnum(graphics::tile::enumInfoOf(graphics::tile::VorDrawItemType{}));
+
+    ClassRegistry::add(animation::VorBaseAnimation::staticClassInfo());
+    ClassRegistry::add(animation::VorAnimation::staticClassInfo());
+    ClassRegistry::add(animation::VorPrerotatedAnimation::staticClassInfo());
+    ClassRegistry::add(animation::VorAnimationController::staticClassInfo());
 }
 
 }  // namespace voruda

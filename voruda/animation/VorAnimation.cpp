@@ -1,0 +1,175 @@
+#include "voruda/animation/VorAnimation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
+#include "voruda/VorG.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/math/VorRandom.h"
+
+namespace voruda::animation {
+
+using runtime::Num;
+
+namespace {
+
+// Both bounds included.
+int32_t randomPosition(int32_t last) { return VorG::random ? VorG::random->int_(0, last) : 0; }
+
+}  // namespace
+
+void VorAnimation::construct(const runtime::Ref<VorAnimationController>& parent_, std::optional<std::string> name_,
+                             FrameList frames_, int32_t frameRate_, bool looped_, bool flipX_, bool flipY_) {
+    VorBaseAnimation::construct(parent_, std::move(name_));
+    set_frameRate(frameRate_);
+    frames = std::move(frames_);
+    looped = looped_;
+    flipX = flipX_;
+    flipY = flipY_;
+}
+
+void VorAnimation::destroy() {
+    frames = nullptr;
+    VorBaseAnimation::destroy();
+}
+
+void VorAnimation::play(bool force, bool reversed_, int32_t frame) {
+    if (!frames) return;
+    if (!force && !finished && reversed == reversed_) {
+        paused = false;
+        finished = false;
+        return;
+    }
+    reversed = reversed_;
+    paused = false;
+    _frameTimer = 0;
+    finished = delay == 0;
+
+    int32_t last = get_numFrames() - 1;
+    int32_t position;
+    if (frame < 0) {
+        position = randomPosition(last);
+    } else {
+        position = std::min(frame, last);
+        if (reversed) position = Num::sub(last, position);
+    }
+    set_curFrame(position);
+    if (finished) reportFinish();
+}
+
+void VorAnimation::restart() { play(true, reversed); }
+
+void VorAnimation::stop() {
+    finished = true;
+    paused = true;
+}
+
+void VorAnimation::reset() {
+    stop();
+    set_curFrame(reversed ? get_numFrames() - 1 : 0);
+}
+
+void VorAnimation::finish() {
+    stop();
+    set_curFrame(reversed ? 0 : get_numFrames() - 1);
+}
+
+void VorAnimation::pause() { paused = true; }
+
+void VorAnimation::resume() { paused = false; }
+
+void VorAnimation::reverse() {
+    reversed = !reversed;
+    if (finished) play(false, reversed);
+}
+
+void VorAnimation::update(double elapsed) {
+    // A non-finite step would either never end the loop below or stall the timer for good.
+    if (!frames || delay == 0 || finished || paused || !std::isfinite(elapsed)) return;
+    _frameTimer += elapsed;
+    // A callback run by a step may stop or destroy this animation.
+    while (_frameTimer > delay && !finished && frames) {
+        _frameTimer -= delay;
+        int32_t last = get_numFrames() - 1;
+        if (reversed)
+            set_curFrame(looped && curFrame == 0 ? last : Num::sub(curFrame, 1));
+        else
+            set_curFrame(looped && curFrame == last ? 0 : Num::add(curFrame, 1));
+    }
+}
+
+runtime::Ref<VorBaseAnimation> VorAnimation::clone(const runtime::Ref<VorAnimationController>& newParent) {
+    return runtime::make<VorAnimation>(newParent, name, frames, frameRate, looped, flipX, flipY);
+}
+
+int32_t VorAnimation::set_frameRate(int32_t value) {
+    delay = 0;
+    frameRate = value;
+    if (value > 0) delay = 1.0 / value;
+    return value;
+}
+
+int32_t VorAnimation::set_curFrame(int32_t frame) {
+    // Destroyed: there is nothing left to show.
+    if (!frames) return curFrame;
+    int32_t last = get_numFrames() - 1;
+    int32_t playPosition = reversed ? Num::sub(last, frame) : frame;
+    if (playPosition < 0) {
+        curFrame = randomPosition(last);
+    } else if (!looped && playPosition > last) {
+        finished = true;
+        curFrame = reversed ? 0 : last;
+    } else {
+        curFrame = frame;
+    }
+    bool inside = curFrame >= 0 && curFrame < get_numFrames();
+    set_curIndex(inside ? (*frames)[static_cast<std::size_t>(curFrame)] : 0);
+    if (finished) reportFinish();
+    return curFrame;
+}
+
+int32_t VorAnimation::get_numFrames() const { return frames ? static_cast<int32_t>(frames->size()) : 0; }
+
+void VorAnimation::reportFinish() {
+    if (auto p = parent.lock()) p->fireFinishCallback(name);
+}
+
+runtime::ClassInfo& VorAnimation::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.animation.VorAnimation", &VorBaseAnimation::staticClassInfo());
+        runtime::ClassBuilder<VorAnimation>(i)
+            .property("frameRate", &VorAnimation::get_frameRate, &VorAnimation::set_frameRate,
+                      &VorAnimation::frameRate)
+            .property("curFrame", &VorAnimation::get_curFrame, &VorAnimation::set_curFrame, &VorAnimation::curFrame)
+            .property("numFrames", &VorAnimation::get_numFrames)
+            .field("delay", &VorAnimation::delay)
+            .field("finished", &VorAnimation::finished)
+            .field("paused", &VorAnimation::paused)
+            .field("looped", &VorAnimation::looped)
+            .field("reversed", &VorAnimation::reversed)
+            .field("flipX", &VorAnimation::flipX)
+            .field("flipY", &VorAnimation::flipY)
+            .field("_frameTimer", &VorAnimation::_frameTimer)
+            .method("play", &VorAnimation::play)
+            .method("restart", &VorAnimation::restart)
+            .method("stop", &VorAnimation::stop)
+            .method("reset", &VorAnimation::reset)
+            .method("finish", &VorAnimation::finish)
+            .method("pause", &VorAnimation::pause)
+            .method("resume", &VorAnimation::resume)
+            .method("reverse", &VorAnimation::reverse)
+            .method("set_frameRate", &VorAnimation::set_frameRate)
+            .method("set_curFrame", &VorAnimation::set_curFrame)
+            .method("get_numFrames", &VorAnimation::get_numFrames);
+        i.addProperty("frames", [](runtime::Object& o) {
+            auto& a = static_cast<VorAnimation&>(o);
+            return a.frames ? runtime::toValue(*a.frames) : runtime::Value();
+        });
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::animation
