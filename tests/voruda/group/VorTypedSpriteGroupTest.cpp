@@ -37,6 +37,9 @@ struct Probe : VorSprite {
         if (events) events->push_back("update " + std::to_string(key) + " at x " + std::to_string(int(x)));
         VorSprite::update(elapsed);
     }
+    void draw() override {
+        if (events) events->push_back("draw " + std::to_string(key));
+    }
     bool isOnScreen(const Ref<voruda::VorCamera>&) override {
         if (events) events->push_back("onScreen " + std::to_string(key));
         return onScreen;
@@ -329,6 +332,14 @@ TEST_F(SpriteGroupTest, UpdateRunsTheMembersBeforeTheGroupsOwnMotion) {
     EXPECT_EQ(group->animation, nullptr);
 }
 
+TEST_F(SpriteGroupTest, DrawDrawsTheExistingVisibleMembersInOrder) {
+    auto hidden = probe(1);
+    for (const auto& p : {probe(2), hidden, probe(3)}) group->add(p);
+    hidden->set_visible(false);
+    group->draw();
+    EXPECT_EQ(log, (std::vector<std::string>{"draw 2", "draw 3"}));
+}
+
 TEST_F(SpriteGroupTest, KillAndReviveReachEveryMember) {
     auto a = make<VorSprite>();
     auto b = make<VorSprite>();
@@ -376,6 +387,7 @@ TEST_F(SpriteGroupTest, QuestionsAskTheExistingVisibleMembersInOrder) {
     log.clear();
 
     auto point = VorPoint::weak(1, 1);
+    // One weak point for the whole question: no member sees it weak, and it goes back once.
     EXPECT_TRUE(group->overlapsPoint(point));
     EXPECT_EQ(log, (std::vector<std::string>{"overlaps 3", "overlaps 4"}));
     EXPECT_FALSE(point->_weak);
@@ -386,10 +398,32 @@ TEST_F(SpriteGroupTest, QuestionsAskTheExistingVisibleMembersInOrder) {
     EXPECT_EQ(log, (std::vector<std::string>{"onScreen 3"}));
 }
 
+TEST_F(SpriteGroupTest, ReplaceColorJoinsTheMembersPositionsInOrder) {
+    auto a = make<VorSprite>();
+    auto b = make<VorSprite>();
+    a->makeGraphic(2, 1, 0xFFFF0000u, true);
+    b->makeGraphic(1, 1, 0xFFFF0000u, true);
+    group->add(a);
+    group->add(b);
+    auto found = group->replaceColor(0xFFFF0000u, 0xFF0000FFu, true);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(found->size(), 3u);
+    EXPECT_EQ((*found)[1]->x, 1);
+    EXPECT_EQ((*found)[2]->x, 0);
+    for (const auto& p : *found) p->put();
+    EXPECT_EQ(group->replaceColor(0xFF0000FFu, 0xFF00FF00u), std::nullopt);
+}
+
 TEST_F(SpriteGroupTest, InnerGroupSearchesAndByNameAccessReachTheMembers) {
     auto member = probe(1);
     group->add(member);
     EXPECT_EQ(VorTypedGroup::resolveGroup(group), group->group);
+    member->setSize(10, 10);
+    auto object = make<VorObject>(105, 55, 2, 2);
+    EXPECT_TRUE(object->overlaps(group));
+    member->set_x(300);
+    EXPECT_FALSE(object->overlaps(group));
+    member->set_x(100);
 
     group->setProperty("x", runtime::Value(130.0));
     EXPECT_EQ(member->x, 130);
