@@ -7,12 +7,14 @@
 #include "runtime/Function.h"
 #include "tests/support/GameFixture.h"
 #include "voruda/VorG.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorGame.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
+#include "voruda/util/VorHorizontalAlign.h"
 #include "voruda/util/VorSignal0.h"
 #include "voruda/util/VorSignal2.h"
 
@@ -249,6 +251,22 @@ TEST_F(VorGameTest, ResizeFitsTheGameAreaAndTellsTheStateAndSignal) {
     EXPECT_EQ(mode.offset->y, 0);
     EXPECT_EQ(VorG::width, 480);
     EXPECT_EQ(VorG::height, 270);
+    EXPECT_EQ(game->get_x(), 1);
+    EXPECT_EQ(game->get_y(), 0);
+    EXPECT_DOUBLE_EQ(VorG::camera->totalScaleX, 1365.0 / 480);
+    EXPECT_DOUBLE_EQ(VorG::camera->totalScaleY, 768.0 / 270);
+
+    // The alignment setters move the game at once.
+    mode.set_horizontalAlign(voruda::util::VorHorizontalAlign::LEFT);
+    EXPECT_EQ(game->get_x(), 0);
+    mode.set_horizontalAlign(voruda::util::VorHorizontalAlign::RIGHT);
+    EXPECT_EQ(game->get_x(), 1);
+    mode.set_horizontalAlign(voruda::util::VorHorizontalAlign::CENTER);
+
+    headless->resize(1280, 1024);
+    EXPECT_EQ(game->get_x(), 0);
+    EXPECT_EQ(game->get_y(), 152);
+    EXPECT_DOUBLE_EQ(VorG::camera->totalScaleX, 1280.0 / 480);
 }
 
 TEST_F(VorGameTest, CreateSetsUpTheStageAndTheDisplayChildren) {

@@ -5,6 +5,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorG.h"
+#include "voruda/VorGame.h"
 
 namespace voruda::system::scaleModes {
 
@@ -72,7 +73,9 @@ void BaseScaleMode::updateOffsetY() {
 }
 
 void BaseScaleMode::updateGamePosition() {
-    // The game object, once it exists, moves its display sprite to `offset` here.
+    if (!VorG::game) return;
+    VorG::game->set_x(offset->x);
+    VorG::game->set_y(offset->y);
 }
 
 util::VorHorizontalAlign BaseScaleMode::set_horizontalAlign(util::VorHorizontalAlign value) {

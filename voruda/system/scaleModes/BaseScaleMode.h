@@ -29,6 +29,7 @@ public:
     void updateScaleOffset();
     void updateOffsetX();
     void updateOffsetY();
+    // Moves the game object (VorG::game), once it exists, to `offset`.
     void updateGamePosition();
 
     util::VorHorizontalAlign get_horizontalAlign() const { return horizontalAlign; }
