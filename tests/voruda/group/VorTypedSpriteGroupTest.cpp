@@ -431,6 +431,17 @@ TEST_F(SpriteGroupTest, InnerGroupSearchesAndByNameAccessReachTheMembers) {
         [](const Ref<VorSprite>& s, double dy) { s->set_y(s->y + dy); }));
     group->callMethod("transformChildren_Float", {shift, runtime::Value(5.0)});
     EXPECT_EQ(member->y, 55);
+    group->callMethod("xTransform", {runtime::Value(member), runtime::Value(-30.0)});
+    EXPECT_EQ(member->x, 100);
+    auto pair = runtime::Array::make();
+    pair->items = {shift, shift};
+    auto amounts = runtime::Array::make();
+    amounts->items = {runtime::Value(1.0), runtime::Value(2.0)};
+    group->callMethod("multiTransformChildren_Float", {runtime::Value(pair), runtime::Value(amounts)});
+    EXPECT_EQ(member->y, 58);
+    amounts->items.pop_back();
+    group->callMethod("multiTransformChildren_Float", {runtime::Value(pair), runtime::Value(amounts)});
+    EXPECT_EQ(member->y, 58);
     EXPECT_EQ(group->getProperty("length").asInt(), 1);
 }
 
