@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "tests/support/CameraFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/group/VorSpriteGroup.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 
 using platform::display::BlendMode;
 using runtime::make;
@@ -473,4 +477,45 @@ TEST_F(SpriteGroupTest, DestroyDestroysTheMembersAndLeavesTheGroupCallable) {
     EXPECT_EQ(group->add(late), late);
     EXPECT_EQ(late->x, 1);
     EXPECT_FALSE(group->isOnScreen());
+}
+
+TEST(SpriteGroupDrawTest, MembersReachTheCameraMovedScaledTurnedAndFaded) {
+    testsupport::startCameraGame(1, 1, true);
+    voruda::VorG::cameras->reset();
+    auto camera = voruda::VorG::camera;
+    runtime::Value pixels(make<platform::display::BitmapData>(10, 10, true, 0xFFFFFFFFu));
+    auto group = make<VorSpriteGroup>(90, 40);
+    for (double x : {0.0, 20.0}) {
+        auto square = make<VorSprite>(x, 0);
+        square->loadGraphic(pixels);
+        group->add(square);
+    }
+    group->setPosition(100, 50);
+    group->scale->set(2, 2);
+    group->set_angle(90);
+    group->set_alpha(0.5);
+
+    camera->clearDrawStack();
+    group->draw();
+    auto batch = std::dynamic_pointer_cast<voruda::graphics::tile::VorDrawTilesItem>(camera->get__headOfDrawStack());
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(camera->get__headOfDrawStack()->next, nullptr);
+    ASSERT_EQ(batch->get_numTiles(), 2);
+    const auto& r = batch->drawData;
+    const int n = voruda::graphics::tile::VorDrawTilesItem::ELEMENTS_PER_TILE;
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        const double* record = &r[static_cast<std::size_t>(k * n)];
+        EXPECT_NEAR(record[0], 115 + 20 * k, 1e-9);
+        EXPECT_NEAR(record[1], 45, 1e-9);
+        EXPECT_NEAR(record[6], 0, 1e-12);
+        EXPECT_NEAR(record[7], 2, 1e-12);
+        EXPECT_NEAR(record[8], -2, 1e-12);
+        EXPECT_NEAR(record[9], 0, 1e-12);
+        EXPECT_EQ(record[10], 0.5);
+    }
+    group->destroy();
+    camera->clearDrawStack();
+    camera = nullptr;
+    testsupport::endCameraGame();
 }
