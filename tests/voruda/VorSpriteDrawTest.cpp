@@ -1,0 +1,430 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/Sprite.h"
+#include "runtime/Exception.h"
+#include "tests/support/BitmapFixture.h"
+#include "tests/support/CameraFixture.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
+
+using platform::display::BitmapData;
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using voruda::VorCamera;
+using voruda::VorG;
+using voruda::VorSprite;
+using voruda::graphics::frames::VorFrameType;
+using voruda::graphics::tile::VorDrawTilesItem;
+using voruda::math::VorPoint;
+using voruda::math::VorRect;
+
+namespace {
+
+// One 480 × 270 camera at zoom 1; sprites draw into its draw stack.
+class VorSpriteDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::startCameraGame(1, 1, true);
+        VorG::cameras->reset();
+        camera = VorG::camera;
+    }
+    void TearDown() override {
+        // Two batches link each other (next one way, nextTyped the other): they go back to the
+        // free lists before the camera is dropped.
+        if (camera) camera->clearDrawStack();
+        camera = nullptr;
+        testsupport::endCameraGame();
+    }
+
+    static Ref<BitmapData> bitmap(int w, int h, uint32_t argb = 0xFFFFFFFFu) {
+        return make<BitmapData>(w, h, true, argb);
+    }
+    // A 10 × 10 sprite at (100, 50) over its own opaque white graphic.
+    static Ref<VorSprite> square() {
+        auto s = make<VorSprite>(100, 50);
+        s->loadGraphic(Value(bitmap(10, 10)));
+        return s;
+    }
+    std::vector<Ref<VorDrawTilesItem>> batches() const {
+        std::vector<Ref<VorDrawTilesItem>> out;
+        for (auto item = camera->get__headOfDrawStack(); item; item = item->next)
+            if (auto tiles = std::dynamic_pointer_cast<VorDrawTilesItem>(item)) out.push_back(tiles);
+        return out;
+    }
+    // The one batch drawn since the stack was last cleared, with exactly one record.
+    Ref<VorDrawTilesItem> onlyBatch() const {
+        auto all = batches();
+        EXPECT_EQ(all.size(), 1u);
+        if (all.size() != 1) return nullptr;
+        EXPECT_EQ(all[0]->get_numTiles(), 1);
+        return all[0];
+    }
+    void drawAfresh(VorSprite& s) {
+        camera->clearDrawStack();
+        s.draw();
+    }
+
+    Ref<VorCamera> camera;
+};
+
+TEST_F(VorSpriteDrawTest, TheMatrixHandedToTheCamera) {
+    struct Case {
+        const char* name;
+        std::function<void(VorSprite&)> setup;
+        double a, b, c, d, tx, ty;
+    };
+    const std::vector<Case> cases = {
+        {"scaled about the centre", [](VorSprite&) {}, 2, 0, 0, 2, 95, 45},
+        {"a quarter turn", [](VorSprite& s) { s.set_angle(90); }, 0, 2, -2, 0, 115, 45},
+        {"offset", [](VorSprite& s) { s.offset->set(3, 4); }, 2, 0, 0, 2, 92, 41},
+        {"pixel perfect", [](VorSprite& s) { s.set_x(100.6), s.set_pixelPerfectRender(true); }, 2, 0, 0, 2, 95,
+         45},
+        {"no scroll factor",
+         [this](VorSprite& s) {
+             s.scrollFactor->set(0, 0);
+             camera->scroll->set(50, 50);
+         },
+         2, 0, 0, 2, 95, 45},
+        {"flipped", [](VorSprite& s) { s.set_flipX(true); }, -2, 0, 0, 2, 115, 45},
+        {"baked rotation ignores the angle",
+         [](VorSprite& s) {
+             s.bakedRotationAngle = 22.5;
+             s.set_angle(90);
+         },
+         2, 0, 0, 2, 95, 45},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        camera->scroll->set(0, 0);
+        auto s = square();
+        s->scale->set(2, 2);
+        c.setup(*s);
+        drawAfresh(*s);
+        auto batch = onlyBatch();
+        ASSERT_TRUE(batch);
+        const auto& r = batch->drawData;
+        EXPECT_NEAR(r[0], c.tx, 1e-9);
+        EXPECT_NEAR(r[1], c.ty, 1e-9);
+        EXPECT_EQ(r[4], 10);
+        EXPECT_EQ(r[5], 10);
+        EXPECT_NEAR(r[6], c.a, 1e-12);
+        EXPECT_NEAR(r[7], c.b, 1e-12);
+        EXPECT_NEAR(r[8], c.c, 1e-12);
+        EXPECT_NEAR(r[9], c.d, 1e-12);
+    }
+}
+
+TEST_F(VorSpriteDrawTest, IsOnScreenIsInclusiveAndUsesACircleWhenTurned) {
+    const double radius = 5 * 1.41421356237;
+    struct Case {
+        double x;
+        double angle;
+        bool onScreen;
+    };
+    const std::vector<Case> cases = {
+        {-10, 0, true},  {-10.5, 0, false}, {480, 0, true}, {480.5, 0, false},
+        // Turned: a circle of radius 5√2 around the centre (x + 5).
+        {-5 - radius, 45, true}, {-5 - radius - 0.01, 45, false}, {480 + radius - 5, 45, true},
+        {480 + radius - 4.99, 45, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " at " + std::to_string(c.angle));
+        auto s = square();
+        s->set_x(c.x);
+        s->set_angle(c.angle);
+        EXPECT_EQ(s->isOnScreen(camera), c.onScreen);
+        EXPECT_EQ(s->isOnScreen(), c.onScreen);
+    }
+    auto s = square();
+    s->set_x(-30);
+    drawAfresh(*s);
+    EXPECT_TRUE(batches().empty());
+}
+
+TEST_F(VorSpriteDrawTest, ColourAndAlphaReachTheBatch) {
+    struct Case {
+        const char* name;
+        std::function<void(VorSprite&)> setup;
+        bool useColorTransform, colored, offsets;
+        std::vector<double> multipliers;  // red, green, blue, alpha as the transform holds them
+    };
+    const std::vector<Case> cases = {
+        {"white", [](VorSprite&) {}, false, false, false, {1, 1, 1, 1}},
+        {"red", [](VorSprite& s) { s.set_color(0xFF0000); }, true, true, false, {1, 0, 0, 1}},
+        {"half alpha", [](VorSprite& s) { s.set_alpha(0.5); }, true, false, false, {1, 1, 1, 0.5}},
+        {"alpha above 1", [](VorSprite& s) { s.set_alpha(0.5), s.set_alpha(1.5); }, false, false, false,
+         {1, 1, 1, 1}},
+        {"white with an alpha byte", [](VorSprite& s) { s.set_color(voruda::util::VorColor(0xFFFFFFFFu)); }, true,
+         false, false, {1, 1, 1, 1}},
+        {"red offset", [](VorSprite& s) { s.setColorTransform(0.5, 1, 1, 1, 10, 0, 0, 0); }, true, true, true,
+         {0.5, 1, 1, 1}},
+        {"alpha offset only", [](VorSprite& s) { s.setColorTransform(1, 1, 1, 1, 0, 0, 0, 50); }, false, false,
+         true, {1, 1, 1, 1}},
+        {"white again keeps the offset",
+         [](VorSprite& s) {
+             s.setColorTransform(0.5, 1, 1, 1, 10, 0, 0, 0);
+             s.set_color(0xFFFFFF);
+         },
+         false, false, true, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = square();
+        c.setup(*s);
+        EXPECT_EQ(s->useColorTransform, c.useColorTransform);
+        const auto& t = *s->colorTransform;
+        EXPECT_EQ((std::vector<double>{t.redMultiplier, t.greenMultiplier, t.blueMultiplier, t.alphaMultiplier}),
+                  c.multipliers);
+        drawAfresh(*s);
+        auto batch = onlyBatch();
+        ASSERT_TRUE(batch);
+        EXPECT_EQ(batch->colored, c.colored);
+        EXPECT_EQ(batch->hasColorOffsets, c.offsets);
+        const auto& r = batch->drawData;
+        if (c.colored) {
+            EXPECT_EQ(r[10], c.multipliers[0]);
+            EXPECT_EQ(r[11], c.multipliers[1]);
+            EXPECT_EQ(r[12], c.multipliers[2]);
+            EXPECT_EQ(r[13], c.multipliers[3]);
+        } else {
+            EXPECT_EQ(r[10], c.multipliers[3]);
+        }
+    }
+
+    auto s = square();
+    s->setColorTransform(0.5, 1.2, -1, 1);
+    EXPECT_EQ(s->color.value, 0x80FF00);
+    EXPECT_EQ(s->colorTransform->greenMultiplier, 1.2);
+    EXPECT_EQ(s->colorTransform->blueMultiplier, -1);
+    s->set_alpha(-1);
+    EXPECT_EQ(s->alpha, 0);
+}
+
+TEST_F(VorSpriteDrawTest, NothingReachesTheCameraWhenInvisibleOrClippedAway) {
+    auto s = square();
+    s->set_alpha(0);
+    drawAfresh(*s);
+    EXPECT_TRUE(batches().empty());
+
+    auto clipped = square();
+    clipped->set_clipRect(VorRect::get(20, 20, 5, 5));
+    EXPECT_EQ(clipped->_frame->type, VorFrameType::EMPTY);
+    drawAfresh(*clipped);
+    EXPECT_TRUE(batches().empty());
+
+    // A camera that is hidden or gone is skipped.
+    auto shown = square();
+    camera->set_visible(false);
+    drawAfresh(*shown);
+    EXPECT_TRUE(batches().empty());
+}
+
+TEST_F(VorSpriteDrawTest, ClipRectIsRoundedInPlaceAndTakesEffectAtTheFrameChange) {
+    auto s = square();
+    auto clip = VorRect::get(2.4, 2.6, 5.5, 3.49);
+    EXPECT_EQ(s->set_clipRect(clip), clip);
+    EXPECT_EQ(s->clipRect, clip);
+    EXPECT_EQ(clip->x, 2);
+    EXPECT_EQ(clip->y, 3);
+    EXPECT_EQ(clip->width, 6);
+    EXPECT_EQ(clip->height, 3);
+    EXPECT_EQ(s->_frame->frame->width, 6);
+    EXPECT_EQ(s->_frame->frame->height, 3);
+
+    clip->width = 4;
+    EXPECT_EQ(s->_frame->frame->width, 6);
+    s->resetFrame();
+    EXPECT_EQ(s->_frame->frame->width, 4);
+
+    s->set_clipRect(nullptr);
+    EXPECT_EQ(s->_frame->frame->width, 10);
+}
+
+TEST_F(VorSpriteDrawTest, StampCopiesTheBrushIntoTheSharedGraphic) {
+    for (bool blit : {true, false}) {
+        SCOPED_TRACE(blit ? "blit" : "draw");
+        auto target = make<VorSprite>();
+        target->makeGraphic(4, 4, voruda::util::VorColor(0xFF0000FFu), true);
+        if (blit) target->set_pixelPerfectRender(true);
+        EXPECT_EQ(target->isSimpleRenderBlit(), blit);
+        auto brush = make<VorSprite>();
+        brush->makeGraphic(2, 2, voruda::util::VorColor(0xFFFF0000u), true);
+        target->stamp(brush, 1, 1);
+        auto pixels = target->get_pixels();
+        EXPECT_EQ(pixels->getPixel32(0, 0), 0xFF0000FFu);
+        EXPECT_EQ(pixels->getPixel32(1, 1), 0xFFFF0000u);
+        EXPECT_EQ(pixels->getPixel32(2, 2), 0xFFFF0000u);
+        EXPECT_EQ(pixels->getPixel32(3, 3), 0xFF0000FFu);
+    }
+
+    auto target = square();
+    auto bare = make<VorSprite>();
+    for (auto [to, from] : {std::pair{target, bare}, std::pair{bare, target}}) {
+        try {
+            to->stamp(from);
+            ADD_FAILURE() << "no exception";
+        } catch (const runtime::Exception& e) {
+            EXPECT_EQ(e.text(), "Cannot stamp to or from a VorSprite with no graphics.");
+        }
+    }
+}
+
+TEST_F(VorSpriteDrawTest, PixelsOverlapPointCountsTheFarEdgesAndAlpha) {
+    auto bmp = bitmap(10, 10);
+    bmp->setPixel32(5, 5, 0x00FFFFFFu);
+    struct Case {
+        double x, y;
+        int32_t mask;
+        double alpha;
+        bool hit;
+    };
+    const std::vector<Case> cases = {
+        {100, 50, 0xFF, 1, true},
+        {99.9, 50, 0, 1, false},
+        // The far edge is inside the frame, but the pixel read there lies outside the bitmap.
+        {110, 50, 0xFF, 1, false},
+        {110, 60, 0, 1, true},
+        {110.5, 50, 0, 1, false},
+        {105, 55, 1, 1, false},
+        // The copy read here has the alpha baked in as well: 255 becomes about 128, then × 0.5.
+        {103, 53, 65, 0.5, false},
+        {103, 53, 63, 0.5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " mask " + std::to_string(c.mask));
+        auto s = make<VorSprite>(100, 50);
+        s->loadGraphic(Value(bmp));
+        s->set_alpha(c.alpha);
+        EXPECT_EQ(s->pixelsOverlapPoint(VorPoint::get(c.x, c.y), c.mask, camera), c.hit);
+    }
+    auto none = make<VorSprite>();
+    EXPECT_FALSE(none->pixelsOverlapPoint(VorPoint::get(0, 0)));
+}
+
+TEST_F(VorSpriteDrawTest, TheBakedCopyCarriesTintAndFlipsOnce) {
+    auto two = testsupport::bitmapOf(2, 1, {0xFFFFFFFFu, 0xFF000000u});
+    auto s = make<VorSprite>(100, 50);
+    s->loadGraphic(Value(two));
+    s->set_color(0x808080);
+    s->set_flipX(true);
+    s->set_useFramePixels(true);
+    ASSERT_TRUE(s->framePixels);
+    // Mirrored and tinted in the copy.
+    EXPECT_EQ(s->framePixels->getPixel32(0, 0), 0xFF000000u);
+    EXPECT_EQ(s->framePixels->getPixel32(1, 0), 0xFF808080u);
+    ASSERT_TRUE(s->_frameGraphic);
+
+    drawAfresh(*s);
+    auto batch = onlyBatch();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->graphics, s->_frameGraphic);
+    EXPECT_FALSE(batch->colored);
+    EXPECT_EQ(batch->drawData[6], 1);
+    EXPECT_EQ(batch->drawData[0], 100);
+    EXPECT_EQ(batch->drawData[10], 1);
+
+    // Off again: the shared graphic is drawn with the camera's tint and flip.
+    s->set_useFramePixels(false);
+    EXPECT_FALSE(s->_frameGraphic);
+    drawAfresh(*s);
+    batch = onlyBatch();
+    ASSERT_TRUE(batch);
+    EXPECT_EQ(batch->graphics, s->graphic);
+    EXPECT_TRUE(batch->colored);
+    EXPECT_EQ(batch->drawData[6], -1);
+}
+
+TEST_F(VorSpriteDrawTest, WithoutAGraphicTheDefaultLogoIsShownWhenThereIsOne) {
+    auto s = make<VorSprite>(10, 10);
+    drawAfresh(*s);
+    EXPECT_FALSE(s->_frame);
+    EXPECT_TRUE(batches().empty());
+
+    VorG::bitmap->add(Value(bitmap(16, 16, 0xFF00FF00u)), false, std::string(VorSprite::DEFAULT_LOGO));
+    drawAfresh(*s);
+    ASSERT_TRUE(s->_frame);
+    EXPECT_EQ(s->frameWidth, 16);
+    EXPECT_EQ(batches().size(), 1u);
+
+    auto calc = make<VorSprite>();
+    calc->calcFrame();
+    EXPECT_EQ(calc->frameWidth, 16);
+}
+
+TEST_F(VorSpriteDrawTest, ReplaceColorMarksTheSpriteDirty) {
+    auto s = square();
+    s->updateFramePixels();
+    EXPECT_FALSE(s->dirty);
+    EXPECT_FALSE(s->replaceColor(0xFF123456u, 0xFF000000u));
+    EXPECT_FALSE(s->dirty);
+    auto changed = s->replaceColor(voruda::util::VorColor(0xFFFFFFFFu), voruda::util::VorColor(0xFF000000u), true);
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->size(), 100u);
+    EXPECT_TRUE(s->dirty);
+    for (auto& p : *changed) p->put();
+    EXPECT_EQ(s->get_pixels()->getPixel32(3, 3), 0xFF000000u);
+}
+
+TEST_F(VorSpriteDrawTest, SetPixelsSwitchesToTheGraphicHoldingTheBitmap) {
+    auto bmp = bitmap(6, 3);
+    auto s = make<VorSprite>();
+    s->set_pixels(bmp);
+    ASSERT_TRUE(s->graphic);
+    EXPECT_EQ(s->get_pixels(), bmp);
+    EXPECT_EQ(s->frameWidth, 6);
+    EXPECT_EQ(s->graphic->key.value_or("").rfind("pixels", 0), 0u);
+    auto t = make<VorSprite>();
+    t->set_pixels(bmp);
+    EXPECT_EQ(t->graphic, s->graphic);
+    EXPECT_EQ(s->graphic->get_useCount(), 2);
+}
+
+// Sprites rendered through the camera's display objects into a bitmap.
+TEST_F(VorSpriteDrawTest, RendersThroughTheCamera) {
+    VorG::width = 40;
+    VorG::height = 20;
+    VorG::cameras->reset();
+    camera = VorG::camera;
+    camera->bgColor = static_cast<int32_t>(0xFF000000u);
+
+    auto red = make<VorSprite>(4, 2);
+    red->makeGraphic(4, 4, voruda::util::VorColor(0xFFFF0000u));
+    auto tinted = make<VorSprite>(20, 10);
+    tinted->makeGraphic(2, 2);
+    tinted->set_color(0x00FF00);
+    tinted->scale->set(2, 2);
+    tinted->origin->set(0, 0);
+
+    VorG::cameras->lock();
+    red->draw();
+    tinted->draw();
+    VorG::cameras->render();
+    VorG::cameras->unlock();
+
+    auto target = make<BitmapData>(40, 20, true, 0);
+    target->draw(*camera->flashSprite,
+                 platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(), camera->flashSprite->get_y()));
+    EXPECT_EQ(target->getPixel32(3, 1), 0xFF000000u);
+    EXPECT_EQ(target->getPixel32(4, 2), 0xFFFF0000u);
+    EXPECT_EQ(target->getPixel32(7, 5), 0xFFFF0000u);
+    EXPECT_EQ(target->getPixel32(8, 6), 0xFF000000u);
+    EXPECT_EQ(target->getPixel32(20, 10), 0xFF00FF00u);
+    EXPECT_EQ(target->getPixel32(23, 13), 0xFF00FF00u);
+    EXPECT_EQ(target->getPixel32(24, 14), 0xFF000000u);
+}
+
+}  // namespace
