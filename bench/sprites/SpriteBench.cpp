@@ -7,7 +7,8 @@
 // own). Prints milliseconds per phase and the frames per second they add up to.
 //
 //   SpriteBench [--renderer cpu|gl|both] [--counts 1000,10000,100000] [--seconds 2]
-//               [--snapshot file.png]   (the last CPU frame of the last count, to check the scene)
+//               [--snapshot file.png]   (the last frame of the last count, to check the scene:
+//                                        the CPU one into file.png, the GL one into file.png.gl.png)
 //
 // The GL run needs a display (an Xvfb server with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software
 // GL); without one it is skipped with a message.
@@ -27,6 +28,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlRenderer.h"
 #include "platform/render/CpuRenderer.h"
 #include "platform/window/Window.h"
 #include "runtime/ClassBuilder.h"
@@ -184,6 +186,30 @@ void stopGame(const runtime::Ref<voruda::VorGame>& game) {
     platform::Lib::reset();
 }
 
+void writePng(const platform::display::BitmapData& frame, const std::string& path) {
+    std::vector<uint8_t> png = frame.encodePng();
+    if (FILE* out = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(png.data(), 1, png.size(), out);
+        std::fclose(out);
+    }
+}
+
+// The window's back buffer after one more render, bottom-up RGBA turned into ARGB rows.
+runtime::Ref<platform::display::BitmapData> readBack(platform::window::Window& window) {
+    window.stage()->renderTo(window.renderer());
+    std::vector<uint8_t> rgba(size_t{kViewWidth} * kViewHeight * 4);
+    glReadPixels(0, 0, kViewWidth, kViewHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    std::vector<uint32_t> argb(size_t{kViewWidth} * kViewHeight);
+    for (int32_t y = 0; y < kViewHeight; ++y)
+        for (int32_t x = 0; x < kViewWidth; ++x) {
+            const uint8_t* p = &rgba[(size_t(kViewHeight - 1 - y) * kViewWidth + x) * 4];
+            argb[size_t(y) * kViewWidth + x] = 0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+        }
+    auto frame = runtime::make<platform::display::BitmapData>(1, 1, false, 0u);
+    frame->setPixelsFrom(kViewWidth, kViewHeight, std::move(argb));
+    return frame;
+}
+
 void printRow(const char* renderer, int32_t count, const Split& s) {
     double u = s.update / s.frames, d = s.draw / s.frames, r = s.render / s.frames;
     std::printf("| %s | %d | %.2f | %.2f | %.2f | %.2f | %.1f | %d |\n", renderer, count, u, d, r, u + d + r,
@@ -200,13 +226,7 @@ void runCpu(int32_t count, double seconds) {
     platform::render::CpuRenderer renderer(*target);
     Split split = runFrames(*game, seconds, [&] { stage->renderTo(renderer); });
     printRow("CPU", count, split);
-    if (!g_snapshot.empty()) {
-        std::vector<uint8_t> png = target->encodePng();
-        if (FILE* out = std::fopen(g_snapshot.c_str(), "wb")) {
-            std::fwrite(png.data(), 1, png.size(), out);
-            std::fclose(out);
-        }
-    }
+    if (!g_snapshot.empty()) writePng(*target, g_snapshot);
     stopGame(game);
     stage->removeAllEventListeners();
 }
@@ -226,6 +246,7 @@ void runGl(int32_t count, double seconds) {
         glFinish();
     });
     printRow("GL", count, split);
+    if (!g_snapshot.empty()) writePng(*readBack(*window), g_snapshot + ".gl.png");
     stopGame(game);
 }
 
