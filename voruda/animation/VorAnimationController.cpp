@@ -7,6 +7,7 @@
 #include "runtime/Num.h"
 #include "runtime/Str.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/animation/VorPrerotatedAnimation.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
@@ -23,13 +24,17 @@ using runtime::Str;
 // The sprite's side, in one place.
 namespace {
 
-VorFramesCollection* spriteFrames(VorSprite*) { return nullptr; }
-int32_t spriteNumFrames(VorSprite*) { return 0; }
-VorAnimationController::FrameRef spriteFrame(VorSprite*) { return nullptr; }
-void selectFrame(VorSprite*, const VorAnimationController::FrameRef&) {}
-void markDirty(VorSprite*) {}
-double spriteAngle(VorSprite*) { return 0; }
-double spriteBakedAngle(VorSprite*) { return 0; }
+VorFramesCollection* spriteFrames(const VorSprite* sprite) { return sprite ? sprite->frames.get() : nullptr; }
+int32_t spriteNumFrames(const VorSprite* sprite) { return sprite ? sprite->numFrames : 0; }
+VorAnimationController::FrameRef spriteFrame(const VorSprite* sprite) { return sprite ? sprite->frame : nullptr; }
+void selectFrame(VorSprite* sprite, const VorAnimationController::FrameRef& frame) {
+    if (sprite) sprite->set_frame(frame);
+}
+void markDirty(VorSprite* sprite) {
+    if (sprite) sprite->dirty = true;
+}
+double spriteAngle(const VorSprite* sprite) { return sprite ? sprite->angle : 0; }
+double spriteBakedAngle(const VorSprite* sprite) { return sprite ? sprite->bakedRotationAngle : 0; }
 
 }  // namespace
 
