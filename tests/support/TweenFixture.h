@@ -12,6 +12,7 @@
 #include "runtime/Function.h"
 #include "runtime/Value.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/tweens/VorTween.h"
 #include "voruda/tweens/VorTweenManager.h"
 
@@ -99,6 +100,32 @@ inline runtime::ClassInfo& TweenTarget::staticClassInfo() {
             .field("nothing", &TweenTarget::nothing);
         return i;
     }();
+    return info;
+}
+
+// A sprite whose colour, alpha and angle setters log their calls ("c", "a", "r").
+class LoggingSprite : public voruda::VorSprite {
+    RUNTIME_CLASS(LoggingSprite)
+
+public:
+    voruda::util::VorColor set_color(voruda::util::VorColor v) override {
+        log += "c";
+        return VorSprite::set_color(v);
+    }
+    double set_alpha(double v) override {
+        log += "a";
+        return VorSprite::set_alpha(v);
+    }
+    double set_angle(double v) override {
+        log += "r";
+        return VorSprite::set_angle(v);
+    }
+
+    std::string log;
+};
+
+inline runtime::ClassInfo& LoggingSprite::staticClassInfo() {
+    static runtime::ClassInfo info("testsupport.LoggingSprite", &voruda::VorSprite::staticClassInfo());
     return info;
 }
 

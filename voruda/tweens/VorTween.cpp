@@ -74,12 +74,12 @@ Ref<misc::NumTween> VorTween::num(double fromValue, double toValue, double durat
     return global().num(fromValue, toValue, duration, options, tweenFunction);
 }
 
-Ref<misc::AngleTween> VorTween::angle(const Ref<runtime::Object>& sprite, double fromAngle, double toAngle,
+Ref<misc::AngleTween> VorTween::angle(const Ref<VorSprite>& sprite, double fromAngle, double toAngle,
                                       double duration, const Value& options) {
     return global().angle(sprite, fromAngle, toAngle, duration, options);
 }
 
-Ref<misc::ColorTween> VorTween::color(const Ref<runtime::Object>& sprite, double duration, util::VorColor fromColor,
+Ref<misc::ColorTween> VorTween::color(const Ref<VorSprite>& sprite, double duration, util::VorColor fromColor,
                                       util::VorColor toColor, const Value& options) {
     return global().color(sprite, duration, fromColor, toColor, options);
 }

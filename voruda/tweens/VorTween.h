@@ -10,6 +10,10 @@
 #include "voruda/util/IVorDestroyable.h"
 #include "voruda/util/VorColor.h"
 
+namespace voruda {
+class VorSprite;
+}
+
 namespace voruda::tweens {
 
 class VorTweenManager;
@@ -52,10 +56,10 @@ public:
     static runtime::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
                                             const runtime::Value& options = {},
                                             const std::function<void(double)>& tweenFunction = {});
-    static runtime::Ref<misc::AngleTween> angle(const runtime::Ref<runtime::Object>& sprite, double fromAngle,
+    static runtime::Ref<misc::AngleTween> angle(const runtime::Ref<VorSprite>& sprite, double fromAngle,
                                                 double toAngle, double duration = 1,
                                                 const runtime::Value& options = {});
-    static runtime::Ref<misc::ColorTween> color(const runtime::Ref<runtime::Object>& sprite, double duration,
+    static runtime::Ref<misc::ColorTween> color(const runtime::Ref<VorSprite>& sprite, double duration,
                                                 util::VorColor fromColor, util::VorColor toColor,
                                                 const runtime::Value& options = {});
 

@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/tweens/VorTween.h"
 #include "voruda/tweens/misc/AngleTween.h"
@@ -41,14 +42,14 @@ Ref<misc::NumTween> VorTweenManager::num(double fromValue, double toValue, doubl
     return add(t);
 }
 
-Ref<misc::AngleTween> VorTweenManager::angle(const Ref<runtime::Object>& sprite, double fromAngle, double toAngle,
+Ref<misc::AngleTween> VorTweenManager::angle(const Ref<VorSprite>& sprite, double fromAngle, double toAngle,
                                              double duration, const Value& options) {
     auto t = runtime::make<misc::AngleTween>(options, selfAs<VorTweenManager>());
     t->tween(fromAngle, toAngle, duration, sprite);
     return add(t);
 }
 
-Ref<misc::ColorTween> VorTweenManager::color(const Ref<runtime::Object>& sprite, double duration,
+Ref<misc::ColorTween> VorTweenManager::color(const Ref<VorSprite>& sprite, double duration,
                                              util::VorColor fromColor, util::VorColor toColor,
                                              const Value& options) {
     auto t = runtime::make<misc::ColorTween>(options, selfAs<VorTweenManager>());
@@ -64,10 +65,10 @@ Value VorTweenManager::callFactory(VorTweenManager& manager, const std::string& 
         return Value(manager.num(runtime::fromValue<double>(arg(0)), runtime::fromValue<double>(arg(1)), durationAt(2),
                                  arg(3), runtime::fromValue<std::function<void(double)>>(arg(4))));
     if (factory == "angle")
-        return Value(manager.angle(arg(0).asObject(), runtime::fromValue<double>(arg(1)),
+        return Value(manager.angle(arg(0).as<VorSprite>(), runtime::fromValue<double>(arg(1)),
                                    runtime::fromValue<double>(arg(2)), durationAt(3), arg(4)));
     if (factory == "color")
-        return Value(manager.color(arg(0).asObject(), durationAt(1), util::VorColor(arg(2).asInt()),
+        return Value(manager.color(arg(0).as<VorSprite>(), durationAt(1), util::VorColor(arg(2).asInt()),
                                    util::VorColor(arg(3).asInt()), arg(4)));
     throw runtime::Error("Unknown tween factory '" + factory + "'");
 }

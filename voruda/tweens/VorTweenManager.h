@@ -11,6 +11,10 @@
 #include "voruda/VorBasic.h"
 #include "voruda/util/VorColor.h"
 
+namespace voruda {
+class VorSprite;
+}
+
 namespace voruda::tweens {
 
 class VorTween;
@@ -39,9 +43,9 @@ public:
     runtime::Ref<misc::NumTween> num(double fromValue, double toValue, double duration = 1,
                                      const runtime::Value& options = {},
                                      const std::function<void(double)>& tweenFunction = {});
-    runtime::Ref<misc::AngleTween> angle(const runtime::Ref<runtime::Object>& sprite, double fromAngle,
+    runtime::Ref<misc::AngleTween> angle(const runtime::Ref<VorSprite>& sprite, double fromAngle,
                                          double toAngle, double duration = 1, const runtime::Value& options = {});
-    runtime::Ref<misc::ColorTween> color(const runtime::Ref<runtime::Object>& sprite, double duration,
+    runtime::Ref<misc::ColorTween> color(const runtime::Ref<VorSprite>& sprite, double duration,
                                          util::VorColor fromColor, util::VorColor toColor,
                                          const runtime::Value& options = {});
 

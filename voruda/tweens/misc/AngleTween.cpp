@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorSprite.h"
 #include "voruda/tweens/VorTweenManager.h"
 #include "voruda/util/VorValueConv.h"
 
@@ -13,12 +14,12 @@ void AngleTween::construct(const runtime::Value& options, const runtime::Ref<Vor
 }
 
 AngleTween* AngleTween::tween(double fromAngle, double toAngle, double duration,
-                              const runtime::Ref<runtime::Object>& sprite) {
+                              const runtime::Ref<VorSprite>& sprite) {
     angle = _start = fromAngle;
     _range = toAngle - fromAngle;
     this->duration = duration;
     _sprite = sprite;
-    if (sprite) sprite->setProperty("angle", runtime::Value(std::fmod(fromAngle, 360.0)));
+    if (sprite) sprite->set_angle(std::fmod(fromAngle, 360.0));
     start();
     return this;
 }
@@ -26,7 +27,7 @@ AngleTween* AngleTween::tween(double fromAngle, double toAngle, double duration,
 void AngleTween::update(double elapsed) {
     VorTween::update(elapsed);
     angle = _start + _range * scale;
-    if (auto s = sprite()) s->setProperty("angle", runtime::Value(std::fmod(angle, 360.0)));
+    if (auto s = sprite()) s->set_angle(std::fmod(angle, 360.0));
 }
 
 void AngleTween::destroy() {

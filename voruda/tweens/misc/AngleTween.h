@@ -3,11 +3,14 @@
 #include "runtime/Object.h"
 #include "voruda/tweens/VorTween.h"
 
+namespace voruda {
+class VorSprite;
+}
+
 namespace voruda::tweens::misc {
 
-// Moves an angle in degrees; a sprite, when given, receives it through its by-name "angle"
-// property, reduced by fmod 360 (the sign follows the angle: -370 gives -10). The sprite is not
-// owned.
+// Moves an angle in degrees; a sprite, when given, receives it through its angle setter,
+// reduced by fmod 360 (the sign follows the angle: -370 gives -10). The sprite is not owned.
 class AngleTween : public VorTween {
     RUNTIME_CLASS(AngleTween)
 
@@ -16,12 +19,12 @@ public:
 
     // Sets the sprite's angle to the start angle at once.
     AngleTween* tween(double fromAngle, double toAngle, double duration,
-                      const runtime::Ref<runtime::Object>& sprite = nullptr);
+                      const runtime::Ref<VorSprite>& sprite = nullptr);
 
     void destroy() override;
     void update(double elapsed) override;
 
-    runtime::Ref<runtime::Object> sprite() const { return _sprite.lock(); }
+    runtime::Ref<VorSprite> sprite() const { return _sprite.lock(); }
 
     // Not wrapped.
     double angle = 0;
@@ -29,7 +32,7 @@ public:
     double _range = 0;
 
 private:
-    runtime::WeakRef<runtime::Object> _sprite;
+    runtime::WeakRef<VorSprite> _sprite;
 };
 
 }  // namespace voruda::tweens::misc

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorSprite.h"
 #include "voruda/tweens/VorTweenManager.h"
 #include "runtime/Num.h"
 #include "voruda/util/VorValueConv.h"
@@ -14,7 +15,7 @@ void ColorTween::construct(const runtime::Value& options, const runtime::Ref<Vor
 }
 
 ColorTween* ColorTween::tween(double duration, util::VorColor fromColor, util::VorColor toColor,
-                              const runtime::Ref<runtime::Object>& sprite) {
+                              const runtime::Ref<VorSprite>& sprite) {
     this->duration = duration;
     color = startColor = fromColor;
     endColor = toColor;
@@ -35,8 +36,8 @@ void ColorTween::update(double elapsed) {
     uint32_t alpha = channel(startColor.get_alpha(), endColor.get_alpha());
     color = util::VorColor(alpha << 24 | red << 16 | green << 8 | blue);
     if (auto s = sprite()) {
-        s->setProperty("color", runtime::Value(color.value));
-        s->setProperty("alpha", runtime::Value(color.get_alpha() / 255.0));
+        s->set_color(color);
+        s->set_alpha(color.get_alpha() / 255.0);
     }
 }
 
@@ -64,7 +65,7 @@ runtime::ClassInfo& ColorTween::staticClassInfo() {
             auto arg = [&](std::size_t k) { return k < a.size() ? a[k] : runtime::Value(); };
             return runtime::toValue(static_cast<ColorTween&>(o).tween(runtime::fromValue<double>(arg(0)),
                                                                       util::VorColor(arg(1).asInt()),
-                                                                      util::VorColor(arg(2).asInt()), arg(3).asObject()));
+                                                                      util::VorColor(arg(2).asInt()), arg(3).as<VorSprite>()));
         });
         return i;
     }();

@@ -3,7 +3,7 @@
 #include "tests/support/TweenFixture.h"
 #include "voruda/tweens/misc/AngleTween.h"
 
-using testsupport::TweenTarget;
+using testsupport::LoggingSprite;
 using voruda::tweens::VorTween;
 
 namespace {
@@ -24,7 +24,7 @@ TEST_F(AngleTweenTest, SpriteAngleIsTheRemainderWithTheSignOfTheAngle) {
         {720, 0, 0.0, 720, 0},
     };
     for (const Row& r : rows) {
-        auto sprite = runtime::make<TweenTarget>();
+        auto sprite = runtime::make<LoggingSprite>();
         auto t = VorTween::angle(sprite, r.from, r.to, 1);
         EXPECT_EQ(sprite->log, "r");  // set to the start at once
         if (r.at > 0) step(r.at);

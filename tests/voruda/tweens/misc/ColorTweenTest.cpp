@@ -5,7 +5,7 @@
 #include "voruda/tweens/misc/ColorTween.h"
 
 using runtime::Value;
-using testsupport::TweenTarget;
+using testsupport::LoggingSprite;
 using voruda::tweens::VorEase;
 using voruda::tweens::VorTween;
 using voruda::util::VorColor;
@@ -39,11 +39,11 @@ TEST_F(ColorTweenTest, ChannelsTruncateAndClamp) {
     }
 }
 
-TEST_F(ColorTweenTest, SpriteGetsColourAndAlphaByName) {
-    auto sprite = runtime::make<TweenTarget>();
+TEST_F(ColorTweenTest, SpriteGetsColourAndAlphaThroughItsSetters) {
+    auto sprite = runtime::make<LoggingSprite>();
     VorTween::color(sprite, 1, VorColor(0xFF000000u), VorColor(0x80FFFFFFu));
     step(1);
     EXPECT_EQ(sprite->log, "ca");
-    EXPECT_EQ(static_cast<uint32_t>(sprite->color), 0x80FFFFFFu);
+    EXPECT_EQ(static_cast<uint32_t>(sprite->color.value), 0x80FFFFFFu);
     EXPECT_EQ(sprite->alpha, 128 / 255.0);
 }
