@@ -2,7 +2,10 @@
 
 #include "runtime/ClassRegistry.h"
 #include "voruda/VorBasic.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorCameraFollowStyle.h"
 #include "voruda/VorG.h"
+#include "voruda/VorGame.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
@@ -19,16 +22,22 @@
 #include "voruda/graphics/frames/VorFramesCollection.h"
 #include "voruda/graphics/frames/VorImageFrame.h"
 #include "voruda/graphics/frames/VorTileFrames.h"
+#include "voruda/graphics/tile/VorDrawBaseItem.h"
 #include "voruda/graphics/tile/VorDrawItemType.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/graphics/tile/VorDrawTrianglesItem.h"
+#include "voruda/graphics/tile/VorTilesheet.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
 #include "voruda/system/GraphicLogo.h"
 #include "voruda/system/GraphicVirtualInput.h"
 #include "voruda/system/VirtualInputData.h"
 #include "voruda/system/VorAssets.h"
+#include "voruda/system/VorBGSprite.h"
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/FrontEndClasses.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
@@ -61,6 +70,7 @@ void registerEngineClasses() {
     ClassRegistry::add(system::GraphicLogo::staticClassInfo());
     ClassRegistry::add(system::GraphicVirtualInput::staticClassInfo());
     ClassRegistry::add(system::VirtualInputData::staticClassInfo());
+    ClassRegistry::add(system::VorBGSprite::staticClassInfo());
     ClassRegistry::addEnum(system::enumInfoOf(system::VorRenderMethod{}));
     ClassRegistry::add(system::frontEnds::SignalFrontEnd::staticClassInfo());
     ClassRegistry::add(system::frontEnds::BitmapFrontEnd::staticClassInfo());
@@ -78,6 +88,15 @@ void registerEngineClasses() {
     ClassRegistry::add(graphics::frames::VorTileFrames::staticClassInfo());
     ClassRegistry::add(graphics::frames::VorAtlasFrames::staticClassInfo());
     ClassRegistry::addEnum(graphics::tile::enumInfoOf(graphics::tile::VorDrawItemType{}));
+    ClassRegistry::add(graphics::tile::VorDrawBaseItem::staticClassInfo());
+    ClassRegistry::add(graphics::tile::VorDrawTilesItem::staticClassInfo());
+    ClassRegistry::add(graphics::tile::VorDrawTrianglesItem::staticClassInfo());
+    ClassRegistry::add(graphics::tile::VorTilesheet::staticClassInfo());
+
+    ClassRegistry::add(VorGame::staticClassInfo());
+    ClassRegistry::add(VorCamera::staticClassInfo());
+    ClassRegistry::addEnum(enumInfoOf(VorCameraFollowStyle{}));
+    ClassRegistry::add(system::frontEnds::CameraFrontEnd::staticClassInfo());
 
     ClassRegistry::add(animation::VorBaseAnimation::staticClassInfo());
     ClassRegistry::add(animation::VorAnimation::staticClassInfo());

@@ -8,6 +8,7 @@
 #include "runtime/Function.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/graphics/tile/VorDrawTrianglesItem.h"
@@ -18,6 +19,7 @@
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorSignal1.h"
+#include "voruda/util/VorValueConv.h"
 
 namespace voruda {
 
@@ -617,7 +619,74 @@ runtime::ClassInfo& VorCamera::staticClassInfo() {
             .method("shake", &VorCamera::shake)
             .method("flash", &VorCamera::flash)
             .method("fade", &VorCamera::fade)
+            .field("style", &VorCamera::style)
+            .field("minScrollX", &VorCamera::minScrollX)
+            .field("maxScrollX", &VorCamera::maxScrollX)
+            .field("minScrollY", &VorCamera::minScrollY)
+            .field("maxScrollY", &VorCamera::maxScrollY)
+            .field("_flashOffset", &VorCamera::_flashOffset)
+            .field("_fxFlashColor", &VorCamera::_fxFlashColor)
+            .field("_fxFlashDuration", &VorCamera::_fxFlashDuration)
+            .field("_fxFlashComplete", &VorCamera::_fxFlashComplete)
+            .field("_fxFlashAlpha", &VorCamera::_fxFlashAlpha)
+            .field("_fxFadeColor", &VorCamera::_fxFadeColor)
+            .field("_lastTargetPosition", &VorCamera::_lastTargetPosition)
+            .field("_scrollTarget", &VorCamera::_scrollTarget)
+            .field("_fxFadeDuration", &VorCamera::_fxFadeDuration)
+            .field("_fxFadeIn", &VorCamera::_fxFadeIn)
+            .field("_fxFadeComplete", &VorCamera::_fxFadeComplete)
+            .field("_fxFadeCompleted", &VorCamera::_fxFadeCompleted)
+            .field("_fxFadeAlpha", &VorCamera::_fxFadeAlpha)
+            .field("_fxShakeIntensity", &VorCamera::_fxShakeIntensity)
+            .field("_fxShakeDuration", &VorCamera::_fxShakeDuration)
+            .field("_fxShakeComplete", &VorCamera::_fxShakeComplete)
+            .field("_fxShakeAxes", &VorCamera::_fxShakeAxes)
+            .field("_point", &VorCamera::_point)
+            .field("_filters", &VorCamera::_filters)
+            .field("_scrollRect", &VorCamera::_scrollRect)
+            .field("_bounds", &VorCamera::_bounds)
+            .property("_currentDrawItem", &VorCamera::get__currentDrawItem)
+            .property("_headOfDrawStack", &VorCamera::get__headOfDrawStack)
+            .property("_headTiles", &VorCamera::get__headTiles)
+            .property("_headTriangles", &VorCamera::get__headTriangles)
+            .method("set_x", &VorCamera::set_x)
+            .method("set_y", &VorCamera::set_y)
+            .method("set_width", &VorCamera::set_width)
+            .method("set_height", &VorCamera::set_height)
+            .method("set_zoom", &VorCamera::set_zoom)
+            .method("set_followLerp", &VorCamera::set_followLerp)
+            .method("set_alpha", &VorCamera::set_alpha)
+            .method("set_angle", &VorCamera::set_angle)
+            .method("set_color", &VorCamera::set_color)
+            .method("set_antialiasing", &VorCamera::set_antialiasing)
+            .method("follow", &VorCamera::follow)
+            .method("setScrollBounds", &VorCamera::setScrollBounds)
+            .method("copyFrom", &VorCamera::copyFrom)
+            .method("updateFlashOffset", &VorCamera::updateFlashOffset)
+            .method("updateFlashSpritePosition", &VorCamera::updateFlashSpritePosition)
+            .method("updateScrollRect", &VorCamera::updateScrollRect)
+            .method("updateInternalSpritePositions", &VorCamera::updateInternalSpritePositions)
+            .method("setScale", &VorCamera::setScale)
+            .method("startQuadBatch", &VorCamera::startQuadBatch)
+            .method("startTrianglesBatch", &VorCamera::startTrianglesBatch)
+            .method("getNewDrawTrianglesItem", &VorCamera::getNewDrawTrianglesItem)
+            .method("updateFlash", &VorCamera::updateFlash)
+            .method("updateFade", &VorCamera::updateFade)
+            .method("updateShake", &VorCamera::updateShake)
+            .method("completeFade", &VorCamera::completeFade)
+            .staticField("defaultZoom", &VorCamera::defaultZoom)
+            .staticField("defaultCameras", &VorCamera::defaultCameras)
+            .staticField("_storageTilesHead", &graphics::tile::VorDrawStack::_storageTilesHead)
+            .staticField("_storageTrianglesHead", &graphics::tile::VorDrawStack::_storageTrianglesHead)
             .constructor<int32_t, int32_t, int32_t, int32_t, double>();
+        // The background fill by name; the target graphics is not given by name.
+        i.addMethod("fill", [](runtime::Object& o, const runtime::Values& args) {
+            auto& camera = static_cast<VorCamera&>(o);
+            camera.fill(runtime::detail::argAt(args, 0).asInt(),
+                        args.size() > 1 ? args[1].asBool() : true,
+                        args.size() > 2 && !args[2].isNull() ? args[2].asFloat() : 1.0);
+            return runtime::Value();
+        });
         return i;
     }();
     return info;

@@ -8,6 +8,7 @@
 
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Point.h"
+#include "runtime/Convert.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -224,3 +225,22 @@ private:
 };
 
 }  // namespace voruda
+
+namespace runtime {
+
+// By name a camera list reads as an array of its cameras (a copy: changing the array leaves the
+// list alone); writing an array installs a new list of its cameras, null no list.
+template <>
+struct ValueConv<voruda::VorCameraList> {
+    static Value to(const voruda::VorCameraList& list) {
+        if (!list) return Value();
+        return ValueConv<std::vector<Ref<voruda::VorCamera>>>::to(*list);
+    }
+    static voruda::VorCameraList from(const Value& v) {
+        if (!v.asArray()) return nullptr;
+        return std::make_shared<std::vector<Ref<voruda::VorCamera>>>(
+            ValueConv<std::vector<Ref<voruda::VorCamera>>>::from(v));
+    }
+};
+
+}  // namespace runtime

@@ -254,7 +254,22 @@ runtime::ClassInfo& VorGame::staticClassInfo() {
             .method("updateElapsed", &VorGame::updateElapsed)
             .method("updateInput", &VorGame::updateInput)
             .method("getTicks", &VorGame::getTicks)
-            .method("setFilters", &VorGame::setFilters);
+            .method("setFilters", &VorGame::setFilters)
+            .method("onResize", static_cast<void (VorGame::*)()>(&VorGame::onResize));
+        // By-name creation takes the initial state as a class value; absent arguments take
+        // their defaults.
+        i.setFactory([](const runtime::Values& args) -> Ref<runtime::Object> {
+            auto arg = [&args](std::size_t n) { return n < args.size() ? args[n] : Value(); };
+            auto intOr = [&arg](std::size_t n, int32_t fallback) {
+                return arg(n).isNull() ? fallback : arg(n).asInt();
+            };
+            auto boolOr = [&arg](std::size_t n, bool fallback) {
+                return arg(n).isNull() ? fallback : arg(n).asBool();
+            };
+            return runtime::make<VorGame>(intOr(0, 0), intOr(1, 0), arg(2).asClass(),
+                                          arg(3).isNull() ? 1.0 : arg(3).asFloat(), intOr(4, 60), intOr(5, 60),
+                                          boolOr(6, false), boolOr(7, false));
+        });
         i.addField(
             "_initialState", [](runtime::Object& o) { return Value(static_cast<VorGame&>(o)._initialState); },
             [](runtime::Object& o, const Value& v) { static_cast<VorGame&>(o)._initialState = v.asClass(); });

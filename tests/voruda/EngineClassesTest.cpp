@@ -15,10 +15,14 @@ TEST(EngineClassesTest, EveryLayerOfTheEngineIsReachableByName) {
           "voruda.util.VorTimer", "voruda.util.VorSave", "voruda.tweens.VorTween", "voruda.tweens.VorEase",
           "voruda.system.frontEnds.PluginFrontEnd", "voruda.system.frontEnds.SignalFrontEnd",
           "voruda.system.scaleModes.RatioScaleMode", "voruda.graphics.VorGraphic",
-          "voruda.graphics.frames.VorTileFrames", "voruda.math.VorPoint"}) {
+          "voruda.graphics.frames.VorTileFrames", "voruda.math.VorPoint", "voruda.VorGame", "voruda.VorCamera",
+          "voruda.system.frontEnds.CameraFrontEnd", "voruda.graphics.tile.VorDrawBaseItem",
+          "voruda.graphics.tile.VorDrawTilesItem", "voruda.graphics.tile.VorDrawTrianglesItem",
+          "voruda.graphics.tile.VorTilesheet"}) {
         EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
     }
     EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.system.VorRenderMethod"), nullptr);
+    EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.VorCameraFollowStyle"), nullptr);
     runtime::ClassRegistry::reset();
 }
 

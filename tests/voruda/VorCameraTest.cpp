@@ -11,6 +11,7 @@
 #include "platform/display/GraphicsSegment.h"
 #include "platform/display/Sprite.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -237,6 +238,39 @@ TEST_F(CameraTest, CopyFromTakesBoundsTargetAndDeadzone) {
     EXPECT_EQ(camera->deadzone->width, 60);
     EXPECT_NE(camera->deadzone, source->deadzone);
     EXPECT_EQ(camera->copyFrom(nullptr), camera.get());
+}
+
+TEST_F(CameraTest, ReachedByNameWithSettersBoundsStyleAndTheCameraList) {
+    using runtime::Reflect;
+    using runtime::Value;
+    Value camera(VorCamera::staticClassInfo().create({Value(0), Value(0), Value(100), Value(50)}));
+    auto& typed = *camera.as<VorCamera>();
+    EXPECT_EQ(typed.zoom, 1);  // an absent zoom is the default zoom
+
+    Reflect::setProperty(camera, "zoom", Value(2));
+    EXPECT_EQ(typed.totalScaleX, 2);
+    Reflect::callMethod(camera, "setScrollBounds", {Value(0), Value(100), Value(), Value()});
+    EXPECT_EQ(Reflect::field(camera, "minScrollX"), Value(0));
+    EXPECT_TRUE(Reflect::field(camera, "minScrollY").isNull());
+    Reflect::setField(camera, "maxScrollX", Value());
+    EXPECT_FALSE(typed.maxScrollX);
+
+    Reflect::callMethod(camera, "follow",
+                        {Value(make<VorObject>(0, 0, 4, 4)), Value(std::string("TOPDOWN_TIGHT")), Value(0.5)});
+    EXPECT_EQ(typed.style, VorCameraFollowStyle::TOPDOWN_TIGHT);
+    EXPECT_EQ(typed.followLerp, 0.5);
+    EXPECT_EQ(Reflect::field(camera, "style"), runtime::toValue(VorCameraFollowStyle::TOPDOWN_TIGHT));
+    EXPECT_EQ(Reflect::callMethod(camera, "copyFrom", {Value()}), camera);
+
+    // The default camera list by name holds the front end's cameras.
+    VorG::cameras->reset(camera.as<VorCamera>());
+    const Value byName = Reflect::field(Value(&VorCamera::staticClassInfo()), "defaultCameras");
+    ASSERT_TRUE(byName.asArray());
+    ASSERT_EQ(byName.asArray()->items.size(), 1u);
+    EXPECT_EQ(byName.asArray()->items[0], camera);
+    EXPECT_EQ(Reflect::field(Value(VorG::cameras), "list").asArray()->items, byName.asArray()->items);
+    Reflect::callMethod(Value(VorG::cameras), "shake", {Value(0.1), Value(1)});
+    EXPECT_EQ(typed._fxShakeDuration, 1);
 }
 
 class CameraDrawTest : public CameraTest {

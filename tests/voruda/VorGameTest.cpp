@@ -5,6 +5,7 @@
 
 #include "platform/display/Stage.h"
 #include "runtime/Function.h"
+#include "runtime/Reflect.h"
 #include "tests/support/GameFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorCamera.h"
@@ -280,4 +281,19 @@ TEST_F(VorGameTest, CreateSetsUpTheStageAndTheDisplayChildren) {
     EXPECT_EQ(game->_startTime, 1000);
     // The clock reached by name is the replaced one.
     EXPECT_EQ(game->getTicks(), 0);
+}
+
+TEST_F(VorGameTest, MadeByNameWithTheInitialStateAsAClassValue) {
+    using runtime::Value;
+    game = runtime::cast<voruda::VorGame>(voruda::VorGame::staticClassInfo().create(
+        {Value(480), Value(270), Value(&RecordingState::staticClassInfo())}));
+    ASSERT_TRUE(game);
+    game->getTimer = [this] { return now; };
+    platform::Lib::get_current()->addChild(game);
+    EXPECT_EQ(count("create"), 1);
+    EXPECT_EQ(VorG::initialZoom, 1);
+    EXPECT_EQ(VorG::updateFramerate, 60);
+    EXPECT_EQ(VorG::drawFramerate, 60);
+    runtime::Reflect::callMethod(Value(game), "onResize");
+    EXPECT_EQ(VorG::scaleMode->scale->x, 2);
 }
