@@ -58,6 +58,7 @@ bool VorMath::pointInCoordinates(double pointX, double pointY, double rectX, dou
 }
 
 bool VorMath::pointInVorRect(double pointX, double pointY, const runtime::Ref<VorRect>& rect) {
+    if (!rect) return false;
     return pointInCoordinates(pointX, pointY, rect->x, rect->y, rect->width, rect->height);
 }
 

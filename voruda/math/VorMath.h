@@ -42,7 +42,7 @@ public:
     static int32_t numericComparison(double num1, double num2);
     static bool pointInCoordinates(double pointX, double pointY, double rectX, double rectY,
                                    double rectWidth, double rectHeight);
-    // The rectangle is not consumed.
+    // The rectangle is not consumed; a null one contains nothing.
     static bool pointInVorRect(double pointX, double pointY, const runtime::Ref<VorRect>& rect);
     static bool pointInRectangle(double pointX, double pointY, const platform::geom::Rectangle& rect);
     static int32_t maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min = 0);

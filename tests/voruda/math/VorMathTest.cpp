@@ -6,6 +6,7 @@
 #include "voruda/math/VorMath.h"
 #include "voruda/math/VorMatrix.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
 #include "voruda/math/VorVelocity.h"
 
 using namespace voruda::math;
@@ -19,6 +20,13 @@ TEST(VorMathTest, RoundingBoundsAndWrapping) {
     EXPECT_EQ(VorMath::bound(-1, 0, std::nullopt), 0);
     EXPECT_EQ(VorMath::bound(7), 7);
     EXPECT_TRUE(VorMath::pointInCoordinates(10, 20, 0, 0, 10, 20));
+    auto rect = VorRect::weak(0, 0, 10, 20);
+    EXPECT_TRUE(VorMath::pointInVorRect(10, 20, rect));
+    EXPECT_TRUE(rect->_weak);  // read, not put back
+    EXPECT_FALSE(VorMath::pointInVorRect(10.5, 20, rect));
+    rect->put();
+    EXPECT_FALSE(VorMath::pointInVorRect(0, 0, nullptr));
+    EXPECT_TRUE(VorMath::pointInRectangle(10, 20, platform::geom::Rectangle(0, 0, 10, 20)));
     EXPECT_EQ(VorMath::maxAdd(8, 5, 10), 10);
     EXPECT_EQ(VorMath::maxAdd(2, -5, 10), 0);
     EXPECT_EQ(VorMath::maxAdd(2, -5, 10, -10), -3);
