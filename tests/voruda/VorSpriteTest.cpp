@@ -9,6 +9,7 @@
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
 #include "tests/support/CameraFixture.h"
+#include "voruda/IVorSprite.h"
 #include "voruda/VorG.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/animation/VorAnimationController.h"
@@ -50,6 +51,34 @@ public:
 
 runtime::ClassInfo& HookedSprite::staticClassInfo() {
     static runtime::ClassInfo info("tests.HookedSprite", &VorSprite::staticClassInfo());
+    return info;
+}
+
+// A sprite class answering to the sprite interface, as the toolkit's widgets do.
+class InterfacedSprite : public VorSprite, public voruda::IVorSprite {
+    RUNTIME_CLASS(InterfacedSprite)
+public:
+    double get_x() const override { return VorSprite::get_x(); }
+    double set_x(double v) override { return VorSprite::set_x(v); }
+    double get_y() const override { return VorSprite::get_y(); }
+    double set_y(double v) override { return VorSprite::set_y(v); }
+    double get_alpha() const override { return VorSprite::get_alpha(); }
+    double set_alpha(double v) override { return VorSprite::set_alpha(v); }
+    double get_angle() const override { return VorSprite::get_angle(); }
+    double set_angle(double v) override { return VorSprite::set_angle(v); }
+    int32_t get_facing() const override { return VorSprite::get_facing(); }
+    int32_t set_facing(int32_t v) override { return VorSprite::set_facing(v); }
+    bool get_moves() const override { return VorSprite::get_moves(); }
+    bool set_moves(bool v) override { return VorSprite::set_moves(v); }
+    bool get_immovable() const override { return VorSprite::get_immovable(); }
+    bool set_immovable(bool v) override { return VorSprite::set_immovable(v); }
+    void reset(double x_, double y_) override { VorSprite::reset(x_, y_); }
+    void setPosition(double x_ = 0, double y_ = 0) override { VorSprite::setPosition(x_, y_); }
+    void destroy() override { VorSprite::destroy(); }
+};
+
+runtime::ClassInfo& InterfacedSprite::staticClassInfo() {
+    static runtime::ClassInfo info("tests.InterfacedSprite", &VorSprite::staticClassInfo());
     return info;
 }
 
@@ -405,6 +434,24 @@ TEST_F(VorSpriteTest, DestroyReleasesAndStaysCallable) {
     s->set_angle(10);
     s->setGraphicSize(5, 5);
     EXPECT_FALSE(s->isOnScreen());
+}
+
+TEST_F(VorSpriteTest, TheSpriteInterfaceReachesTheSpritesOperations) {
+    auto s = make<InterfacedSprite>();
+    s->makeGraphic(4, 4);
+    voruda::IVorSprite& i = *s;
+    i.setPosition(3, 4);
+    i.set_alpha(2);
+    i.set_facing(VorObject::LEFT);
+    EXPECT_EQ(i.get_x(), 3);
+    EXPECT_EQ(s->y, 4);
+    EXPECT_EQ(i.get_alpha(), 1);
+    EXPECT_EQ(s->facing, VorObject::LEFT);
+    s->velocity->set(5, 5);
+    i.reset(1, 1);
+    EXPECT_EQ(s->velocity->x, 0);
+    i.destroy();
+    EXPECT_FALSE(s->graphic);
 }
 
 TEST_F(VorSpriteTest, PropertiesByNameGoThroughTheSetters) {
