@@ -16,12 +16,15 @@ using runtime::Num;
 namespace {
 
 // Both bounds included.
-int32_t randomPosition(int32_t last) { return VorG::random ? VorG::random->int_(0, last) : 0; }
+int32_t randomPosition(int32_t last) {
+    return VorG::random ? VorG::random->int_(0, last) : 0;
+}
 
 }  // namespace
 
-void VorAnimation::construct(const runtime::Ref<VorAnimationController>& parent_, std::optional<std::string> name_,
-                             FrameList frames_, int32_t frameRate_, bool looped_, bool flipX_, bool flipY_) {
+void VorAnimation::construct(const runtime::Ref<VorAnimationController>& parent_,
+                             std::optional<std::string> name_, FrameList frames_,
+                             int32_t frameRate_, bool looped_, bool flipX_, bool flipY_) {
     VorBaseAnimation::construct(parent_, std::move(name_));
     set_frameRate(frameRate_);
     frames = std::move(frames_);
@@ -59,7 +62,9 @@ void VorAnimation::play(bool force, bool reversed_, int32_t frame) {
     if (finished) reportFinish();
 }
 
-void VorAnimation::restart() { play(true, reversed); }
+void VorAnimation::restart() {
+    play(true, reversed);
+}
 
 void VorAnimation::stop() {
     finished = true;
@@ -76,9 +81,13 @@ void VorAnimation::finish() {
     set_curFrame(reversed ? 0 : get_numFrames() - 1);
 }
 
-void VorAnimation::pause() { paused = true; }
+void VorAnimation::pause() {
+    paused = true;
+}
 
-void VorAnimation::resume() { paused = false; }
+void VorAnimation::resume() {
+    paused = false;
+}
 
 void VorAnimation::reverse() {
     reversed = !reversed;
@@ -100,7 +109,8 @@ void VorAnimation::update(double elapsed) {
     }
 }
 
-runtime::Ref<VorBaseAnimation> VorAnimation::clone(const runtime::Ref<VorAnimationController>& newParent) {
+runtime::Ref<VorBaseAnimation> VorAnimation::clone(
+    const runtime::Ref<VorAnimationController>& newParent) {
     return runtime::make<VorAnimation>(newParent, name, frames, frameRate, looped, flipX, flipY);
 }
 
@@ -130,7 +140,9 @@ int32_t VorAnimation::set_curFrame(int32_t frame) {
     return curFrame;
 }
 
-int32_t VorAnimation::get_numFrames() const { return frames ? static_cast<int32_t>(frames->size()) : 0; }
+int32_t VorAnimation::get_numFrames() const {
+    return frames ? static_cast<int32_t>(frames->size()) : 0;
+}
 
 void VorAnimation::reportFinish() {
     if (auto p = parent.lock()) p->fireFinishCallback(name);
@@ -142,7 +154,8 @@ runtime::ClassInfo& VorAnimation::staticClassInfo() {
         runtime::ClassBuilder<VorAnimation>(i)
             .property("frameRate", &VorAnimation::get_frameRate, &VorAnimation::set_frameRate,
                       &VorAnimation::frameRate)
-            .property("curFrame", &VorAnimation::get_curFrame, &VorAnimation::set_curFrame, &VorAnimation::curFrame)
+            .property("curFrame", &VorAnimation::get_curFrame, &VorAnimation::set_curFrame,
+                      &VorAnimation::curFrame)
             .property("numFrames", &VorAnimation::get_numFrames)
             .field("delay", &VorAnimation::delay)
             .field("finished", &VorAnimation::finished)

@@ -21,9 +21,9 @@ class VorAnimation : public VorBaseAnimation {
 public:
     using FrameList = std::shared_ptr<std::vector<int32_t>>;
 
-    void construct(const runtime::Ref<VorAnimationController>& parent, std::optional<std::string> name,
-                   FrameList frames, int32_t frameRate = 0, bool looped = true, bool flipX = false,
-                   bool flipY = false);
+    void construct(const runtime::Ref<VorAnimationController>& parent,
+                   std::optional<std::string> name, FrameList frames, int32_t frameRate = 0,
+                   bool looped = true, bool flipX = false, bool flipY = false);
 
     // frames becomes null; a destroyed animation ignores update and play.
     void destroy() override;
@@ -40,7 +40,8 @@ public:
     // Steps while the accumulated time is strictly above delay; the remainder is kept.
     void update(double elapsed) override;
     // Same name, list object, rate, loop and flips; stopped at position 0.
-    runtime::Ref<VorBaseAnimation> clone(const runtime::Ref<VorAnimationController>& newParent) override;
+    runtime::Ref<VorBaseAnimation> clone(
+        const runtime::Ref<VorAnimationController>& newParent) override;
     int32_t set_frameRate(int32_t value);
     int32_t set_curFrame(int32_t frame);
     int32_t get_numFrames() const;

@@ -24,17 +24,27 @@ using runtime::Str;
 // The sprite's side, in one place.
 namespace {
 
-VorFramesCollection* spriteFrames(const VorSprite* sprite) { return sprite ? sprite->frames.get() : nullptr; }
-int32_t spriteNumFrames(const VorSprite* sprite) { return sprite ? sprite->numFrames : 0; }
-VorAnimationController::FrameRef spriteFrame(const VorSprite* sprite) { return sprite ? sprite->frame : nullptr; }
+VorFramesCollection* spriteFrames(const VorSprite* sprite) {
+    return sprite ? sprite->frames.get() : nullptr;
+}
+int32_t spriteNumFrames(const VorSprite* sprite) {
+    return sprite ? sprite->numFrames : 0;
+}
+VorAnimationController::FrameRef spriteFrame(const VorSprite* sprite) {
+    return sprite ? sprite->frame : nullptr;
+}
 void selectFrame(VorSprite* sprite, const VorAnimationController::FrameRef& frame) {
     if (sprite) sprite->set_frame(frame);
 }
 void markDirty(VorSprite* sprite) {
     if (sprite) sprite->dirty = true;
 }
-double spriteAngle(const VorSprite* sprite) { return sprite ? sprite->angle : 0; }
-double spriteBakedAngle(const VorSprite* sprite) { return sprite ? sprite->bakedRotationAngle : 0; }
+double spriteAngle(const VorSprite* sprite) {
+    return sprite ? sprite->angle : 0;
+}
+double spriteBakedAngle(const VorSprite* sprite) {
+    return sprite ? sprite->bakedRotationAngle : 0;
+}
 
 }  // namespace
 
@@ -51,7 +61,8 @@ void VorAnimationController::update(double elapsed) {
         _prerotated->set_angle(spriteAngle(_sprite));
 }
 
-Ref<VorAnimationController> VorAnimationController::copyFrom(const Ref<VorAnimationController>& controller) {
+Ref<VorAnimationController> VorAnimationController::copyFrom(
+    const Ref<VorAnimationController>& controller) {
     clearAnimations();
     clearPrerotated();
     if (!controller) return self();
@@ -101,8 +112,8 @@ void VorAnimationController::clearAnimations() {
     _curAnim = nullptr;
 }
 
-void VorAnimationController::add(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
-                                 bool flipX, bool flipY) {
+void VorAnimationController::add(const std::string& name, const FrameList& frames,
+                                 int32_t frameRate, bool looped, bool flipX, bool flipY) {
     if (!frames) return;
     int32_t count = get_frames();
     FrameList kept = frames;
@@ -114,8 +125,8 @@ void VorAnimationController::add(const std::string& name, const FrameList& frame
     store(name, kept, frameRate, looped, flipX, flipY);
 }
 
-void VorAnimationController::add(const std::string& name, const std::vector<int32_t>& frames, int32_t frameRate,
-                                 bool looped, bool flipX, bool flipY) {
+void VorAnimationController::add(const std::string& name, const std::vector<int32_t>& frames,
+                                 int32_t frameRate, bool looped, bool flipX, bool flipY) {
     add(name, std::make_shared<std::vector<int32_t>>(frames), frameRate, looped, flipX, flipY);
 }
 
@@ -135,7 +146,8 @@ void VorAnimationController::append(const std::string& name, const std::vector<i
         if (index < count) anim->frames->push_back(index);
 }
 
-void VorAnimationController::addByNames(const std::string& name, const std::vector<std::string>& frameNames,
+void VorAnimationController::addByNames(const std::string& name,
+                                        const std::vector<std::string>& frameNames,
                                         int32_t frameRate, bool looped, bool flipX, bool flipY) {
     if (!hasFrameCollection()) return;
     auto collected = std::make_shared<std::vector<int32_t>>();
@@ -143,30 +155,35 @@ void VorAnimationController::addByNames(const std::string& name, const std::vect
     store(name, collected, frameRate, looped, flipX, flipY);
 }
 
-void VorAnimationController::appendByNames(const std::string& name, const std::vector<std::string>& frameNames) {
+void VorAnimationController::appendByNames(const std::string& name,
+                                           const std::vector<std::string>& frameNames) {
     auto anim = getByName(name);
     if (anim && anim->frames && hasFrameCollection()) byNamesHelper(*anim->frames, frameNames);
 }
 
 void VorAnimationController::addByStringIndices(const std::string& name, const std::string& prefix,
-                                                const std::vector<std::string>& indices, const std::string& postfix,
-                                                int32_t frameRate, bool looped, bool flipX, bool flipY) {
+                                                const std::vector<std::string>& indices,
+                                                const std::string& postfix, int32_t frameRate,
+                                                bool looped, bool flipX, bool flipY) {
     if (!hasFrameCollection()) return;
     auto collected = std::make_shared<std::vector<int32_t>>();
     byStringIndicesHelper(*collected, prefix, indices, postfix);
     store(name, collected, frameRate, looped, flipX, flipY);
 }
 
-void VorAnimationController::appendByStringIndices(const std::string& name, const std::string& prefix,
+void VorAnimationController::appendByStringIndices(const std::string& name,
+                                                   const std::string& prefix,
                                                    const std::vector<std::string>& indices,
                                                    const std::string& postfix) {
     auto anim = getByName(name);
-    if (anim && anim->frames && hasFrameCollection()) byStringIndicesHelper(*anim->frames, prefix, indices, postfix);
+    if (anim && anim->frames && hasFrameCollection())
+        byStringIndicesHelper(*anim->frames, prefix, indices, postfix);
 }
 
 void VorAnimationController::addByIndices(const std::string& name, const std::string& prefix,
-                                          const std::vector<int32_t>& indices, const std::string& postfix,
-                                          int32_t frameRate, bool looped, bool flipX, bool flipY) {
+                                          const std::vector<int32_t>& indices,
+                                          const std::string& postfix, int32_t frameRate,
+                                          bool looped, bool flipX, bool flipY) {
     if (!hasFrameCollection()) return;
     auto collected = std::make_shared<std::vector<int32_t>>();
     byIndicesHelper(*collected, prefix, indices, postfix);
@@ -174,16 +191,19 @@ void VorAnimationController::addByIndices(const std::string& name, const std::st
 }
 
 void VorAnimationController::appendByIndices(const std::string& name, const std::string& prefix,
-                                             const std::vector<int32_t>& indices, const std::string& postfix) {
+                                             const std::vector<int32_t>& indices,
+                                             const std::string& postfix) {
     auto anim = getByName(name);
-    if (anim && anim->frames && hasFrameCollection()) byIndicesHelper(*anim->frames, prefix, indices, postfix);
+    if (anim && anim->frames && hasFrameCollection())
+        byIndicesHelper(*anim->frames, prefix, indices, postfix);
 }
 
 int32_t VorAnimationController::findSpriteFrame(const std::string& prefix, int32_t index,
                                                 const std::string& postfix) const {
     VorFramesCollection* collection = spriteFrames(_sprite);
     if (!collection) return -1;
-    auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, get_frames())), collection->frames.size());
+    auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, get_frames())),
+                                       collection->frames.size());
     for (std::size_t k = 0; k < count; ++k) {
         const auto& frame = collection->frames[k];
         if (!frame || !frame->name) continue;
@@ -197,8 +217,8 @@ int32_t VorAnimationController::findSpriteFrame(const std::string& prefix, int32
     return -1;
 }
 
-void VorAnimationController::addByPrefix(const std::string& name, const std::string& prefix, int32_t frameRate,
-                                         bool looped, bool flipX, bool flipY) {
+void VorAnimationController::addByPrefix(const std::string& name, const std::string& prefix,
+                                         int32_t frameRate, bool looped, bool flipX, bool flipY) {
     if (!hasFrameCollection()) return;
     std::vector<FrameRef> found;
     findByPrefix(found, prefix);
@@ -216,8 +236,8 @@ void VorAnimationController::appendByPrefix(const std::string& name, const std::
     if (!found.empty()) byPrefixHelper(*anim->frames, found, prefix);
 }
 
-void VorAnimationController::play(const std::optional<std::string>& animName, bool force, bool reversed,
-                                  int32_t frame) {
+void VorAnimationController::play(const std::optional<std::string>& animName, bool force,
+                                  bool reversed, int32_t frame) {
     if (!animName) {
         if (_curAnim) _curAnim->stop();
         _curAnim = nullptr;
@@ -299,7 +319,8 @@ void VorAnimationController::byNamesHelper(std::vector<int32_t>& addTo,
     }
 }
 
-void VorAnimationController::byStringIndicesHelper(std::vector<int32_t>& addTo, const std::string& prefix,
+void VorAnimationController::byStringIndicesHelper(std::vector<int32_t>& addTo,
+                                                   const std::string& prefix,
                                                    const std::vector<std::string>& indices,
                                                    const std::string& postfix) const {
     VorFramesCollection* collection = spriteFrames(_sprite);
@@ -311,14 +332,16 @@ void VorAnimationController::byStringIndicesHelper(std::vector<int32_t>& addTo, 
 }
 
 void VorAnimationController::byIndicesHelper(std::vector<int32_t>& addTo, const std::string& prefix,
-                                             const std::vector<int32_t>& indices, const std::string& postfix) const {
+                                             const std::vector<int32_t>& indices,
+                                             const std::string& postfix) const {
     for (int32_t index : indices) {
         int32_t position = findSpriteFrame(prefix, index, postfix);
         if (position != -1) addTo.push_back(position);
     }
 }
 
-void VorAnimationController::byPrefixHelper(std::vector<int32_t>& addTo, std::vector<FrameRef>& animFrames,
+void VorAnimationController::byPrefixHelper(std::vector<int32_t>& addTo,
+                                            std::vector<FrameRef>& animFrames,
                                             const std::string& prefix) const {
     if (animFrames.empty()) return;
     const auto& firstName = animFrames.front() ? animFrames.front()->name : std::nullopt;
@@ -327,15 +350,18 @@ void VorAnimationController::byPrefixHelper(std::vector<int32_t>& addTo, std::ve
         auto dot = firstName->find('.', prefix.size());
         if (dot != std::string::npos) postfix = firstName->substr(dot);
     }
-    VorFrame::sort(animFrames, static_cast<int32_t>(prefix.size()), static_cast<int32_t>(postfix.size()));
+    VorFrame::sort(animFrames, static_cast<int32_t>(prefix.size()),
+                   static_cast<int32_t>(postfix.size()));
     for (const auto& frame : animFrames) addTo.push_back(getFrameIndex(frame));
 }
 
-void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames, const std::string& prefix) const {
+void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames,
+                                          const std::string& prefix) const {
     VorFramesCollection* collection = spriteFrames(_sprite);
     if (!collection) return;
     for (const auto& frame : collection->frames)
-        if (frame && frame->name && Str::startsWith(*frame->name, prefix)) animFrames.push_back(frame);
+        if (frame && frame->name && Str::startsWith(*frame->name, prefix))
+            animFrames.push_back(frame);
 }
 
 int32_t VorAnimationController::set_frameIndex(int32_t frame) {
@@ -356,7 +382,8 @@ std::optional<std::string> VorAnimationController::get_frameName() const {
     return frame ? frame->name : std::nullopt;
 }
 
-std::optional<std::string> VorAnimationController::set_frameName(const std::optional<std::string>& value) {
+std::optional<std::string> VorAnimationController::set_frameName(
+    const std::optional<std::string>& value) {
     VorFramesCollection* collection = spriteFrames(_sprite);
     if (!value || !collection) return value;
     auto it = collection->framesHash.find(*value);
@@ -371,7 +398,8 @@ std::optional<std::string> VorAnimationController::get_name() const {
     return _curAnim ? _curAnim->name : std::nullopt;
 }
 
-std::optional<std::string> VorAnimationController::set_name(const std::optional<std::string>& value) {
+std::optional<std::string> VorAnimationController::set_name(
+    const std::optional<std::string>& value) {
     play(value);
     return value;
 }
@@ -385,7 +413,9 @@ Ref<VorAnimation> VorAnimationController::set_curAnim(const Ref<VorAnimation>& a
     return anim;
 }
 
-bool VorAnimationController::get_paused() const { return _curAnim ? _curAnim->paused : false; }
+bool VorAnimationController::get_paused() const {
+    return _curAnim ? _curAnim->paused : false;
+}
 
 bool VorAnimationController::set_paused(bool value) {
     if (_curAnim) {
@@ -397,22 +427,26 @@ bool VorAnimationController::set_paused(bool value) {
     return value;
 }
 
-bool VorAnimationController::get_finished() const { return _curAnim ? _curAnim->finished : true; }
+bool VorAnimationController::get_finished() const {
+    return _curAnim ? _curAnim->finished : true;
+}
 
 bool VorAnimationController::set_finished(bool value) {
     if (value && _curAnim) _curAnim->finish();
     return value;
 }
 
-int32_t VorAnimationController::get_frames() const { return _sprite ? spriteNumFrames(_sprite) : 0; }
+int32_t VorAnimationController::get_frames() const {
+    return _sprite ? spriteNumFrames(_sprite) : 0;
+}
 
 int32_t VorAnimationController::getFrameIndex(const FrameRef& frame) const {
     VorFramesCollection* collection = spriteFrames(_sprite);
     return collection ? collection->getFrameIndex(frame) : -1;
 }
 
-void VorAnimationController::store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
-                                   bool flipX, bool flipY) {
+void VorAnimationController::store(const std::string& name, const FrameList& frames,
+                                   int32_t frameRate, bool looped, bool flipX, bool flipY) {
     if (!frames || frames->empty() || !_animations) return;
     auto anim = runtime::make<VorAnimation>(self(), name, frames, frameRate, looped, flipX, flipY);
     if (Ref<VorAnimation>* taken = _animations->find(name)) {
@@ -424,7 +458,9 @@ void VorAnimationController::store(const std::string& name, const FrameList& fra
     _animations->set(name, anim);
 }
 
-bool VorAnimationController::hasFrameCollection() const { return spriteFrames(_sprite) != nullptr; }
+bool VorAnimationController::hasFrameCollection() const {
+    return spriteFrames(_sprite) != nullptr;
+}
 
 Ref<VorAnimationController> VorAnimationController::self() {
     return std::static_pointer_cast<VorAnimationController>(shared_from_this());
@@ -433,7 +469,8 @@ Ref<VorAnimationController> VorAnimationController::self() {
 runtime::ClassInfo& VorAnimationController::staticClassInfo() {
     using C = VorAnimationController;
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("voruda.animation.VorAnimationController", &runtime::Object::staticClassInfo());
+        runtime::ClassInfo i("voruda.animation.VorAnimationController",
+                             &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<C>(i)
             .property("frameIndex", &C::get_frameIndex, &C::set_frameIndex, &C::frameIndex)
             .property("frames", &C::get_frames)
@@ -451,8 +488,8 @@ runtime::ClassInfo& VorAnimationController::staticClassInfo() {
             .method("destroy", &C::destroy)
             .method("clearPrerotated", &C::clearPrerotated)
             .method("clearAnimations", &C::clearAnimations)
-            .method("add", static_cast<void (C::*)(const std::string&, const std::vector<int32_t>&, int32_t, bool,
-                                                   bool, bool)>(&C::add))
+            .method("add", static_cast<void (C::*)(const std::string&, const std::vector<int32_t>&,
+                                                   int32_t, bool, bool, bool)>(&C::add))
             .method("remove", &C::remove)
             .method("append", &C::append)
             .method("addByNames", &C::addByNames)

@@ -50,7 +50,8 @@ public:
     void update(double elapsed);
     // Takes the other's animations (lists shared where nothing is filtered), pre-rotation,
     // current animation and frame index. Flips, callbacks and playback state are not copied.
-    runtime::Ref<VorAnimationController> copyFrom(const runtime::Ref<VorAnimationController>& controller);
+    runtime::Ref<VorAnimationController> copyFrom(
+        const runtime::Ref<VorAnimationController>& controller);
     // With no controller, this one. Nothing is installed while the sprite's
     // bakedRotationAngle leaves no rotation (not in (0, 720]).
     void createPrerotated(runtime::Ref<VorAnimationController> controller = nullptr);
@@ -64,29 +65,33 @@ public:
     // Indices at or above the sprite's frame count are dropped from a copy; the caller's list
     // is kept as the animation's own when nothing had to be dropped. Negative indices stay.
     // A name already taken destroys the animation stored under it (and clears it when current).
-    void add(const std::string& name, const FrameList& frames, int32_t frameRate = 30, bool looped = true,
-             bool flipX = false, bool flipY = false);
+    void add(const std::string& name, const FrameList& frames, int32_t frameRate = 30,
+             bool looped = true, bool flipX = false, bool flipY = false);
     void add(const std::string& name, const std::vector<int32_t>& frames, int32_t frameRate = 30,
              bool looped = true, bool flipX = false, bool flipY = false);
     // Destroys the animation; when it is current, no animation is current afterwards.
     void remove(const std::string& name);
     void append(const std::string& name, const std::vector<int32_t>& frames);
-    void addByNames(const std::string& name, const std::vector<std::string>& frameNames, int32_t frameRate = 30,
-                    bool looped = true, bool flipX = false, bool flipY = false);
+    void addByNames(const std::string& name, const std::vector<std::string>& frameNames,
+                    int32_t frameRate = 30, bool looped = true, bool flipX = false,
+                    bool flipY = false);
     void appendByNames(const std::string& name, const std::vector<std::string>& frameNames);
     void addByStringIndices(const std::string& name, const std::string& prefix,
                             const std::vector<std::string>& indices, const std::string& postfix,
-                            int32_t frameRate = 30, bool looped = true, bool flipX = false, bool flipY = false);
+                            int32_t frameRate = 30, bool looped = true, bool flipX = false,
+                            bool flipY = false);
     void appendByStringIndices(const std::string& name, const std::string& prefix,
                                const std::vector<std::string>& indices, const std::string& postfix);
-    void addByIndices(const std::string& name, const std::string& prefix, const std::vector<int32_t>& indices,
-                      const std::string& postfix, int32_t frameRate = 30, bool looped = true, bool flipX = false,
+    void addByIndices(const std::string& name, const std::string& prefix,
+                      const std::vector<int32_t>& indices, const std::string& postfix,
+                      int32_t frameRate = 30, bool looped = true, bool flipX = false,
                       bool flipY = false);
-    void appendByIndices(const std::string& name, const std::string& prefix, const std::vector<int32_t>& indices,
-                         const std::string& postfix);
+    void appendByIndices(const std::string& name, const std::string& prefix,
+                         const std::vector<int32_t>& indices, const std::string& postfix);
     // The position of the first frame named prefix + a number equal to index + postfix, or -1.
     // The middle is read as an integer, so "a07.png" matches 7.
-    int32_t findSpriteFrame(const std::string& prefix, int32_t index, const std::string& postfix) const;
+    int32_t findSpriteFrame(const std::string& prefix, int32_t index,
+                            const std::string& postfix) const;
     // Frames starting with the prefix, ordered by the number between prefix and postfix.
     void addByPrefix(const std::string& name, const std::string& prefix, int32_t frameRate = 30,
                      bool looped = true, bool flipX = false, bool flipY = false);
@@ -109,9 +114,11 @@ public:
     void fireFinishCallback(const std::optional<std::string>& name = std::nullopt);
 
     // The helpers append to addTo and expect the sprite to have a frame collection.
-    void byNamesHelper(std::vector<int32_t>& addTo, const std::vector<std::string>& frameNames) const;
+    void byNamesHelper(std::vector<int32_t>& addTo,
+                       const std::vector<std::string>& frameNames) const;
     void byStringIndicesHelper(std::vector<int32_t>& addTo, const std::string& prefix,
-                               const std::vector<std::string>& indices, const std::string& postfix) const;
+                               const std::vector<std::string>& indices,
+                               const std::string& postfix) const;
     void byIndicesHelper(std::vector<int32_t>& addTo, const std::string& prefix,
                          const std::vector<int32_t>& indices, const std::string& postfix) const;
     // animFrames (not empty) is sorted in place.
@@ -154,8 +161,8 @@ public:
 
 private:
     // Stores a collected list under the name when it has at least one entry.
-    void store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped, bool flipX,
-               bool flipY);
+    void store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
+               bool flipX, bool flipY);
     bool hasFrameCollection() const;
     runtime::Ref<VorAnimationController> self();
 };

@@ -25,13 +25,15 @@ void VorBaseAnimation::destroy() {
 
 void VorBaseAnimation::update(double) {}
 
-runtime::Ref<VorBaseAnimation> VorBaseAnimation::clone(const runtime::Ref<VorAnimationController>&) {
+runtime::Ref<VorBaseAnimation> VorBaseAnimation::clone(
+    const runtime::Ref<VorAnimationController>&) {
     return nullptr;
 }
 
 runtime::ClassInfo& VorBaseAnimation::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("voruda.animation.VorBaseAnimation", &runtime::Object::staticClassInfo());
+        runtime::ClassInfo i("voruda.animation.VorBaseAnimation",
+                             &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<VorBaseAnimation>(i)
             .property("parent", &VorBaseAnimation::get_parent)
             .field("name", &VorBaseAnimation::name)

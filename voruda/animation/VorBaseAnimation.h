@@ -20,7 +20,8 @@ class VorBaseAnimation : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorBaseAnimation)
 
 public:
-    void construct(const runtime::Ref<VorAnimationController>& parent, std::optional<std::string> name);
+    void construct(const runtime::Ref<VorAnimationController>& parent,
+                   std::optional<std::string> name);
 
     // Reaches the controller's frameIndex only while this is the controller's current animation.
     virtual int32_t set_curIndex(int32_t value);
@@ -28,7 +29,8 @@ public:
     void destroy() override;
     virtual void update(double elapsed);
     // Null here.
-    virtual runtime::Ref<VorBaseAnimation> clone(const runtime::Ref<VorAnimationController>& newParent);
+    virtual runtime::Ref<VorBaseAnimation> clone(
+        const runtime::Ref<VorAnimationController>& newParent);
 
     runtime::Ref<VorAnimationController> get_parent() const { return parent.lock(); }
     int32_t get_curIndex() const { return curIndex; }

@@ -13,7 +13,8 @@ using runtime::Num;
 
 const std::string VorPrerotatedAnimation::PREROTATED = "prerotated_animation";
 
-void VorPrerotatedAnimation::construct(const runtime::Ref<VorAnimationController>& parent_, double baked_) {
+void VorPrerotatedAnimation::construct(const runtime::Ref<VorAnimationController>& parent_,
+                                       double baked_) {
     if (!(baked_ > 0 && baked_ <= 720))
         throw runtime::Error("VorPrerotatedAnimation: the baked angle " + Num::format(baked_) +
                              " leaves no rotation");
@@ -40,19 +41,21 @@ int32_t VorPrerotatedAnimation::set_curIndex(int32_t value) {
     return value;
 }
 
-runtime::Ref<VorBaseAnimation> VorPrerotatedAnimation::clone(const runtime::Ref<VorAnimationController>& newParent) {
+runtime::Ref<VorBaseAnimation> VorPrerotatedAnimation::clone(
+    const runtime::Ref<VorAnimationController>& newParent) {
     return runtime::make<VorPrerotatedAnimation>(newParent, baked);
 }
 
 runtime::ClassInfo& VorPrerotatedAnimation::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("voruda.animation.VorPrerotatedAnimation", &VorBaseAnimation::staticClassInfo());
+        runtime::ClassInfo i("voruda.animation.VorPrerotatedAnimation",
+                             &VorBaseAnimation::staticClassInfo());
         runtime::ClassBuilder<VorPrerotatedAnimation>(i)
             .staticProperty("PREROTATED", [] { return PREROTATED; })
             .field("rotations", &VorPrerotatedAnimation::rotations)
             .field("baked", &VorPrerotatedAnimation::baked)
-            .property("angle", &VorPrerotatedAnimation::get_angle, &VorPrerotatedAnimation::set_angle,
-                      &VorPrerotatedAnimation::angle)
+            .property("angle", &VorPrerotatedAnimation::get_angle,
+                      &VorPrerotatedAnimation::set_angle, &VorPrerotatedAnimation::angle)
             .method("set_angle", &VorPrerotatedAnimation::set_angle)
             .method("set_curIndex", &VorPrerotatedAnimation::set_curIndex)
             .constructor<runtime::Ref<VorAnimationController>, double>();

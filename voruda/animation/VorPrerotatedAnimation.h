@@ -24,7 +24,8 @@ public:
     double set_angle(double value);
     // Always sets the parent's frameIndex: this animation is never the controller's current one.
     int32_t set_curIndex(int32_t value) override;
-    runtime::Ref<VorBaseAnimation> clone(const runtime::Ref<VorAnimationController>& newParent) override;
+    runtime::Ref<VorBaseAnimation> clone(
+        const runtime::Ref<VorAnimationController>& newParent) override;
 
     double get_angle() const { return angle; }
 

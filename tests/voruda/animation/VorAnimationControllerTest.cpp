@@ -62,15 +62,20 @@ protected:
         auto bmp = make<BitmapData>(4 * static_cast<int>(names.size()), 4, true, 0xFF000000u);
         auto collection = make<VorFramesCollection>(VorGraphic::fromBitmapData(bmp), nullptr);
         for (std::size_t i = 0; i < names.size(); ++i)
-            collection->addAtlasFrame(voruda::math::VorRect::get(4.0 * i, 0, 4, 4), voruda::math::VorPoint::get(4, 4),
+            collection->addAtlasFrame(voruda::math::VorRect::get(4.0 * i, 0, 4, 4),
+                                      voruda::math::VorPoint::get(4, 4),
                                       voruda::math::VorPoint::get(), names[i]);
         auto s = keep(make<VorSprite>());
         s->set_frames(collection);
         return s;
     }
-    static Frames framesOf(const Ref<VorAnimation>& a) { return a && a->frames ? *a->frames : Frames{}; }
+    static Frames framesOf(const Ref<VorAnimation>& a) {
+        return a && a->frames ? *a->frames : Frames{};
+    }
     // Just over one delay of the current animation.
-    static void step(const Ref<VorSprite>& s) { s->animation->update(s->animation->_curAnim->delay * 1.0001); }
+    static void step(const Ref<VorSprite>& s) {
+        s->animation->update(s->animation->_curAnim->delay * 1.0001);
+    }
 
     std::vector<Ref<VorSprite>> sprites;
 };
@@ -178,7 +183,8 @@ TEST_F(VorAnimationControllerTest, FrameIndexTakesATruncatingRemainder) {
         int32_t index;
         int32_t shown;  // position of the sprite's frame
     };
-    for (Case k : {Case{7, 2, 2}, Case{4, 4, 4}, Case{-1, -1, 0}, Case{-7, -2, 0}, Case{10, 0, 0}}) {
+    for (Case k :
+         {Case{7, 2, 2}, Case{4, 4, 4}, Case{-1, -1, 0}, Case{-7, -2, 0}, Case{10, 0, 0}}) {
         EXPECT_EQ(c.set_frameIndex(k.given), k.index) << k.given;
         EXPECT_EQ(c.frameIndex, k.index) << k.given;
         EXPECT_EQ(s->frame, s->frames->frames[static_cast<std::size_t>(k.shown)]) << k.given;
@@ -188,7 +194,8 @@ TEST_F(VorAnimationControllerTest, FrameIndexTakesATruncatingRemainder) {
     EXPECT_EQ(bare->animation->set_frameIndex(3), -1);
 
     // A collection without frames has nothing to select.
-    auto empty = make<VorFramesCollection>(VorGraphic::fromBitmapData(make<BitmapData>(4, 4, true, 0u)), nullptr);
+    auto empty = make<VorFramesCollection>(
+        VorGraphic::fromBitmapData(make<BitmapData>(4, 4, true, 0u)), nullptr);
     auto e = keep(make<VorSprite>());
     e->set_frames(empty);
     EXPECT_EQ(e->animation->set_frameIndex(3), -1);
@@ -200,9 +207,12 @@ TEST_F(VorAnimationControllerTest, CallbacksFireForEveryFrameThenTheFinish) {
     auto& c = *s->animation;
     std::vector<std::string> log;
     c.callback = [&log](const std::optional<std::string>& name, int32_t number, int32_t index) {
-        log.push_back(name.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+        log.push_back(name.value_or("null") + " " + std::to_string(number) + " " +
+                      std::to_string(index));
     };
-    c.finishCallback = [&log](const std::optional<std::string>& name) { log.push_back("finish " + name.value_or("null")); };
+    c.finishCallback = [&log](const std::optional<std::string>& name) {
+        log.push_back("finish " + name.value_or("null"));
+    };
 
     c.add("loop", Frames{4, 2, 3}, 10);
     c.play("loop");
@@ -220,7 +230,8 @@ TEST_F(VorAnimationControllerTest, CallbacksFireForEveryFrameThenTheFinish) {
     log.clear();
     c.randomFrame();
     int32_t drawn = make<voruda::math::VorRandom>(kSeed)->int_(0, 4);
-    EXPECT_EQ(log, (std::vector<std::string>{"null " + std::to_string(drawn) + " " + std::to_string(drawn)}));
+    EXPECT_EQ(log, (std::vector<std::string>{"null " + std::to_string(drawn) + " " +
+                                             std::to_string(drawn)}));
     EXPECT_FALSE(c._curAnim);
 }
 
@@ -249,7 +260,8 @@ TEST_F(VorAnimationControllerTest, PlayByName) {
         const char* name;
         bool dirty;
     };
-    for (Case k : {Case{"flipped", true}, Case{"flipped", true}, Case{"walk", true}, Case{"walk", false}}) {
+    for (Case k :
+         {Case{"flipped", true}, Case{"flipped", true}, Case{"walk", true}, Case{"walk", false}}) {
         s->dirty = false;
         c.play(k.name);
         EXPECT_EQ(s->dirty, k.dirty) << k.name;
@@ -387,4 +399,24 @@ TEST_F(VorAnimationControllerTest, PrerotatedFramesFollowTheSpriteAngle) {
         c.createPrerotated();
         EXPECT_FALSE(c._prerotated) << baked;
     }
+}
+
+TEST_F(VorAnimationControllerTest, OnlyTheCurrentAnimationMovesTheSprite) {
+    auto s = strip(4);
+    auto& c = *s->animation;
+    c.add("current", Frames{0, 1}, 10, false);
+    c.add("aside", Frames{2, 3}, 10);
+    c.play("current");
+    auto aside = c.getByName("aside");
+    aside->play(true, false, 1);
+    aside->update(1.0);
+    EXPECT_NE(aside->curIndex, 0);
+    EXPECT_EQ(c.frameIndex, 0);
+
+    // A finished current animation starts again when played by name without force.
+    c.finish();
+    EXPECT_EQ(c.frameIndex, 1);
+    c.play("current");
+    EXPECT_FALSE(c.get_finished());
+    EXPECT_EQ(c.frameIndex, 0);
 }

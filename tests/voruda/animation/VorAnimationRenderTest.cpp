@@ -32,7 +32,8 @@ TEST(VorAnimationRenderTest, AnimatedSpriteShowsItsFramesOverTheSteps) {
 
     const std::vector<uint32_t> colours{0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     auto strip = make<BitmapData>(12, 4, true, 0u);
-    for (int i = 0; i < 3; ++i) strip->fillRect(platform::geom::Rectangle(4.0 * i, 0, 4, 4), colours[i]);
+    for (int i = 0; i < 3; ++i)
+        strip->fillRect(platform::geom::Rectangle(4.0 * i, 0, 4, 4), colours[i]);
     auto sprite = make<voruda::VorSprite>(10, 5);
     sprite->loadGraphic(runtime::Value(strip), true, 4, 4);
     sprite->animation->add("cycle", std::vector<int32_t>{0, 1, 2}, 7);
@@ -47,8 +48,9 @@ TEST(VorAnimationRenderTest, AnimatedSpriteShowsItsFramesOverTheSteps) {
         VorG::cameras->render();
         VorG::cameras->unlock();
         target->fillRect(platform::geom::Rectangle(0, 0, 40, 20), 0u);
-        target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
-                                                                   camera->flashSprite->get_y()));
+        target->draw(*camera->flashSprite,
+                     platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
+                                            camera->flashSprite->get_y()));
         uint32_t shown = target->getPixel32(12, 7);
         if (changes.empty() || changes.back().second != shown) changes.emplace_back(step, shown);
         ASSERT_EQ(target->getPixel32(9, 7), 0xFF000000u) << "outside the sprite, step " << step;

@@ -40,7 +40,8 @@ protected:
 
     Ref<VorAnimation> anim(std::vector<int32_t> frames, int32_t rate = 10, bool looped = true) {
         return make<VorAnimation>(controller, std::string("walk"),
-                                  std::make_shared<std::vector<int32_t>>(std::move(frames)), rate, looped);
+                                  std::make_shared<std::vector<int32_t>>(std::move(frames)), rate,
+                                  looped);
     }
     // Just over one delay, so every call takes exactly one step.
     static void step(VorAnimation& a) { a.update(a.delay * 1.0001); }
@@ -50,7 +51,9 @@ protected:
 };
 
 // The value the fixture's generator draws first for a bounded int.
-int32_t firstDraw(int32_t min, int32_t max) { return make<voruda::math::VorRandom>(kSeed)->int_(min, max); }
+int32_t firstDraw(int32_t min, int32_t max) {
+    return make<voruda::math::VorRandom>(kSeed)->int_(min, max);
+}
 
 }  // namespace
 
@@ -172,7 +175,8 @@ TEST_F(VorAnimationTest, PlayWithAndWithoutForce) {
     EXPECT_EQ(a->curFrame, 2);
     EXPECT_EQ(a->_frameTimer, 0);
 
-    // A request in the other direction restarts even without force; reversed starts count from the end.
+    // A request in the other direction restarts even without force; reversed starts count from the
+    // end.
     a->play(false, true, 0);
     EXPECT_TRUE(a->reversed);
     EXPECT_EQ(a->curIndex, 5);
@@ -251,8 +255,8 @@ TEST_F(VorAnimationTest, ReverseKeepsARunningAnimationWhereItIs) {
 }
 
 TEST_F(VorAnimationTest, CloneSharesTheListAndStartsStopped) {
-    auto a = make<VorAnimation>(controller, std::string("run"), std::make_shared<std::vector<int32_t>>(
-                                                                     std::vector<int32_t>{2, 3}),
+    auto a = make<VorAnimation>(controller, std::string("run"),
+                                std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{2, 3}),
                                 12, false, true, false);
     a->play(true, false, 1);
     auto other = make<VorAnimationController>(nullptr);

@@ -39,16 +39,17 @@ TEST(VorPrerotatedAnimationTest, AngleTable) {
         int32_t rotation;
     };
     // Whole degrees first, then the nearest rotation, wrapped.
-    const Case cases[] = {{0, 0},     {11.9, 0}, {12, 1},   {45.7, 2},  {350, 0},     {-10, 0},
-                          {-30, 15},  {-0.5, 0}, {720.5, 0}, {370, 0},  {67.5, 3},    {-370, 0},
-                          {inf, 0},   {-inf, 0}, {std::nan(""), 0}};
+    const Case cases[] = {{0, 0},    {11.9, 0}, {12, 1},   {45.7, 2},  {350, 0},
+                          {-10, 0},  {-30, 15}, {-0.5, 0}, {720.5, 0}, {370, 0},
+                          {67.5, 3}, {-370, 0}, {inf, 0},  {-inf, 0},  {std::nan(""), 0}};
     for (Case c : cases) {
         auto p = make<VorPrerotatedAnimation>(nullptr, 22.5);
         p->set_curIndex(7);
         double back = p->set_angle(c.angle);
         EXPECT_EQ(p->curIndex, c.rotation) << c.angle;
         // Read back exactly as given, NaN included.
-        EXPECT_TRUE(std::isnan(c.angle) ? std::isnan(p->angle) && std::isnan(back) : p->angle == c.angle && back == c.angle)
+        EXPECT_TRUE(std::isnan(c.angle) ? std::isnan(p->angle) && std::isnan(back)
+                                        : p->angle == c.angle && back == c.angle)
             << c.angle;
     }
 }
