@@ -8,6 +8,7 @@
 #include "runtime/Function.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/VorSprite.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
@@ -204,7 +205,7 @@ void VorCamera::follow(const Ref<VorObject>& newTarget, std::optional<VorCameraF
     style = newStyle ? newStyle : VorCameraFollowStyle::LOCKON;
     target = newTarget;
     set_followLerp(lerp ? *lerp : maxLerp());
-    _lastTargetPosition = nullptr;
+    _lastTargetPosition = util::VorDestroyUtil::put(_lastTargetPosition);
 
     const double w = width;
     const double h = height;
@@ -266,6 +267,12 @@ void VorCamera::updateFollow() {
         if (_scrollTarget->y > edge) _scrollTarget->set_y(edge);
         edge = ty + target->get_height() - deadzone->y - deadzone->height;
         if (_scrollTarget->y < edge) _scrollTarget->set_y(edge);
+    }
+    if (dynamic_cast<VorSprite*>(target.get())) {
+        if (!_lastTargetPosition) _lastTargetPosition = VorPoint::get(target->x, target->y);
+        _scrollTarget->set_x(_scrollTarget->x + (target->x - _lastTargetPosition->x) * followLead->x);
+        _scrollTarget->set_y(_scrollTarget->y + (target->y - _lastTargetPosition->y) * followLead->y);
+        _lastTargetPosition->set(target->x, target->y);
     }
     if (followLerp >= maxLerp()) {
         scroll->set_x(_scrollTarget->x);

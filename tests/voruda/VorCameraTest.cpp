@@ -15,6 +15,7 @@
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/VorSprite.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawStack.h"
@@ -220,6 +221,34 @@ TEST_F(CameraTest, ScreenByScreenMovesOneViewPerCrossing) {
     for (int i = 0; i < 30; ++i) slow->update(1 / 60.0);
     EXPECT_EQ(slow->_scrollTarget->x, 480);
     EXPECT_NEAR(slow->scroll->x, 480 * (1 - std::pow(0.9, 30)), 1e-9);
+}
+
+TEST_F(CameraTest, OnlyASpriteTargetLeadsByItsMovementPerStep) {
+    // TOPDOWN on 480 × 270: deadzone (180, 75, 120, 120); both targets start well inside it.
+    auto sprite = make<voruda::VorSprite>(200, 100);
+    auto object = make<VorObject>(200, 100, 10, 10);
+    struct Case {
+        Ref<VorObject> target;
+        double lead;
+    } cases[] = {{sprite, 20}, {object, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lead);
+        auto camera = make<VorCamera>();
+        camera->followLead->set(2, 0.5);
+        c.target->x = 150;  // a move before follow is no lead
+        camera->follow(c.target, VorCameraFollowStyle::TOPDOWN);
+        c.target->x = 200;
+        camera->updateFollow();
+        EXPECT_EQ(camera->scroll->x, 0);
+        c.target->x = 210;
+        c.target->y = 104;
+        camera->updateFollow();
+        EXPECT_EQ(camera->scroll->x, c.lead);
+        EXPECT_EQ(camera->scroll->y, c.lead / 10);
+        // Standing still leads no further; the lead already taken stays while in the deadzone.
+        camera->updateFollow();
+        EXPECT_EQ(camera->scroll->x, c.lead);
+    }
 }
 
 TEST_F(CameraTest, CopyFromTakesBoundsTargetAndDeadzone) {
