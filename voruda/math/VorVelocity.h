@@ -29,16 +29,16 @@ public:
                                  double speed = 60, int32_t maxTime = 0);  // consumes
     static void accelerateTowardsPoint(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorPoint>& target,
                                        double acceleration, double maxSpeed);  // consumes
+    // A pooled point (degrees in).
+    static runtime::Ref<VorPoint> velocityFromAngle(double angle, double speed);
+    // A null parent faces angle 0, as a facing outside the direction table does.
+    static runtime::Ref<VorPoint> velocityFromFacing(const runtime::Ref<VorSprite>& parent, double speed);
     // One axis of velocity integration: acceleration (NaN included) turns drag off, drag never
     // reverses the velocity, and a max of 0 means no cap.
     static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
     // Radians.
     static void accelerateFromAngle(const runtime::Ref<VorSprite>& source, double radians, double acceleration,
                                     double maxSpeed, bool resetVelocity = true);
-    // A pooled point (degrees in).
-    static runtime::Ref<VorPoint> velocityFromAngle(double angle, double speed);
-    // A null parent faces angle 0, as a facing outside the direction table does.
-    static runtime::Ref<VorPoint> velocityFromFacing(const runtime::Ref<VorSprite>& parent, double speed);
 
     static runtime::ClassInfo& staticClassInfo();
 };
