@@ -12,6 +12,7 @@
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/animation/VorAnimationController.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
@@ -393,13 +394,33 @@ TEST_F(VorSpriteDrawTest, SetPixelsSwitchesToTheGraphicHoldingTheBitmap) {
     EXPECT_EQ(s->graphic->get_useCount(), 2);
 }
 
-// Sprites rendered through the camera's display objects into a bitmap.
-TEST_F(VorSpriteDrawTest, RendersThroughTheCamera) {
-    VorG::width = 40;
-    VorG::height = 20;
-    VorG::cameras->reset();
-    camera = VorG::camera;
-    camera->bgColor = static_cast<int32_t>(0xFF000000u);
+// Sprites rendered through the camera's display objects into a bitmap, on a 40 × 20 game with a
+// black background.
+class VorSpriteRenderTest : public VorSpriteDrawTest {
+protected:
+    void SetUp() override {
+        VorSpriteDrawTest::SetUp();
+        VorG::width = 40;
+        VorG::height = 20;
+        VorG::cameras->reset();
+        camera = VorG::camera;
+        camera->bgColor = static_cast<int32_t>(0xFF000000u);
+    }
+    void drawFrame(const std::vector<Ref<VorSprite>>& sprites) {
+        VorG::cameras->lock();
+        for (const auto& s : sprites) s->draw();
+        VorG::cameras->render();
+        VorG::cameras->unlock();
+    }
+    Ref<BitmapData> screen() const {
+        auto target = make<BitmapData>(40, 20, true, 0);
+        target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
+                                                                  camera->flashSprite->get_y()));
+        return target;
+    }
+};
+
+TEST_F(VorSpriteRenderTest, RendersThroughTheCamera) {
 
     auto red = make<VorSprite>(4, 2);
     red->makeGraphic(4, 4, voruda::util::VorColor(0xFFFF0000u));
@@ -409,15 +430,9 @@ TEST_F(VorSpriteDrawTest, RendersThroughTheCamera) {
     tinted->scale->set(2, 2);
     tinted->origin->set(0, 0);
 
-    VorG::cameras->lock();
-    red->draw();
-    tinted->draw();
-    VorG::cameras->render();
-    VorG::cameras->unlock();
+    drawFrame({red, tinted});
 
-    auto target = make<BitmapData>(40, 20, true, 0);
-    target->draw(*camera->flashSprite,
-                 platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(), camera->flashSprite->get_y()));
+    auto target = screen();
     EXPECT_EQ(target->getPixel32(3, 1), 0xFF000000u);
     EXPECT_EQ(target->getPixel32(4, 2), 0xFFFF0000u);
     EXPECT_EQ(target->getPixel32(7, 5), 0xFFFF0000u);
@@ -425,6 +440,37 @@ TEST_F(VorSpriteDrawTest, RendersThroughTheCamera) {
     EXPECT_EQ(target->getPixel32(20, 10), 0xFF00FF00u);
     EXPECT_EQ(target->getPixel32(23, 13), 0xFF00FF00u);
     EXPECT_EQ(target->getPixel32(24, 14), 0xFF000000u);
+}
+
+// At 10 frames a second and 60 steps a second, a step comes when more than a tenth of a second
+// has gathered: after the 7th update, then every 6th.
+TEST_F(VorSpriteRenderTest, AnAnimatedSpriteShowsItsFramesOverTheSteps) {
+    auto strip = testsupport::bitmapOf(3, 1, {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu});
+    auto s = make<VorSprite>(10, 5);
+    s->loadGraphic(Value(strip), true, 1, 1);
+    s->scale->set(4, 4);
+    s->origin->set(0, 0);
+    s->animation->add("cycle", std::vector<int32_t>{0, 1, 2}, 10);
+    s->animation->play(std::string("cycle"));
+
+    struct Shown {
+        int updates;
+        uint32_t colour;
+    };
+    int done = 0;
+    for (const Shown& want : std::vector<Shown>{{0, 0xFFFF0000u},
+                                                {6, 0xFFFF0000u},
+                                                {7, 0xFF00FF00u},
+                                                {13, 0xFF0000FFu},
+                                                {19, 0xFFFF0000u}}) {
+        SCOPED_TRACE(want.updates);
+        for (; done < want.updates; ++done) s->update(1.0 / 60);
+        drawFrame({s});
+        auto target = screen();
+        EXPECT_EQ(target->getPixel32(10, 5), want.colour);
+        EXPECT_EQ(target->getPixel32(13, 8), want.colour);
+        EXPECT_EQ(target->getPixel32(14, 9), 0xFF000000u);
+    }
 }
 
 }  // namespace
