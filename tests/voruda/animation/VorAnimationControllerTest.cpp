@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "runtime/Function.h"
 #include "runtime/Value.h"
 #include "tests/support/CameraFixture.h"
 #include "voruda/VorG.h"
@@ -312,6 +313,23 @@ TEST_F(VorAnimationControllerTest, PropertiesByName) {
     EXPECT_EQ(c.getProperty("frames").asInt(), 4);
     c.setField("frameIndex", Value(0));
     EXPECT_EQ(s->frame->name, std::optional<std::string>("f2"));
+
+    // Callbacks given as function values.
+    std::vector<std::string> calls;
+    c.setField("callback", Value(runtime::Function::make([&calls](const runtime::Values& args) {
+                   calls.push_back(args[0].isNull() ? "null" : args[0].asString());
+                   calls.push_back(std::to_string(args[1].asInt()) + " " +
+                                   std::to_string(args[2].asInt()));
+                   return Value();
+               })));
+    c.setField("finishCallback",
+               Value(runtime::Function::make([&calls](const runtime::Values& args) {
+                   calls.push_back("finish " + args[0].asString());
+                   return Value();
+               })));
+    c.play("walk", true);
+    c.finish();
+    EXPECT_EQ(calls, (std::vector<std::string>{"walk", "0 2", "walk", "1 3", "finish walk"}));
 }
 
 TEST_F(VorAnimationControllerTest, CopyFromTakesAnimationsAndFrameIndex) {
