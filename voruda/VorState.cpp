@@ -3,6 +3,7 @@
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSubState.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 
 namespace voruda {
@@ -35,12 +36,11 @@ bool VorState::switchTo(const Ref<VorState>&) {
 void VorState::onResize(int32_t, int32_t) {}
 
 util::VorColor VorState::get_bgColor() {
-    return _camerasBgColor;
+    return VorG::cameras ? util::VorColor(VorG::cameras->get_bgColor()) : util::VorColor::BLACK;
 }
 
 util::VorColor VorState::set_bgColor(util::VorColor value) {
-    // The camera front end applies it to every camera.
-    _camerasBgColor = value;
+    if (VorG::cameras) VorG::cameras->set_bgColor(value);
     return value;
 }
 

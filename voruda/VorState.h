@@ -28,6 +28,8 @@ public:
     // Asked before a switch away from this state; false keeps it current.
     virtual bool switchTo(const runtime::Ref<VorState>& nextState);
     virtual void onResize(int32_t width, int32_t height);
+    // A plain state keeps no colour: this is the cameras' background (the default camera's,
+    // else opaque black), and setting it sets every listed camera's.
     virtual util::VorColor get_bgColor();
     virtual util::VorColor set_bgColor(util::VorColor value);
 
@@ -47,10 +49,6 @@ public:
     runtime::Ref<VorSubState> subState;
     runtime::Ref<VorSubState> _requestedSubState;
     bool _requestSubStateReset = false;
-
-private:
-    // Held here until the camera front end exists; it then keeps the colour of every camera.
-    util::VorColor _camerasBgColor = util::VorColor::BLACK;
 };
 
 }  // namespace voruda

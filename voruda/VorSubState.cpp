@@ -1,7 +1,10 @@
 #include "voruda/VorSubState.h"
 
+#include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
+#include "voruda/system/VorBGSprite.h"
 
 namespace voruda {
 
@@ -11,7 +14,7 @@ void VorSubState::construct(util::VorColor bgColor) {
     _created = false;
     VorState::construct();
     closeCallback = nullptr;
-    // With tile rendering the background sprite is made here; it arrives with the sprite classes.
+    if (VorG::renderTile) _bgSprite = runtime::make<system::VorBGSprite>();
     set_bgColor(bgColor);
 }
 
@@ -20,14 +23,22 @@ util::VorColor VorSubState::get_bgColor() {
 }
 
 util::VorColor VorSubState::set_bgColor(util::VorColor value) {
-    // With tile rendering the colour is also written into the background sprite's one pixel.
+    if (VorG::renderTile && _bgSprite) {
+        if (auto pixels = _bgSprite->get_pixels()) pixels->setPixel32(0, 0, static_cast<uint32_t>(value));
+    }
     _bgColor = value;
     return value;
 }
 
 void VorSubState::draw() {
-    // The background (the sprite's pixel, or a camera fill when blitting) is painted first once
-    // the cameras and the background sprite exist.
+    if (VorG::renderBlit) {
+        if (VorCameraList list = get_cameras()) {
+            for (std::size_t i = 0; i < list->size(); ++i)
+                if (Ref<VorCamera> camera = (*list)[i]) camera->fill(static_cast<int32_t>(_bgColor));
+        }
+    } else if (_bgSprite) {
+        _bgSprite->draw();
+    }
     VorState::draw();
 }
 
@@ -40,6 +51,9 @@ void VorSubState::destroy() {
     VorState::destroy();
     closeCallback = nullptr;
     _parentState.reset();
+    // Destroyed rather than only dropped: its graphic, unique to it, would otherwise stay
+    // counted in and never leave the bitmap cache.
+    if (_bgSprite) _bgSprite->destroy();
     _bgSprite = nullptr;
 }
 

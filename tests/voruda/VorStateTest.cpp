@@ -4,12 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
+#include "platform/display/Graphics.h"
+#include "platform/display/Sprite.h"
 #include "runtime/Reflect.h"
+#include "tests/support/CameraFixture.h"
 #include "voruda/VorBasic.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/input/IVorInputManager.h"
+#include "voruda/system/VorBGSprite.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 
 using runtime::make;
@@ -228,4 +238,85 @@ TEST_F(VorStateTest, BackgroundColourByName) {
     runtime::Reflect::callMethod(runtime::Value(plain), "openSubState", {runtime::Value(sub)});
     EXPECT_EQ(runtime::Reflect::field(runtime::Value(plain), "_requestedSubState"),
               runtime::Value(sub));
+}
+
+namespace {
+
+// A member that notes, when it is drawn, what the default camera has received so far.
+struct DrawWitness : VorBasic {
+    std::vector<int> batchesSeen;
+    void draw() override {
+        int n = 0;
+        for (auto item = voruda::VorG::camera->get__headOfDrawStack(); item; item = item->next) ++n;
+        batchesSeen.push_back(n);
+    }
+};
+
+struct VorStateBackgroundTest : ::testing::Test {
+    void SetUp() override { testsupport::startCameraGame(1, 1, true); }
+    void TearDown() override { testsupport::endCameraGame(); }
+};
+
+}  // namespace
+
+TEST_F(VorStateBackgroundTest, PlainStateColourIsEveryCamerasBackground) {
+    auto plain = make<VorState>();
+    // No camera yet: opaque black, and setting changes nothing.
+    EXPECT_EQ(plain->get_bgColor(), int32_t(0xFF000000u));
+    EXPECT_EQ(plain->set_bgColor(int32_t(0xFF112233u)), int32_t(0xFF112233u));
+    EXPECT_EQ(plain->get_bgColor(), int32_t(0xFF000000u));
+
+    voruda::VorG::cameras->reset();
+    auto second = voruda::VorG::cameras->add(make<voruda::VorCamera>(0, 0, 50, 50, 1));
+    plain->set_bgColor(int32_t(0x80123456u));
+    EXPECT_EQ(voruda::VorG::camera->bgColor, int32_t(0x80123456u));
+    EXPECT_EQ(second->bgColor, int32_t(0x80123456u));
+    second->bgColor = 0x7F;
+    EXPECT_EQ(plain->get_bgColor(), int32_t(0x80123456u));
+
+    // A sub-state's colour stays its own.
+    auto sub = make<VorSubState>(int32_t(0xFF00FF00u));
+    sub->set_bgColor(int32_t(0xFFFF0000u));
+    EXPECT_EQ(voruda::VorG::camera->bgColor, int32_t(0x80123456u));
+    EXPECT_EQ(sub->get_bgColor(), int32_t(0xFFFF0000u));
+}
+
+TEST_F(VorStateBackgroundTest, TileSubStatePaintsItsColourUnderItsMembers) {
+    voruda::VorG::cameras->reset();
+    auto sub = make<VorSubState>(int32_t(0x80FF0000u));
+    ASSERT_TRUE(sub->_bgSprite);
+    auto pixels = sub->_bgSprite->get_pixels();
+    EXPECT_EQ(pixels->getPixel32(0, 0), 0x80FF0000u);
+    sub->set_bgColor(int32_t(0x4000FF00u));
+    EXPECT_EQ(pixels->getPixel32(0, 0), 0x4000FF00u);
+
+    auto witness = make<DrawWitness>();
+    sub->add(witness);
+    sub->draw();
+    EXPECT_EQ(witness->batchesSeen, std::vector<int>{1});
+    auto first = std::dynamic_pointer_cast<voruda::graphics::tile::VorDrawTilesItem>(
+        voruda::VorG::camera->get__headOfDrawStack());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->graphics, sub->_bgSprite->graphic);
+    EXPECT_EQ(first->drawData[6], 480);
+    EXPECT_EQ(first->drawData[9], 270);
+
+    // Destroying the sub-state takes the background's graphic out of the cache.
+    auto key = sub->_bgSprite->graphic->key;
+    sub->destroy();
+    EXPECT_FALSE(sub->_bgSprite);
+    EXPECT_FALSE(voruda::VorG::bitmap->get(key));
+}
+
+TEST_F(VorStateBackgroundTest, BlitSubStateFillsItsCamerasWithoutABackgroundSprite) {
+    voruda::VorG::renderTile = false;
+    voruda::VorG::renderBlit = true;
+    voruda::VorG::cameras->reset();
+    auto sub = make<VorSubState>(int32_t(0xFF336699u));
+    EXPECT_FALSE(sub->_bgSprite);
+    sub->draw();
+    const auto& segments = voruda::VorG::camera->canvas->get_graphics()->segments();
+    ASSERT_EQ(segments.size(), 1u);
+    ASSERT_EQ(segments[0].fills.size(), 1u);
+    EXPECT_EQ(segments[0].fills[0].color, 0x336699u);
 }
