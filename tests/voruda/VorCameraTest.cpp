@@ -368,14 +368,19 @@ TEST_F(CameraDrawTest, RendersAQuadBatchThroughTheZoomedCanvas) {
     VorG::cameras->render();
     VorG::cameras->unlock();
 
-    auto target = make<platform::display::BitmapData>(40, 20, true, 0);
-    target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
-                                                               camera->flashSprite->get_y()));
-    EXPECT_EQ(target->getPixel32(2, 2), 0xFF0000FFu);
-    EXPECT_EQ(target->getPixel32(21, 11), 0xFFFF0000u);
-    EXPECT_EQ(target->getPixel32(27, 17), 0xFFFF0000u);
-    EXPECT_EQ(target->getPixel32(29, 11), 0xFF0000FFu);
-    EXPECT_EQ(target->getPixel32(19, 9), 0xFF0000FFu);
+    // The canvas keeps an alpha above 1 as given; rendering clamps it, so opaque stays opaque.
+    for (double alpha : {1.0, 1.5}) {
+        SCOPED_TRACE(alpha);
+        camera->set_alpha(alpha);
+        auto target = make<platform::display::BitmapData>(40, 20, true, 0);
+        target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
+                                                                   camera->flashSprite->get_y()));
+        EXPECT_EQ(target->getPixel32(2, 2), 0xFF0000FFu);
+        EXPECT_EQ(target->getPixel32(21, 11), 0xFFFF0000u);
+        EXPECT_EQ(target->getPixel32(27, 17), 0xFFFF0000u);
+        EXPECT_EQ(target->getPixel32(29, 11), 0xFF0000FFu);
+        EXPECT_EQ(target->getPixel32(19, 9), 0xFF0000FFu);
+    }
 }
 
 }  // namespace
