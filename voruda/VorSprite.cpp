@@ -815,7 +815,6 @@ runtime::ClassInfo& VorSprite::staticClassInfo() {
             .method("set_clipRect", &VorSprite::set_clipRect)
             .method("set_antialiasing", &VorSprite::set_antialiasing)
             .method("set_useFramePixels", &VorSprite::set_useFramePixels)
-            .staticProperty("DEFAULT_LOGO", +[] { return std::string(DEFAULT_LOGO); })
             .constructor<double, double, Value>();
         // Colours travel by name as their 32-bit value.
         i.addProperty(
