@@ -130,6 +130,11 @@ void VorAnimationController::add(const std::string& name, const std::vector<int3
     add(name, std::make_shared<std::vector<int32_t>>(frames), frameRate, looped, flipX, flipY);
 }
 
+void VorAnimationController::add(const std::string& name, std::initializer_list<int32_t> frames,
+                                 int32_t frameRate, bool looped, bool flipX, bool flipY) {
+    add(name, std::vector<int32_t>(frames), frameRate, looped, flipX, flipY);
+}
+
 void VorAnimationController::remove(const std::string& name) {
     auto anim = getByName(name);
     if (!anim) return;

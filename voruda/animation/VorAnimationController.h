@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,9 @@ public:
     void add(const std::string& name, const FrameList& frames, int32_t frameRate = 30,
              bool looped = true, bool flipX = false, bool flipY = false);
     void add(const std::string& name, const std::vector<int32_t>& frames, int32_t frameRate = 30,
+             bool looped = true, bool flipX = false, bool flipY = false);
+    // For braced lists, which would otherwise fit both forms above.
+    void add(const std::string& name, std::initializer_list<int32_t> frames, int32_t frameRate = 30,
              bool looped = true, bool flipX = false, bool flipY = false);
     // Destroys the animation; when it is current, no animation is current afterwards.
     void remove(const std::string& name);

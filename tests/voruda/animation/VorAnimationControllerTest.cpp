@@ -168,7 +168,7 @@ TEST_F(VorAnimationControllerTest, RemoveAndReplace) {
     c.add("c", Frames{0});
     auto old = c.getByName("c");
     c.play("c");
-    c.add("c", Frames{1, 2});
+    c.add("c", {1, 2});
     EXPECT_FALSE(old->frames);
     EXPECT_FALSE(c._curAnim);
     EXPECT_EQ(framesOf(c.getByName("c")), (Frames{1, 2}));
