@@ -117,18 +117,22 @@ TEST_F(VorBGSpriteTest, ThePixelsColourFillsTheRenderedView) {
     auto camera = VorG::camera;
     camera->bgColor = static_cast<int32_t>(0xFF0000FFu);
     auto sprite = make<VorBGSprite>();
-    sprite->get_pixels()->setPixel32(0, 0, 0xFF00FF00u);
     sprite->setPosition(15, 5);
-    VorG::cameras->lock();
-    sprite->draw();
-    VorG::cameras->render();
-    VorG::cameras->unlock();
+    // A transparent pixel (a sub-state made without colour) leaves the view as it was.
+    for (auto [pixel, shown] : std::vector<std::pair<uint32_t, uint32_t>>{{0xFF00FF00u, 0xFF00FF00u},
+                                                                          {0x00000000u, 0xFF0000FFu}}) {
+        sprite->get_pixels()->setPixel32(0, 0, pixel);
+        VorG::cameras->lock();
+        sprite->draw();
+        VorG::cameras->render();
+        VorG::cameras->unlock();
 
-    auto target = make<platform::display::BitmapData>(40, 20, true, 0);
-    target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
-                                                               camera->flashSprite->get_y()));
-    for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {39, 0}, {0, 19}, {39, 19}, {20, 10}})
-        EXPECT_EQ(target->getPixel32(x, y), 0xFF00FF00u) << x << "," << y;
+        auto target = make<platform::display::BitmapData>(40, 20, true, 0);
+        target->draw(*camera->flashSprite, platform::geom::Matrix(1, 0, 0, 1, camera->flashSprite->get_x(),
+                                                                   camera->flashSprite->get_y()));
+        for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {39, 0}, {0, 19}, {39, 19}, {20, 10}})
+            EXPECT_EQ(target->getPixel32(x, y), shown) << std::hex << pixel << " at " << std::dec << x << "," << y;
+    }
 }
 
 }  // namespace
