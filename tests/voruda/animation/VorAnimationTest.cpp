@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -203,6 +205,13 @@ TEST_F(VorAnimationTest, UpdateTimerIsStrictAndTakesSeveralSteps) {
     a->update(0.25 * 2.5);  // 3.5 delays in all
     EXPECT_EQ(a->curFrame, 3);
     EXPECT_DOUBLE_EQ(a->_frameTimer, 0.125);
+
+    // A step of no finite length takes no time, so a looped animation cannot spin for ever.
+    for (double bad : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+        a->update(bad);
+        EXPECT_EQ(a->curFrame, 3);
+        EXPECT_DOUBLE_EQ(a->_frameTimer, 0.125);
+    }
 }
 
 TEST_F(VorAnimationTest, EightFramesPerSecondAtSixtyStepsFirstStepsOnTheEighthUpdate) {
