@@ -27,8 +27,9 @@ namespace voruda::graphics::tile {
 // and one set of render states, drawn with one platform call. Batches are never freed; they
 // move between the cameras' draw stacks and the shared free lists (VorDrawStack).
 //
-// The links point forward only (the stack in drawing order through `next`, the chain of one
-// kind newest first through `nextTyped`), so they never form a cycle.
+// A stack links its batches in drawing order through `next` and the batches of one kind
+// newest first through `nextTyped`; the two chains together form cycles, which the stack
+// breaks when it is cleared or dropped.
 class VorDrawBaseItem : public runtime::Object {
     RUNTIME_CLASS(VorDrawBaseItem)
 public:

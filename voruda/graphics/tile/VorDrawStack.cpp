@@ -52,6 +52,17 @@ void VorDrawStack::resetStorage() {
     unchain(std::exchange(_storageTrianglesHead, nullptr));
 }
 
+VorDrawStack::~VorDrawStack() {
+    _currentDrawItem = nullptr;
+    _headTiles = nullptr;
+    _headTriangles = nullptr;
+    Ref<VorDrawBaseItem> item = std::exchange(_headOfDrawStack, nullptr);
+    while (item) {
+        item->nextTyped = nullptr;
+        item = std::exchange(item->next, nullptr);
+    }
+}
+
 void VorDrawStack::link(const Ref<VorDrawBaseItem>& item) {
     if (!_headOfDrawStack) _headOfDrawStack = item;
     if (_currentDrawItem) _currentDrawItem->next = item;

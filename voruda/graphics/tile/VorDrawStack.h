@@ -44,6 +44,14 @@ class VorDrawStack {
 public:
     using Blend = std::optional<platform::display::BlendMode>;
 
+    VorDrawStack() = default;
+    VorDrawStack(const VorDrawStack&) = delete;
+    VorDrawStack& operator=(const VorDrawStack&) = delete;
+    // The two chains of a stack point at each other (an older batch's `next` reaches a newer
+    // batch whose `nextTyped` reaches back), so a stack dropped without clearDrawStack() unlinks
+    // its batches here.
+    ~VorDrawStack();
+
     static runtime::Ref<VorDrawTilesItem> _storageTilesHead;
     static runtime::Ref<VorDrawTrianglesItem> _storageTrianglesHead;
     // Empties both free lists (for test fixtures).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -194,3 +195,17 @@ TEST_F(VorDrawStackTest, BatchesRenderThroughTheCpuRenderer) {
 }
 
 }  // namespace
+
+TEST_F(VorDrawStackTest, DroppedStackReleasesItsBatches) {
+    std::weak_ptr<VorDrawBaseItem> first, second;
+    {
+        VorDrawStack dropped;
+        dropped.drawPixels(frameA, VorMatrix());
+        dropped.drawPixels(frameB, VorMatrix());
+        first = dropped._headOfDrawStack;
+        second = dropped._currentDrawItem;
+        ASSERT_NE(first.lock(), second.lock());
+    }
+    EXPECT_TRUE(first.expired());
+    EXPECT_TRUE(second.expired());
+}
