@@ -99,6 +99,7 @@ runtime::ClassInfo& VorBasic::staticClassInfo() {
             .method("set_alive", &VorBasic::set_alive)
             .method("toString", &VorBasic::toString)
             .property("camera", &VorBasic::get_camera, &VorBasic::set_camera)
+            .property("cameras", &VorBasic::get_cameras, &VorBasic::set_cameras)
             .constructor<>();
         addFlag(i, "active", &VorBasic::active, &VorBasic::set_active);
         addFlag(i, "visible", &VorBasic::visible, &VorBasic::set_visible);

@@ -300,6 +300,15 @@ TEST_F(CameraTest, ReachedByNameWithSettersBoundsStyleAndTheCameraList) {
     EXPECT_EQ(Reflect::field(Value(VorG::cameras), "list").asArray()->items, byName.asArray()->items);
     Reflect::callMethod(Value(VorG::cameras), "shake", {Value(0.1), Value(1)});
     EXPECT_EQ(typed._fxShakeDuration, 1);
+
+    // An object's cameras: the defaults until it is given its own list; null goes back.
+    Value object(make<VorObject>(0, 0, 4, 4));
+    EXPECT_EQ(Reflect::getProperty(object, "cameras").asArray()->items, byName.asArray()->items);
+    Value other(make<VorCamera>(0, 0, 10, 10));
+    Reflect::setProperty(object, "cameras", runtime::toValue(std::vector<Ref<VorCamera>>{other.as<VorCamera>()}));
+    EXPECT_EQ(object.as<VorObject>()->get_camera(), other.as<VorCamera>());
+    Reflect::setProperty(object, "cameras", Value());
+    EXPECT_EQ(object.as<VorObject>()->get_camera(), camera.as<VorCamera>());
 }
 
 class CameraDrawTest : public CameraTest {
