@@ -10,6 +10,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
+#include "platform/render/SolidRectangles.h"
 #include "platform/render/VectorRasteriser.h"
 #include "runtime/Error.h"
 
@@ -522,8 +523,24 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
                             display::BlendMode blend) {
     if (levels_.empty()) begin(std::nullopt, nullptr);
     if (clipEmpty()) return;
-    render::VectorLayer layer =
-        render::VectorRasteriser::rasterise(graphics, segmentIndex, toSurface(matrix), top().clip);
+    const geom::Matrix m = toSurface(matrix);
+    std::vector<render::SolidRectangles::Rect> rects;
+    if (render::SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects)) {
+        // Each rectangle tints the white texel to its colour before the call's transform.
+        setBatch({white_, blend, false, false});
+        for (const render::SolidRectangles::Rect& r : rects) {
+            geom::ColorTransform tint(((r.argb >> 16) & 0xFF) / 255.0, ((r.argb >> 8) & 0xFF) / 255.0,
+                                      (r.argb & 0xFF) / 255.0, (r.argb >> 24) / 255.0);
+            tint.concat(color);
+            float mul[4], off[4];
+            colorOf(tint, mul, off);
+            const auto corners = render::SolidRectangles::triangles(r);
+            for (std::size_t i = 0; i < 6; ++i)
+                vertex(corners[2 * i], corners[2 * i + 1], 0.5, 0.5, mul, off);
+        }
+        return;
+    }
+    render::VectorLayer layer = render::VectorRasteriser::rasterise(graphics, segmentIndex, m, top().clip);
     if (!layer.bitmap || layer.bitmap->get_width() <= 0 || layer.bitmap->get_height() <= 0) return;
     const auto& b = *layer.bitmap;
     uint32_t texture = textureOf(b);

@@ -6,6 +6,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
+#include "platform/render/SolidRectangles.h"
 #include "platform/render/VectorRasteriser.h"
 #include "runtime/Num.h"
 
@@ -181,7 +182,20 @@ void CpuRenderer::drawVector(const display::Graphics& graphics, std::size_t segm
                              display::BlendMode blend) {
     if (levels_.empty()) begin(std::nullopt, nullptr);
     if (top().clip.isEmpty()) return;
-    VectorLayer layer = VectorRasteriser::rasterise(graphics, segmentIndex, toSurface(matrix), top().clip);
+    const geom::Matrix m = toSurface(matrix);
+    std::vector<SolidRectangles::Rect> rects;
+    if (SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects)) {
+        const RasterState state = stateFor(color, blend, false);
+        for (const SolidRectangles::Rect& r : rects) {
+            const auto corners = SolidRectangles::triangles(r);
+            RasterVertex vertices[6];
+            for (std::size_t i = 0; i < 6; ++i)
+                vertices[i] = {corners[2 * i], corners[2 * i + 1], 0, 0};
+            CpuRasteriser::fillTriangles(*top().surface, r.argb, vertices, state);
+        }
+        return;
+    }
+    VectorLayer layer = VectorRasteriser::rasterise(graphics, segmentIndex, m, top().clip);
     if (!layer.bitmap) return;
     CpuRasteriser::drawQuad(*top().surface, *layer.bitmap, layer.bitmap->get_rect(),
                             geom::Matrix(1, 0, 0, 1, layer.x, layer.y), stateFor(color, blend, false));

@@ -155,6 +155,66 @@ TEST_F(GlRendererTest, ChangedPixelsAreUploadedAgainAndDeadBitmapsLoseTheirTextu
     EXPECT_EQ(renderer.textureCount(), 0u);
 }
 
+TEST_F(GlRendererTest, SolidRectanglesAgreeWithTheCpuRendererWithoutATexture) {
+    struct Fill {
+        double x, y, w, h;
+        uint32_t rgb;
+        double alpha;
+        double scale;
+        geom::ColorTransform tint;
+        BlendMode blend;
+    };
+    const Fill fills[] = {
+        {2, 2, 20, 14, 0xC03010, 1, 1, {}, BlendMode::NORMAL},
+        {12, 4, 10, 6, 0x3366CC, 0.5, 2, {}, BlendMode::NORMAL},
+        {50, 3, 30, 20, 0x80C040, 0.8, 1, geom::ColorTransform(0.5, 1.2, 0.8, 0.7, 20, -30, 10, 0),
+         BlendMode::NORMAL},
+        {4, 40, 40, 24, 0x817F03, 0.3, 1, {}, BlendMode::ADD},
+        {46, 36, 40, 30, 0x4080F0, 0.9, 1, {}, BlendMode::MULTIPLY},
+    };
+    auto scene = [&](bool withOverlap) {
+        auto stage = std::make_unique<headless::HeadlessStage>(kW, kH, 0x406080);
+        auto clipped = runtime::make<display::Sprite>();
+        clipped->set_scrollRect(geom::Rectangle(0.5, 0, 90.5, 70.5));
+        clipped->set_x(1.5);
+        stage->stage()->addChild(clipped);
+        for (const Fill& f : fills) {
+            auto shape = runtime::make<display::Shape>();
+            shape->get_graphics()->beginFill(f.rgb, f.alpha);
+            shape->get_graphics()->drawRect(f.x / f.scale, f.y / f.scale, f.w / f.scale, f.h / f.scale);
+            shape->get_graphics()->endFill();
+            shape->set_scaleX(f.scale);
+            shape->set_scaleY(f.scale);
+            shape->setColorTransform(f.tint);
+            shape->set_blendMode(f.blend);
+            stage->stage()->addChild(shape);
+        }
+        auto under = runtime::make<display::Shape>();
+        under->get_graphics()->beginFill(0xFFFFFF, 0.6);
+        under->get_graphics()->drawRect(0, 0, 91, 71);
+        under->get_graphics()->endFill();
+        clipped->addChild(under);
+        if (withOverlap) {
+            auto pair = runtime::make<display::Shape>();
+            pair->get_graphics()->beginFill(0xF02040, 0.7);
+            pair->get_graphics()->drawRect(20, 20, 30, 20);
+            pair->get_graphics()->drawRect(30, 30, 30, 20);
+            pair->get_graphics()->endFill();
+            stage->stage()->addChild(pair);
+        }
+        return stage;
+    };
+    auto plain = scene(false);
+    expectAgreement(*plain, 2);
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    context_->bind();
+    plain->stage()->renderTo(renderer);
+    context_->unbind();
+    EXPECT_EQ(renderer.textureCount(), 0u);
+    auto overlapping = scene(true);
+    expectAgreement(*overlapping);
+}
+
 TEST_F(GlRendererTest, MaxTextureSizeIsAskedOfTheContext) {
     EXPECT_GE(platform::gl::GL::getParameter(platform::gl::GL::MAX_TEXTURE_SIZE).asInt(), 1024);
 }
