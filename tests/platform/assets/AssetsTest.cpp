@@ -81,6 +81,7 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 std::vector<uint8_t> wavBytes(int ms) {
     const uint32_t frames = 8 * ms, dataBytes = frames * 2;
     std::vector<uint8_t> b;
+    b.reserve(44 + dataBytes);
     auto text = [&](const char* s) { b.insert(b.end(), s, s + 4); };
     auto le = [&](uint32_t v, int n) {
         for (int i = 0; i < n; ++i) b.push_back(uint8_t(v >> (8 * i)));
