@@ -21,8 +21,11 @@ endfunction()
 
 # One test executable per layer; each test case is registered with CTest.
 function(voruda_tests name dir)
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
+  foreach(ex IN LISTS T_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${CMAKE_SOURCE_DIR}/${ex}/")
+  endforeach()
   if(NOT sources)
     return()
   endif()
