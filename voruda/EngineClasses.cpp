@@ -27,6 +27,7 @@
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/graphics/tile/VorDrawTrianglesItem.h"
 #include "voruda/graphics/tile/VorTilesheet.h"
+#include "voruda/input/InputClasses.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
 #include "voruda/system/GraphicLogo.h"
@@ -40,6 +41,8 @@
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/FrontEndClasses.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/replay/CodeValuePair.h"
+#include "voruda/system/replay/MouseRecord.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/tweens/TweenClasses.h"
@@ -102,6 +105,10 @@ void registerEngineClasses() {
     ClassRegistry::add(animation::VorAnimation::staticClassInfo());
     ClassRegistry::add(animation::VorPrerotatedAnimation::staticClassInfo());
     ClassRegistry::add(animation::VorAnimationController::staticClassInfo());
+
+    input::registerInputClasses();
+    ClassRegistry::add(system::replay::CodeValuePair::staticClassInfo());
+    ClassRegistry::add(system::replay::MouseRecord::staticClassInfo());
 }
 
 }  // namespace voruda

@@ -11,6 +11,7 @@
 #include "voruda/VorGame.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorState.h"
+#include "voruda/input/keyboard/VorKeyboard.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
@@ -123,6 +124,7 @@ void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight
     initialZoom = zoom;
     VorCamera::defaultZoom = zoom;
     if (auto stage = get_stage()) resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
+    keys = inputs->add(runtime::make<input::keyboard::VorKeyboard>());
     save->bind("voruda");
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
 }
@@ -249,6 +251,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("save", &VorG::save)
             .staticField("random", &VorG::random)
             .staticField("inputs", &VorG::inputs)
+            .staticProperty("keys", [] { return VorG::keys; })
             .staticField("console", &VorG::console)
             .staticField("log", &VorG::log)
             .staticField("bitmapLog", &VorG::bitmapLog)

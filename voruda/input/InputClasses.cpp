@@ -1,0 +1,25 @@
+#include "voruda/input/InputClasses.h"
+
+#include "runtime/ClassRegistry.h"
+#include "voruda/input/VorInput.h"
+#include "voruda/input/VorInputState.h"
+#include "voruda/input/VorKeyManager.h"
+#include "voruda/input/keyboard/VorBaseKeyList.h"
+#include "voruda/input/keyboard/VorKey.h"
+#include "voruda/input/keyboard/VorKeyList.h"
+#include "voruda/input/keyboard/VorKeyboard.h"
+
+namespace voruda::input {
+
+void registerInputClasses() {
+    using runtime::ClassRegistry;
+    ClassRegistry::add(VorInputState::staticClassInfo());
+    ClassRegistry::add(VorInput::staticClassInfo());
+    ClassRegistry::add(VorKeyManager::staticClassInfo());
+    ClassRegistry::add(keyboard::VorKey::staticClassInfo());
+    ClassRegistry::add(keyboard::VorBaseKeyList::staticClassInfo());
+    ClassRegistry::add(keyboard::VorKeyList::staticClassInfo());
+    ClassRegistry::add(keyboard::VorKeyboard::staticClassInfo());
+}
+
+}  // namespace voruda::input
