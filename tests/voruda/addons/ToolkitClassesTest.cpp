@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/Array.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 
@@ -14,8 +15,21 @@ TEST(ToolkitClassesTest, TheUtilityRoutinesAreReachableByName) {
     const auto* u = runtime::ClassRegistry::find("voruda.addons.ui.U");
     ASSERT_NE(u, nullptr);
     runtime::Value cls(u);
-    EXPECT_EQ(runtime::Reflect::callMethod(cls, "gfx", {"Bg-Main", "ui"}).asString(), "assets/gfx/ui/bg_main.png");
-    EXPECT_TRUE(runtime::Reflect::callMethod(cls, "boolify", {"TRUE"}).asBool());
+    auto call = [&](const char* name, const runtime::Values& args) {
+        return runtime::Reflect::callMethod(cls, name, args);
+    };
+    EXPECT_EQ(call("gfx", {"Bg-Main", "ui"}).asString(), "assets/gfx/ui/bg_main.png");
+    EXPECT_TRUE(call("boolify", {"TRUE"}).asBool());
+    // Omitted arguments take the routines' own defaults.
+    EXPECT_EQ(call("font", {"vera", "b"}).asString(), "assets/fonts/verab.ttf");
+    EXPECT_EQ(call("padDigits", {7, 3}).asString(), "007");
+    EXPECT_TRUE(call("compareStringVars", {"1", "1", "int"}).asBool());
+    EXPECT_EQ(call("parseHex", {"nope", false, true, 5}).asInt(), 5);
+    EXPECT_EQ(call("blendModeFromString", {"screen"}).toString(), "SCREEN");
+    auto copy = call("copy_shallow_arr_i", {runtime::Value()});
+    EXPECT_TRUE(copy.isNull());
+    EXPECT_EQ(call("intStr_to_arr", {"1-3"}).asArray()->length(), 3);
+    EXPECT_TRUE(call("json", {"missing"}).isNull());
     runtime::ClassRegistry::reset();
 }
 

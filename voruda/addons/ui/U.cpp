@@ -1,11 +1,19 @@
 #include "voruda/addons/ui/U.h"
 
+#include <limits>
+
 #include "platform/assets/Assets.h"
+#include "platform/sys/FileSystem.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Json.h"
 #include "runtime/Num.h"
 #include "runtime/Object.h"
+#include "runtime/Reflect.h"
+#include "runtime/Regex.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
+#include "voruda/VorSprite.h"
+#include "voruda/util/IVorDestroyable.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda::addons::ui {
@@ -14,7 +22,9 @@ using platform::display::BlendMode;
 using runtime::Num;
 using runtime::Ref;
 using runtime::Str;
+using runtime::Value;
 using runtime::Xml;
+using runtime::XmlAccess;
 
 namespace {
 
@@ -184,16 +194,474 @@ std::string U::get_gfx(const std::string& id) {
     return Str::replace(result, ".stitch.txt" + ext, ".stitch.txt");
 }
 
-// By name ----------------------------------------------------------------------------------------
-// Routines whose arguments or results are XML handles have no dynamic form and are not listed.
+std::string U::sfx(const std::string& id) {
+    if (Str::startsWith(id, "RAW:")) return Str::substr(id, 4) + ".ogg";
+    return "assets/sfx/" + id + ".ogg";
+}
+
+std::string U::fontStr(const std::string& str, const std::string& style) {
+    static const std::pair<const char*, const char*> suffixes[] = {
+        {"b", "b"},           {"bold", "b"},        {"bi", "z"},          {"bold-italic", "z"},
+        {"boldi", "z"},       {"bolditalic", "z"},  {"ib", "z"},          {"ibold", "z"},
+        {"italic-bold", "z"}, {"italicbold", "z"},  {"z", "z"},           {"i", "i"},
+        {"italic", "i"},
+    };
+    std::string key = Str::toLowerCase(style);
+    std::string suffix;
+    for (const auto& [name, letter] : suffixes)
+        if (key == name) suffix = letter;
+    std::string path = Str::startsWith(str, "assets/fonts/") ? str : "assets/fonts/" + str;
+    return path + suffix;
+}
+
+std::string U::_font(const std::string& str, const std::string& style) { return fontStr(str, style); }
+
+std::string U::font(const std::string& str, const std::string& style, const std::string& extension) {
+    auto withExtension = [&](const std::string& ext) {
+        std::string path = fontStr(str, style);
+        return contains(path, ext) ? path : path + ext;
+    };
+    using platform::assets::Assets;
+    using platform::assets::AssetType;
+    std::string path = withExtension(extension);
+    if (extension == ".ttf" && !Assets::exists(path, AssetType::FONT)) {
+        std::string otf = withExtension(".otf");
+        if (Assets::exists(otf, AssetType::FONT)) return otf;
+    }
+    return path;
+}
+
+// Documents --------------------------------------------------------------------------------------
+
+runtime::Value U::json(const std::string& id, const std::string& ext, const std::string& dir) {
+    auto text = platform::assets::Assets::getText(dir + id + "." + ext);
+    if (!text || text->empty()) return {};
+    return runtime::Json::parse(*text);
+}
+
+U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAccess, const std::string& dir) {
+    using platform::assets::Assets;
+    std::string name = id;
+    std::string folder = dir;
+    if (Str::startsWith(name, "raw:") || Str::startsWith(name, "RAW:")) {
+        name = Str::substr(name, 4);
+        folder.clear();
+    }
+    std::string path = folder + name + "." + ext;
+    if (!Assets::exists(path, platform::assets::AssetType::TEXT)) return {};
+    auto text = Assets::getText(path);
+    if (!text) return {};
+    XmlResult result;
+    result.element = Xml::parse(*text).firstElement();
+    if (result.element && getAccess) result.access = runtime::make<XmlAccess>(result.element);
+    return result;
+}
+
+Ref<XmlAccess> U::getXML(const std::string& name, const std::string& dir) {
+    return xml(dir.empty() ? name : dir + "/" + name).access;
+}
+
+Xml U::readXml(const std::string& path) {
+    if (!platform::sys::FileSystem::exists(path)) return {};
+    return Xml::parse(platform::sys::FileSystem::getContent(path)).firstElement();
+}
+
+Ref<XmlAccess> U::readFast(const std::string& path) {
+    Xml element = readXml(path);
+    return element ? runtime::make<XmlAccess>(element) : nullptr;
+}
+
+void U::writeXml(const Xml& data, const std::string& path, bool addDataTag, bool addDeclaration) {
+    std::string text;
+    if (addDeclaration) text += "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n";
+    if (addDataTag) text += "<data>\n";
+    text += data.toString();
+    if (addDataTag) text += "</data>";
+    platform::sys::FileSystem::saveContent(path, text);
+}
+
+Xml U::copyXml(const Xml& data) { return Xml::parse(data.toString()).firstElement(); }
+
+Ref<XmlAccess> U::copyFast(const Ref<XmlAccess>& fast) {
+    if (!fast) return nullptr;
+    return runtime::make<XmlAccess>(copyXml(fast->x()));
+}
+
+std::string U::formatXml(const Xml& data) {
+    static const auto between = runtime::make<runtime::Regex>(">[^`<]*<", "g");
+    const std::string mark = "___SPLITHERE___";
+    std::string marked = between->replace(data.toString(), ">" + mark + "<");
+    std::string out;
+    int32_t depth = 0;
+    for (const auto& piece : Str::split(marked, mark)) {
+        for (int32_t t = 0; t < depth; ++t) out += '\t';
+        if (Str::startsWith(piece, "</")) {
+            if (!out.empty() && out.back() == '\t') out.pop_back();
+            --depth;
+        } else if (piece.size() >= 2 && piece.back() == '>') {
+            char before = piece[piece.size() - 2];
+            if (before != '/' && before != '-') ++depth;
+        }
+        out += piece + "\n";
+    }
+    return out;
+}
+
+Ref<XmlAccess> U::unparentXML(const Ref<XmlAccess>& fast) {
+    if (fast) {
+        Xml parent = fast->x().parent();
+        if (parent) parent.removeChild(fast->x());
+    }
+    return fast;
+}
+
+void U::disposeXML(const runtime::Value&) {}
+
+std::string U::fixSlash(const std::string& path) { return Str::replace(path, "\\", "/"); }
+
+// Texts and numbers ------------------------------------------------------------------------------
 
 namespace {
 
-using runtime::Value;
+Ref<runtime::Regex> compile(const char* pattern) { return runtime::make<runtime::Regex>(pattern); }
+
+template <class A, class B>
+bool compare(A a, const std::string& op, B b, bool acceptLoose) {
+    if (op == "!=" || (acceptLoose && op == "!==")) return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == "==" || (acceptLoose && op == "=")) return a == b;
+    if (op == ">") return a > b;
+    if (op == ">=") return a >= b;
+    return false;
+}
+
+}  // namespace
+
+bool U::isStrNum(const std::string& str) {
+    static const auto number = compile(R"(-?([0-9]+)?(\.)?([0-9]*)?)");
+    return !str.empty() && number->matchWhole(str);
+}
+
+bool U::isStrInt(const std::string& str) {
+    static const auto digits = compile("[0-9]+");
+    return digits->matchWhole(str);
+}
+
+bool U::isStrFloat(const std::string& str) {
+    static const auto decimal = compile(R"([0-9]+\.[0-9]+)");
+    return decimal->matchWhole(str);
+}
+
+bool U::test_int(int32_t a, const std::string& op, int32_t b) { return compare(a, op, b, false); }
+
+bool U::test_float(double a, const std::string& op, int32_t b) { return compare(a, op, double(b), false); }
+
+bool U::compareStringVars(const std::string& a, const std::string& b, const std::string& type,
+                          const std::optional<std::string>& op) {
+    std::string o = op.value_or("==");
+    bool equal = o == "==" || o == "=";
+    bool different = o == "!==" || o == "!=";
+    if (type == "bool") return equal ? boolify(a) == boolify(b) : different && boolify(a) != boolify(b);
+    if (type == "float") return compare(Num::parseFloat(a), o, Num::parseFloat(b), true);
+    if (type == "int") return compare(Num::parseInt(a).value_or(0), o, Num::parseInt(b).value_or(0), true);
+    if (type == "string") return equal ? a == b : different && a != b;
+    return false;
+}
+
+std::string U::padDigits(int32_t number, int32_t digits, const std::string& pad) {
+    int32_t count = 0;
+    if (number == 0) {
+        count = 1;
+    } else {
+        for (double n = number; n >= 1; n /= 10) ++count;
+    }
+    std::string out;
+    for (int32_t i = count; i < digits; ++i) out += pad;
+    return out + Num::format(number);
+}
+
+int32_t U::hexChar2dec(const std::string& hexChar) {
+    if (hexChar.size() == 1) {
+        char c = hexChar[0];
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    }
+    throw runtime::ThrownValue("U.hexChar2dec() illegal char(" + hexChar + ")");
+}
+
+int32_t U::hex2dec(const std::string& hexStr) {
+    uint32_t result = 0;
+    uint32_t place = 1;
+    for (int32_t i = Str::length(hexStr) - 1; i >= 0; --i) {
+        result += static_cast<uint32_t>(hexChar2dec(Str::charAt(hexStr, i))) * place;
+        place <<= 4;
+    }
+    return static_cast<int32_t>(result);
+}
+
+double U::perc_to_float(const std::string& str) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    if (str.empty() || str.back() != '%') return nan;
+    std::string number = str.substr(0, str.size() - 1);
+    static const auto unsignedNumber = compile(R"(([0-9]+)?(\.)?([0-9]*)?)");
+    if (!unsignedNumber->matchWhole(number)) return nan;
+    return Num::parseFloat(number) / 100;
+}
+
+std::string U::FU(const std::string& str) {
+    if (str.empty()) return str;
+    return Str::toUpperCase(str.substr(0, 1)) + str.substr(1);
+}
+
+std::string U::FUL(const std::string& str) {
+    if (str.empty()) return str;
+    return Str::toUpperCase(str.substr(0, 1)) + Str::toLowerCase(str.substr(1));
+}
+
+std::string U::FU_(const std::string& str) {
+    auto words = Str::split(str, " ");
+    for (auto& word : words) word = FU(word);
+    return Str::join(words, " ");
+}
+
+std::string U::strCase(const std::string& str, const std::string& mode) {
+    if (mode == "fu") return FU(str);
+    if (mode == "fu_") return FU_(str);
+    if (mode == "l") return Str::toLowerCase(str);
+    if (mode == "u") return Str::toUpperCase(str);
+    return str;
+}
+
+bool U::checkVemodef(const std::string& def) {
+    // The layouts' keywords for the build they were written for, and for this program's own
+    // native build ("cxx"). Every other keyword ("linux" and "bytecode" among them) is false.
+    static const char* const ours[] = {"desktop", "windows", "sys", "legacy", "platform_native", "cxx"};
+    std::string key = Str::toLowerCase(def);
+    for (const char* k : ours)
+        if (key == k) return true;
+    return false;
+}
+
+std::string U::dirStr(int32_t xi, int32_t yi) {
+    const char* const column[3][3] = {{"NW", "W", "SW"}, {"N", "NONE", "S"}, {"NE", "E", "SE"}};
+    if (xi < -1 || xi > 1) return "NONE";
+    if (yi < -1 || yi > 1) return "";
+    return column[xi + 1][yi + 1];
+}
+
+namespace {
+
+using KeyTable = std::vector<std::pair<std::string, std::string>>;
+
+const KeyTable& shortLabels() {
+    static const KeyTable table = [] {
+        KeyTable t = {
+            {"ACCENT", "`"},      {"ALT", "AT"},        {"BACKSLASH", "\\"},  {"BACKSPACE", "BK"},
+            {"CAPSLOCK", "CP"},   {"COMMA", ","},       {"CONTROL", "CT"},    {"DELETE", "DE"},
+            {"DOWN", "DN"},       {"EIGHT", "8"},       {"END", "ED"},        {"ENTER", "EN"},
+            {"EQUALS", "="},      {"ESC", "EC"},        {"ESCAPE", "EC"},     {"FIVE", "5"},
+            {"FOUR", "4"},        {"HOME", "HM"},       {"INSERT", "IN"},     {"LBRACKET", "["},
+            {"LEFT", "LT"},       {"MINUS", "-"},       {"NINE", "9"},        {"NULL", " "},
+            {"NUMDEC", "N."},     {"NUMDIV", "N/"},     {"NUMLOCK", "NM"},    {"NUMMINUS", "N-"},
+            {"NUMMULT", "N*"},    {"NUMPLUS", "N+"},    {"ONE", "1"},         {"PAGEDOWN", "PD"},
+            {"PAGEUP", "PU"},     {"PAUSEBREAK", "PB"}, {"PERIOD", "."},      {"PLUS", "+"},
+            {"QUOTE", "\""},      {"RBRACKET", "]"},    {"RIGHT", "RT"},      {"SCROLLLOCK", "SC"},
+            {"SEMICOLON", ";"},   {"SEVEN", "7"},       {"SHIFT", "SH"},      {"SIX", "6"},
+            {"SLASH", "/"},       {"SPACE", "SP"},      {"TAB", "TB"},        {"TEN", "10"},
+            {"THREE", "3"},       {"TWO", "2"},         {"UP", "UP"},         {"ZERO", "0"},
+        };
+        for (int d = 0; d <= 9; ++d) t.emplace_back("NUM" + std::to_string(d), "N" + std::to_string(d));
+        return t;
+    }();
+    return table;
+}
+
+const KeyTable& keyNames() {
+    static const KeyTable table = [] {
+        KeyTable t = {
+            {"", " "},          {"\"", "QUOTE"},    {"*", "NUMMULT"},     {"+", "PLUS"},
+            {",", "COMMA"},     {"-", "MINUS"},     {".", "PERIOD"},      {"/", "SLASH"},
+            {"10", "TEN"},      {";", "SEMICOLON"}, {"=", "EQUALS"},      {"AT", "ALT"},
+            {"BK", "BACKSPACE"}, {"CP", "CAPSLOCK"}, {"CT", "CONTROL"},   {"DE", "DELETE"},
+            {"DN", "DOWN"},     {"EC", "ESCAPE"},   {"ED", "END"},        {"EN", "ENTER"},
+            {"HM", "HOME"},     {"IN", "INSERT"},   {"LT", "LEFT"},       {"N+", "NUMPLUS"},
+            {"N-", "NUMMINUS"}, {"N.", "NUMDEC"},   {"N/", "NUMDIV"},     {"NM", "NUMLOCK"},
+            {"PB", "PAUSEBREAK"}, {"PD", "PAGEDOWN"}, {"PU", "PAGEUP"},   {"RT", "RIGHT"},
+            {"SC", "SCROLLLOCK"}, {"SH", "SHIFT"},  {"SP", "SPACE"},      {"TB", "TAB"},
+            {"UP", "UP"},       {"[", "LBRACKET"},  {"\\", "BACKSLASH"},  {"]", "RBRACKET"},
+            {"`", "ACCENT"},
+        };
+        const char* const digits[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+        for (int d = 0; d <= 9; ++d) {
+            t.emplace_back(std::to_string(d), digits[d]);
+            t.emplace_back("N" + std::to_string(d), "NUM" + std::to_string(d));
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::string lookUp(const KeyTable& table, const std::string& str) {
+    std::string key = Str::toUpperCase(str);
+    for (const auto& [from, to] : table)
+        if (from == key) return to;
+    return key;
+}
+
+// Each item of a comma list: a range "a-b" (0 ≤ a ≤ b) gives every integer from a to b, any
+// other item with a "-" nothing, and a plain item its value.
+template <class Out, class Add, class AddPlain>
+Out intList(const std::string& str, Add add, AddPlain addPlain) {
+    Out out;
+    for (const auto& item : Str::split(str, ",")) {
+        if (contains(item, "-")) {
+            auto ends = Str::split(item, "-");
+            if (ends.size() != 2) continue;
+            int64_t start = Num::parseInt(ends[0]).value_or(0);
+            int64_t end = Num::parseInt(ends[1]).value_or(0);
+            if (start < 0 || end < start) continue;
+            for (int64_t i = start; i <= end; ++i) add(out, static_cast<int32_t>(i));
+        } else {
+            addPlain(out, Num::parseInt(item));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string U::getShortTextFromVorKeyText(const std::string& str) { return lookUp(shortLabels(), str); }
+
+std::string U::getVorKeyTextFromShortText(const std::string& str) { return lookUp(keyNames(), str); }
+
+std::vector<int32_t> U::intStr_to_arr(const std::string& str) {
+    using Out = std::vector<int32_t>;
+    return intList<Out>(
+        str, [](Out& out, int32_t v) { out.push_back(v); },
+        [](Out& out, std::optional<int32_t> v) { out.push_back(v.value_or(0)); });
+}
+
+std::vector<std::string> U::intStr_to_arrStr(const std::string& str) {
+    using Out = std::vector<std::string>;
+    return intList<Out>(
+        str, [](Out& out, int32_t v) { out.push_back(Num::format(v)); },
+        [](Out& out, std::optional<int32_t> v) { out.push_back(v ? Num::format(*v) : "null"); });
+}
+
+std::vector<int32_t> U::splitBitString(const std::string& str) {
+    std::vector<int32_t> out;
+    for (const auto& row : Str::split(str, "\n"))
+        for (const auto& c : Str::split(row, "")) out.push_back(Num::parseInt(c).value_or(0));
+    return out;
+}
+
+platform::geom::Point U::bitStringDimensions(const std::string& str) {
+    platform::geom::Point size(0, 0);
+    auto rows = Str::split(str, "\n");
+    if (rows.size() <= 1) return size;
+    size.y = static_cast<double>(rows.size());
+    int32_t width = Str::length(rows[0]);
+    if (width > 1) size.x = width;
+    return size;
+}
+
+// Colours ----------------------------------------------------------------------------------------
+
+int32_t U::parseHex(const std::string& str, bool, bool safe, int32_t defaultColor) {
+    if (auto color = colorOf(str)) return *color;
+    if (!safe) badColor(str);
+    return defaultColor;
+}
+
+std::vector<int32_t> U::hex2rgb(int32_t hex) {
+    return {Num::ushr(hex, 16) & 0xFF, Num::ushr(hex, 8) & 0xFF, hex & 0xFF};
+}
+
+int32_t U::rgb2hex(int32_t red, int32_t green, int32_t blue) {
+    return Num::shl(red, 16) | Num::shl(green, 8) | blue;
+}
+
+int32_t U::interpolate(int32_t hex1, int32_t hex2, double t) {
+    if (t < 0) t = 0;
+    if (t > 1) t = 1;
+    auto a = hex2rgb(hex1);
+    auto b = hex2rgb(hex2);
+    int32_t c[3];
+    for (int i = 0; i < 3; ++i) c[i] = Num::toInt((1 - t) * a[i] + t * b[i]);
+    return rgb2hex(c[0], c[1], c[2]);
+}
+
+// Lists, copies and destruction ------------------------------------------------------------------
+
+namespace {
+
+// Last to first, each slot set to absent and removed after `each` has seen its element.
+template <class F>
+void emptyBackwards(const Ref<runtime::Array>& array, F each) {
+    if (!array) return;
+    for (int32_t i = array->length() - 1; i >= 0; --i) {
+        each(array->get(i));
+        // What `each` destroyed may have shortened the list already.
+        if (i < array->length()) array->items.erase(array->items.begin() + i);
+    }
+}
+
+}  // namespace
+
+void U::clearArray(const Ref<runtime::Array>& array) { emptyBackwards(array, [](const Value& v) { destroyThing(v); }); }
+
+void U::clearArraySoft(const Ref<runtime::Array>& array) { emptyBackwards(array, [](const Value&) {}); }
+
+void U::destroyThing(const Value& thing) {
+    if (thing.isNull()) return;
+    if (auto list = thing.asArray()) return clearArray(list);
+    // Engine objects (VorBasic) are destroyable too.
+    if (auto* destroyable = dynamic_cast<util::IVorDestroyable*>(thing.asObject().get())) destroyable->destroy();
+}
+
+Ref<runtime::Array> U::copy_shallow_arr(const Ref<runtime::Array>& src) {
+    return src ? runtime::Array::make(src->items) : nullptr;
+}
+
+std::optional<std::vector<int32_t>> U::copy_shallow_arr_i(const std::optional<std::vector<int32_t>>& src) { return src; }
+
+std::optional<std::vector<std::string>> U::copy_shallow_arr_str(const std::optional<std::vector<std::string>>& src) {
+    return src;
+}
+
+std::optional<std::vector<std::vector<int32_t>>> U::copy_arr_arr_i(
+    const std::optional<std::vector<std::vector<int32_t>>>& src) {
+    return src;
+}
+
+Value U::field(const Value& object, const std::string& fieldName, const Value& defaultValue) {
+    if (object.isNull()) return {};
+    if (runtime::Reflect::hasField(object, fieldName)) {
+        Value v = runtime::Reflect::field(object, fieldName);
+        if (!v.isNull()) return v;
+    }
+    return defaultValue;
+}
+
+// Sprites ----------------------------------------------------------------------------------------
+
+Ref<VorSprite> U::fs(const Value& src) { return runtime::make<VorSprite>(0, 0, src); }
+
+// By name ----------------------------------------------------------------------------------------
+// Routines over XML handles (the attribute readers, `xml`, `readXml`, `writeXml`, `copyXml`,
+// `formatXml`) and `bitStringDimensions` (a plain platform point) have no dynamic form and are
+// not listed; the accessor routines are.
+
+namespace {
+
 using runtime::Values;
 
 Value arg(const Values& a, std::size_t i) { return runtime::detail::argAt(a, i); }
-std::string text(const Values& a, std::size_t i) { return runtime::fromValue<std::string>(arg(a, i)); }
+std::string textOr(const Values& a, std::size_t i, const std::string& fallback) {
+    return arg(a, i).isNull() ? fallback : runtime::fromValue<std::string>(arg(a, i));
+}
 
 }  // namespace
 
@@ -204,9 +672,61 @@ runtime::ClassInfo& U::staticClassInfo() {
             .staticMethod("blendModeFromString", &U::blendModeFromString)
             .staticMethod("boolify", &U::boolify)
             .staticMethod("pointify", &U::pointify)
-            .staticMethod("get_gfx", &U::get_gfx);
-        i.addStaticMethod("gfx", [](const Values& a) {
-            return Value(gfx(text(a, 0), text(a, 1), text(a, 2), text(a, 3), text(a, 4)));
+            .staticMethod("gfx", &U::gfx)
+            .staticMethod("get_gfx", &U::get_gfx)
+            .staticMethod("sfx", &U::sfx)
+            .staticMethod("fontStr", &U::fontStr)
+            .staticMethod("_font", &U::_font)
+            .staticMethod("getXML", &U::getXML)
+            .staticMethod("readFast", &U::readFast)
+            .staticMethod("copyFast", &U::copyFast)
+            .staticMethod("unparentXML", &U::unparentXML)
+            .staticMethod("disposeXML", &U::disposeXML)
+            .staticMethod("fixSlash", &U::fixSlash)
+            .staticMethod("slash", &U::slash)
+            .staticMethod("endline", &U::endline)
+            .staticMethod("isStrNum", &U::isStrNum)
+            .staticMethod("isStrInt", &U::isStrInt)
+            .staticMethod("isStrFloat", &U::isStrFloat)
+            .staticMethod("test_int", &U::test_int)
+            .staticMethod("test_float", &U::test_float)
+            .staticMethod("compareStringVars", &U::compareStringVars)
+            .staticMethod("hexChar2dec", &U::hexChar2dec)
+            .staticMethod("hex2dec", &U::hex2dec)
+            .staticMethod("perc_to_float", &U::perc_to_float)
+            .staticMethod("FU", &U::FU)
+            .staticMethod("FUL", &U::FUL)
+            .staticMethod("FU_", &U::FU_)
+            .staticMethod("strCase", &U::strCase)
+            .staticMethod("checkVemodef", &U::checkVemodef)
+            .staticMethod("dirStr", &U::dirStr)
+            .staticMethod("getShortTextFromVorKeyText", &U::getShortTextFromVorKeyText)
+            .staticMethod("getVorKeyTextFromShortText", &U::getVorKeyTextFromShortText)
+            .staticMethod("intStr_to_arr", &U::intStr_to_arr)
+            .staticMethod("intStr_to_arrStr", &U::intStr_to_arrStr)
+            .staticMethod("splitBitString", &U::splitBitString)
+            .staticMethod("parseHex", &U::parseHex)
+            .staticMethod("hex2rgb", &U::hex2rgb)
+            .staticMethod("rgb2hex", &U::rgb2hex)
+            .staticMethod("interpolate", &U::interpolate)
+            .staticMethod("clearArray", &U::clearArray)
+            .staticMethod("clearArraySoft", &U::clearArraySoft)
+            .staticMethod("destroyThing", &U::destroyThing)
+            .staticMethod("copy_shallow_arr", &U::copy_shallow_arr)
+            .staticMethod("copy_shallow_arr_i", &U::copy_shallow_arr_i)
+            .staticMethod("copy_shallow_arr_str", &U::copy_shallow_arr_str)
+            .staticMethod("copy_arr_arr_i", &U::copy_arr_arr_i)
+            .staticMethod("field", &U::field)
+            .staticMethod("fs", &U::fs);
+        // Arguments whose defaults are not the empty value.
+        i.addStaticMethod("font", [](const Values& a) {
+            return Value(font(textOr(a, 0, ""), textOr(a, 1, ""), textOr(a, 2, ".ttf")));
+        });
+        i.addStaticMethod("json", [](const Values& a) {
+            return json(textOr(a, 0, ""), textOr(a, 1, "json"), textOr(a, 2, "assets/json/"));
+        });
+        i.addStaticMethod("padDigits", [](const Values& a) {
+            return Value(padDigits(arg(a, 0).asInt(), arg(a, 1).asInt(), textOr(a, 2, "0")));
         });
         return i;
     }();

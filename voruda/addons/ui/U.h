@@ -6,10 +6,18 @@
 #include <vector>
 
 #include "platform/display/BlendMode.h"
+#include "platform/geom/Point.h"
+#include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
+#include "runtime/Value.h"
 #include "runtime/Xml.h"
+#include "runtime/XmlAccess.h"
 #include "voruda/math/VorPoint.h"
+
+namespace voruda {
+class VorSprite;
+}
 
 namespace voruda::addons::ui {
 
@@ -68,6 +76,109 @@ public:
     // ".png" (or ".jpg" when the id mentions it) behind "assets/gfx/" + id; "raw:"/"RAW:" ids
     // are paths of their own.
     static std::string get_gfx(const std::string& id);
+    static std::string sfx(const std::string& id);
+    // "assets/fonts/" + name + the style's letter ("b", "i" or "z") + the extension; a ".ttf"
+    // path that the asset library lacks gives way to an ".otf" one that it has.
+    static std::string font(const std::string& str, const std::string& style = "",
+                            const std::string& extension = ".ttf");
+    static std::string fontStr(const std::string& str, const std::string& style = "");
+    static std::string _font(const std::string& str, const std::string& style = "");
+
+    // Documents. Missing assets and files give absent; text that the JSON or XML reader cannot
+    // read throws that reader's error.
+    // What `xml` found: the document's first element, and with the accessor flag its accessor.
+    struct XmlResult {
+        runtime::Xml element;
+        runtime::Ref<runtime::XmlAccess> access;
+        explicit operator bool() const { return !element.isNull(); }
+    };
+    // One JSON value from the start of the asset's text; null when the text is absent or empty.
+    static runtime::Value json(const std::string& id, const std::string& ext = "json",
+                               const std::string& dir = "assets/json/");
+    static XmlResult xml(const std::string& id, const std::string& ext = "xml", bool getAccess = true,
+                         const std::string& dir = "assets/xml/");
+    static runtime::Ref<runtime::XmlAccess> getXML(const std::string& name, const std::string& dir = "");
+    static runtime::Xml readXml(const std::string& path);
+    static runtime::Ref<runtime::XmlAccess> readFast(const std::string& path);
+    // Replaces the file in one step: a failed write keeps what was there. File-system errors
+    // reach the caller.
+    static void writeXml(const runtime::Xml& data, const std::string& path, bool addDataTag = true,
+                         bool addDeclaration = true);
+    // A deep copy that belongs to no parent.
+    static runtime::Xml copyXml(const runtime::Xml& data);
+    static runtime::Ref<runtime::XmlAccess> copyFast(const runtime::Ref<runtime::XmlAccess>& fast);
+    // One tag to a line, indented with tabs; character data is left out.
+    static std::string formatXml(const runtime::Xml& data);
+    static runtime::Ref<runtime::XmlAccess> unparentXML(const runtime::Ref<runtime::XmlAccess>& fast);
+    static void disposeXML(const runtime::Value& thing);
+    // This platform's separator and line end.
+    static std::string fixSlash(const std::string& path);
+    static std::string slash() { return "/"; }
+    static std::string endline() { return "\n"; }
+
+    // Texts and numbers.
+    // Whole matches: the first match must span the text.
+    static bool isStrNum(const std::string& str);
+    static bool isStrInt(const std::string& str);
+    static bool isStrFloat(const std::string& str);
+    // "!=", "<", "<=", "==", ">", ">="; any other operator is false.
+    static bool test_int(int32_t a, const std::string& op, int32_t b);
+    static bool test_float(double a, const std::string& op, int32_t b);
+    // Types "bool", "float", "int" and "string"; "=" and "!==" are accepted beside "==" and "!=".
+    static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
+                                  const std::optional<std::string>& op = "==");
+    static std::string padDigits(int32_t number, int32_t digits, const std::string& pad = "0");
+    static int32_t hexChar2dec(const std::string& hexChar);
+    // Only the last eight digits count; every character must be one.
+    static int32_t hex2dec(const std::string& hexStr);
+    // "50%" is 0.5; anything but digits and one point before a final "%" is NaN.
+    static double perc_to_float(const std::string& str);
+    static std::string FU(const std::string& str);
+    static std::string FUL(const std::string& str);
+    static std::string FU_(const std::string& str);
+    // "fu", "fu_", "l" or "u"; any other mode leaves the text.
+    static std::string strCase(const std::string& str, const std::string& mode);
+    // Whether a layout's build keyword describes this build.
+    static bool checkVemodef(const std::string& def);
+    static std::string dirStr(int32_t xi, int32_t yi);
+    static std::string getShortTextFromVorKeyText(const std::string& str);
+    static std::string getVorKeyTextFromShortText(const std::string& str);
+    // "1,3-5,8" gives 1, 3, 4, 5, 8.
+    static std::vector<int32_t> intStr_to_arr(const std::string& str);
+    static std::vector<std::string> intStr_to_arrStr(const std::string& str);
+    static std::vector<int32_t> splitBitString(const std::string& str);
+    static platform::geom::Point bitStringDimensions(const std::string& str);
+
+    // Colours.
+    // `cast` is ignored. With `safe`, a text that is no colour gives the default instead of
+    // throwing.
+    static int32_t parseHex(const std::string& str, bool cast = false, bool safe = false, int32_t defaultColor = 0);
+    static std::vector<int32_t> hex2rgb(int32_t hex);
+    // Channels are neither clamped nor masked; the alpha byte is 0.
+    static int32_t rgb2hex(int32_t red, int32_t green, int32_t blue);
+    // t clamped to 0..1, channels truncated, alpha 0.
+    static int32_t interpolate(int32_t hex1, int32_t hex2, double t);
+
+    // Lists, copies and destruction. Absent lists are fine everywhere.
+    // Last to first: each element destroyed, then removed.
+    static void clearArray(const runtime::Ref<runtime::Array>& array);
+    static void clearArraySoft(const runtime::Ref<runtime::Array>& array);
+    // A list is emptied through clearArray (the list itself stays); a destroyable object is
+    // destroyed; anything else is left alone.
+    static void destroyThing(const runtime::Value& thing);
+    static runtime::Ref<runtime::Array> copy_shallow_arr(const runtime::Ref<runtime::Array>& src);
+    static std::optional<std::vector<int32_t>> copy_shallow_arr_i(const std::optional<std::vector<int32_t>>& src);
+    static std::optional<std::vector<std::string>> copy_shallow_arr_str(
+        const std::optional<std::vector<std::string>>& src);
+    static std::optional<std::vector<std::vector<int32_t>>> copy_arr_arr_i(
+        const std::optional<std::vector<std::vector<int32_t>>>& src);
+    // An absent object gives absent; a missing or absent field gives the default.
+    static runtime::Value field(const runtime::Value& object, const std::string& fieldName,
+                                const runtime::Value& defaultValue = {});
+
+    // Sprites.
+    // A new sprite at (0, 0) showing the graphic source.
+    static runtime::Ref<VorSprite> fs(const runtime::Value& src);
 
     static runtime::ClassInfo& staticClassInfo();
 };
