@@ -22,7 +22,8 @@ class VorSprite;
 namespace voruda::addons::ui {
 
 // The toolkit's utility routines, static only: attribute readers for layout elements, asset
-// paths, and text, number and colour helpers. Colours are ARGB bit patterns in an int32.
+// paths and documents, text, number and colour helpers, list helpers and plain sprites.
+// Colours are ARGB bit patterns in an int32.
 //
 // Readers take an element and an attribute name; a missing attribute gives the default, one
 // written empty is present with the empty text. Looking up an attribute of a node that is not an
