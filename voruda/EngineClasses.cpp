@@ -11,6 +11,7 @@
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
 #include "voruda/animation/VorAnimation.h"
+#include "voruda/effects/VorFlicker.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/animation/VorBaseAnimation.h"
 #include "voruda/animation/VorPrerotatedAnimation.h"
@@ -47,9 +48,18 @@
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/tweens/TweenClasses.h"
 #include "voruda/tweens/VorEase.h"
+#include "voruda/tile/VorTileblock.h"
+#include "voruda/util/DrawStyle.h"
 #include "voruda/util/FoundationClasses.h"
+#include "voruda/util/GradientMatrix.h"
+#include "voruda/util/LineStyle.h"
 #include "voruda/util/TimerClasses.h"
+#include "voruda/util/VorBitmapDataPool.h"
+#include "voruda/util/VorBitmapDataUtil.h"
+#include "voruda/util/VorCollision.h"
+#include "voruda/util/VorGradient.h"
 #include "voruda/util/VorSave.h"
+#include "voruda/util/VorSpriteUtil.h"
 
 namespace voruda {
 
@@ -109,6 +119,17 @@ void registerEngineClasses() {
     input::registerInputClasses();
     ClassRegistry::add(system::replay::CodeValuePair::staticClassInfo());
     ClassRegistry::add(system::replay::MouseRecord::staticClassInfo());
+
+    ClassRegistry::add(util::LineStyle::staticClassInfo());
+    ClassRegistry::add(util::DrawStyle::staticClassInfo());
+    ClassRegistry::add(util::VorSpriteUtil::staticClassInfo());
+    ClassRegistry::add(util::GradientMatrix::staticClassInfo());
+    ClassRegistry::add(util::VorGradient::staticClassInfo());
+    ClassRegistry::add(effects::VorFlicker::staticClassInfo());
+    ClassRegistry::add(tile::VorTileblock::staticClassInfo());
+    ClassRegistry::add(util::VorCollision::staticClassInfo());
+    ClassRegistry::add(util::VorBitmapDataUtil::staticClassInfo());
+    ClassRegistry::add(util::VorBitmapDataPool::staticClassInfo());
 }
 
 }  // namespace voruda

@@ -10,6 +10,7 @@
 #include "runtime/Object.h"
 #include "voruda/VorGame.h"
 #include "voruda/VorObject.h"
+#include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
 #include "voruda/input/keyboard/VorKeyboard.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -23,6 +24,7 @@
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
+#include "voruda/util/VorCollision.h"
 #include "voruda/util/VorSave.h"
 
 #include "voruda/VorCamera.h"
@@ -231,6 +233,11 @@ Ref<VorState> VorG::get_state() { return game ? game->_state : nullptr; }
 
 bool VorG::get_onMobile() { return false; }
 
+bool VorG::pixelPerfectOverlap(const Ref<VorSprite>& sprite1, const Ref<VorSprite>& sprite2, int32_t alphaTolerance,
+                               const Ref<VorCamera>& camera) {
+    return util::VorCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
+}
+
 runtime::ClassInfo& VorG::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.VorG", &runtime::Object::staticClassInfo());
@@ -288,6 +295,11 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticMethod("get_stage", &VorG::get_stage)
             .staticMethod("get_state", &VorG::get_state)
             .staticMethod("get_onMobile", &VorG::get_onMobile);
+        i.addStaticMethod("pixelPerfectOverlap", [](const runtime::Values& a) {
+            auto at = [&](std::size_t n) { return n < a.size() ? a[n] : runtime::Value(); };
+            return runtime::Value(pixelPerfectOverlap(at(0).as<VorSprite>(), at(1).as<VorSprite>(),
+                                                      at(2).isNull() ? 255 : at(2).asInt(), at(3).as<VorCamera>()));
+        });
         return i;
     }();
     return info;

@@ -19,6 +19,7 @@ class Stage;
 namespace voruda {
 class VorCamera;
 class VorGame;
+class VorSprite;
 class VorState;
 namespace util {
 class VorSave;
@@ -130,6 +131,10 @@ public:
     static runtime::Ref<platform::display::Stage> get_stage();
     static runtime::Ref<VorState> get_state();
     static bool get_onMobile();
+    // The pixel-exact test of two sprites on a camera (null: the default camera); by default
+    // only fully opaque pixels count.
+    static bool pixelPerfectOverlap(const runtime::Ref<VorSprite>& sprite1, const runtime::Ref<VorSprite>& sprite2,
+                                    int32_t alphaTolerance = 255, const runtime::Ref<VorCamera>& camera = nullptr);
 
     static runtime::ClassInfo& staticClassInfo();
 };

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <variant>
+#include <vector>
+
 #include "platform/display/BitmapData.h"
+#include "runtime/Reflect.h"
 #include "tests/support/BitmapFixture.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/util/VorBitmapDataUtil.h"
 
 using platform::display::BitmapData;
+using platform::geom::Point;
+using platform::geom::Rectangle;
 using runtime::make;
 using voruda::math::VorPoint;
 using voruda::math::VorRect;
@@ -90,6 +97,109 @@ TEST(VorBitmapDataUtilTest, ReplaceColorReportsWhatChanged) {
     EXPECT_EQ((*positions)[0]->x, 2);
     EXPECT_EQ(bmp->getPixel32(0, 0), 0xFF00FF00u);
     EXPECT_TRUE(VorBitmapDataUtil::replaceColor(bmp, 0x12345678, 0, true)->empty());
+}
+
+// The source's pixel (x, y) is 0xFF, x, y, 0x7F (sheetPixel); the destination starts as FILL.
+constexpr uint32_t FILL = 0x80A0C0E0u;
+
+TEST(VorBitmapDataUtilTest, MergeClipsAtEveryEdgeAndAdjustsTheCallersValues) {
+    struct Case {
+        const char* name;
+        Rectangle rect;
+        Point point;
+        Rectangle wantRect;
+        Point wantPoint;
+        // Destination pixels expected to hold source pixels, as (dest x, dest y, source x, source y).
+        std::vector<std::array<int, 4>> copied;
+        int changed;  // destination pixels that differ from FILL afterwards
+    };
+    const std::vector<Case> cases = {
+        {"source left", {-5, 0, 8, 1}, {0, 0}, {0, 0, 3, 1}, {5, 0}, {{5, 0, 0, 0}}, 1},
+        {"source top", {0, -3, 2, 5}, {1, 1}, {0, 0, 2, 2}, {1, 4}, {{1, 4, 0, 0}, {2, 5, 1, 1}}, 4},
+        {"source right and bottom", {6, 6, 5, 5}, {0, 0}, {6, 6, 2, 2}, {0, 0}, {{0, 0, 6, 6}, {1, 1, 7, 7}}, 4},
+        {"destination left and top", {0, 0, 4, 4}, {-2, -1}, {2, 1, 2, 3}, {0, 0}, {{0, 0, 2, 1}, {1, 2, 3, 3}}, 6},
+        {"destination right and bottom", {0, 0, 8, 8}, {4, 3}, {0, 0, 8, 8}, {4, 3}, {{4, 3, 0, 0}, {5, 5, 1, 2}}, 6},
+        {"outside the destination", {0, 0, 2, 2}, {6, 0}, {0, 0, 2, 2}, {6, 0}, {}, 0},
+        {"left of the source", {-3, 0, 3, 2}, {0, 0}, {-3, 0, 3, 2}, {0, 0}, {}, 0},
+        {"rounded to whole pixels", {0.4, 0, 1.6, 1}, {2.5, 0}, {0.4, 0, 1.6, 1}, {2.5, 0}, {{3, 0, 0, 0}, {4, 0, 1, 0}}, 2},
+    };
+    auto source = sheet(8, 8);
+    for (const Case& c : cases) {
+        auto dest = make<BitmapData>(6, 6, true, FILL);
+        Rectangle rect = c.rect;
+        Point point = c.point;
+        VorBitmapDataUtil::merge(source, rect, dest, point, 256, 256, 256, 256);
+        EXPECT_EQ(rect, c.wantRect) << c.name;
+        EXPECT_EQ(point.x, c.wantPoint.x) << c.name;
+        EXPECT_EQ(point.y, c.wantPoint.y) << c.name;
+        for (const auto& [dx, dy, sx, sy] : c.copied)
+            EXPECT_EQ(dest->getPixel32(dx, dy), sheetPixel(sx, sy)) << c.name << " at " << dx << "," << dy;
+        int changed = 0;
+        for (uint32_t p : testsupport::pixelsOf(*dest)) changed += p != FILL;
+        EXPECT_EQ(changed, c.changed) << c.name;
+    }
+}
+
+TEST(VorBitmapDataUtilTest, MergeMultipliersWeighEachChannel) {
+    struct Case {
+        int32_t red, green, blue, alpha;
+        uint32_t expected;
+    };
+    // Source 0xFF204060 over FILL 0x80A0C0E0.
+    const std::vector<Case> cases = {
+        {256, 256, 256, 256, 0xFF204060u},
+        {0, 0, 0, 0, FILL},
+        {128, 128, 128, 128, 0xBF6080A0u},
+        {256, 0, 128, 0, 0x8020C0A0u},
+        // Weights beyond 0..256 give channels that are clamped.
+        {512, -256, 0, 0, 0x8000FFE0u},
+    };
+    auto source = make<BitmapData>(2, 2, true, 0xFF204060u);
+    for (const Case& c : cases) {
+        auto dest = make<BitmapData>(2, 2, true, FILL);
+        Rectangle rect(0, 0, 2, 2);
+        Point point(0, 0);
+        VorBitmapDataUtil::merge(source, rect, dest, point, c.red, c.green, c.blue, c.alpha);
+        EXPECT_EQ(dest->getPixel32(1, 1), c.expected) << c.red << " " << c.green << " " << c.blue << " " << c.alpha;
+    }
+    EXPECT_EQ(VorBitmapDataUtil::mergeColorComponent(255, 0, 128), 127);
+    EXPECT_EQ(VorBitmapDataUtil::mergeColorComponent(200, 100, 300), 217);
+}
+
+TEST(VorBitmapDataUtilTest, CompareGivesCodesOrADifferenceBitmap) {
+    auto a = make<BitmapData>(10, 10, true, 0xFF102030u);
+    EXPECT_EQ(std::get<int32_t>(VorBitmapDataUtil::compare(a, a)), 0);
+    EXPECT_EQ(std::get<int32_t>(VorBitmapDataUtil::compare(a, make<BitmapData>(10, 12, true, 0))), -4);
+    EXPECT_EQ(std::get<int32_t>(VorBitmapDataUtil::compare(a, make<BitmapData>(12, 12, true, 0))), -3);
+    EXPECT_EQ(std::get<int32_t>(VorBitmapDataUtil::compare(a, a->clone())), 0);
+
+    auto b = a->clone();
+    b->setPixel32(2, 3, 0xFF203040u);  // each colour channel 16 higher
+    a->setPixel32(5, 5, 0x80FFFFFFu);
+    b->setPixel32(5, 5, 0x40FFFFFFu);  // only alpha differs
+    auto result = VorBitmapDataUtil::compare(a, b);
+    ASSERT_TRUE(std::holds_alternative<VorBitmapDataUtil::BitmapRef>(result));
+    auto diff = std::get<VorBitmapDataUtil::BitmapRef>(result);
+    EXPECT_EQ(diff->getPixel32(2, 3), 0xFFF0F0F0u);
+    EXPECT_EQ(diff->getPixel32(5, 5), 0x40FFFFFFu);
+    int differing = 0;
+    for (uint32_t p : testsupport::pixelsOf(*diff)) differing += p != 0;
+    EXPECT_EQ(differing, 2);
+
+    // By name the result is the number or the bitmap itself.
+    auto info = runtime::Value(&VorBitmapDataUtil::staticClassInfo());
+    EXPECT_EQ(runtime::Reflect::callMethod(info, "compare", {runtime::Value(a), runtime::Value(a)}).asInt(), 0);
+    EXPECT_EQ(runtime::Reflect::callMethod(info, "compare", {runtime::Value(a), runtime::Value(b)}).as<BitmapData>()
+                  ->getPixel32(2, 3),
+              0xFFF0F0F0u);
+}
+
+TEST(VorBitmapDataUtilTest, DifferencesAndMemorySize) {
+    const std::vector<std::array<int32_t, 3>> diffs = {{3, 5, 254}, {5, 3, 2}, {0, 255, 1}, {7, 7, 0}};
+    for (const auto& [first, second, expected] : diffs)
+        EXPECT_EQ(VorBitmapDataUtil::getDiff(first, second), expected) << first << " " << second;
+    EXPECT_EQ(VorBitmapDataUtil::getMemorySize(make<BitmapData>(10, 12, true, 0)), 480.0);
+    EXPECT_EQ(VorBitmapDataUtil::getMemorySize(make<BitmapData>(0, 0, true, 0)), 0.0);
 }
 
 }  // namespace
