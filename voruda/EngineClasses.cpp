@@ -36,6 +36,8 @@
 #include "voruda/system/VirtualInputData.h"
 #include "voruda/system/VorAssets.h"
 #include "voruda/system/VorBGSprite.h"
+#include "voruda/system/VorSound.h"
+#include "voruda/system/VorSoundGroup.h"
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -46,6 +48,8 @@
 #include "voruda/system/replay/MouseRecord.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
+#include "voruda/system/ui/VorFocusLostScreen.h"
+#include "voruda/system/ui/VorSoundTray.h"
 #include "voruda/tweens/TweenClasses.h"
 #include "voruda/tweens/VorEase.h"
 #include "voruda/tile/VorTileblock.h"
@@ -84,6 +88,10 @@ void registerEngineClasses() {
     ClassRegistry::add(system::GraphicVirtualInput::staticClassInfo());
     ClassRegistry::add(system::VirtualInputData::staticClassInfo());
     ClassRegistry::add(system::VorBGSprite::staticClassInfo());
+    ClassRegistry::add(system::VorSound::staticClassInfo());
+    ClassRegistry::add(system::VorSoundGroup::staticClassInfo());
+    ClassRegistry::add(system::ui::VorSoundTray::staticClassInfo());
+    ClassRegistry::add(system::ui::VorFocusLostScreen::staticClassInfo());
     ClassRegistry::addEnum(system::enumInfoOf(system::VorRenderMethod{}));
     ClassRegistry::add(system::frontEnds::SignalFrontEnd::staticClassInfo());
     ClassRegistry::add(system::frontEnds::BitmapFrontEnd::staticClassInfo());

@@ -22,6 +22,7 @@
 #include "voruda/system/frontEnds/LogFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/util/VorCollision.h"
@@ -129,6 +130,7 @@ void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight
     keys = inputs->add(runtime::make<input::keyboard::VorKeyboard>());
     save->bind("voruda");
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+    sound = runtime::make<system::frontEnds::SoundFrontEnd>();
 }
 
 void VorG::initRenderMethod() {
@@ -142,6 +144,7 @@ void VorG::reset() {
     random->resetInitialSeed();
     bitmap->reset();
     inputs->reset();
+    if (sound) sound->destroy(true);
     timeScale = 1.0;
     autoPause = true;
     elapsed = 0;
@@ -271,6 +274,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("initialHeight", &VorG::initialHeight)
             .staticField("initialZoom", &VorG::initialZoom)
             .staticField("signals", &VorG::signals)
+            .staticField("sound", &VorG::sound)
             .staticField("game", &VorG::game)
             .staticProperty("updateFramerate", [] { return VorG::updateFramerate; }, &VorG::set_updateFramerate)
             .staticProperty("drawFramerate", [] { return VorG::drawFramerate; }, &VorG::set_drawFramerate)

@@ -12,6 +12,9 @@
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
+#include "voruda/system/ui/VorFocusLostScreen.h"
+#include "voruda/system/ui/VorSoundTray.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/util/VorSignal0.h"
 #include "voruda/util/VorSignal1.h"
@@ -29,6 +32,8 @@ void VorGame::construct(int32_t gameWidth, int32_t gameHeight, const runtime::Cl
                         double zoom, int32_t updateFramerate, int32_t drawFramerate, bool skipSplash,
                         bool startFullscreen) {
     Sprite::construct();
+    _customSoundTray = &system::ui::VorSoundTray::staticClassInfo();
+    _customFocusLostScreen = &system::ui::VorFocusLostScreen::staticClassInfo();
     postProcessLayer = runtime::make<platform::display::Sprite>();
     getTimer = [] { return platform::Lib::getTimer(); };
     _startFullscreen = startFullscreen;
@@ -58,6 +63,11 @@ void VorGame::create(Event&) {
     stage->set_frameRate(VorG::drawFramerate);
     addChild(_inputContainer);
     addChild(postProcessLayer);
+    if (_customSoundTray) soundTray = runtime::cast<system::ui::VorSoundTray>(_customSoundTray->create());
+    if (soundTray) addChild(soundTray);
+    if (_customFocusLostScreen)
+        _focusLostScreen = runtime::cast<system::ui::VorFocusLostScreen>(_customFocusLostScreen->create());
+    if (_focusLostScreen) addChild(_focusLostScreen);
     stage->addEventListener<VorGame, Event>("focusOut", this, &VorGame::onFocusLost);
     stage->addEventListener<VorGame, Event>("focusIn", this, &VorGame::onFocus);
     resetGame();
@@ -75,6 +85,7 @@ void VorGame::onEnterFrame(Event&) {
     ticks = getTicks();
     _elapsedMS = ticks - _total;
     _total = ticks;
+    if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && VorG::autoPause) return;
     if (VorG::fixedTimestep) {
         _accumulator += _elapsedMS;
@@ -118,6 +129,7 @@ void VorGame::update() {
     updateElapsed();
     VorG::signals->preUpdate->dispatch0();
     updateInput();
+    if (VorG::sound) VorG::sound->update(VorG::elapsed);
     VorG::plugins->update(VorG::elapsed);
     _state->tryUpdate(VorG::elapsed);
     if (VorG::cameras) VorG::cameras->update(VorG::elapsed);
@@ -142,6 +154,7 @@ void VorGame::switchState() {
     if (!_requestedState) return;
     if (VorG::cameras) VorG::cameras->reset();
     VorG::inputs->onStateSwitch();
+    if (VorG::sound) VorG::sound->destroy();
     VorG::signals->stateSwitched->dispatch0();
     if (_state) _state->destroy();
     VorG::bitmap->clearCache();
@@ -177,7 +190,9 @@ void VorGame::onFocusLost(Event&) {
     VorG::signals->focusLost->dispatch0();
     if (_state) _state->onFocusLost();
     if (VorG::autoPause) {
+        if (_focusLostScreen) _focusLostScreen->set_visible(true);
         if (auto stage = get_stage()) stage->set_frameRate(focusLostFramerate);
+        if (VorG::sound) VorG::sound->onFocusLost();
         VorG::inputs->onFocusLost();
     }
 }
@@ -191,7 +206,9 @@ void VorGame::onFocus(Event&) {
     VorG::signals->focusGained->dispatch0();
     if (_state) _state->onFocus();
     if (VorG::autoPause) {
+        if (_focusLostScreen) _focusLostScreen->set_visible(false);
         if (auto stage = get_stage()) stage->set_frameRate(VorG::drawFramerate);
+        if (VorG::sound) VorG::sound->onFocus();
         VorG::inputs->onFocus();
     }
 }
@@ -212,6 +229,8 @@ void VorGame::resizeGame(int32_t width, int32_t height) {
     if (_state) _state->onResize(width, height);
     VorG::signals->gameResized->dispatch2(Value(width), Value(height));
     if (VorG::cameras) VorG::cameras->resize();
+    if (_focusLostScreen) _focusLostScreen->draw();
+    if (soundTray) soundTray->screenCenter();
 }
 
 int32_t VorGame::getTicks() { return getTimer() - _startTime; }
@@ -223,6 +242,8 @@ runtime::ClassInfo& VorGame::staticClassInfo() {
         runtime::ClassInfo i("voruda.VorGame", &platform::display::Sprite::staticClassInfo());
         runtime::ClassBuilder<VorGame>(i)
             .field("focusLostFramerate", &VorGame::focusLostFramerate)
+            .field("soundTray", &VorGame::soundTray)
+            .field("_focusLostScreen", &VorGame::_focusLostScreen)
             .field("ticks", &VorGame::ticks)
             .field("filtersEnabled", &VorGame::filtersEnabled)
             .field("_gameJustStarted", &VorGame::_gameJustStarted)
@@ -273,6 +294,13 @@ runtime::ClassInfo& VorGame::staticClassInfo() {
         i.addField(
             "_initialState", [](runtime::Object& o) { return Value(static_cast<VorGame&>(o)._initialState); },
             [](runtime::Object& o, const Value& v) { static_cast<VorGame&>(o)._initialState = v.asClass(); });
+        i.addField(
+            "_customSoundTray", [](runtime::Object& o) { return Value(static_cast<VorGame&>(o)._customSoundTray); },
+            [](runtime::Object& o, const Value& v) { static_cast<VorGame&>(o)._customSoundTray = v.asClass(); });
+        i.addField(
+            "_customFocusLostScreen",
+            [](runtime::Object& o) { return Value(static_cast<VorGame&>(o)._customFocusLostScreen); },
+            [](runtime::Object& o, const Value& v) { static_cast<VorGame&>(o)._customFocusLostScreen = v.asClass(); });
         return i;
     }();
     return info;

@@ -14,6 +14,10 @@ class Event;
 namespace voruda {
 
 class VorState;
+namespace system::ui {
+class VorSoundTray;
+class VorFocusLostScreen;
+}  // namespace system::ui
 
 // The engine's root display object and its clock. On every frame event it runs as many
 // fixed-length update steps as the accumulated time allows (capped, so a slow frame never
@@ -53,6 +57,7 @@ public:
     void setFilters(const runtime::Value& filters);
 
     int32_t focusLostFramerate = 10;
+    runtime::Ref<system::ui::VorSoundTray> soundTray;
     int32_t ticks = 0;
     bool filtersEnabled = true;
     bool _gameJustStarted = false;
@@ -68,7 +73,11 @@ public:
     bool _lostFocus = false;
     runtime::Value _filters;
     bool _onFocusFiredOnce = false;
+    runtime::Ref<system::ui::VorFocusLostScreen> _focusLostScreen;
     runtime::Ref<platform::display::Sprite> _inputContainer;
+    // Classes made (without arguments) for the volume tray and the focus-lost screen.
+    const runtime::ClassInfo* _customSoundTray = nullptr;
+    const runtime::ClassInfo* _customFocusLostScreen = nullptr;
     bool _skipSplash = false;
     bool _startFullscreen = false;
     runtime::Ref<VorState> _requestedState;

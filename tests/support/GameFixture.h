@@ -13,6 +13,8 @@
 #include "platform/headless/HeadlessStage.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Ref.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestDir.h"
 #include "voruda/VorBasic.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
@@ -87,6 +89,10 @@ protected:
         log.clear();
         now = 1000;
         gameLog() = &log;
+        // The save slot (and the volume and mute the sound front end reads back) in a folder
+        // of the test's own.
+        storageDir = makeTestDir("game");
+        storage = std::make_unique<ScopedEnv>("VORUDA_STORAGE_DIR", storageDir);
         voruda::util::VorTimer::resetStatics();
         voruda::tweens::VorTween::reset();
         voruda::VorG::initStatics();
@@ -103,6 +109,7 @@ protected:
         platform::Lib::reset();
         headless.reset();
         gameLog() = nullptr;
+        storage.reset();
     }
 
     // Makes the game object (480 × 270, RecordingState) and puts it on the stage, which
@@ -130,6 +137,8 @@ protected:
     int32_t now = 1000;
     std::unique_ptr<platform::headless::HeadlessStage> headless;
     runtime::Ref<voruda::VorGame> game;
+    std::string storageDir;
+    std::unique_ptr<ScopedEnv> storage;
 };
 
 }  // namespace testsupport

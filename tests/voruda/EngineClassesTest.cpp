@@ -18,6 +18,8 @@ TEST(EngineClassesTest, EveryLayerOfTheEngineIsReachableByName) {
           "voruda.graphics.frames.VorTileFrames", "voruda.math.VorPoint", "voruda.VorGame", "voruda.VorCamera",
           "voruda.system.frontEnds.CameraFrontEnd", "voruda.graphics.tile.VorDrawBaseItem",
           "voruda.graphics.tile.VorDrawTilesItem", "voruda.graphics.tile.VorDrawTrianglesItem",
+          "voruda.system.VorSound", "voruda.system.VorSoundGroup", "voruda.system.frontEnds.SoundFrontEnd",
+          "voruda.system.ui.VorSoundTray", "voruda.system.ui.VorFocusLostScreen",
           "voruda.graphics.tile.VorTilesheet"}) {
         EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
     }

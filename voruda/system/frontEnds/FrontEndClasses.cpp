@@ -7,6 +7,7 @@
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 #include "voruda/system/frontEnds/LogFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 
 namespace voruda::system::frontEnds {
@@ -20,6 +21,7 @@ void registerFrontEndClasses() {
     ClassRegistry::add(ConsoleFrontEnd::staticClassInfo());
     ClassRegistry::add(DebuggerFrontEnd::staticClassInfo());
     ClassRegistry::add(BitmapLogFrontEnd::staticClassInfo());
+    ClassRegistry::add(SoundFrontEnd::staticClassInfo());
 }
 
 }  // namespace voruda::system::frontEnds
