@@ -1,6 +1,7 @@
-// The pixel-exact sprite test per call: two 64 × 64 sprites whose boxes overlap by 0 %, 50 %
-// or 100 % of a frame, unrotated and both turned by 30 degrees, through
-// VorCollision::pixelPerfectCheck at tolerance 1. "hit": both frames opaque, so the first pixel
+// The pixel-exact sprite test per call: two 64 × 64 sprites whose frames overlap by 0 %, 50 %
+// or 100 % (the target 64, 32 or 0 pixels to the right), unrotated and both turned by 30
+// degrees (then the squares tested always overlap), through VorCollision::pixelPerfectCheck at
+// tolerance 1. "hit": both frames opaque, so the first pixel
 // read decides; "miss": complementary checkerboards, so both passes read every pixel of the
 // overlap and find nothing. Prints microseconds per call.
 //
@@ -61,11 +62,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[++i]);
     voruda::VorG::initStatics();
     voruda::util::VorCollision::reset();
-    std::printf("| rotation | overlap | pixels | hit µs/call | miss µs/call |\n|---|---|---|---|---|\n");
+    std::printf("| rotation | frames overlap | pixels | hit µs/call | miss µs/call |\n|---|---|---|---|---|\n");
     for (double angle : {0.0, 30.0}) {
         for (double overlap : {0.0, 0.5, 1.0}) {
             double hit = microsPerCall(overlap, true, angle, seconds);
-            double miss = overlap > 0 ? microsPerCall(overlap, false, angle, seconds) : hit;
+            double miss = microsPerCall(overlap, false, angle, seconds);
             std::printf("| %s | %.0f %% | %d | %.2f | %.2f |\n", angle == 0 ? "none" : "30°", overlap * 100,
                         int(kSide * kSide * overlap), hit, miss);
         }
