@@ -1,0 +1,33 @@
+#pragma once
+
+#include <fstream>
+#include <string>
+
+#include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
+#include "runtime/Resources.h"
+#include "tests/voruda/system/SoundFixture.h"
+
+namespace testsupport {
+
+// The sound fixture with the engine's default font registered, and PNG output of renders.
+class OverlayFixture : public SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        platform::text::Font::registerFont("Pixel Small", runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
+    }
+    void TearDown() override {
+        SoundFixture::TearDown();
+        platform::text::Font::reset();
+    }
+    // Writes the picture under the test folder for a look at it; returns the path.
+    static std::string writePng(const platform::display::BitmapData& picture, const std::string& name) {
+        std::string path = makeTestDir("overlays") + "/" + name + ".png";
+        auto png = picture.encodePng();
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        return path;
+    }
+};
+
+}  // namespace testsupport
