@@ -9,11 +9,13 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/support/TweenFixture.h"
+#include "voruda/EngineClasses.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
 #include "voruda/math/VorPoint.h"
@@ -374,6 +376,24 @@ TEST_F(VorSpriteUtilTest, ScreenWrapBoundAndSpace) {
     VorSpriteUtil::space({nullptr}, 1, 1);
     EXPECT_FALSE(VorSpriteUtil::screenWrap(nullptr));
     EXPECT_FALSE(VorSpriteUtil::bound(nullptr));
+}
+
+TEST(VorSpriteUtilNamesTest, TheUtilitiesAndTheirRecordsAreReachableByName) {
+    runtime::ClassRegistry::reset();
+    voruda::registerEngineClasses();
+    for (const char* name :
+         {"voruda.util.VorSpriteUtil", "voruda.util.LineStyle", "voruda.util.DrawStyle", "voruda.util.VorGradient",
+          "voruda.util.GradientMatrix", "voruda.effects.VorFlicker", "voruda.tile.VorTileblock",
+          "voruda.util.VorCollision", "voruda.util.VorBitmapDataUtil", "voruda.util.VorBitmapDataPool"})
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    // A record made by name starts with every field absent.
+    auto style = runtime::ClassRegistry::find("voruda.util.LineStyle")->create({});
+    ASSERT_TRUE(style);
+    for (const char* field : {"thickness", "color", "pixelHinting", "scaleMode", "capsStyle", "jointStyle", "miterLimit"})
+        EXPECT_TRUE(runtime::Reflect::field(Value(style), field).isNull()) << field;
+    auto gradient = runtime::ClassRegistry::find("voruda.util.GradientMatrix")->create({});
+    EXPECT_EQ(runtime::Reflect::field(Value(gradient), "matrix").asAnonObject()->get("a").asFloat(), 1);
+    runtime::ClassRegistry::reset();
 }
 
 class VorSpriteUtilFadeTest : public testsupport::TweenFixture {};
