@@ -130,6 +130,24 @@ TEST_F(VorSoundTest, PlayOnAPlayingPausedOrForcedSound) {
     EXPECT_TRUE(s->get_playing());
 }
 
+TEST_F(VorSoundTest, TimeAndPitchReachThePlayingChannel) {
+    auto s = sound();
+    s->set_pitch(2);  // kept for the next channel
+    s->set_time(700);  // not playing: only stored
+    EXPECT_FALSE(s->get_playing());
+    s->play();
+    EXPECT_DOUBLE_EQ(s->_channel->get_pitch(), 2);
+    wait(100);
+    s->update(0);
+    EXPECT_DOUBLE_EQ(s->get_time(), 200);  // twice as fast from 0
+    s->set_time(1500);
+    wait(100);
+    s->update(0);
+    EXPECT_DOUBLE_EQ(s->get_time(), 1700);
+    s->set_pitch(1);
+    EXPECT_DOUBLE_EQ(s->_channel->get_pitch(), 1);
+}
+
 TEST_F(VorSoundTest, LoopRestartsAtLoopTimeAndCallsOnCompleteEveryPass) {
     auto s = sound("sfx/a", true);
     s->loopTime = 100;
