@@ -74,7 +74,7 @@ protected:
     }
 
     // The stage drawn by both renderers: GL first, read back before it is presented.
-    void compare(const std::string& what) {
+    void compare(const std::string& what, int32_t x, int32_t y, uint32_t expected) {
         auto& stage = window_->stage();
         stage->renderTo(window_->renderer());
         auto gl = platform::gl::GlRenderer::readFramebuffer(960, 540);
@@ -85,6 +85,9 @@ protected:
             return std::vector<uint32_t>(b.pixelData(), b.pixelData() + 960 * 540);
         };
         EXPECT_TRUE(testsupport::pixelsNear(pixels(*gl), pixels(*cpu), 960, kTolerance)) << what;
+        // Not two blank pictures: the overlay is there.
+        EXPECT_TRUE(testsupport::pixelNear(gl->getPixel32(x, y), expected, 2))
+            << what << ": " << testsupport::hexColor(gl->getPixel32(x, y));
     }
 
     // One step per channel for rounding between the renderers.
@@ -102,10 +105,12 @@ TEST_F(OverlayWindowTest, TrayAndFocusLostScreenMatchTheCpuRenders) {
         VorG::sound->set_volume(1);
         VorG::sound->muted = muted;
         game_->soundTray->show(true);
-        compare(muted ? "tray, muted" : "tray, full bars");
+        // The middle of the tenth bar.
+        compare(muted ? "tray, muted" : "tray, full bars", 530, 20, muted ? 0xFF808080u : 0xFFFFFFFFu);
     }
     game_->_focusLostScreen->set_visible(true);
-    compare("focus-lost screen");
+    // The triangle: white at 0.65 over the half-dark overlay over the black camera.
+    compare("focus-lost screen", 480, 270, 0xFFA6A6A6u);
 }
 
 }  // namespace
