@@ -19,6 +19,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Function.h"
+#include "runtime/List.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
 #include "runtime/Unserializer.h"
@@ -247,9 +248,14 @@ void DefaultAssetLibrary::loadManifest() {
         std::string text(bytes->data().begin(), bytes->data().end());
         if (text.empty()) return;
         Value manifest = runtime::Unserializer::run(text);
-        auto records = manifest.asArray();
+        // The serializer's array and its list both count as a list of records.
+        const runtime::Values* records = nullptr;
+        if (auto array = manifest.asArray())
+            records = &array->items;
+        else if (auto list = manifest.as<runtime::List>())
+            records = &list->items();
         if (!records) throw runtime::Error("the manifest is not a list");
-        for (const Value& record : records->items) {
+        for (const Value& record : *records) {
             if (!record.isAnonObject() && !record.isObject())
                 throw runtime::Error("a record is not an object: " + record.toString());
             std::string id = textField(record, "id");

@@ -97,6 +97,7 @@ void VorCamera::construct(int32_t newX, int32_t newY, int32_t newWidth, int32_t 
 }
 
 void VorCamera::destroy() {
+    _destroyed = true;
     util::VorDestroyUtil::removeChild(flashSprite, _scrollRect);
     util::VorDestroyUtil::removeChild(_scrollRect, canvas);
     if (canvas) {
@@ -202,6 +203,7 @@ double VorCamera::set_followLerp(double value) {
 
 void VorCamera::follow(const Ref<VorObject>& newTarget, std::optional<VorCameraFollowStyle> newStyle,
                        std::optional<double> lerp) {
+    if (_destroyed) return;
     style = newStyle ? newStyle : VorCameraFollowStyle::LOCKON;
     target = newTarget;
     set_followLerp(lerp ? *lerp : maxLerp());
@@ -238,7 +240,7 @@ void VorCamera::follow(const Ref<VorObject>& newTarget, std::optional<VorCameraF
 }
 
 void VorCamera::updateFollow() {
-    if (!target) return;
+    if (!target || !targetOffset || !scroll || !_scrollTarget) return;
     if (!deadzone) {
         target->getMidpoint(_point);
         _point->add(targetOffset->x, targetOffset->y);
@@ -285,7 +287,7 @@ void VorCamera::updateFollow() {
 }
 
 void VorCamera::snapToTarget() {
-    if (!target) return;
+    if (!target || !scroll) return;
     updateFollow();
     scroll->set_x(_scrollTarget->x);
     scroll->set_y(_scrollTarget->y);
@@ -293,11 +295,12 @@ void VorCamera::snapToTarget() {
 
 void VorCamera::focusOn(const Ref<VorPoint>& point) {
     if (!point) return;
-    scroll->set(point->x - width * 0.5, point->y - height * 0.5);
+    if (scroll) scroll->set(point->x - width * 0.5, point->y - height * 0.5);
     point->putWeak();
 }
 
 void VorCamera::updateScroll() {
+    if (!scroll) return;
     // The game's zoom is 0 until the game object starts; the camera then counts as unzoomed.
     const double gameZoom = VorG::initialZoom != 0 ? VorG::initialZoom : 1.0;
     const double z = zoom / gameZoom;
@@ -329,7 +332,7 @@ void VorCamera::setScrollBoundsRect(double bx, double by, double bw, double bh, 
 }
 
 VorCamera* VorCamera::copyFrom(const Ref<VorCamera>& camera) {
-    if (!camera) return this;
+    if (!camera || _destroyed) return this;
     setScrollBounds(camera->minScrollX, camera->maxScrollX, camera->minScrollY, camera->maxScrollY);
     target = camera->target;
     if (target) {

@@ -76,6 +76,7 @@ public:
     // Bounded to [0, 60 / updateFramerate].
     double set_followLerp(double value);
 
+    // A destroyed camera follows nothing.
     void follow(const runtime::Ref<VorObject>& target,
                 std::optional<VorCameraFollowStyle> style = VorCameraFollowStyle::LOCKON,
                 std::optional<double> lerp = std::nullopt);
@@ -89,7 +90,7 @@ public:
                          std::optional<double> maxY);
     void setScrollBoundsRect(double x = 0, double y = 0, double width = 0, double height = 0,
                              bool updateWorld = false);
-    // Copies bounds, target and deadzone only; null copies nothing.
+    // Copies bounds, target and deadzone only; null copies nothing, nor does a destroyed camera.
     VorCamera* copyFrom(const runtime::Ref<VorCamera>& camera);
 
     // The display mapping; S is the scale mode's scale.
@@ -219,6 +220,9 @@ public:
 
 private:
     void announceResize();
+
+    // Set by destroy: every operation stays callable, but a destroyed camera takes no new target.
+    bool _destroyed = false;
     bool _headOfDrawStackSet() const;
 
     graphics::tile::VorDrawStack _drawStack;

@@ -252,6 +252,8 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("VERSION", &VorG::VERSION)
             .staticField("renderBlit", &VorG::renderBlit)
             .staticField("renderTile", &VorG::renderTile)
+            .staticField("renderMethod", &VorG::renderMethod)
+            .staticField("camera", &VorG::camera)
             .staticField("elapsed", &VorG::elapsed)
             .staticField("maxElapsed", &VorG::maxElapsed)
             .staticField("width", &VorG::width)

@@ -400,9 +400,9 @@ double VorObject::computeOverlap(const Ref<VorObject>& object1, const Ref<VorObj
         side1 = backward;
         side2 = forward;
     }
+    // An overlap of exactly 0 (the faster of two objects moving the same way ending flush
+    // against the other) still records the contact; it moves nothing.
     if ((checkMaxOverlap && depth > limit) || !(o1.allowCollisions & side1) || !(o2.allowCollisions & side2)) return 0;
-    // Edges that only meet resolve nothing and record no contact.
-    if (overlap == 0) return 0;
     object1->touching |= side1;
     object2->touching |= side2;
     return overlap;

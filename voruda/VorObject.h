@@ -128,7 +128,8 @@ public:
     static bool separateX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
     static bool separateY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
     // Signed: subtracting it from object1's position and adding it to object2's pulls them
-    // apart. Non-zero results add the touching bits of both objects.
+    // apart. Every overlap that is not discarded, 0 included (edges ending flush), adds the
+    // touching bits of both objects.
     static double computeOverlapX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
                                   bool checkMaxOverlap = true);
     static double computeOverlapY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,

@@ -77,7 +77,8 @@ void VorSprite::construct(double x_, double y_, const Value& graphic_) {
 
 void VorSprite::initVars() {
     VorObject::initVars();
-    animation = runtime::make<animation::VorAnimationController>(this);
+    animation = runtime::make<animation::VorAnimationController>(
+        std::static_pointer_cast<VorSprite>(weak_from_this().lock()));
     _flashPoint = platform::geom::Point();
     _flashRect = platform::geom::Rectangle();
     _flashRect2 = platform::geom::Rectangle();
@@ -386,6 +387,7 @@ void VorSprite::updateAnimation(double elapsed) {
 }
 
 void VorSprite::destroy() {
+    _destroyed = true;
     VorObject::destroy();
     animation = VorDestroyUtil::destroy(animation);
     offset = VorDestroyUtil::put(offset);
@@ -469,6 +471,7 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
 // ---- Drawing ----
 
 void VorSprite::draw() {
+    if (_destroyed) return;
     checkEmptyFrame();
     // Even the default logo may be missing: then there is nothing to draw.
     if (!_frame) return;
@@ -535,7 +538,7 @@ bool VorSprite::isOnScreen(const Ref<VorCamera>& camera) {
 }
 
 void VorSprite::checkEmptyFrame() {
-    if (!_frame) loadGraphic(Value(std::string(DEFAULT_LOGO)));
+    if (!_frame && !_destroyed) loadGraphic(Value(std::string(DEFAULT_LOGO)));
 }
 
 bool VorSprite::isSimpleRender(const Ref<VorCamera>&) const { return false; }
@@ -633,8 +636,15 @@ void VorSprite::calcFrame(bool runOnCpp) {
 VorSprite::BitmapRef VorSprite::updateFramePixels() {
     if (!_frame || !dirty) return framePixels;
     if (_frameGraphic) {
-        dirty = false;
-        return framePixels;
+        // Every frame change drops the copy, so only a change of its look (flips, colour, alpha,
+        // pixels) leaves it dirty: it is painted again from the selected frame, as drawing
+        // applies neither flips nor colour to it.
+        if (!frame) {
+            dirty = false;
+            return framePixels;
+        }
+        _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+        _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     }
     bool doFlipX = checkFlipX();
     bool doFlipY = checkFlipY();

@@ -215,6 +215,10 @@ public:
     double _cosAngle = 1;
     bool _angleChanged = true;
     std::unordered_map<int32_t, FacingFlip> _facingFlip;
+
+private:
+    // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
+    bool _destroyed = false;
 };
 
 }  // namespace voruda

@@ -27,6 +27,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/EnumInfo.h"
 #include "runtime/Exception.h"
+#include "runtime/List.h"
 #include "runtime/Resources.h"
 #include "runtime/Serializer.h"
 #include "runtime/Trace.h"
@@ -153,6 +154,27 @@ TEST_F(DefaultAssetLibraryTest, GoodManifestRegistersItsFiles) {
     EXPECT_EQ(images.back(), "assets/images/a.png");
     EXPECT_EQ(library->list(std::nullopt).size(), 40u);
     EXPECT_EQ(library->list(AssetType::MUSIC).size(), 4u);
+}
+
+// The serializer's list form reads as well as its array form.
+TEST_F(DefaultAssetLibraryTest, AManifestWrittenAsTheRuntimesListRegistersItsFiles) {
+    auto list = runtime::make<runtime::List>();
+    for (const auto& r : kGood) {
+        auto o = runtime::AnonObject::make();
+        o->set("id", Value(r.id));
+        o->set("path", Value(r.path));
+        o->set("type", r.type);
+        list->push(Value(o));
+    }
+    const std::string text = runtime::Serializer::run(Value(list));
+    ASSERT_EQ(text.front(), 'l');
+    FileSystem::saveContent("manifest", text);
+    open();
+    EXPECT_TRUE(traces.empty()) << (traces.empty() ? "" : traces.front());
+    EXPECT_EQ(library->getPath("assets/music/m.ogg"), "assets/sounds/s.ogg");
+    EXPECT_EQ(library->typeOf("assets/music/m.ogg"), AssetType::MUSIC);
+    EXPECT_EQ(library->typeOf("assets/story.txt"), AssetType::TEXT);
+    EXPECT_EQ(library->list(std::nullopt).size(), 40u);
 }
 
 TEST_F(DefaultAssetLibraryTest, TypeRule) {

@@ -3,7 +3,9 @@
 #include "tests/support/CameraFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -358,6 +360,88 @@ TEST_F(CameraDrawTest, FillSkipsZeroAlphaAndCoversOnePixelMore) {
     EXPECT_EQ(bounds.y, -1);
     EXPECT_EQ(bounds.width, 482);
     EXPECT_EQ(bounds.height, 272);
+}
+
+// A camera kept past its destroy (as the front end's reset does at every state switch): every
+// operation stays callable, and the camera takes no new target. The object lists the camera
+// among its own, so a target taken again would hold a cycle that LeakSanitizer reports.
+TEST_F(CameraDrawTest, EveryOperationOfADestroyedCameraIsHarmless) {
+    using Op = std::function<void(VorCamera&, const Ref<VorObject>&)>;
+    auto point = [] { return voruda::math::VorPoint::get(5, 5); };
+    auto graphic = graphicOf(2, 2, 0xFFFF0000u);
+    auto frame = frameOf(graphic);
+    const std::vector<double> vertices{0, 0, 2, 0, 0, 2};
+    const std::vector<int32_t> indices{0, 1, 2};
+    const std::vector<double> uvt{0, 0, 1, 0, 0, 1};
+    const std::vector<std::pair<const char*, Op>> ops = {
+        {"update", [](VorCamera& c, auto&) { c.update(1.0 / 60); }},
+        {"updateScroll", [](VorCamera& c, auto&) { c.updateScroll(); }},
+        {"setScrollBounds", [](VorCamera& c, auto&) { c.setScrollBounds(0, 100, 0, 100); }},
+        {"setScrollBoundsRect", [](VorCamera& c, auto&) { c.setScrollBoundsRect(0, 0, 100, 100); }},
+        {"focusOn", [&](VorCamera& c, auto&) { c.focusOn(point()); }},
+        {"follow", [](VorCamera& c, auto& o) { c.follow(o); }},
+        {"follow without deadzone", [](VorCamera& c, auto& o) { c.follow(o, VorCameraFollowStyle::NO_DEAD_ZONE); }},
+        {"target set by hand",
+         [](VorCamera& c, auto& o) {
+             c.target = o;
+             c.updateFollow();
+             c.snapToTarget();
+             c.target = nullptr;
+         }},
+        {"copyFrom",
+         [](VorCamera& c, auto& o) {
+             auto source = make<VorCamera>();
+             source->follow(o);
+             c.copyFrom(source);
+             source->destroy();
+         }},
+        {"size, zoom and position",
+         [](VorCamera& c, auto&) {
+             c.setSize(100, 50);
+             c.set_zoom(2);
+             c.setPosition(3, 4);
+             c.onResize();
+             c.setScale(2, 2);
+         }},
+        {"appearance",
+         [](VorCamera& c, auto&) {
+             c.set_alpha(0.5);
+             c.set_angle(10);
+             c.set_color(0xFF00FF);
+             c.set_visible(false);
+             c.set_antialiasing(true);
+         }},
+        {"effects",
+         [](VorCamera& c, auto&) {
+             c.flash();
+             c.fade();
+             c.shake();
+             c.update(0.1);
+             c.drawFX();
+             c.stopFX();
+         }},
+        {"drawing",
+         [&](VorCamera& c, auto&) {
+             voruda::math::VorMatrix m;
+             c.drawPixels(frame, m);
+             c.copyPixels(frame, platform::geom::Point(1, 1));
+             c.drawTriangles(graphic, vertices, indices, uvt);
+             c.fill(0xFF0000);
+             c.render();
+             c.clearDrawStack();
+         }},
+        {"destroy again", [](VorCamera& c, auto&) { c.destroy(); }},
+    };
+    for (const auto& [name, op] : ops) {
+        SCOPED_TRACE(name);
+        auto camera = make<VorCamera>();
+        auto object = make<VorObject>(10, 10, 4, 4);
+        object->set_camera(camera);
+        camera->destroy();
+        op(*camera, object);
+        camera->update(1.0 / 60);
+        EXPECT_FALSE(camera->target);
+    }
 }
 
 // The camera's display tree drawn into a bitmap: background, one quad through a zoomed canvas.

@@ -5,7 +5,9 @@
 
 #include "platform/Lib.h"
 #include "platform/display/Stage.h"
+#include "runtime/Reflect.h"
 #include "tests/support/GameFixture.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
 #include "voruda/math/VorRect.h"
@@ -181,6 +183,24 @@ TEST_F(VorGTest, ResizeWindowResizesTheStage) {
     VorG::resizeWindow(800, 600);
     EXPECT_EQ(headless->stage()->get_stageWidth(), 800);
     EXPECT_EQ(log, testsupport::GameLog({"state resize 800x600"}));
+}
+
+TEST_F(VorGTest, CameraAndRenderMethodByName) {
+    using runtime::Reflect;
+    using runtime::Value;
+    const Value facade(&VorG::staticClassInfo());
+    EXPECT_TRUE(Reflect::field(facade, "renderMethod").isNull());
+    EXPECT_TRUE(Reflect::field(facade, "camera").isNull());
+    start(60, 60, 480, 270);
+    ASSERT_TRUE(VorG::camera);
+    EXPECT_EQ(Reflect::field(facade, "camera"), Value(VorG::camera));
+    EXPECT_EQ(Reflect::field(facade, "renderMethod"), runtime::toValue(voruda::system::VorRenderMethod::DRAW_TILES));
+    auto before = VorG::camera;
+    auto other = make<voruda::VorCamera>(0, 0, 10, 10);
+    Reflect::setField(facade, "camera", Value(other));
+    EXPECT_EQ(VorG::camera, other);
+    VorG::camera = before;
+    other->destroy();
 }
 
 TEST_F(VorGTest, VersionText) {

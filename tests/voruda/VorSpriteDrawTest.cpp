@@ -9,6 +9,7 @@
 #include "runtime/Exception.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/support/PixelAssert.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
@@ -349,6 +350,24 @@ TEST_F(VorSpriteDrawTest, TheBakedCopyCarriesTintAndFlipsOnce) {
     EXPECT_EQ(batch->drawData[6], -1);
 }
 
+// A destroyed sprite that is still drawn (or asked for its copy) must not take the default logo
+// again: nothing would ever give the logo's use back.
+TEST_F(VorSpriteDrawTest, ADestroyedSpriteDrawsNothingAndLoadsNothing) {
+    auto logo = VorG::bitmap->add(Value(bitmap(16, 16, 0xFF00FF00u)), false, std::string(VorSprite::DEFAULT_LOGO));
+    ASSERT_TRUE(logo);
+    auto s = square();
+    s->destroy();
+    drawAfresh(*s);
+    s->drawFrame();
+    s->calcFrame(true);
+    EXPECT_TRUE(batches().empty());
+    EXPECT_FALSE(s->_frame);
+    EXPECT_FALSE(s->graphic);
+    EXPECT_EQ(logo->get_useCount(), 0);
+    s = nullptr;
+    EXPECT_EQ(logo->get_useCount(), 0);
+}
+
 TEST_F(VorSpriteDrawTest, WithoutAGraphicTheDefaultLogoIsShownWhenThereIsOne) {
     auto s = make<VorSprite>(10, 10);
     drawAfresh(*s);
@@ -470,6 +489,44 @@ TEST_F(VorSpriteRenderTest, AnAnimatedSpriteShowsItsFramesOverTheSteps) {
         EXPECT_EQ(target->getPixel32(10, 5), want.colour);
         EXPECT_EQ(target->getPixel32(13, 8), want.colour);
         EXPECT_EQ(target->getPixel32(14, 9), 0xFF000000u);
+    }
+}
+
+// With the copy baked, a later change of its look shows at the next draw: the copy is painted
+// again, and the camera still gets no flips and no tint of its own for it.
+TEST_F(VorSpriteRenderTest, ALookChangeRepaintsTheBakedCopy) {
+    // White, black over red, blue; drawn 4 times as large at (10, 5).
+    auto four = testsupport::bitmapOf(2, 2, {0xFFFFFFFFu, 0xFF000000u, 0xFFFF0000u, 0xFF0000FFu});
+    struct Case {
+        const char* name;
+        std::function<void(VorSprite&)> change;
+        uint32_t topLeft;
+        uint32_t bottomRight;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](VorSprite&) {}, 0xFFFFFFFFu, 0xFF0000FFu},
+        {"flipX", [](VorSprite& s) { s.set_flipX(true); }, 0xFF000000u, 0xFFFF0000u},
+        {"flipY", [](VorSprite& s) { s.set_flipY(true); }, 0xFFFF0000u, 0xFF000000u},
+        {"color", [](VorSprite& s) { s.set_color(0x808080); }, 0xFF808080u, 0xFF000080u},
+        {"alpha", [](VorSprite& s) { s.set_alpha(0.5); }, 0xFF808080u, 0xFF000080u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto s = make<VorSprite>(10, 5);
+        s->loadGraphic(Value(four));
+        s->scale->set(4, 4);
+        s->origin->set(0, 0);
+        s->set_useFramePixels(true);
+        drawFrame({s});
+        ASSERT_TRUE(s->_frameGraphic);
+        c.change(*s);
+        drawFrame({s});
+        EXPECT_TRUE(s->_frameGraphic);
+        EXPECT_FALSE(s->dirty);
+        auto target = screen();
+        EXPECT_TRUE(testsupport::pixelNear(target->getPixel32(10, 5), c.topLeft, 1));
+        EXPECT_TRUE(testsupport::pixelNear(target->getPixel32(17, 12), c.bottomRight, 1));
+        EXPECT_EQ(target->getPixel32(18, 13), 0xFF000000u);
     }
 }
 

@@ -112,7 +112,7 @@ TEST_F(VorSpriteTest, ConstructionDefaults) {
     EXPECT_EQ(s->color.value, 0xFFFFFF);
     EXPECT_FALSE(s->useColorTransform);
     ASSERT_TRUE(s->animation);
-    EXPECT_EQ(s->animation->_sprite, s.get());
+    EXPECT_EQ(s->animation->_sprite.lock(), s);
     EXPECT_EQ(s->animation->frameIndex, -1);
     ASSERT_TRUE(s->colorTransform);
     EXPECT_TRUE(s->colorTransform->isIdentity());

@@ -1,7 +1,6 @@
 #include "voruda/animation/VorAnimationController.h"
 
 #include <cmath>
-#include <utility>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
@@ -21,48 +20,54 @@ using runtime::Num;
 using runtime::Ref;
 using runtime::Str;
 
-// The sprite's side, in one place.
+// The sprite's side, in one place. Each call holds the sprite for its own length, so a frame
+// callback that drops the last other holder cannot free it under the call.
 namespace {
 
-VorFramesCollection* spriteFrames(const VorSprite* sprite) {
+using SpriteRef = Ref<VorSprite>;
+
+VorFramesCollection* spriteFrames(const SpriteRef& sprite) {
     return sprite ? sprite->frames.get() : nullptr;
 }
-int32_t spriteNumFrames(const VorSprite* sprite) {
+int32_t spriteNumFrames(const SpriteRef& sprite) {
     return sprite ? sprite->numFrames : 0;
 }
-VorAnimationController::FrameRef spriteFrame(const VorSprite* sprite) {
+VorAnimationController::FrameRef spriteFrame(const SpriteRef& sprite) {
     return sprite ? sprite->frame : nullptr;
 }
-void selectFrame(VorSprite* sprite, const VorAnimationController::FrameRef& frame) {
+void selectFrame(const SpriteRef& sprite, const VorAnimationController::FrameRef& frame) {
     if (sprite) sprite->set_frame(frame);
 }
-void markDirty(VorSprite* sprite) {
+void markDirty(const SpriteRef& sprite) {
     if (sprite) sprite->dirty = true;
 }
-double spriteAngle(const VorSprite* sprite) {
+double spriteAngle(const SpriteRef& sprite) {
     return sprite ? sprite->angle : 0;
 }
-double spriteBakedAngle(const VorSprite* sprite) {
+double spriteBakedAngle(const SpriteRef& sprite) {
     return sprite ? sprite->bakedRotationAngle : 0;
 }
 
 }  // namespace
 
-void VorAnimationController::construct(VorSprite* sprite) {
+void VorAnimationController::construct(const Ref<VorSprite>& sprite) {
     _sprite = sprite;
+    _hasSprite = sprite != nullptr;
     _animations = std::make_shared<AnimationMap>();
     frameIndex = -1;
 }
 
 void VorAnimationController::update(double elapsed) {
+    lostSprite();
     if (_curAnim)
         _curAnim->update(elapsed);
-    else if (_prerotated && _sprite)
-        _prerotated->set_angle(spriteAngle(_sprite));
+    else if (auto sprite = _sprite.lock(); _prerotated && sprite)
+        _prerotated->set_angle(spriteAngle(sprite));
 }
 
 Ref<VorAnimationController> VorAnimationController::copyFrom(
     const Ref<VorAnimationController>& controller) {
+    lostSprite();
     clearAnimations();
     clearPrerotated();
     if (!controller) return self();
@@ -76,14 +81,17 @@ Ref<VorAnimationController> VorAnimationController::copyFrom(
 }
 
 void VorAnimationController::createPrerotated(Ref<VorAnimationController> controller) {
+    lostSprite();
     destroyAnimations();
     if (!controller) controller = self();
-    if (!_sprite || !controller->_sprite) return;
-    double baked = spriteBakedAngle(controller->_sprite);
+    auto sprite = _sprite.lock();
+    auto source = controller->_sprite.lock();
+    if (!sprite || !source) return;
+    double baked = spriteBakedAngle(source);
     // Any other baked angle leaves no rotation to choose.
     if (!(baked > 0 && baked <= 720)) return;
     _prerotated = runtime::make<VorPrerotatedAnimation>(controller, baked);
-    _prerotated->set_angle(spriteAngle(_sprite));
+    _prerotated->set_angle(spriteAngle(sprite));
 }
 
 void VorAnimationController::destroyAnimations() {
@@ -95,7 +103,8 @@ void VorAnimationController::destroy() {
     destroyAnimations();
     _animations = nullptr;
     callback = nullptr;
-    _sprite = nullptr;
+    _sprite.reset();
+    _hasSprite = false;
 }
 
 void VorAnimationController::clearPrerotated() {
@@ -205,7 +214,8 @@ void VorAnimationController::appendByIndices(const std::string& name, const std:
 
 int32_t VorAnimationController::findSpriteFrame(const std::string& prefix, int32_t index,
                                                 const std::string& postfix) const {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return -1;
     auto count = std::min<std::size_t>(static_cast<std::size_t>(std::max(0, get_frames())),
                                        collection->frames.size());
@@ -243,6 +253,7 @@ void VorAnimationController::appendByPrefix(const std::string& name, const std::
 
 void VorAnimationController::play(const std::optional<std::string>& animName, bool force,
                                   bool reversed, int32_t frame) {
+    lostSprite();
     if (!animName) {
         if (_curAnim) _curAnim->stop();
         _curAnim = nullptr;
@@ -259,30 +270,36 @@ void VorAnimationController::play(const std::optional<std::string>& animName, bo
     }
     _curAnim = anim;
     anim->play(force, reversed, frame);
-    if (oldFlipX != anim->flipX || oldFlipY != anim->flipY) markDirty(_sprite);
+    if (oldFlipX != anim->flipX || oldFlipY != anim->flipY) markDirty(_sprite.lock());
 }
 
 void VorAnimationController::reset() {
+    lostSprite();
     if (_curAnim) _curAnim->reset();
 }
 
 void VorAnimationController::finish() {
+    lostSprite();
     if (_curAnim) _curAnim->finish();
 }
 
 void VorAnimationController::stop() {
+    lostSprite();
     if (_curAnim) _curAnim->stop();
 }
 
 void VorAnimationController::pause() {
+    lostSprite();
     if (_curAnim) _curAnim->pause();
 }
 
 void VorAnimationController::resume() {
+    lostSprite();
     if (_curAnim) _curAnim->resume();
 }
 
 void VorAnimationController::reverse() {
+    lostSprite();
     if (_curAnim) _curAnim->reverse();
 }
 
@@ -293,6 +310,7 @@ Ref<VorAnimation> VorAnimationController::getByName(const std::string& name) con
 }
 
 void VorAnimationController::randomFrame() {
+    lostSprite();
     if (_curAnim) _curAnim->stop();
     _curAnim = nullptr;
     set_frameIndex(VorG::random ? VorG::random->int_(0, get_frames() - 1) : 0);
@@ -316,7 +334,8 @@ void VorAnimationController::fireFinishCallback(const std::optional<std::string>
 
 void VorAnimationController::byNamesHelper(std::vector<int32_t>& addTo,
                                            const std::vector<std::string>& frameNames) const {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return;
     for (const auto& frameName : frameNames) {
         auto it = collection->framesHash.find(frameName);
@@ -328,7 +347,8 @@ void VorAnimationController::byStringIndicesHelper(std::vector<int32_t>& addTo,
                                                    const std::string& prefix,
                                                    const std::vector<std::string>& indices,
                                                    const std::string& postfix) const {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return;
     for (const auto& index : indices) {
         auto it = collection->framesHash.find(prefix + index + postfix);
@@ -362,7 +382,8 @@ void VorAnimationController::byPrefixHelper(std::vector<int32_t>& addTo,
 
 void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames,
                                           const std::string& prefix) const {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return;
     for (const auto& frame : collection->frames)
         if (frame && frame->name && Str::startsWith(*frame->name, prefix))
@@ -370,26 +391,30 @@ void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames,
 }
 
 int32_t VorAnimationController::set_frameIndex(int32_t frame) {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    lostSprite();
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return frameIndex;
-    int32_t count = spriteNumFrames(_sprite);
+    int32_t count = spriteNumFrames(sprite);
     // A collection without frames has no frame to select.
     frame = count > 0 ? Num::mod(frame, count) : -1;
     bool inside = frame >= 0 && static_cast<std::size_t>(frame) < collection->frames.size();
-    selectFrame(_sprite, inside ? collection->frames[static_cast<std::size_t>(frame)] : nullptr);
+    selectFrame(sprite, inside ? collection->frames[static_cast<std::size_t>(frame)] : nullptr);
     frameIndex = frame;
     fireCallback();
     return frameIndex;
 }
 
 std::optional<std::string> VorAnimationController::get_frameName() const {
-    auto frame = spriteFrame(_sprite);
+    auto frame = spriteFrame(_sprite.lock());
     return frame ? frame->name : std::nullopt;
 }
 
 std::optional<std::string> VorAnimationController::set_frameName(
     const std::optional<std::string>& value) {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    lostSprite();
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     if (!value || !collection) return value;
     auto it = collection->framesHash.find(*value);
     if (it == collection->framesHash.end()) return value;
@@ -410,6 +435,7 @@ std::optional<std::string> VorAnimationController::set_name(
 }
 
 Ref<VorAnimation> VorAnimationController::set_curAnim(const Ref<VorAnimation>& anim) {
+    lostSprite();
     if (anim != _curAnim) {
         if (_curAnim) _curAnim->stop();
         if (anim) anim->play();
@@ -423,6 +449,7 @@ bool VorAnimationController::get_paused() const {
 }
 
 bool VorAnimationController::set_paused(bool value) {
+    lostSprite();
     if (_curAnim) {
         if (value)
             _curAnim->pause();
@@ -437,34 +464,38 @@ bool VorAnimationController::get_finished() const {
 }
 
 bool VorAnimationController::set_finished(bool value) {
+    lostSprite();
     if (value && _curAnim) _curAnim->finish();
     return value;
 }
 
 int32_t VorAnimationController::get_frames() const {
-    return _sprite ? spriteNumFrames(_sprite) : 0;
+    return spriteNumFrames(_sprite.lock());
 }
 
 int32_t VorAnimationController::getFrameIndex(const FrameRef& frame) const {
-    VorFramesCollection* collection = spriteFrames(_sprite);
+    auto sprite = _sprite.lock();
+    VorFramesCollection* collection = spriteFrames(sprite);
     return collection ? collection->getFrameIndex(frame) : -1;
 }
 
 void VorAnimationController::store(const std::string& name, const FrameList& frames,
                                    int32_t frameRate, bool looped, bool flipX, bool flipY) {
+    lostSprite();
     if (!frames || frames->empty() || !_animations) return;
-    auto anim = runtime::make<VorAnimation>(self(), name, frames, frameRate, looped, flipX, flipY);
-    if (Ref<VorAnimation>* taken = _animations->find(name)) {
-        Ref<VorAnimation> replaced = std::exchange(*taken, anim);
-        if (replaced == _curAnim) _curAnim = nullptr;
-        if (replaced) replaced->destroy();
-        return;
-    }
-    _animations->set(name, anim);
+    // A taken name only changes the map entry: the animation stored before lives on with its
+    // holders and, when current, plays on until the next play.
+    _animations->set(name, runtime::make<VorAnimation>(self(), name, frames, frameRate, looped, flipX, flipY));
 }
 
 bool VorAnimationController::hasFrameCollection() const {
-    return spriteFrames(_sprite) != nullptr;
+    return spriteFrames(_sprite.lock()) != nullptr;
+}
+
+bool VorAnimationController::lostSprite() {
+    if (!_hasSprite || !_sprite.expired()) return false;
+    destroy();
+    return true;
 }
 
 Ref<VorAnimationController> VorAnimationController::self() {

@@ -29,9 +29,11 @@ class VorPrerotatedAnimation;
 // A sprite's registry of named frame animations and their player. It owns the sprite's frame
 // index: every change of frameIndex selects the sprite's frame and fires `callback`.
 //
-// Ownership: the sprite owns its controller and outlives it (it destroys the controller in its
-// own destroy), so `_sprite` is a plain back pointer, null after destroy. The controller owns
-// the animations in `_animations` and `_prerotated`.
+// Ownership: the sprite owns its controller, but the controller is a public field that anything
+// may hold, so `_sprite` is a weak back reference, empty after destroy. A controller whose sprite
+// went away without destroying it acts as a destroyed one (it runs its own destroy at the next
+// call that would change something). The controller owns the animations in `_animations` and
+// `_prerotated`.
 class VorAnimationController : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorAnimationController)
 
@@ -44,7 +46,7 @@ public:
     using FrameCallback = std::function<void(const std::optional<std::string>&, int32_t, int32_t)>;
     using FinishCallback = std::function<void(const std::optional<std::string>&)>;
 
-    void construct(VorSprite* sprite);
+    void construct(const runtime::Ref<VorSprite>& sprite);
 
     // The current animation's update; without one, a pre-rotated animation follows the
     // sprite's angle.
@@ -65,7 +67,8 @@ public:
 
     // Indices at or above the sprite's frame count are dropped from a copy; the caller's list
     // is kept as the animation's own when nothing had to be dropped. Negative indices stay.
-    // A name already taken destroys the animation stored under it (and clears it when current).
+    // A name already taken replaces the map entry; the animation stored before is not destroyed
+    // and, when current, stays current until the next play.
     void add(const std::string& name, const FrameList& frames, int32_t frameRate = 30,
              bool looped = true, bool flipX = false, bool flipY = false);
     void add(const std::string& name, const std::vector<int32_t>& frames, int32_t frameRate = 30,
@@ -158,16 +161,21 @@ public:
     int32_t frameIndex = -1;
     FrameCallback callback;
     FinishCallback finishCallback;
-    VorSprite* _sprite = nullptr;
+    runtime::WeakRef<VorSprite> _sprite;
     runtime::Ref<VorAnimation> _curAnim;
     std::shared_ptr<AnimationMap> _animations;
     runtime::Ref<VorPrerotatedAnimation> _prerotated;
 
 private:
+    // Set while `_sprite` refers to a sprite, so an expired reference can be told from none.
+    bool _hasSprite = false;
+
     // Stores a collected list under the name when it has at least one entry.
     void store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
                bool flipX, bool flipY);
     bool hasFrameCollection() const;
+    // True (after destroying this controller) when the sprite it was made for has gone.
+    bool lostSprite();
     runtime::Ref<VorAnimationController> self();
 };
 

@@ -81,6 +81,7 @@ VorRect* VorRect::copyFrom(const Ref<VorRect>& rect) {
 }
 
 Ref<VorRect> VorRect::copyTo(const Ref<VorRect>& rect) {
+    if (!rect) return nullptr;
     rect->set(x, y, width, height);
     return rect;
 }

@@ -32,7 +32,8 @@ public:
     VorRect* setPosition(double x, double y);
     VorRect* set(double x = 0, double y = 0, double width = 0, double height = 0);
     VorRect* copyFrom(const runtime::Ref<VorRect>& rect);  // consumes
-    // Not consumed: the caller keeps the target it handed in, weak or not.
+    // Not consumed: the caller keeps the target it handed in, weak or not. Without a target,
+    // null and nothing changes.
     runtime::Ref<VorRect> copyTo(const runtime::Ref<VorRect>& rect);
     VorRect* copyFromFlash(const platform::geom::Rectangle& flashRect);
     platform::geom::Rectangle copyToFlash() const;

@@ -41,12 +41,20 @@ void VorTimerManager::completeAll() {
     for (const auto& timer : _timers)
         if (timer->active && timer->loops > 0) due.push_back(timer);
     for (const auto& timer : due) {
-        while (!timer->finished) {
+        // Each timer ends the loops it had left when the call began, at most: a callback that
+        // stops the timer, or starts it again (even as an endless one), ends the completion.
+        for (int32_t left = timer->loops - timer->_loopsCounter; left > 0; --left) {
+            if (!timer->active || timer->finished) break;
             // Adding the time left could fall short of `time` by rounding and end no loop, and
             // the loop's callback would then run once too often.
             timer->_timeCounter = timer->time;
+            int32_t before = timer->_loopsCounter;
             timer->update(0);
+            int32_t ended = timer->_loopsCounter;
+            if (ended == before) break;
             timer->onLoopFinished();
+            // start() counts from 0 again: the new run is left to go on.
+            if (timer->_loopsCounter != ended) break;
         }
     }
 }

@@ -29,6 +29,7 @@ public:
     // one call each, in the order they looped.
     void update(double elapsed) override;
     // Runs every remaining loop of the active timers with a loop count, one callback per loop.
+    // A timer that its callback stops or starts again is left as the callback left it.
     void completeAll();
     // Empties the list. The cleared timers are marked as out of the list, so a later start puts
     // them back.

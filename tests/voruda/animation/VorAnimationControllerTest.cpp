@@ -164,14 +164,23 @@ TEST_F(VorAnimationControllerTest, RemoveAndReplace) {
     c.update(1.0);
     EXPECT_FALSE(b->frames);
 
-    // A taken name: the animation stored before is destroyed, and cleared when current.
-    c.add("c", Frames{0});
+    // A taken name: only the map entry changes. The animation stored before is not destroyed
+    // and, being current, plays on until the next play.
+    c.add("c", Frames{0, 1, 2});
     auto old = c.getByName("c");
     c.play("c");
-    c.add("c", {1, 2});
-    EXPECT_FALSE(old->frames);
-    EXPECT_FALSE(c._curAnim);
-    EXPECT_EQ(framesOf(c.getByName("c")), (Frames{1, 2}));
+    c.add("c", {3, 2});
+    EXPECT_EQ(framesOf(old), (Frames{0, 1, 2}));
+    EXPECT_EQ(c._curAnim, old);
+    EXPECT_EQ(framesOf(c.getByName("c")), (Frames{3, 2}));
+    step(s);
+    EXPECT_EQ(c.frameIndex, 1);
+    c.play("c");
+    EXPECT_EQ(c._curAnim, c.getByName("c"));
+    EXPECT_EQ(c.frameIndex, 3);
+    step(s);
+    EXPECT_EQ(c.frameIndex, 2);
+    EXPECT_EQ(old->curFrame, 1);
     c.remove("missing");
 }
 
@@ -369,7 +378,7 @@ TEST_F(VorAnimationControllerTest, DestroyKeepsTheFinishCallback) {
     c.destroy();
     EXPECT_TRUE(c.finishCallback);
     EXPECT_FALSE(c.callback);
-    EXPECT_FALSE(c._sprite);
+    EXPECT_FALSE(c._sprite.lock());
     EXPECT_FALSE(c._animations);
     EXPECT_FALSE(c._curAnim);
     EXPECT_FALSE(walk->frames);
@@ -380,6 +389,42 @@ TEST_F(VorAnimationControllerTest, DestroyKeepsTheFinishCallback) {
     int32_t before = c.frameIndex;
     EXPECT_EQ(c.set_frameIndex(2), before);
     c.destroy();
+    EXPECT_EQ(finishes, 0);
+}
+
+// The controller is a public field anyone may hold: once its sprite is gone (dropped without
+// destroy) it acts as a destroyed controller, and reading the freed sprite would stop the run.
+TEST_F(VorAnimationControllerTest, AControllerThatOutlivesItsSpriteActsAsDestroyed) {
+    Ref<VorAnimationController> held;
+    int frameCalls = 0;
+    int finishes = 0;
+    {
+        auto s = make<VorSprite>();
+        s->loadGraphic(Value(make<BitmapData>(16, 4, true, 0xFF000000u)), true, 4, 4);
+        held = s->animation;
+        held->add("walk", Frames{0, 1, 2, 3}, 30, false);
+        held->callback = [&frameCalls](const std::optional<std::string>&, int32_t, int32_t) { ++frameCalls; };
+        held->finishCallback = [&finishes](const std::optional<std::string>&) { ++finishes; };
+        held->play("walk");
+        ASSERT_EQ(held->_sprite.lock(), s);
+        ASSERT_EQ(frameCalls, 1);
+        frameCalls = 0;
+    }
+    held->update(1);
+    held->play("walk", true);
+    held->set_frameIndex(2);
+    held->randomFrame();
+    held->add("run", Frames{0});
+    held->addByPrefix("run", "");
+    held->createPrerotated();
+    held->set_frameName(std::string("walk"));
+    EXPECT_FALSE(held->_animations);
+    EXPECT_FALSE(held->_curAnim);
+    EXPECT_FALSE(held->_prerotated);
+    EXPECT_FALSE(held->callback);
+    EXPECT_EQ(held->get_frames(), 0);
+    EXPECT_EQ(held->get_frameName(), std::nullopt);
+    EXPECT_EQ(frameCalls, 0);
     EXPECT_EQ(finishes, 0);
 }
 

@@ -82,6 +82,10 @@ TEST(VorRectTest, WeakArgumentsAndCopyTo) {
     EXPECT_TRUE(w->_inPool);
     weakTarget->put();
     weakTarget->put();
+    // No target: null, and this rectangle keeps its values.
+    EXPECT_EQ(r->copyTo(nullptr), nullptr);
+    EXPECT_TRUE(r->callMethod("copyTo", {runtime::Value()}).isNull());
+    expectRect(r, 1, 2, 3, 4);
     auto a = VorRect::get();
     auto b = VorRect::get();
     EXPECT_NE(a, b);

@@ -140,6 +140,38 @@ TEST_F(VorTimerTest, CompleteAllRunsEachRemainingLoopWithItsCallback) {
     EXPECT_TRUE(manager->timers().empty());
 }
 
+// A callback that stops its timer or starts it again (even as an endless one) ends the
+// completion after that callback; the timer is left as the callback left it.
+TEST_F(VorTimerTest, CompleteAllEndsWhenACallbackStopsOrRestartsItsTimer) {
+    struct Case {
+        const char* name;
+        void (*inCallback)(VorTimer&);
+        bool active;
+        int32_t loops;
+    };
+    const Case cases[] = {
+        {"restarted endless", [](VorTimer& t) { t.start(1, t.onComplete, 0); }, true, 0},
+        {"restarted with loops", [](VorTimer& t) { t.start(1, t.onComplete, 3); }, true, 3},
+        {"reset", [](VorTimer& t) { t.reset(); }, true, 3},
+        {"deactivated", [](VorTimer& t) { t.active = false; }, false, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        auto t = timer();
+        // Held plainly: the timer's own callback must not own it.
+        VorTimer* raw = t.get();
+        t->start(1, note("t", [raw, &c] { c.inCallback(*raw); }), 3);
+        manager->completeAll();
+        EXPECT_EQ(log, "t ");
+        EXPECT_EQ(t->active, c.active);
+        EXPECT_FALSE(t->finished);
+        EXPECT_EQ(t->loops, c.loops);
+        EXPECT_EQ(t->get_elapsedLoops(), c.active ? 0 : 1);
+        t->cancel();
+    }
+}
+
 TEST_F(VorTimerTest, CallbacksThatCancelOrStartTimers) {
     auto a = timer();
     auto b = timer();

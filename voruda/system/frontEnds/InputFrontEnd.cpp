@@ -37,6 +37,8 @@ InputFrontEnd::Manager InputFrontEnd::add(const Manager& manager) {
 }
 
 InputFrontEnd::Manager InputFrontEnd::replace(const Manager& oldManager, const Manager& newManager) {
+    // As in add: a null entry would break every later walk of the list.
+    if (!newManager) return nullptr;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i] == oldManager) {
             list[i] = newManager;

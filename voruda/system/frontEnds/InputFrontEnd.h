@@ -27,7 +27,7 @@ public:
         return manager;
     }
     // Puts the new manager in the old one's place; null (and no change) when the old one is not
-    // listed. The old manager is not destroyed.
+    // listed or the new one is null. The old manager is not destroyed.
     Manager replace(const Manager& oldManager, const Manager& newManager);
     template <class T>
         requires(std::is_base_of_v<input::IVorInputManager, T> && !std::is_same_v<T, input::IVorInputManager>)

@@ -20,6 +20,8 @@ void PluginFrontEnd::construct() {
 }
 
 PluginFrontEnd::Plugin PluginFrontEnd::add(const Plugin& plugin) {
+    // Null would break every later walk of the list; nothing is added.
+    if (!plugin) return plugin;
     auto name = util::VorStringUtil::getClassName(Value(plugin), true);
     for (std::size_t i = 0; i < list.size(); ++i)
         if (util::VorStringUtil::getClassName(Value(list[i]), true) == name) return plugin;

@@ -21,8 +21,8 @@ public:
     // before tweens.
     void construct();
 
-    // Appends the plugin unless one of the same simple class name is listed; returns the given
-    // plugin either way.
+    // Appends the plugin unless one of the same simple class name is listed or it is null;
+    // returns the given plugin either way.
     Plugin add(const Plugin& plugin);
     template <class T>
         requires(std::is_base_of_v<VorBasic, T> && !std::is_same_v<T, VorBasic>)

@@ -129,6 +129,12 @@ TEST_F(InputFrontEndTest, ReplaceSwapsInPlaceOrAnswersNull) {
     auto pad = manager<PlainPad>("pad");
     EXPECT_EQ(inputs->replace(keys, pad), pad);
     EXPECT_EQ(inputs->list, (std::vector<InputFrontEnd::Manager>{pad, newMouse}));
+    // Null is refused as add refuses it, so the walks that follow still reach every manager.
+    EXPECT_EQ(inputs->replace(pad, nullptr), nullptr);
+    EXPECT_EQ(inputs->replace(pad, Ref<Keys>()), nullptr);
+    EXPECT_EQ(inputs->list, (std::vector<InputFrontEnd::Manager>{pad, newMouse}));
+    inputs->update();
+    EXPECT_EQ(log, "pad.update newMouse.update ");
 }
 
 TEST_F(InputFrontEndTest, DestroyDestroysEveryManagerAndKeepsThemListed) {

@@ -125,6 +125,13 @@ TEST_F(PluginFrontEndTest, AddKeepsOnePluginPerSimpleClassName) {
     plugins->add(sub);
     EXPECT_EQ(plugins->list.size(), 4u);
     secondTimers->destroy();
+    // Null is refused, so the next walks still run.
+    EXPECT_EQ(plugins->add(Ref<Recorder>()), nullptr);
+    EXPECT_EQ(plugins->add(PluginFrontEnd::Plugin()), nullptr);
+    EXPECT_EQ(plugins->list.size(), 4u);
+    log.clear();
+    plugins->update(0);
+    EXPECT_EQ(log, "first.update sub.update ");
 }
 
 TEST_F(PluginFrontEndTest, GetFindsTheFirstInstanceSubclassesIncluded) {
