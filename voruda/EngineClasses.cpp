@@ -16,6 +16,9 @@
 #include "voruda/animation/VorBaseAnimation.h"
 #include "voruda/animation/VorPrerotatedAnimation.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/atlas/AtlasQueueEntry.h"
+#include "voruda/graphics/atlas/VorAtlas.h"
+#include "voruda/graphics/atlas/VorNode.h"
 #include "voruda/graphics/frames/VorAtlasFrames.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFrameCollectionType.h"
@@ -108,6 +111,9 @@ void registerEngineClasses() {
     ClassRegistry::add(graphics::frames::VorImageFrame::staticClassInfo());
     ClassRegistry::add(graphics::frames::VorTileFrames::staticClassInfo());
     ClassRegistry::add(graphics::frames::VorAtlasFrames::staticClassInfo());
+    ClassRegistry::add(graphics::atlas::VorAtlas::staticClassInfo());
+    ClassRegistry::add(graphics::atlas::VorNode::staticClassInfo());
+    ClassRegistry::add(graphics::atlas::AtlasQueueEntry::staticClassInfo());
     ClassRegistry::addEnum(graphics::tile::enumInfoOf(graphics::tile::VorDrawItemType{}));
     ClassRegistry::add(graphics::tile::VorDrawBaseItem::staticClassInfo());
     ClassRegistry::add(graphics::tile::VorDrawTilesItem::staticClassInfo());
