@@ -4,10 +4,11 @@
 
 namespace runtime {
 
-EnumInfo::EnumInfo(std::string name, std::vector<Constructor> constructors)
-    : name_(std::move(name)), constructors_(std::move(constructors)) {}
+EnumInfo::EnumInfo(std::string name, std::vector<Constructor> constructors, TextForm form)
+    : name_(std::move(name)), constructors_(std::move(constructors)), form_(form) {}
 
-EnumInfo::EnumInfo(std::string name, std::vector<std::string> names) : name_(std::move(name)) {
+EnumInfo::EnumInfo(std::string name, std::vector<std::string> names, TextForm form)
+    : name_(std::move(name)), form_(form) {
     for (auto& n : names) constructors_.push_back({std::move(n), 0});
 }
 
@@ -49,8 +50,9 @@ Ref<EnumValue> EnumInfo::createByIndex(int index, const Values& args) const {
 }
 
 std::string EnumValue::toString() const {
-    if (args_.empty()) return name();
-    std::string out = name() + "(";
+    std::string out = info_->textForm() == EnumInfo::TextForm::PREFIXED ? info_->simpleName() + "." + name() : name();
+    if (args_.empty()) return out;
+    out += "(";
     for (std::size_t i = 0; i < args_.size(); ++i) {
         if (i) out += ",";
         out += args_[i].toString();

@@ -9,8 +9,8 @@ namespace runtime {
 
 class EnumValue;
 
-// Describes one enumeration: its dotted name and its constructors in index order. Constructors
-// without arguments have one shared value each.
+// Describes one enumeration: its dotted name, its constructors in index order and the text
+// form of its values. Constructors without arguments have one shared value each.
 class EnumInfo {
 public:
     struct Constructor {
@@ -18,12 +18,18 @@ public:
         int arity = 0;
     };
 
-    EnumInfo(std::string name, std::vector<Constructor> constructors);
+    // How a value reads as text: the constructor's name alone ("NONE"), or prefixed by the
+    // enumeration's short name and a point ("VorTextBorderStyle.NONE"). Arguments follow in
+    // parentheses either way.
+    enum class TextForm { BARE, PREFIXED };
+
+    EnumInfo(std::string name, std::vector<Constructor> constructors, TextForm form = TextForm::BARE);
     // Shorthand for an enumeration whose constructors take no arguments.
-    EnumInfo(std::string name, std::vector<std::string> names);
+    EnumInfo(std::string name, std::vector<std::string> names, TextForm form = TextForm::BARE);
 
     const std::string& name() const { return name_; }
     std::string simpleName() const;
+    TextForm textForm() const { return form_; }
     const std::vector<Constructor>& constructors() const { return constructors_; }
     int indexOf(const std::string& constructorName) const;  // -1 when absent
 
@@ -37,6 +43,7 @@ public:
 private:
     std::string name_;
     std::vector<Constructor> constructors_;
+    TextForm form_ = TextForm::BARE;
     mutable std::vector<Ref<EnumValue>> shared_;
 };
 

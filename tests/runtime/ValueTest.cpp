@@ -20,6 +20,12 @@ const EnumInfo& shapeEnum() {
     return info;
 }
 
+const EnumInfo& prefixedShapeEnum() {
+    static EnumInfo info("test.sub.Shape", std::vector<EnumInfo::Constructor>{{"Dot", 0}, {"Circle", 1}},
+                         EnumInfo::TextForm::PREFIXED);
+    return info;
+}
+
 int freeA(int32_t x) { return x; }
 int freeB(int32_t x) { return -x; }
 
@@ -76,6 +82,8 @@ TEST(Value, TextConversionTable) {
         {Value(anon), "{ x : 1, name : n }"},
         {Value(shapeEnum().create("Dot")), "Dot"},
         {Value(shapeEnum().create("Circle", {Value(1.5)})), "Circle(1.5)"},
+        {Value(prefixedShapeEnum().create("Dot")), "Shape.Dot"},
+        {Value(prefixedShapeEnum().create("Circle", {Value(2)})), "Shape.Circle(2)"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.v.toString(), c.text);
 }
