@@ -1,7 +1,9 @@
 #!/usr/bin/python3
-"""Draws the engine's and the toolkit's default images and synthesises its two sounds.
+"""Draws the engine's and the toolkit's default images, synthesises its two sounds and builds
+its pixel font.
 
-Usage: make_assets.py OUTPUT_DIR   (OUTPUT_DIR is normally assets/voruda)
+Usage: make_assets.py OUTPUT_DIR [PART ...]   (OUTPUT_DIR is normally assets/voruda; PART is
+images, sounds or font, all three when none is named)
 
 Every picture is drawn here from simple shapes so the output is reproducible: the same
 script always gives the same files. Sounds are written as WAV and encoded with oggenc.
@@ -15,7 +17,10 @@ import sys
 import tempfile
 import wave
 
-import cairo
+try:
+    import cairo  # only the images need it
+except ImportError:
+    cairo = None
 
 # One quiet palette for everything: ink-blue greys, a parchment light and a sage accent.
 INK = (0.17, 0.19, 0.23)
@@ -30,8 +35,8 @@ WHITE = (1.0, 1.0, 1.0)
 OUT = None
 
 
-def surface(w, h, fmt=cairo.FORMAT_ARGB32):
-    s = cairo.ImageSurface(fmt, w, h)
+def surface(w, h, fmt=None):
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32 if fmt is None else fmt, w, h)
     return s, cairo.Context(s)
 
 
@@ -569,21 +574,210 @@ def sounds():
     write_ogg(mix(1.8, parts), "sounds/voruda.ogg")
 
 
+# ---- the pixel font ----------------------------------------------------------------------------
+
+# "Pixel Small": a monospaced font of whole-pixel squares. At size 8 one pixel is 128 of the
+# 1024 units per em, every glyph advances 6 pixels and is drawn within the 5 columns on the
+# left, 7 rows above the baseline and 2 below it, so neighbours never touch and each pixel is
+# either fully inked or empty. Each glyph below is its rows from the top, '#' inked; a glyph of
+# 7 rows has nothing below the baseline.
+PX = 128
+ADVANCE = 6
+ASCENT_ROWS = 7
+DESCENT_ROWS = 2
+
+GLYPHS = {
+    " ": [".....", ".....", ".....", ".....", ".....", ".....", "....."],
+    "!": ["..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."],
+    '"': [".#.#.", ".#.#.", ".#.#.", ".....", ".....", ".....", "....."],
+    "#": [".#.#.", ".#.#.", "#####", ".#.#.", "#####", ".#.#.", ".#.#."],
+    "$": ["..#..", ".####", "#.#..", ".###.", "..#.#", "####.", "..#.."],
+    "%": ["##...", "##..#", "...#.", "..#..", ".#...", "#..##", "...##"],
+    "&": [".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"],
+    "'": ["..#..", "..#..", "..#..", ".....", ".....", ".....", "....."],
+    "(": ["...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."],
+    ")": [".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."],
+    "*": [".....", "..#..", "#.#.#", ".###.", "#.#.#", "..#..", "....."],
+    "+": [".....", "..#..", "..#..", "#####", "..#..", "..#..", "....."],
+    ",": [".....", ".....", ".....", ".....", ".....", "..##.", "..##.", "...#.", "..#.."],
+    "-": [".....", ".....", ".....", "#####", ".....", ".....", "....."],
+    ".": [".....", ".....", ".....", ".....", ".....", ".##..", ".##.."],
+    "/": [".....", "....#", "...#.", "..#..", ".#...", "#....", "....."],
+    "0": [".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."],
+    "1": ["..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "2": [".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"],
+    "3": ["#####", "...#.", "..#..", "...#.", "....#", "#...#", ".###."],
+    "4": ["...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."],
+    "5": ["#####", "#....", "####.", "....#", "....#", "#...#", ".###."],
+    "6": ["..##.", ".#...", "#....", "####.", "#...#", "#...#", ".###."],
+    "7": ["#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."],
+    "8": [".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."],
+    "9": [".###.", "#...#", "#...#", ".####", "....#", "...#.", ".##.."],
+    ":": [".....", ".##..", ".##..", ".....", ".##..", ".##..", "....."],
+    ";": [".....", ".##..", ".##..", ".....", ".##..", ".##..", "..#..", ".#..."],
+    "<": ["...#.", "..#..", ".#...", "#....", ".#...", "..#..", "...#."],
+    "=": [".....", ".....", "#####", ".....", "#####", ".....", "....."],
+    ">": [".#...", "..#..", "...#.", "....#", "...#.", "..#..", ".#..."],
+    "?": [".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."],
+    "@": [".###.", "#...#", "....#", ".##.#", "#.#.#", "#.#.#", ".###."],
+    "A": [".###.", "#...#", "#...#", "#...#", "#####", "#...#", "#...#"],
+    "B": ["####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."],
+    "C": [".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."],
+    "D": ["###..", "#..#.", "#...#", "#...#", "#...#", "#..#.", "###.."],
+    "E": ["#####", "#....", "#....", "####.", "#....", "#....", "#####"],
+    "F": ["#####", "#....", "#....", "####.", "#....", "#....", "#...."],
+    "G": [".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"],
+    "H": ["#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"],
+    "I": [".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "J": ["..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "K": ["#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"],
+    "L": ["#....", "#....", "#....", "#....", "#....", "#....", "#####"],
+    "M": ["#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"],
+    "N": ["#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"],
+    "O": [".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "P": ["####.", "#...#", "#...#", "####.", "#....", "#....", "#...."],
+    "Q": [".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"],
+    "R": ["####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"],
+    "S": [".####", "#....", "#....", ".###.", "....#", "....#", "####."],
+    "T": ["#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "U": ["#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."],
+    "V": ["#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "W": ["#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."],
+    "X": ["#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"],
+    "Y": ["#...#", "#...#", "#...#", ".#.#.", "..#..", "..#..", "..#.."],
+    "Z": ["#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"],
+    "[": [".###.", ".#...", ".#...", ".#...", ".#...", ".#...", ".###."],
+    "\\": [".....", "#....", ".#...", "..#..", "...#.", "....#", "....."],
+    "]": [".###.", "...#.", "...#.", "...#.", "...#.", "...#.", ".###."],
+    "^": ["..#..", ".#.#.", "#...#", ".....", ".....", ".....", "....."],
+    "_": [".....", ".....", ".....", ".....", ".....", ".....", ".....", "#####"],
+    "`": [".#...", "..#..", "...#.", ".....", ".....", ".....", "....."],
+    "a": [".....", ".....", ".###.", "....#", ".####", "#...#", ".####"],
+    "b": ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "####."],
+    "c": [".....", ".....", ".###.", "#....", "#....", "#...#", ".###."],
+    "d": ["....#", "....#", ".##.#", "#..##", "#...#", "#...#", ".####"],
+    "e": [".....", ".....", ".###.", "#...#", "#####", "#....", ".###."],
+    "f": ["..##.", ".#..#", ".#...", "###..", ".#...", ".#...", ".#..."],
+    "g": [".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    "h": ["#....", "#....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "i": ["..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."],
+    "j": ["...#.", ".....", "..##.", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."],
+    "k": ["#....", "#....", "#..#.", "#.#..", "##...", "#.#..", "#..#."],
+    "l": [".##..", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."],
+    "m": [".....", ".....", "##.#.", "#.#.#", "#.#.#", "#...#", "#...#"],
+    "n": [".....", ".....", "#.##.", "##..#", "#...#", "#...#", "#...#"],
+    "o": [".....", ".....", ".###.", "#...#", "#...#", "#...#", ".###."],
+    "p": [".....", ".....", "####.", "#...#", "#...#", "#...#", "####.", "#....", "#...."],
+    "q": [".....", ".....", ".####", "#...#", "#...#", "#...#", ".####", "....#", "....#"],
+    "r": [".....", ".....", "#.##.", "##..#", "#....", "#....", "#...."],
+    "s": [".....", ".....", ".####", "#....", ".###.", "....#", "####."],
+    "t": [".#...", ".#...", "###..", ".#...", ".#...", ".#..#", "..##."],
+    "u": [".....", ".....", "#...#", "#...#", "#...#", "#..##", ".##.#"],
+    "v": [".....", ".....", "#...#", "#...#", "#...#", ".#.#.", "..#.."],
+    "w": [".....", ".....", "#...#", "#...#", "#.#.#", "#.#.#", ".#.#."],
+    "x": [".....", ".....", "#...#", ".#.#.", "..#..", ".#.#.", "#...#"],
+    "y": [".....", ".....", "#...#", "#...#", "#...#", "#...#", ".####", "....#", ".###."],
+    "z": [".....", ".....", "#####", "...#.", "..#..", ".#...", "#####"],
+    "{": ["...##", "..#..", "..#..", ".#...", "..#..", "..#..", "...##"],
+    "|": ["..#..", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."],
+    "}": ["##...", "..#..", "..#..", "...#.", "..#..", "..#..", "##..."],
+    "~": [".....", ".....", ".#...", "#.#.#", "...#.", ".....", "....."],
+    "\u2018": ["...#.", "..#..", "..#..", ".....", ".....", ".....", "....."],
+    "\u2019": ["..#..", "..#..", ".#...", ".....", ".....", ".....", "....."],
+    "\u201c": ["..#.#", ".#.#.", ".#.#.", ".....", ".....", ".....", "....."],
+    "\u201d": [".#.#.", ".#.#.", "#.#..", ".....", ".....", ".....", "....."],
+}
+
+# The glyph drawn for characters the font lacks, when a renderer asks for it at all: an empty box.
+NOTDEF = ["#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"]
+
+
+def glyph_outline(rows):
+    """The glyph as one rectangle contour per horizontal run of inked pixels, clockwise."""
+    from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+    assert len(rows) <= ASCENT_ROWS + DESCENT_ROWS and all(len(r) == 5 for r in rows), rows
+    pen = TTGlyphPen(None)
+    for i, row in enumerate(rows):
+        top = (ASCENT_ROWS - i) * PX
+        x = 0
+        while x < len(row):
+            if row[x] != "#":
+                x += 1
+                continue
+            end = x
+            while end < len(row) and row[end] == "#":
+                end += 1
+            pen.moveTo((x * PX, top - PX))
+            pen.lineTo((x * PX, top))
+            pen.lineTo((end * PX, top))
+            pen.lineTo((end * PX, top - PX))
+            pen.closePath()
+            x = end
+    return pen.glyph()
+
+
+def pixel_font():
+    from fontTools.fontBuilder import FontBuilder
+
+    chars = sorted(GLYPHS)
+    names = [".notdef"] + ["uni%04X" % ord(ch) for ch in chars]
+    fb = FontBuilder(unitsPerEm=8 * PX, isTTF=True)
+    fb.setupGlyphOrder(names)
+    fb.setupCharacterMap({ord(ch): "uni%04X" % ord(ch) for ch in chars})
+    glyphs = {".notdef": glyph_outline(NOTDEF)}
+    for ch in chars:
+        glyphs["uni%04X" % ord(ch)] = glyph_outline(GLYPHS[ch])
+    fb.setupGlyf(glyphs)
+    fb.setupHorizontalMetrics({n: (ADVANCE * PX, glyphs[n].xMin if glyphs[n].numberOfContours else 0)
+                               for n in names})
+    ascent, descent = ASCENT_ROWS * PX, DESCENT_ROWS * PX
+    fb.setupHorizontalHeader(ascent=ascent, descent=-descent, lineGap=0)
+    fb.setupNameTable({
+        "familyName": "Pixel",
+        "styleName": "Small",
+        "uniqueFontIdentifier": "Quillfen: Pixel Small",
+        "fullName": "Pixel Small",
+        "psName": "Pixel-Small",
+        "version": "Version 1.000",
+        "copyright": "Drawn for Quillfen by its developers; under the project's own licence.",
+    })
+    fb.setupOS2(sTypoAscender=ascent, sTypoDescender=-descent, sTypoLineGap=0,
+                usWinAscent=ascent, usWinDescent=descent, sxHeight=5 * PX, sCapHeight=7 * PX,
+                achVendID="QFEN", fsType=0)
+    fb.font["OS/2"].panose["bProportion"] = 9  # monospaced
+    fb.setupPost(isFixedPitch=1)
+    # A fixed date (2021-01-01, in seconds since 1904) keeps the file the same from run to run.
+    fb.font["head"].created = 3692304000
+    fb.font["head"].modified = 3692304000
+    fb.font.recalcTimestamp = False
+    path = os.path.join(OUT, "fonts", "pixelsmall.ttf")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    fb.save(path)
+
+
 def main():
     global OUT
-    if len(sys.argv) != 2:
-        sys.exit("usage: make_assets.py OUTPUT_DIR")
+    parts = sys.argv[2:] or ["images", "sounds", "font"]
+    if len(sys.argv) < 2 or not set(parts) <= {"images", "sounds", "font"}:
+        sys.exit("usage: make_assets.py OUTPUT_DIR [images|sounds|font ...]")
     OUT = sys.argv[1]
-    engine_button()
-    engine_logo()
-    mouse_cursor()
-    virtual_pad()
-    transitions()
-    debugger_icons()
-    ui_buttons()
-    ui_panels()
-    ui_marks()
-    sounds()
+    if "images" in parts:
+        if cairo is None:
+            sys.exit("make_assets.py: the images need python3-cairo")
+        engine_button()
+        engine_logo()
+        mouse_cursor()
+        virtual_pad()
+        transitions()
+        debugger_icons()
+        ui_buttons()
+        ui_panels()
+        ui_marks()
+    if "sounds" in parts:
+        sounds()
+    if "font" in parts:
+        pixel_font()
 
 
 if __name__ == "__main__":

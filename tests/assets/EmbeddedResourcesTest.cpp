@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -153,6 +156,55 @@ TEST_F(EmbeddedResources, PixelFontCoversPrintableAsciiAtSizeEight) {
         EXPECT_GT(face->metrics(code).advance, 0);
         EXPECT_FALSE(face->coverage(code).alpha.empty());
     }
+}
+
+// Our own pixel font: monospaced at 6 pixels, glyphs within 5 columns, capitals 7 high,
+// descenders 2, a line of 9; drawn on whole pixels, every pixel fully inked or empty at size 8
+// and at its double.
+TEST_F(EmbeddedResources, PixelFontIsSixPixelsAdvanceOnWholePixels) {
+    auto bytes = fontBytes("voruda/fonts/pixelsmall.ttf");
+    auto face = platform::text::GlyphFont::open(bytes, 8, false, false);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->ascent(), 7);
+    EXPECT_EQ(face->descent(), 2);
+    auto described = platform::text::GlyphFont::describe(bytes);
+    ASSERT_TRUE(described);
+    EXPECT_EQ(described->family, "Pixel");
+    EXPECT_EQ(described->style, "Small");
+    for (int32_t size : {8, 16}) {
+        auto sized = platform::text::GlyphFont::open(bytes, size, false, false);
+        ASSERT_TRUE(sized);
+        const int32_t px = size / 8;
+        std::u32string codes = U"\u2018\u2019\u201C\u201D";
+        for (char32_t c = 0x20; c <= 0x7E; ++c) codes += c;
+        for (char32_t code : codes) {
+            SCOPED_TRACE(std::to_string(size) + " " + std::to_string(int(code)));
+            ASSERT_TRUE(sized->hasGlyph(code));
+            auto m = sized->metrics(code);
+            EXPECT_EQ(m.advance, 6 * px);
+            auto cov = sized->coverage(code);
+            for (int32_t i = 0; i < int32_t(cov.alpha.size()); ++i) {
+                uint8_t a = cov.alpha[std::size_t(i)];
+                ASSERT_TRUE(a == 0 || a == 255) << int(a);
+                if (a == 0) continue;
+                int32_t x = cov.left + i % cov.width, y = cov.top + i / cov.width;
+                ASSERT_TRUE(x >= 0 && x < 5 * px && y >= -7 * px && y < 2 * px) << x << "," << y;
+            }
+        }
+    }
+    // The rows that hold ink, relative to the baseline.
+    auto inkRows = [&](char32_t code) {
+        auto cov = face->coverage(code);
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        for (int32_t i = 0; i < int32_t(cov.alpha.size()); ++i) {
+            if (!cov.alpha[std::size_t(i)]) continue;
+            top = std::min(top, cov.top + i / cov.width);
+            bottom = std::max(bottom, cov.top + i / cov.width);
+        }
+        return std::make_pair(top, bottom);
+    };
+    EXPECT_EQ(inkRows(U'H'), std::make_pair(-7, -1));
+    EXPECT_EQ(inkRows(U'g').second, 1);
 }
 
 TEST_F(EmbeddedResources, LayoutsAreWholeXmlDocuments) {
