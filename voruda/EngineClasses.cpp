@@ -53,6 +53,7 @@
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/system/ui/VorFocusLostScreen.h"
 #include "voruda/system/ui/VorSoundTray.h"
+#include "voruda/text/TextClasses.h"
 #include "voruda/tweens/TweenClasses.h"
 #include "voruda/tweens/VorEase.h"
 #include "voruda/tile/VorTileblock.h"
@@ -76,6 +77,7 @@ void registerEngineClasses() {
     util::registerTimerClasses();
     system::frontEnds::registerFrontEndClasses();
     tweens::registerTweenClasses();
+    text::registerTextClasses();
 
     ClassRegistry::add(VorBasic::staticClassInfo());
     ClassRegistry::add(group::VorTypedGroup::staticClassInfo());
