@@ -335,7 +335,7 @@ runtime::ClassInfo& VorTween::staticClassInfo() {
         for (auto [name, value] : {std::pair{"PERSIST", PERSIST}, std::pair{"LOOPING", LOOPING},
                                    std::pair{"PINGPONG", PINGPONG}, std::pair{"ONESHOT", ONESHOT},
                                    std::pair{"BACKWARD", BACKWARD}})
-            i.addStatic(name, [value] { return Value(value); });
+            i.addStatic(name, [value = value] { return Value(value); });
         for (const char* factory : {"tween", "num", "angle", "color"}) {
             std::string name = factory;
             i.addStaticMethod(name, [name](const runtime::Values& args) {
