@@ -54,6 +54,10 @@
 #include "voruda/system/ui/VorFocusLostScreen.h"
 #include "voruda/system/ui/VorSoundTray.h"
 #include "voruda/text/TextClasses.h"
+#include "voruda/system/VorLinkedList.h"
+#include "voruda/system/VorQuadTree.h"
+#include "voruda/tile/VorBaseTilemap.h"
+#include "voruda/tile/VorTilemapAutoTiling.h"
 #include "voruda/tweens/TweenClasses.h"
 #include "voruda/tweens/VorEase.h"
 #include "voruda/tile/VorTileblock.h"
@@ -66,6 +70,7 @@
 #include "voruda/util/VorBitmapDataUtil.h"
 #include "voruda/util/VorCollision.h"
 #include "voruda/util/VorGradient.h"
+#include "voruda/util/VorPath.h"
 #include "voruda/util/VorSave.h"
 #include "voruda/util/VorSpriteUtil.h"
 
@@ -146,6 +151,12 @@ void registerEngineClasses() {
     ClassRegistry::add(util::VorCollision::staticClassInfo());
     ClassRegistry::add(util::VorBitmapDataUtil::staticClassInfo());
     ClassRegistry::add(util::VorBitmapDataPool::staticClassInfo());
+
+    ClassRegistry::add(tile::VorBaseTilemap::staticClassInfo());
+    ClassRegistry::addEnum(tile::enumInfoOf(tile::VorTilemapAutoTiling{}));
+    ClassRegistry::add(util::VorPath::staticClassInfo());
+    ClassRegistry::add(system::VorQuadTree::staticClassInfo());
+    ClassRegistry::add(system::VorLinkedList::staticClassInfo());
 }
 
 }  // namespace voruda

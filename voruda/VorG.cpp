@@ -24,6 +24,7 @@
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
+#include "voruda/system/VorQuadTree.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/util/VorCollision.h"
 #include "voruda/util/VorSave.h"
@@ -234,6 +235,29 @@ Ref<platform::display::Stage> VorG::get_stage() {
 
 Ref<VorState> VorG::get_state() { return game ? game->_state : nullptr; }
 
+bool VorG::overlap(const Ref<VorBasic>& objectOrGroup1, const Ref<VorBasic>& objectOrGroup2,
+                   OverlapNotify notifyCallback, OverlapProcess processCallback) {
+    using system::VorQuadTree;
+    Ref<VorBasic> first = objectOrGroup1 ? objectOrGroup1 : Ref<VorBasic>(get_state());
+    Ref<VorBasic> second = objectOrGroup2 == first ? nullptr : objectOrGroup2;
+    // A test started from a callback of another leaves that test's walk as it found it.
+    VorQuadTree::WalkState outer = VorQuadTree::WalkState::save();
+    VorQuadTree::divisions = worldDivisions;
+    const Ref<math::VorRect>& bounds = worldBounds;
+    Ref<VorQuadTree> tree = bounds ? VorQuadTree::recycle(bounds->x, bounds->y, bounds->width, bounds->height)
+                                   : VorQuadTree::recycle(0, 0, 0, 0);
+    tree->load(first, second, std::move(notifyCallback), std::move(processCallback));
+    bool result = tree->execute();
+    tree->destroy();
+    outer.restore();
+    return result;
+}
+
+bool VorG::collide(const Ref<VorBasic>& objectOrGroup1, const Ref<VorBasic>& objectOrGroup2,
+                   OverlapNotify notifyCallback) {
+    return overlap(objectOrGroup1, objectOrGroup2, std::move(notifyCallback), &VorObject::separate);
+}
+
 bool VorG::get_onMobile() { return false; }
 
 bool VorG::pixelPerfectOverlap(const Ref<VorSprite>& sprite1, const Ref<VorSprite>& sprite2, int32_t alphaTolerance,
@@ -300,7 +324,9 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticMethod("set_fullscreen", &VorG::set_fullscreen)
             .staticMethod("get_stage", &VorG::get_stage)
             .staticMethod("get_state", &VorG::get_state)
-            .staticMethod("get_onMobile", &VorG::get_onMobile);
+            .staticMethod("get_onMobile", &VorG::get_onMobile)
+            .staticMethod("overlap", &VorG::overlap)
+            .staticMethod("collide", &VorG::collide);
         i.addStaticMethod("pixelPerfectOverlap", [](const runtime::Values& a) {
             auto at = [&](std::size_t n) { return n < a.size() ? a[n] : runtime::Value(); };
             return runtime::Value(pixelPerfectOverlap(at(0).as<VorSprite>(), at(1).as<VorSprite>(),

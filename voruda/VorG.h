@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ class Stage;
 }
 
 namespace voruda {
+class VorBasic;
+class VorObject;
 class VorCamera;
 class VorGame;
 class VorSprite;
@@ -118,6 +121,19 @@ public:
     static void openURL(const std::string& url, const std::string& target = "_blank");
     static void resizeGame(int32_t width, int32_t height);
     static void resizeWindow(int32_t width, int32_t height);
+
+    using OverlapNotify = std::function<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
+    using OverlapProcess = std::function<bool(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
+    // Every pair of objects from the two (or, with one, from the same) objects or groups whose
+    // swept rectangles overlap inside worldBounds goes to process, and when that answers true
+    // (or is absent) to notify; true when any pair did. A null first argument is the current
+    // state. A pair can be reported more than once. Callbacks may run overlap tests themselves.
+    static bool overlap(const runtime::Ref<VorBasic>& objectOrGroup1 = nullptr,
+                        const runtime::Ref<VorBasic>& objectOrGroup2 = nullptr, OverlapNotify notifyCallback = {},
+                        OverlapProcess processCallback = {});
+    // overlap with VorObject::separate as the process callback.
+    static bool collide(const runtime::Ref<VorBasic>& objectOrGroup1 = nullptr,
+                        const runtime::Ref<VorBasic>& objectOrGroup2 = nullptr, OverlapNotify notifyCallback = {});
 
     // Rates take their absolute value, and a rate of 0 counts as 1, so no step or cap length is
     // ever infinite. Each returns the value given.

@@ -7,8 +7,10 @@
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/math/VorVelocity.h"
+#include "voruda/tile/VorBaseTilemap.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorPath.h"
 #include "voruda/util/VorStringUtil.h"
 #include "voruda/util/VorValueConv.h"
 
@@ -49,6 +51,20 @@ Ref<VorCamera> viewOf(const Ref<VorCamera>& camera) { return camera ? camera : V
 // Tilemaps answer overlap and separation questions themselves, through their own tests; a tilemap
 // on either side is never measured as a plain rectangle.
 bool isTilemap(const VorBasic& basic) { return basic.vorudaType == kTilemapType; }
+Ref<tile::VorBaseTilemap> asTilemap(const Ref<VorBasic>& basic) {
+    return basic && isTilemap(*basic) ? runtime::cast<tile::VorBaseTilemap>(basic) : nullptr;
+}
+
+// A pair with a tilemap on either side goes to the tilemap's own test with the axis step as the
+// per-tile callback, the other object first when the tilemap is the second of the pair. Absent
+// when neither is a tilemap.
+std::optional<bool> tilemapHandOff(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
+                                   bool (*step)(const Ref<VorObject>&, const Ref<VorObject>&)) {
+    if (auto tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, step);
+    if (auto tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, step, true);
+    if ((object1 && isTilemap(*object1)) || (object2 && isTilemap(*object2))) return false;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -92,6 +108,7 @@ void VorObject::initMotionVars() {
 
 void VorObject::update(double elapsed) {
     if (last) last->set(x, y);
+    if (path && path->active) path->update(elapsed);
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;
@@ -187,6 +204,14 @@ bool VorObject::set_solid(bool value) {
 
 int32_t VorObject::set_allowCollisions(int32_t value) { return allowCollisions = value; }
 
+Ref<util::VorPath> VorObject::set_path(const Ref<util::VorPath>& value) {
+    if (value == path) return path;
+    if (path) path->object.reset();
+    if (value) value->object = selfAs<VorObject>();
+    path = value;
+    return path;
+}
+
 VorObject* VorObject::screenCenter(VorAxes axes) {
     if (axes != VorAxes::Y) set_x(static_cast<double>(VorG::width) * 0.5 - get_width() * 0.5);
     if (axes != VorAxes::X) set_y(static_cast<double>(VorG::height) * 0.5 - get_height() * 0.5);
@@ -263,6 +288,7 @@ bool VorObject::overlaps(const Ref<VorBasic>& target, bool inScreenSpace, const 
             },
             group, 0, 0, inScreenSpace, nullptr);
     }
+    if (auto tilemap = asTilemap(target)) return tilemap->overlaps(selfAs<VorObject>(), inScreenSpace, camera);
     if (isTilemap(*target)) return false;
     auto other = runtime::cast<VorObject>(target);
     if (!other) return false;
@@ -281,6 +307,10 @@ bool VorObject::overlapsAt(double px, double py, const Ref<VorBasic>& target, bo
             },
             group, px, py, inScreenSpace, nullptr);
     }
+    // The tilemap is moved by the opposite of this object's trial offset.
+    if (auto tilemap = asTilemap(target))
+        return tilemap->overlapsAt(tilemap->x - (px - x), tilemap->y - (py - y), selfAs<VorObject>(), inScreenSpace,
+                                   camera);
     if (isTilemap(*target)) return false;
     auto other = runtime::cast<VorObject>(target);
     if (!other) return false;
@@ -425,7 +455,8 @@ bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>
     bool immovable1 = o1.immovable;
     bool immovable2 = o2.immovable;
     if (immovable1 && immovable2) return false;
-    if (isTilemap(o1) || isTilemap(o2)) return false;
+    if (auto handed = tilemapHandOff(object1, object2, horizontal ? &VorObject::separateX : &VorObject::separateY))
+        return *handed;
     if (!o1.velocity || !o2.velocity) return false;
 
     double overlap = computeOverlap(object1, object2, true, horizontal);
@@ -489,7 +520,10 @@ bool VorObject::separateY(const Ref<VorObject>& object1, const Ref<VorObject>& o
 
 bool VorObject::updateTouchingFlagsAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
                                         bool horizontal) {
-    if (!object1 || !object2 || isTilemap(*object1) || isTilemap(*object2)) return false;
+    if (!object1 || !object2) return false;
+    if (auto handed = tilemapHandOff(object1, object2,
+                                     horizontal ? &VorObject::updateTouchingFlagsX : &VorObject::updateTouchingFlagsY))
+        return *handed;
     return computeOverlap(object1, object2, false, horizontal) != 0;
 }
 
@@ -544,6 +578,7 @@ runtime::ClassInfo& VorObject::staticClassInfo() {
             .field("collisonXDrag", &VorObject::collisonXDrag)
             .field("_point", &VorObject::_point)
             .field("_rect", &VorObject::_rect)
+            .property("path", &VorObject::get_path, &VorObject::set_path, &VorObject::path)
             .method("initVars", &VorObject::initVars)
             .method("initMotionVars", &VorObject::initMotionVars)
             .method("update", &VorObject::update)

@@ -14,6 +14,9 @@
 namespace voruda {
 
 class VorCamera;
+namespace util {
+class VorPath;
+}
 
 // A VorBasic with a world rectangle, simple per-axis physics, collision settings and the
 // geometric questions asked of such objects. Position and size are written through the virtual
@@ -81,6 +84,9 @@ public:
     virtual bool set_solid(bool value);
     int32_t get_allowCollisions() const { return allowCollisions; }
     int32_t set_allowCollisions(int32_t value);
+    runtime::Ref<util::VorPath> get_path() const { return path; }
+    // Detaches the old path and makes this object the new path's object.
+    runtime::Ref<util::VorPath> set_path(const runtime::Ref<util::VorPath>& value);
 
     // Uses the integer game size, so an odd size leaves the object on a half pixel.
     VorObject* screenCenter(util::VorAxes axes = util::VorAxes::XY);
@@ -172,6 +178,8 @@ public:
     bool collisonXDrag = true;
     runtime::Ref<math::VorPoint> _point;
     runtime::Ref<math::VorRect> _rect;
+    // Steered by update while active; the path refers back to this object weakly.
+    runtime::Ref<util::VorPath> path;
 
 private:
     static double computeOverlap(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/EngineBench.h"
 #include "platform/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
@@ -53,11 +54,8 @@ constexpr int32_t kFrameWidth = 26;
 constexpr int32_t kFrameHeight = 37;
 constexpr int32_t kFrames = 4;
 
-using Clock = std::chrono::steady_clock;
-
-double millisSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::millisSince;
 
 // Four frames side by side, each a differently coloured figure with a transparent border, so
 // every drawn pixel blends.
@@ -186,14 +184,6 @@ void stopGame(const runtime::Ref<voruda::VorGame>& game) {
     platform::Lib::reset();
 }
 
-void writePng(const platform::display::BitmapData& frame, const std::string& path) {
-    std::vector<uint8_t> png = frame.encodePng();
-    if (FILE* out = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(png.data(), 1, png.size(), out);
-        std::fclose(out);
-    }
-}
-
 // The window's back buffer after one more render, bottom-up RGBA turned into ARGB rows.
 runtime::Ref<platform::display::BitmapData> readBack(platform::window::Window& window) {
     window.stage()->renderTo(window.renderer());
@@ -219,65 +209,34 @@ void printRow(const char* renderer, int32_t count, const Split& s) {
 
 void runCpu(int32_t count, double seconds) {
     g_spriteCount = count;
-    auto stage = runtime::make<platform::display::Stage>(kViewWidth, kViewHeight, 0x000000u);
-    platform::Lib::attach(stage);
-    auto game = startGame();
-    auto target = runtime::make<platform::display::BitmapData>(kViewWidth, kViewHeight, false, 0xFF000000u);
-    platform::render::CpuRenderer renderer(*target);
-    Split split = runFrames(*game, seconds, [&] { stage->renderTo(renderer); });
-    printRow("CPU", count, split);
-    if (!g_snapshot.empty()) writePng(*target, g_snapshot);
-    stopGame(game);
-    stage->removeAllEventListeners();
+    bench::onCpuStage(kViewWidth, kViewHeight, [&](auto render, platform::display::BitmapData& target) {
+        auto game = startGame();
+        printRow("CPU", count, runFrames(*game, seconds, render));
+        if (!g_snapshot.empty()) bench::writePng(target, g_snapshot);
+        stopGame(game);
+    });
 }
 
 void runGl(int32_t count, double seconds) {
     g_spriteCount = count;
-    platform::window::Window::Settings settings;
-    settings.width = kViewWidth;
-    settings.height = kViewHeight;
-    settings.background = 0x000000u;
-    settings.title = "SpriteBench";
-    auto window = std::make_unique<platform::window::Window>(settings);
-    platform::Lib::attach(window->stage());
-    auto game = startGame();
-    Split split = runFrames(*game, seconds, [&] {
-        window->renderFrame();
-        glFinish();
+    bench::onGlWindow(kViewWidth, kViewHeight, "SpriteBench", [&](auto render, platform::window::Window& window) {
+        auto game = startGame();
+        printRow("GL", count, runFrames(*game, seconds, render));
+        if (!g_snapshot.empty()) bench::writePng(*readBack(window), g_snapshot + ".gl.png");
+        stopGame(game);
     });
-    printRow("GL", count, split);
-    if (!g_snapshot.empty()) writePng(*readBack(*window), g_snapshot + ".gl.png");
-    stopGame(game);
-}
-
-std::vector<int32_t> parseCounts(const char* text) {
-    std::vector<int32_t> counts;
-    for (const char* p = text; *p;) {
-        counts.push_back(std::atoi(p));
-        const char* comma = std::strchr(p, ',');
-        if (!comma) break;
-        p = comma + 1;
-    }
-    return counts;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string which = "both";
-    std::vector<int32_t> counts = {1000, 10000, 100000};
-    double seconds = 2;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        std::string option = argv[i];
-        if (option == "--renderer") which = argv[i + 1];
-        else if (option == "--counts") counts = parseCounts(argv[i + 1]);
-        else if (option == "--seconds") seconds = std::atof(argv[i + 1]);
-        else if (option == "--snapshot") g_snapshot = argv[i + 1];
-        else {
-            std::fprintf(stderr, "unknown option %s\n", argv[i]);
-            return 2;
-        }
-    }
+    bench::Options options;
+    options.counts = {1000, 10000, 100000};
+    if (!options.parse(argc, argv)) return 2;
+    g_snapshot = options.snapshot;
+    const std::string& which = options.renderer;
+    const std::vector<int32_t>& counts = options.counts;
+    const double seconds = options.seconds;
     std::printf("| renderer | sprites | update ms | draw ms | render ms | frame ms | frames/s | frames timed |\n");
     std::printf("|---|---|---|---|---|---|---|---|\n");
     try {

@@ -25,6 +25,10 @@ TEST(EngineClassesTest, EveryLayerOfTheEngineIsReachableByName) {
     }
     EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.system.VorRenderMethod"), nullptr);
     EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.VorCameraFollowStyle"), nullptr);
+    for (const char* name : {"voruda.tile.VorBaseTilemap", "voruda.util.VorPath", "voruda.system.VorQuadTree",
+                             "voruda.system.VorLinkedList"})
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    EXPECT_NE(runtime::ClassRegistry::findEnum("voruda.tile.VorTilemapAutoTiling"), nullptr);
     runtime::ClassRegistry::reset();
 }
 
