@@ -260,6 +260,7 @@ TEST_F(VorQuadTreeTest, FindsTheSamePairsAsBruteForce) {
     sprites->group = inner;
     nested->add(sprites);
 
+    auto whole = groupOf(objects, 0, objects.size());
     const struct {
         const char* name;
         Ref<VorBasic> first, second;
@@ -268,6 +269,7 @@ TEST_F(VorQuadTreeTest, FindsTheSamePairsAsBruteForce) {
         {"one group", groupOf(objects, 0, objects.size()), nullptr, bruteForce(objects, objects, true)},
         {"two groups", groupOf(objects, 0, half), groupOf(objects, half, objects.size()), bruteForce(a, b, false)},
         {"nested groups and a sprite group", nested, nullptr, bruteForce(objects, objects, true)},
+        {"the same group twice", whole, whole, bruteForce(objects, objects, true)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
