@@ -12,7 +12,9 @@
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
+#include "voruda/input/VorSwipe.h"
 #include "voruda/input/keyboard/VorKeyboard.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/BitmapLogFrontEnd.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
@@ -23,6 +25,7 @@
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
+#include "voruda/system/frontEnds/VCRFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 #include "voruda/system/VorQuadTree.h"
 #include "voruda/system/scaleModes/RatioScaleMode.h"
@@ -129,8 +132,10 @@ void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight
     VorCamera::defaultZoom = zoom;
     if (auto stage = get_stage()) resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
     keys = inputs->add(runtime::make<input::keyboard::VorKeyboard>());
+    set_mouse(inputs->add(runtime::make<input::mouse::VorMouse>(newGame ? newGame->_inputContainer : nullptr)));
     save->bind("voruda");
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
+    vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
     sound = runtime::make<system::frontEnds::SoundFrontEnd>();
 }
 
@@ -213,6 +218,20 @@ Ref<system::scaleModes::BaseScaleMode> VorG::set_scaleMode(const Ref<system::sca
     return mode;
 }
 
+Ref<input::mouse::VorMouse> VorG::set_mouse(const Ref<input::mouse::VorMouse>& newMouse) {
+    if (!mouse) {
+        mouse = inputs->add(newMouse);
+        return mouse;
+    }
+    if (!newMouse || newMouse == mouse) return mouse;
+    if (!inputs->replace(mouse, newMouse)) return mouse;
+    auto old = mouse;
+    mouse = newMouse;
+    old->destroy();
+    if (!newMouse->_cursor) newMouse->load();
+    return newMouse;
+}
+
 bool VorG::get_fullscreen() {
     auto stage = get_stage();
     if (!stage) return false;
@@ -288,6 +307,9 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("random", &VorG::random)
             .staticField("inputs", &VorG::inputs)
             .staticProperty("keys", [] { return VorG::keys; })
+            .staticProperty("mouse", [] { return VorG::mouse; }, &VorG::set_mouse)
+            .staticProperty("swipes", [] { return VorG::swipes; })
+            .staticProperty("vcr", [] { return VorG::vcr; })
             .staticField("console", &VorG::console)
             .staticField("log", &VorG::log)
             .staticField("bitmapLog", &VorG::bitmapLog)
@@ -320,6 +342,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticMethod("set_updateFramerate", &VorG::set_updateFramerate)
             .staticMethod("set_drawFramerate", &VorG::set_drawFramerate)
             .staticMethod("set_scaleMode", &VorG::set_scaleMode)
+            .staticMethod("set_mouse", &VorG::set_mouse)
             .staticMethod("get_fullscreen", &VorG::get_fullscreen)
             .staticMethod("set_fullscreen", &VorG::set_fullscreen)
             .staticMethod("get_stage", &VorG::get_stage)

@@ -141,6 +141,11 @@ public:
     static int32_t set_drawFramerate(int32_t framerate);
     static runtime::Ref<system::scaleModes::BaseScaleMode> set_scaleMode(
         const runtime::Ref<system::scaleModes::BaseScaleMode>& mode);
+    // The first mouse joins the inputs; a later one takes the old one's place there, and the old
+    // one is destroyed. A new mouse without a cursor image of its own gets the default arrow,
+    // so a container shared with the old mouse keeps showing one image. Returns the mouse set;
+    // when the inputs refuse the replacement (or it is null) the old mouse stays and is returned.
+    static runtime::Ref<input::mouse::VorMouse> set_mouse(const runtime::Ref<input::mouse::VorMouse>& newMouse);
     static bool get_fullscreen();
     static bool set_fullscreen(bool value);
     // The platform's stage (null while there is none).

@@ -13,6 +13,7 @@
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
+#include "voruda/system/frontEnds/VCRFrontEnd.h"
 #include "voruda/system/ui/VorFocusLostScreen.h"
 #include "voruda/system/ui/VorSoundTray.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
@@ -87,6 +88,13 @@ void VorGame::onEnterFrame(Event&) {
     _total = ticks;
     if (soundTray && soundTray->active) soundTray->update(_elapsedMS);
     if (_lostFocus && VorG::autoPause) return;
+    // While paused a frame only runs for a requested step, or to let a state switch through.
+    if (VorG::vcr && VorG::vcr->paused) {
+        if (VorG::vcr->stepRequested)
+            VorG::vcr->stepRequested = false;
+        else if (_state == _requestedState)
+            return;
+    }
     if (VorG::fixedTimestep) {
         _accumulator += _elapsedMS;
         if (_accumulator > _maxAccumulation) _accumulator = _maxAccumulation;

@@ -11,6 +11,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/Sprite.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/ui/Mouse.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Ref.h"
 #include "tests/support/ScopedEnv.h"
@@ -107,6 +108,7 @@ protected:
         voruda::tweens::VorTween::reset();
         platform::assets::Assets::reset();
         platform::Lib::reset();
+        platform::ui::Mouse::reset();
         headless.reset();
         gameLog() = nullptr;
         storage.reset();

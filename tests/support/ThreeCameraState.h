@@ -117,4 +117,33 @@ inline std::vector<StagePixel> threeCameraPixels() {
     };
 }
 
+// Where the scene's tests put the pointer: over the white stage below the rotated camera, so
+// the mouse's drawn arrow (tip at the pointer, 24 × 32 window pixels) stands out.
+inline constexpr double kThreeCameraPointerX = 700;
+inline constexpr double kThreeCameraPointerY = 350;
+
+struct CursorPixel {
+    int32_t x, y;
+    bool dark;
+    const char* what;
+};
+
+// Window pixels of the arrow and around it, with the pointer at the place above.
+inline std::vector<CursorPixel> threeCameraCursorPixels() {
+    return {
+        {702, 370, true, "the arrow's body below the tip"},
+        {703, 362, true, "the arrow's body near its left edge"},
+        {712, 375, true, "the arrow's body above the tail"},
+        {698, 360, false, "left of the arrow"},
+        {720, 355, false, "right of the arrow's diagonal edge"},
+        {700, 348, false, "above the tip"},
+    };
+}
+
+// Near black (the arrow's ink) or near white (the stage).
+inline bool cursorPixelMatches(uint32_t rgb, bool dark) {
+    uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return dark ? r < 0x60 && g < 0x60 && b < 0x60 : r > 0xF0 && g > 0xF0 && b > 0xF0;
+}
+
 }  // namespace testsupport

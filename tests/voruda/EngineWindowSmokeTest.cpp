@@ -2,12 +2,14 @@
 
 #include <memory>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/Lib.h"
 #include "platform/Loop.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/ui/Mouse.h"
 #include "platform/window/Window.h"
 #include "runtime/Function.h"
 #include "tests/support/FakeClock.h"
@@ -54,6 +56,7 @@ protected:
         voruda::tweens::VorTween::reset();
         platform::assets::Assets::reset();
         platform::Lib::reset();
+        platform::ui::Mouse::reset();
         window_.reset();
         platform::Loop::reset();
     }
@@ -66,6 +69,7 @@ protected:
 }  // namespace
 
 TEST_F(EngineWindowSmokeTest, ThreeCamerasRenderTheirBlocksInAWindow) {
+    assets::registerEmbeddedResources();
     ASSERT_EQ(window_->stage()->get_stageWidth(), 960);
     ASSERT_EQ(window_->stage()->get_stageHeight(), 540);
     game_ = make<voruda::VorGame>(480, 270, &testsupport::ThreeCameraState::staticClassInfo(), 1.0, 60, 60, true,
@@ -81,6 +85,8 @@ TEST_F(EngineWindowSmokeTest, ThreeCamerasRenderTheirBlocksInAWindow) {
     // A frame period longer than the unfocused one gives one frame per pass whatever the focus,
     // and the capped accumulator one step per frame.
     for (int i = 0; i < 120; ++i) {
+        // Set again each pass: the X server's own pointer may send motion of its own.
+        window_->stage()->onMouseMove(testsupport::kThreeCameraPointerX, testsupport::kThreeCameraPointerY);
         clock_.advance(1000.0 / platform::Loop::kUnfocusedFrameRate + 0.1);
         ASSERT_TRUE(window_->step());
     }
@@ -91,5 +97,8 @@ TEST_F(EngineWindowSmokeTest, ThreeCamerasRenderTheirBlocksInAWindow) {
     auto pixels = platform::gl::GlRenderer::readFramebuffer(960, 540);
     for (const auto& p : testsupport::threeCameraPixels())
         EXPECT_TRUE(testsupport::pixelNear(pixels->getPixel32(p.x, p.y), 0xFF000000u | p.rgb, 2))
+            << p.what << " at " << p.x << "," << p.y;
+    for (const auto& p : testsupport::threeCameraCursorPixels())
+        EXPECT_TRUE(testsupport::cursorPixelMatches(pixels->getPixel32(p.x, p.y) & 0xFFFFFF, p.dark))
             << p.what << " at " << p.x << "," << p.y;
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "voruda/math/VorPoint.h"
 
 namespace voruda::math {
@@ -49,6 +51,16 @@ double VorAngle::angleBetweenPoint(const runtime::Ref<VorSprite>& sprite, const 
     return result;
 }
 
+double VorAngle::angleBetweenMouse(const runtime::Ref<VorObject>& object, bool asDegrees) {
+    const auto& mouse = VorG::mouse;
+    if (!object || !mouse) return 0;
+    auto p = object->getScreenPosition();
+    double dx = mouse->screenX - p->x;
+    double dy = mouse->screenY - p->y;
+    p->put();
+    return towards(dx, dy, asDegrees);
+}
+
 double VorAngle::angleFromFacing(int32_t facingBitmask, bool asDegrees) {
     double degrees = 0;
     switch (facingBitmask) {
@@ -91,6 +103,7 @@ runtime::ClassInfo& VorAngle::staticClassInfo() {
             .staticMethod("asRadians", &VorAngle::asRadians)
             .staticMethod("angleBetween", &VorAngle::angleBetween)
             .staticMethod("angleBetweenPoint", &VorAngle::angleBetweenPoint)
+            .staticMethod("angleBetweenMouse", &VorAngle::angleBetweenMouse)
             .staticMethod("angleFromFacing", &VorAngle::angleFromFacing)
             .staticMethod("getCartesianCoords", &VorAngle::getCartesianCoords)
             .staticMethod("getPolarCoords", &VorAngle::getPolarCoords)

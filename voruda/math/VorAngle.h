@@ -6,6 +6,7 @@
 #include "runtime/Ref.h"
 
 namespace voruda {
+class VorObject;
 class VorSprite;
 }
 
@@ -27,6 +28,9 @@ public:
     // Consumes a weak target, also when the sprite is null.
     static double angleBetweenPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
                                     bool asDegrees = false);
+    // From the object's screen position on the default camera to the mouse's screen position;
+    // 0 for a null object or without a mouse.
+    static double angleBetweenMouse(const runtime::Ref<VorObject>& object, bool asDegrees = false);
     // The angle of a direction flag (LEFT 0x0001, RIGHT 0x0010, UP 0x0100, DOWN 0x1000) or of a
     // vertical-horizontal pair; anything else is 0.
     static double angleFromFacing(int32_t facingBitmask, bool asDegrees = false);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "runtime/Num.h"
 #include "voruda/VorSprite.h"
 #include "voruda/math/VorPoint.h"
@@ -118,6 +120,25 @@ bool VorMath::isDistanceToPointWithin(const runtime::Ref<VorSprite>& sprite, con
     return result;
 }
 
+bool VorMath::mouseInVorRect(bool useWorldCoords, const runtime::Ref<VorRect>& rect) {
+    if (!rect) return true;
+    const auto& mouse = VorG::mouse;
+    if (!mouse) return false;
+    return useWorldCoords ? pointInVorRect(mouse->x, mouse->y, rect) : pointInVorRect(mouse->screenX, mouse->screenY, rect);
+}
+
+int32_t VorMath::distanceToMouse(const runtime::Ref<VorSprite>& sprite) {
+    const auto& mouse = VorG::mouse;
+    if (!sprite || !mouse) return 0;
+    return Num::toInt(vectorLength(centreX(*sprite) - mouse->screenX, centreY(*sprite) - mouse->screenY));
+}
+
+bool VorMath::isDistanceToMouseWithin(const runtime::Ref<VorSprite>& sprite, double distance, bool includeEqual) {
+    const auto& mouse = VorG::mouse;
+    if (!sprite || !mouse) return false;
+    return within(centreX(*sprite) - mouse->screenX, centreY(*sprite) - mouse->screenY, distance, includeEqual);
+}
+
 int32_t VorMath::getDecimals(double n) {
     std::string text = Num::format(n);
     auto dot = text.find('.');
@@ -175,6 +196,9 @@ runtime::ClassInfo& VorMath::staticClassInfo() {
             .staticMethod("isDistanceWithin", &VorMath::isDistanceWithin)
             .staticMethod("distanceToPoint", &VorMath::distanceToPoint)
             .staticMethod("isDistanceToPointWithin", &VorMath::isDistanceToPointWithin)
+            .staticMethod("mouseInVorRect", &VorMath::mouseInVorRect)
+            .staticMethod("distanceToMouse", &VorMath::distanceToMouse)
+            .staticMethod("isDistanceToMouseWithin", &VorMath::isDistanceToMouseWithin)
             .staticMethod("getDecimals", &VorMath::getDecimals)
             .staticMethod("signOf", &VorMath::signOf)
             .staticMethod("sameSign", &VorMath::sameSign)

@@ -18,8 +18,8 @@ class VorRect;
 
 // Static numeric helpers. Sprite distances are measured between centres (position + origin)
 // in world coordinates; a null sprite gives 0 or false, a destroyed one counts its origin as
-// (0, 0). The operations on the mouse (distanceToMouse, isDistanceToMouseWithin,
-// mouseInVorRect) come with the mouse class.
+// (0, 0). Distances to the mouse (VorG::mouse) use its screen position; without a mouse they
+// are 0 or false.
 class VorMath {
 public:
     static constexpr double MIN_VALUE_FLOAT = 5e-324;
@@ -44,6 +44,9 @@ public:
                                    double rectWidth, double rectHeight);
     // The rectangle is not consumed; a null one contains nothing.
     static bool pointInVorRect(double pointX, double pointY, const runtime::Ref<VorRect>& rect);
+    // True for a null rectangle; otherwise the mouse's world (or screen) position in it. Without a
+    // mouse, false.
+    static bool mouseInVorRect(bool useWorldCoords, const runtime::Ref<VorRect>& rect);
     static bool pointInRectangle(double pointX, double pointY, const platform::geom::Rectangle& rect);
     static int32_t maxAdd(int32_t value, int32_t amount, int32_t max, int32_t min = 0);
     // Brings value into min ... max inclusive, wrapping around. A range with max below min has
@@ -61,6 +64,9 @@ public:
     static int32_t distanceToPoint(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target);
     static bool isDistanceToPointWithin(const runtime::Ref<VorSprite>& sprite, const runtime::Ref<VorPoint>& target,
                                         double distance, bool includeEqual = false);  // consumes
+    static int32_t distanceToMouse(const runtime::Ref<VorSprite>& sprite);
+    static bool isDistanceToMouseWithin(const runtime::Ref<VorSprite>& sprite, double distance,
+                                        bool includeEqual = false);
     static int32_t getDecimals(double n);
     static bool equal(double aValueA, double aValueB, double aDiff = EPSILON);
     static int32_t signOf(double n);

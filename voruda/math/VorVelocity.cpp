@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "runtime/Num.h"
 #include "voruda/VorSprite.h"
 #include "voruda/math/VorAngle.h"
@@ -43,6 +45,17 @@ void VorVelocity::accelerateTowardsObject(const Ref<VorSprite>& source, const Re
                                           double acceleration, double maxSpeed) {
     if (!canAccelerate(source) || !dest) return;
     accelerateFromAngle(source, VorAngle::angleBetween(source, dest), acceleration, maxSpeed);
+}
+
+void VorVelocity::moveTowardsMouse(const Ref<VorSprite>& source, double speed, int32_t maxTime) {
+    if (!canMove(source) || !VorG::mouse) return;
+    double a = VorAngle::angleBetweenMouse(source);
+    setVelocity(*source, a, speedWithin(VorMath::distanceToMouse(source), speed, maxTime));
+}
+
+void VorVelocity::accelerateTowardsMouse(const Ref<VorSprite>& source, double acceleration, double maxSpeed) {
+    if (!canAccelerate(source) || !VorG::mouse) return;
+    accelerateFromAngle(source, VorAngle::angleBetweenMouse(source), acceleration, maxSpeed);
 }
 
 void VorVelocity::moveTowardsPoint(const Ref<VorSprite>& source, const Ref<VorPoint>& target, double speed,
@@ -109,6 +122,7 @@ runtime::ClassInfo& VorVelocity::staticClassInfo() {
         runtime::ClassInfo i("voruda.math.VorVelocity", &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<runtime::Object>(i)
             .staticMethod("accelerateTowardsObject", &VorVelocity::accelerateTowardsObject)
+            .staticMethod("accelerateTowardsMouse", &VorVelocity::accelerateTowardsMouse)
             .staticMethod("accelerateTowardsPoint", &VorVelocity::accelerateTowardsPoint)
             .staticMethod("velocityFromAngle", &VorVelocity::velocityFromAngle)
             .staticMethod("velocityFromFacing", &VorVelocity::velocityFromFacing)
@@ -121,6 +135,11 @@ runtime::ClassInfo& VorVelocity::staticClassInfo() {
             using runtime::detail::argAt;
             moveTowardsObject(argAt(a, 0).as<VorSprite>(), argAt(a, 1).as<VorSprite>(), speedArg(argAt(a, 2)),
                               timeArg(argAt(a, 3)));
+            return runtime::Value();
+        });
+        i.addStaticMethod("moveTowardsMouse", [=](const runtime::Values& a) {
+            using runtime::detail::argAt;
+            moveTowardsMouse(argAt(a, 0).as<VorSprite>(), speedArg(argAt(a, 1)), timeArg(argAt(a, 2)));
             return runtime::Value();
         });
         i.addStaticMethod("moveTowardsPoint", [=](const runtime::Values& a) {

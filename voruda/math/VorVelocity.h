@@ -15,8 +15,8 @@ class VorPoint;
 
 // Static motion helpers. The aiming functions set a sprite's velocity (move) or its
 // acceleration with a per-axis speed cap (accelerate) towards a sprite's or a point's centre;
-// a null or destroyed sprite is left alone. The mouse versions (moveTowardsMouse,
-// accelerateTowardsMouse) come with the mouse class.
+// a null or destroyed sprite is left alone, and so is every sprite while there is no mouse for
+// the mouse versions.
 class VorVelocity {
 public:
     // maxTime in milliseconds: when positive, the speed becomes the whole number that covers the
@@ -25,6 +25,8 @@ public:
                                   double speed = 60, int32_t maxTime = 0);
     static void accelerateTowardsObject(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorSprite>& dest,
                                         double acceleration, double maxSpeed);
+    static void moveTowardsMouse(const runtime::Ref<VorSprite>& source, double speed = 60, int32_t maxTime = 0);
+    static void accelerateTowardsMouse(const runtime::Ref<VorSprite>& source, double acceleration, double maxSpeed);
     static void moveTowardsPoint(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorPoint>& target,
                                  double speed = 60, int32_t maxTime = 0);  // consumes
     static void accelerateTowardsPoint(const runtime::Ref<VorSprite>& source, const runtime::Ref<VorPoint>& target,

@@ -8,6 +8,7 @@
 #include "voruda/system/frontEnds/LogFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
+#include "voruda/system/frontEnds/VCRFrontEnd.h"
 #include "voruda/system/frontEnds/WatchFrontEnd.h"
 
 namespace voruda::system::frontEnds {
@@ -22,6 +23,7 @@ void registerFrontEndClasses() {
     ClassRegistry::add(DebuggerFrontEnd::staticClassInfo());
     ClassRegistry::add(BitmapLogFrontEnd::staticClassInfo());
     ClassRegistry::add(SoundFrontEnd::staticClassInfo());
+    ClassRegistry::add(VCRFrontEnd::staticClassInfo());
 }
 
 }  // namespace voruda::system::frontEnds

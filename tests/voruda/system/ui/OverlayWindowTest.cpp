@@ -20,6 +20,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
 #include "voruda/VorG.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "voruda/VorGame.h"
 #include "voruda/VorState.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
@@ -101,6 +102,9 @@ protected:
 };
 
 TEST_F(OverlayWindowTest, TrayAndFocusLostScreenMatchTheCpuRenders) {
+    // The X server's pointer rests at the window's centre, where the drawn arrow would cover the
+    // probed pixel.
+    VorG::mouse->set_visible(false);
     for (bool muted : {false, true}) {
         VorG::sound->set_volume(1);
         VorG::sound->muted = muted;
