@@ -1,5 +1,7 @@
 #include "runtime/Serializer.h"
 
+#include <limits>
+
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/Base64.h"
@@ -57,9 +59,26 @@ std::string Serializer::run(const Value& value, Options options) {
 
 void Serializer::serialize(const Value& value) { write(value); }
 
+void Serializer::beyond(const std::string& what, std::size_t limit) const {
+    throw ThrownValue("Cannot serialize: more than " + std::to_string(limit) + " " + what);
+}
+
+// The reader takes lengths of up to int32's maximum.
+void Serializer::checkLength(std::size_t length) const {
+    if (length > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
+        beyond("bytes in one string", static_cast<std::size_t>(std::numeric_limits<int32_t>::max()));
+}
+
+void Serializer::countValue() {
+    if (++values_ > options_.limits.maxValues) beyond("values", options_.limits.maxValues);
+}
+
 void Serializer::write(const Value& value) {
     using T = Value::Type;
-    if (depth_ >= kMaxDepth) throw ThrownValue("Cannot serialize: nesting deeper than " + std::to_string(kMaxDepth));
+    const SerialLimits& limits = options_.limits;
+    if (depth_ >= limits.maxDepth)
+        throw ThrownValue("Cannot serialize: nesting deeper than " + std::to_string(limits.maxDepth));
+    countValue();
     ++depth_;
     struct Leave {
         int& depth;
@@ -128,12 +147,16 @@ bool Serializer::writeReference(const Value& value) {
 void Serializer::writeString(const std::string& s) {
     auto it = strings_.find(s);
     if (it != strings_.end()) {
+        stringBytesCopied_ += s.size();
+        if (stringBytesCopied_ > options_.limits.maxCopiedStringBytes)
+            beyond("bytes of repeated strings", options_.limits.maxCopiedStringBytes);
         out_ += 'R';
         out_ += std::to_string(it->second);
         return;
     }
     strings_.emplace(s, static_cast<int32_t>(strings_.size()));
     std::string encoded = urlEncode(s);
+    checkLength(encoded.size());
     out_ += 'y';
     out_ += std::to_string(encoded.size());
     out_ += ':';
@@ -156,8 +179,11 @@ void Serializer::writeArray(const Values& items) {
     std::size_t nulls = 0;
     auto flush = [&] {
         if (nulls == 1) {
+            countValue();
             out_ += 'n';
         } else if (nulls > 1) {
+            nullsInRuns_ += nulls;
+            if (nullsInRuns_ > options_.limits.maxNullRun) beyond("nulls in runs", options_.limits.maxNullRun);
             out_ += 'u';
             out_ += std::to_string(nulls);
         }
@@ -228,6 +254,7 @@ void Serializer::writeObject(const Ref<Object>& object) {
         out_ += text;
     } else if (auto bytes = cast<Bytes>(object)) {
         std::string encoded = Base64::encode(bytes->data(), Base64::kSerializer);
+        checkLength(encoded.size());
         out_ += 's';
         out_ += std::to_string(encoded.size());
         out_ += ':';

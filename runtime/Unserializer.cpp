@@ -36,7 +36,7 @@ constexpr std::size_t kDateLength = 19;  // "YYYY-MM-DD hh:mm:ss"
 }  // namespace
 
 Value Unserializer::run(std::string_view text, Limits limits) {
-    Unserializer u{std::string(text), limits};
+    Unserializer u{InPlace{}, text, limits};
     Value v = u.unserialize();
     if (!u.atEnd()) u.invalidChar(u.pos_);
     return v;
@@ -186,6 +186,7 @@ const ClassInfo& Unserializer::dataClass(const std::string& name) const {
 
 Value Unserializer::read() {
     if (depth_ >= limits_.maxDepth) fail("Nesting too deep", pos_);
+    if (++valuesMade_ > limits_.maxValues) fail("Too many values", pos_);
     ++depth_;
     struct Leave {
         int& depth;

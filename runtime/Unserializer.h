@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/SerialLimits.h"
 #include "runtime/Value.h"
 
 namespace runtime {
@@ -14,21 +15,17 @@ class ClassInfo;
 
 // Reads the text form written by Serializer. Malformed, truncated or hostile input throws
 // ThrownValue with the position of the fault; nothing it reads can make it allocate beyond the
-// limits below or recurse deeper than `maxDepth`. A back-reference to a container still being
+// limits (SerialLimits) or recurse deeper than `maxDepth`. A back-reference to a container still being
 // read (a cycle) is refused. Class instances are made only of registered classes that have an
 // empty constructor (member defaults, no construct), then their fields are set.
 class Unserializer {
 public:
-    struct Limits {
-        int maxDepth = 512;
-        // Nulls produced by runs ("u" counts) in one text.
-        std::size_t maxNullRun = std::size_t{1} << 20;
-        // Bytes copied by string back-references in one text.
-        std::size_t maxCopiedStringBytes = std::size_t{1} << 26;
-    };
+    using Limits = SerialLimits;
 
-    explicit Unserializer(std::string text) : text_(std::move(text)) {}
-    Unserializer(std::string text, Limits limits) : text_(std::move(text)), limits_(limits) {}
+    explicit Unserializer(std::string text) : owned_(std::move(text)), text_(owned_) {}
+    Unserializer(std::string text, Limits limits) : owned_(std::move(text)), text_(owned_), limits_(limits) {}
+    Unserializer(const Unserializer&) = delete;
+    Unserializer& operator=(const Unserializer&) = delete;
 
     // Reads the next value.
     Value unserialize();
@@ -44,6 +41,10 @@ private:
         Value value;
         bool done = false;
     };
+
+    struct InPlace {};
+    // Reads `text` where it is; it must outlive the reader.
+    Unserializer(InPlace, std::string_view text, Limits limits) : text_(text), limits_(limits) {}
 
     Value read();
     [[noreturn]] void fail(const std::string& what, std::size_t at) const;
@@ -80,11 +81,13 @@ private:
     Value readCustom();
     Value readObjectRef();
 
-    std::string text_;
+    std::string owned_;
+    std::string_view text_;
     Limits limits_;
     std::size_t pos_ = 0;
     int depth_ = 0;
     std::size_t nullsMade_ = 0;
+    std::size_t valuesMade_ = 0;
     std::size_t stringBytesCopied_ = 0;
     std::vector<std::string> strings_;
     std::vector<Slot> objects_;

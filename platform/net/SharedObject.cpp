@@ -1,5 +1,10 @@
 #include "platform/net/SharedObject.h"
 
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Storage.h"
 #include "runtime/ClassBuilder.h"
@@ -49,26 +54,47 @@ std::string asideName(const std::string& path) {
     return aside;
 }
 
+// The stores somebody holds, by path.
+std::map<std::string, runtime::WeakRef<SharedObject>>& liveStores() {
+    static std::map<std::string, runtime::WeakRef<SharedObject>> stores;
+    return stores;
+}
+
 }  // namespace
 
 Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath, bool secure) {
     (void)localPath;
     (void)secure;
     checkName(name);
+    std::string path = sys::Storage::folder() + "/" + name + ".sol";
+    auto& live = liveStores();
+    std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
+    if (auto it = live.find(path); it != live.end()) return it->second.lock();
     auto store = runtime::make<SharedObject>();
     store->name_ = name;
-    store->path_ = sys::Storage::folder() + "/" + name + ".sol";
+    store->path_ = path;
     store->load();
+    live[path] = store;
     return store;
 }
 
+void SharedObject::reset() { liveStores().clear(); }
+
 void SharedObject::load() {
+    FileSystem::removeLeftoverWrites(path_);
     if (!FileSystem::exists(path_)) return;
     std::string problem;
-    if (auto bytes = FileSystem::readBytes(path_)) {
+    std::optional<uint64_t> size = FileSystem::fileSize(path_);
+    std::optional<std::vector<uint8_t>> bytes;
+    if (size && *size > kMaxFileBytes) {
+        problem = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+    } else if (!(bytes = FileSystem::readBytes(path_, kMaxFileBytes))) {
+        problem = "it cannot be read";
+    } else {
         if (bytes->empty()) return;
         try {
-            runtime::Value value = runtime::Unserializer::run(std::string(bytes->begin(), bytes->end()));
+            std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+            runtime::Value value = runtime::Unserializer::run(text);
             if (auto object = value.asAnonObject()) {
                 data_ = object;
                 return;
@@ -77,8 +103,6 @@ void SharedObject::load() {
         } catch (const runtime::Exception& e) {
             problem = e.text();
         }
-    } else {
-        problem = "it cannot be read";
     }
     // Keep the old file: the next flush would otherwise replace it.
     std::string aside = asideName(path_);
@@ -103,6 +127,10 @@ SharedObjectFlushStatus SharedObject::flush(int32_t minDiskSpace) {
     } catch (const runtime::Exception& e) {
         throw Error("SharedObject \"" + name_ + "\" cannot be written: " + e.text());
     }
+    if (text.size() > kMaxFileBytes)
+        throw Error("SharedObject \"" + name_ + "\" cannot be written: its data takes more than " +
+                    std::to_string(kMaxFileBytes >> 20) + " MiB");
+    FileSystem::removeLeftoverWrites(path_);
     FileSystem::saveContent(path_, text);
     return SharedObjectFlushStatus::FLUSHED;
 }

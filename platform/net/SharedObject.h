@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/net/SharedObjectFlushStatus.h"
@@ -10,17 +11,22 @@ namespace platform::net {
 
 // A named store of values that outlives the program: one file per name ("<name>.sol") in the
 // storage folder (platform::sys::Storage), holding `data` in the runtime's serialized text.
-// Every getLocal reads the file anew, so values set and not flushed are not seen by a later
-// getLocal. Writing replaces the file atomically, so a failed write keeps the previous
-// contents. All failures are thrown as runtime::Error.
+// While anything holds the store of a name, getLocal of that name gives the same object, so its
+// holders share their unflushed values; once none holds it, the next getLocal reads the file
+// anew. Writing replaces the file atomically and durably, so a failed or interrupted write keeps
+// the previous contents. All failures are thrown as runtime::Error.
 class SharedObject : public runtime::Object {
     RUNTIME_CLASS(SharedObject)
 public:
-    // Opens the store of `name`. A name the storage cannot hold (empty, a path separator, "..",
-    // a NUL, more than 200 bytes) is refused. A file that cannot be read or decoded is renamed
-    // to "<name>.sol.corrupt" (numbered when that is taken) with a warning on the trace output,
-    // and the store starts empty. `localPath` and `secure` are accepted and not used: every
-    // store lives in the one storage folder.
+    // Files larger than this are not read: they count as unreadable.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+
+    // Opens the store of `name` (the live one when there is one). A name the storage cannot
+    // hold (empty, a path separator, "..", a NUL, more than 200 bytes) is refused. A file that
+    // cannot be read or decoded, or is larger than kMaxFileBytes, is renamed to
+    // "<name>.sol.corrupt" (numbered when that is taken) with a warning on the trace output, and
+    // the store starts empty. New files left by interrupted writes are removed. `localPath` and
+    // `secure` are accepted and not used: every store lives in the one storage folder.
     static runtime::Ref<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                bool secure = false);
 
@@ -30,11 +36,15 @@ public:
     const std::string& path() const { return path_; }
 
     // Writes `data` now; the answer is always FLUSHED (the minimum disk space is not used).
-    // A value without a text form (a function, a cycle) or a failed write is an error, and the
-    // file keeps what it had.
+    // A value without a text form (a function, a cycle), data that could not be read back (beyond
+    // the serializer's limits or kMaxFileBytes) or a failed write is an error, and the file keeps
+    // what it had.
     SharedObjectFlushStatus flush(int32_t minDiskSpace = 0);
     // Empties `data` (the same object) and deletes the file.
     void clear();
+
+    // Forgets the live stores (test fixtures).
+    static void reset();
 
 private:
     void load();

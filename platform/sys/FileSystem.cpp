@@ -8,8 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "runtime/Error.h"
 
@@ -50,6 +48,12 @@ bool writeAll(int fd, std::span<const uint8_t> bytes, int& error) {
     return true;
 }
 
+// The new file of an atomic write is ".<name>.tmp-" and six characters of mkstemp's.
+std::string leftoverPrefix(const std::string& path) {
+    return "." + fs::path(path).filename().string() + ".tmp-";
+}
+constexpr std::size_t kLeftoverSuffix = 6;
+
 }  // namespace
 
 bool FileSystem::exists(const std::string& path) {
@@ -78,13 +82,49 @@ void FileSystem::rename(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) fail("Cannot rename " + from + " to", to, errno);
 }
 
-std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path) {
+std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path, std::size_t maxBytes) {
     if (path.empty() || isDirectory(path)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) return std::nullopt;
+    // One read of the size the file states; files whose size is not known in advance (pipes,
+    // /proc) are read on until their end, within the same bound.
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    for (;;) {
+        if (done == bytes.size()) {
+            // Filled: look for more through a small buffer before growing.
+            uint8_t more[4096];
+            ssize_t n = ::read(fd, more, sizeof more);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return std::nullopt;
+            if (n == 0) break;
+            if (static_cast<std::size_t>(n) > maxBytes - done) return std::nullopt;
+            bytes.insert(bytes.end(), more, more + n);
+            done = bytes.size();
+            continue;
+        }
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
     return bytes;
+}
+
+std::optional<uint64_t> FileSystem::fileSize(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return static_cast<uint64_t>(st.st_size);
 }
 
 std::string FileSystem::getContent(const std::string& path) {
@@ -96,7 +136,7 @@ std::string FileSystem::getContent(const std::string& path) {
 void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> bytes) {
     if (path.empty()) throw Error("Cannot write a file without a name");
     fs::path target(path);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (target.parent_path() / (leftoverPrefix(path) + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
@@ -121,6 +161,25 @@ void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> by
     if (!ok) {
         ::unlink(temp.c_str());
         fail("Cannot write", path, error);
+    }
+    // The rename is only lasting once the folder's entry is on disk.
+    std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) fail("Cannot write", path, errno);
+    error = ::fsync(dir) == 0 ? 0 : errno;
+    ::close(dir);
+    if (error != 0 && error != EINVAL) fail("Cannot write", path, error);
+}
+
+void FileSystem::removeLeftoverWrites(const std::string& path) {
+    fs::path target(path);
+    std::string prefix = leftoverPrefix(path);
+    std::error_code ec;
+    fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (name.size() == prefix.size() + kLeftoverSuffix && name.compare(0, prefix.size(), prefix) == 0)
+            ::unlink(entry.path().c_str());
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,16 +23,23 @@ public:
     // Renames, replacing an existing target in one step.
     static void rename(const std::string& from, const std::string& to);
 
-    // The whole file, or nothing when it cannot be read.
-    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path);
+    // The whole file, or nothing when it cannot be read or holds more than `maxBytes`.
+    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path,
+                                                         std::size_t maxBytes = SIZE_MAX);
+    // The size of a file in bytes; nothing when it cannot be examined.
+    static std::optional<uint64_t> fileSize(const std::string& path);
     // The whole file as text; an error when it cannot be read.
     static std::string getContent(const std::string& path);
 
     // Atomic replace: the bytes go to a new file beside the target, which is flushed to disk and
-    // then renamed over the target. On any failure the new file is removed and the target keeps
-    // its previous contents (or stays absent).
+    // then renamed over the target; then the folder is flushed, so the new contents survive a
+    // power loss. On any failure the new file is removed and the target keeps its previous
+    // contents (or stays absent).
     static void writeBytes(const std::string& path, std::span<const uint8_t> bytes);
     static void saveContent(const std::string& path, const std::string& text);
+    // Removes the new files that interrupted atomic writes of `path` left beside it (a process
+    // killed between creating and renaming one). Failures are ignored.
+    static void removeLeftoverWrites(const std::string& path);
 
     // The absolute, normalised form of a path (symbolic links resolved where the file exists);
     // nothing when it cannot be formed (an empty path, no working directory).

@@ -19,6 +19,7 @@
 #include "runtime/StringMap.h"
 #include "runtime/ThrownValue.h"
 #include "runtime/Unserializer.h"
+#include "tests/support/Cost.h"
 
 using namespace runtime;
 
@@ -353,4 +354,56 @@ TEST_F(SerializerTest, CopiedStringsAreBounded) {
     text += "h";
     EXPECT_EQ(Unserializer::run(text).asArray()->length(), 201);
     EXPECT_THROW(Unserializer::run(text, {.maxCopiedStringBytes = 100000}), ThrownValue);
+}
+
+TEST_F(SerializerTest, WriterRefusesWhatTheReaderWouldRefuse) {
+    // Each value sits exactly at `fits` and one past `tooTight`: the writer and the reader
+    // accept and refuse it alike.
+    struct Case {
+        const char* what;
+        Value value;
+        SerialLimits fits;
+        SerialLimits tooTight;
+    };
+    Value nested = Value(array({Value(array({Value(array({}))}))}));
+    auto nullsAround = [] {
+        auto a = Array::make();
+        a->items.resize(5);
+        a->push(Value(1));
+        a->items.resize(11);
+        return Value(a);
+    };
+    std::vector<Case> cases = {
+        {"nulls in runs", nullsAround(), {.maxNullRun = 10}, {.maxNullRun = 9}},
+        {"repeated strings", Value(array({"abc", "abc", Value(anon({{"abc", 1}}))})),
+         {.maxCopiedStringBytes = 6}, {.maxCopiedStringBytes = 5}},
+        // The array, 1, a single null, the list and its 2.
+        {"values", Value(array({1, Value(), Value(make<List>())})), {.maxValues = 4}, {.maxValues = 3}},
+        {"nesting", nested, {.maxDepth = 3}, {.maxDepth = 2}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = Serializer::run(c.value);
+        EXPECT_EQ(Serializer::run(c.value, {.limits = c.fits}), text);
+        EXPECT_NO_THROW(Unserializer::run(text, c.fits));
+        EXPECT_THROW(Serializer::run(c.value, {.limits = c.tooTight}), ThrownValue);
+        EXPECT_THROW(Unserializer::run(text, c.tooTight), ThrownValue);
+    }
+}
+
+TEST_F(SerializerTest, HostileSizesAreRefusedCheaply) {
+    // A sparse array of 1.1 million slots and 70 copies of a megabyte string: the writer refuses
+    // them before writing, since the reader would refuse the text.
+    auto sparse = Array::make();
+    sparse->items.resize(1100000);
+    auto copies = Array::make();
+    for (int i = 0; i < 70; ++i) copies->push(Value(std::string(1 << 20, 'x')));
+    for (const Ref<Array>& big : {sparse, copies}) {
+        auto cost = testsupport::Cost::of([&] { EXPECT_THROW(Serializer::run(Value(big)), ThrownValue); });
+        EXPECT_TRUE(cost.refusesCheaply(0));
+    }
+    // Ten megabytes of single nulls in one array.
+    std::string nulls = "a" + std::string(10 << 20, 'n') + "h";
+    auto cost = testsupport::Cost::of([&] { EXPECT_THROW(Unserializer::run(nulls), ThrownValue); });
+    EXPECT_TRUE(cost.refusesCheaply(nulls.size()));
 }

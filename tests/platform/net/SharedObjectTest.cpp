@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <memory>
 
 #include "platform/net/SharedObject.h"
 #include "platform/sys/FileSystem.h"
@@ -8,6 +11,8 @@
 #include "runtime/Error.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
+#include "runtime/Unserializer.h"
+#include "tests/support/Cost.h"
 #include "tests/support/TestDir.h"
 
 using platform::net::SharedObject;
@@ -29,6 +34,12 @@ protected:
         if (saved_) setenv("VORUDA_STORAGE_DIR", saved_->c_str(), 1); else unsetenv("VORUDA_STORAGE_DIR");
         runtime::Trace::reset();
         FileSystem::reset();
+        SharedObject::reset();
+    }
+
+    // A field of what the file of `name` holds.
+    Value stored(const std::string& name, const std::string& field) const {
+        return runtime::Unserializer::run(FileSystem::getContent(dir + "/" + name + ".sol")).asAnonObject()->get(field);
     }
 
     std::string dir = testsupport::makeTestDir("sharedobject");
@@ -48,17 +59,90 @@ TEST_F(SharedObjectTest, RoundTripThroughTheFile) {
     store->get_data()->set("list", Value(list));
     EXPECT_EQ(store->flush(), SharedObjectFlushStatus::FLUSHED);
 
-    auto again = SharedObject::getLocal("voruda");
-    EXPECT_NE(again.get(), store.get());
+    std::weak_ptr<SharedObject> first = store;
+    store.reset();
+    auto again = SharedObject::getLocal("voruda");  // nobody held it: read anew
+    EXPECT_TRUE(first.expired());
     EXPECT_EQ(again->get_data()->get("volume"), Value(0.7));
     EXPECT_EQ(again->get_data()->get("mute"), Value(true));
     EXPECT_EQ(again->get_data()->get("list").asArray()->items.size(), 2u);
     EXPECT_TRUE(traces.empty());
 
-    // Values set and not flushed are not seen by the next opening.
+    // Values set and not flushed are gone with the last holder.
     again->get_data()->set("volume", Value(0.1));
+    again.reset();
     EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.7));
     EXPECT_TRUE(SharedObject::getLocal("other")->get_data()->fields.empty());
+}
+
+TEST_F(SharedObjectTest, HoldersOfOneNameShareOneStore) {
+    auto volume = SharedObject::getLocal("voruda");
+    auto mute = SharedObject::getLocal("voruda", "/elsewhere");
+    EXPECT_EQ(volume.get(), mute.get());
+    EXPECT_NE(SharedObject::getLocal("other").get(), volume.get());
+    volume->get_data()->set("volume", Value(0.3));
+    mute->get_data()->set("mute", Value(true));
+    mute->flush();  // one holder's flush does not lose the other's value
+    volume.reset();
+    mute.reset();
+    auto data = SharedObject::getLocal("voruda")->get_data();
+    EXPECT_EQ(data->get("volume"), Value(0.3));
+    EXPECT_EQ(data->get("mute"), Value(true));
+}
+
+TEST_F(SharedObjectTest, DataTheReaderWouldRefuseIsNotWritten) {
+    auto store = SharedObject::getLocal("voruda");
+    store->get_data()->set("volume", Value(0.5));
+    store->flush();
+    const std::string before = FileSystem::getContent(dir + "/voruda.sol");
+
+    auto sparse = runtime::Array::make();
+    sparse->items.resize(1100000);
+    auto copies = runtime::Array::make();
+    for (int i = 0; i < 70; ++i) copies->push(Value(std::string(1 << 20, 'x')));
+    for (const Value& hostile : {Value(sparse), Value(copies)}) {
+        store->get_data()->set("hostile", hostile);
+        auto cost = testsupport::Cost::of([&] { EXPECT_THROW(store->flush(), runtime::Error); });
+        EXPECT_TRUE(cost.refusesCheaply(0));
+        EXPECT_EQ(FileSystem::getContent(dir + "/voruda.sol"), before);
+    }
+    store.reset();
+    EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.5));
+    EXPECT_TRUE(traces.empty());
+}
+
+TEST_F(SharedObjectTest, AnOversizedFileIsKeptAsideUnread) {
+    const std::string path = dir + "/voruda.sol";
+    FileSystem::saveContent(path, "o");
+    ASSERT_EQ(::truncate(path.c_str(), 100 << 20), 0);  // 100 MB, sparse
+    auto cost = testsupport::Cost::of([&] { EXPECT_TRUE(SharedObject::getLocal("voruda")->get_data()->fields.empty()); });
+    EXPECT_TRUE(cost.refusesCheaply(100 << 20));
+    EXPECT_FALSE(FileSystem::exists(path));
+    EXPECT_EQ(FileSystem::fileSize(path + ".corrupt"), uint64_t{100} << 20);
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_NE(traces[0].find("larger than 64 MiB"), std::string::npos) << traces[0];
+}
+
+TEST_F(SharedObjectTest, LeftoversOfInterruptedWritesAreRemoved) {
+    const std::vector<std::string> leftovers = {".voruda.sol.tmp-a1B2c3", ".voruda.sol.tmp-XXXXXX"};
+    const std::vector<std::string> others = {".other.sol.tmp-a1B2c3", ".voruda.sol.tmp-longer1", "voruda.sol.tmp-a1B2c3"};
+    auto place = [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names) FileSystem::saveContent(dir + "/" + name, "partial");
+    };
+    auto present = [&](const std::vector<std::string>& names) {
+        std::size_t n = 0;
+        for (const std::string& name : names) n += FileSystem::exists(dir + "/" + name);
+        return n;
+    };
+    place(leftovers);
+    place(others);
+    auto store = SharedObject::getLocal("voruda");
+    EXPECT_EQ(present(leftovers), 0u);
+    EXPECT_EQ(present(others), others.size());
+    place(leftovers);
+    store->flush();
+    EXPECT_EQ(present(leftovers), 0u);
+    EXPECT_EQ(present(others), others.size());
 }
 
 TEST_F(SharedObjectTest, AFailedWriteKeepsThePreviousContents) {
@@ -71,12 +155,12 @@ TEST_F(SharedObjectTest, AFailedWriteKeepsThePreviousContents) {
     FileSystem::failWritesAfter(10);
     EXPECT_THROW(store->flush(), runtime::Error);
     FileSystem::failWritesAfter(std::nullopt);
-    EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.5));
+    EXPECT_EQ(stored("voruda", "volume"), Value(0.5));
 
     // A value without a text form fails before anything is written.
     store->get_data()->set("callback", Value(runtime::Function::make([](const runtime::Values&) { return Value(); })));
     EXPECT_THROW(store->flush(), runtime::Error);
-    EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.5));
+    EXPECT_EQ(stored("voruda", "volume"), Value(0.5));
     EXPECT_TRUE(traces.empty());
 }
 
@@ -124,7 +208,7 @@ TEST_F(SharedObjectTest, ClearEmptiesTheDataAndDeletesTheFile) {
     store->clear();  // nothing stored: nothing to do
     data->set("volume", Value(1));
     store->flush();
-    EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(1));
+    EXPECT_EQ(stored("voruda", "volume"), Value(1));
 }
 
 }  // namespace

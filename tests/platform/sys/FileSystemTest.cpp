@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/Lib.h"
 #include "platform/sys/Args.h"
@@ -14,6 +17,19 @@
 using platform::sys::Args;
 using platform::sys::FileSystem;
 using platform::sys::Storage;
+
+// Every fsync of this executable is recorded (by the path of its file) while a test watches.
+std::vector<std::string>* syncedPaths = nullptr;
+
+extern "C" int fsync(int fd) {
+    static auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    if (syncedPaths) {
+        char target[4096];
+        ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+        if (n > 0) syncedPaths->emplace_back(target, static_cast<std::size_t>(n));
+    }
+    return real(fd);
+}
 
 namespace {
 
@@ -57,6 +73,35 @@ TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     FileSystem::failWritesAfter(std::nullopt);
     FileSystem::saveContent(path, "new");
     EXPECT_EQ(FileSystem::getContent(path), "new");
+}
+
+TEST_F(FileSystemTest, AWriteReachesTheDiskWithItsFolderEntry) {
+    std::vector<std::string> synced;
+    syncedPaths = &synced;
+    FileSystem::saveContent(dir + "/save.sol", "o");
+    syncedPaths = nullptr;
+    std::string folder = std::filesystem::canonical(dir).string();
+    ASSERT_EQ(synced.size(), 2u);
+    EXPECT_EQ(synced[0].rfind(folder + "/.save.sol.tmp-", 0), 0u) << synced[0];  // the new file, before its rename
+    EXPECT_EQ(synced[1], folder);
+}
+
+TEST_F(FileSystemTest, ReadsAreBoundedAndWhole) {
+    std::string path = dir + "/data.bin";
+    std::string text(100000, 'q');
+    text[99999] = 'z';
+    FileSystem::saveContent(path, text);
+    EXPECT_EQ(FileSystem::fileSize(path), uint64_t{100000});
+    auto whole = FileSystem::readBytes(path, 100000);
+    ASSERT_TRUE(whole.has_value());
+    EXPECT_EQ(std::string(whole->begin(), whole->end()), text);
+    EXPECT_FALSE(FileSystem::readBytes(path, 99999).has_value());
+    EXPECT_FALSE(FileSystem::fileSize(dir + "/missing").has_value());
+    // A file whose size is not known beforehand is read to its end, within the bound.
+    auto status = FileSystem::readBytes("/proc/self/status");
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(std::string(status->begin(), status->end()).find("Name:"), std::string::npos);
+    EXPECT_FALSE(FileSystem::readBytes("/proc/self/status", 8).has_value());
 }
 
 TEST_F(FileSystemTest, FullPathAndModificationTime) {
@@ -112,6 +157,17 @@ TEST(FileSystemStorage, FolderFromTheEnvironmentOrThePreferencePath) {
     platform::Lib::reset();
     if (home.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", home.c_str(), 1);
     if (saved) setenv("VORUDA_STORAGE_DIR", keep.c_str(), 1);
+}
+
+// The test run (scripts/test) gives every test one storage folder of its own, so nothing a test
+// saves reaches the user's real saves.
+TEST(FileSystemStorage, TheTestRunHasAStorageFolderOfItsOwn) {
+    const char* root = std::getenv("VORUDA_TEST_ROOT");
+    if (!root || !*root) GTEST_SKIP() << "not run by scripts/test";
+    const char* storage = std::getenv("VORUDA_STORAGE_DIR");
+    ASSERT_TRUE(storage && *storage) << "VORUDA_STORAGE_DIR is not set";
+    EXPECT_EQ(Storage::folder().rfind(std::filesystem::path(root).lexically_normal().string(), 0), 0u)
+        << Storage::folder();
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+namespace testsupport {
+
+// What running a piece of code cost: its wall time and, under AddressSanitizer, the most heap
+// memory it held at once beyond what was held when it began.
+struct Cost {
+    double seconds = 0;
+    std::optional<std::size_t> peakBytes;  // nothing when the heap cannot be watched
+
+    static Cost of(const std::function<void()>& run);
+
+    // The bound for refusing hostile input of `inputBytes` bytes: within one second, and no
+    // more than four times the input plus 16 MB.
+    testing::AssertionResult refusesCheaply(std::size_t inputBytes) const;
+};
+
+}  // namespace testsupport
