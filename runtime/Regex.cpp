@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+
 #include "runtime/ClassInfo.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
@@ -11,9 +13,13 @@ namespace runtime {
 
 namespace {
 
-// Generous for real patterns (the counts restart at every start position), small enough that
-// runaway backtracking fails within milliseconds.
-constexpr uint32_t kMatchLimit = 1'000'000;
+// A whole search (every start position of every match of one call) runs under one budget of
+// backtracking steps. Each start position first gets kProbeSteps, which ordinary patterns never
+// need more of; a position that needs more is run again alone with four times the steps each
+// time, and every step granted to it is taken from the budget. Generous for real patterns,
+// small enough that runaway backtracking fails within milliseconds however long the text.
+constexpr uint32_t kProbeSteps = 64;
+constexpr uint64_t kSearchBudget = 1'000'000;
 constexpr uint32_t kDepthLimit = 250'000;
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 
@@ -87,7 +93,7 @@ Regex::~Regex() {
 
 void Regex::construct(std::string_view pattern, std::string_view options) {
     pattern_ = std::string(pattern);
-    uint32_t flags = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C;
+    uint32_t flags = PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C | PCRE2_AUTO_CALLOUT;
     for (char c : options) {
         switch (c) {
             case 'g': global_ = true; break;
@@ -108,28 +114,68 @@ void Regex::construct(std::string_view pattern, std::string_view options) {
     data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
     context_ = pcre2_match_context_create(nullptr);
     if (!data_ || !context_) throw ThrownValue("Regex /" + pattern_ + "/: out of memory");
-    pcre2_set_match_limit(context_, kMatchLimit);
     pcre2_set_depth_limit(context_, kDepthLimit);
     pcre2_set_heap_limit(context_, kHeapLimitKiB);
+    // Every item calls back (compiled with automatic callouts), so the start position a match
+    // attempt is at is known when it runs out of steps.
+    pcre2_set_callout(
+        context_,
+        [](pcre2_callout_block* block, void* self) {
+            static_cast<Regex*>(self)->attemptStart_ = block->start_match;
+            return 0;
+        },
+        this);
 }
 
-bool Regex::execute(std::string_view subject, std::size_t offset, uint32_t flags, Utf& utf) {
-    if (!code_) throw ThrownValue("Regex: used before construct");
+int Regex::run(std::string_view subject, std::size_t offset, uint32_t flags, uint32_t steps, Utf& utf) {
+    pcre2_set_match_limit(context_, steps);
+    attemptStart_ = offset;
     int rc;
     if (utf != Utf::Invalid) {
-        if (utf == Utf::Valid) flags |= PCRE2_NO_UTF_CHECK;
-        rc = pcre2_match(code_, bytes(subject), subject.size(), offset, flags, data_, context_);
+        uint32_t checked = utf == Utf::Valid ? flags | PCRE2_NO_UTF_CHECK : flags;
+        rc = pcre2_match(code_, bytes(subject), subject.size(), offset, checked, data_, context_);
         if (rc <= PCRE2_ERROR_UTF8_ERR1 && rc >= PCRE2_ERROR_UTF8_ERR21) {
             utf = Utf::Invalid;
-            return execute(subject, offset, flags, utf);
+            return run(subject, offset, flags, steps, utf);
         }
         utf = Utf::Valid;
     } else {
         if (!invalidUtfCode_) invalidUtfCode_ = compile(pattern_, compileFlags_ | PCRE2_MATCH_INVALID_UTF);
         rc = pcre2_match(invalidUtfCode_, bytes(subject), subject.size(), offset, flags, data_, context_);
     }
-    if (rc >= 0) return true;
-    if (rc == PCRE2_ERROR_NOMATCH) return false;
+    return rc;
+}
+
+bool Regex::execute(std::string_view subject, std::size_t offset, uint32_t flags, Utf& utf, uint64_t& budget) {
+    if (!code_) throw ThrownValue("Regex: used before construct");
+    const std::size_t first = offset;
+    for (;;) {
+        int rc = run(subject, offset, flags, kProbeSteps, utf);
+        if (rc == PCRE2_ERROR_MATCHLIMIT) {
+            // The positions before this one were tried in full; this one alone needs more.
+            std::size_t at = std::max(attemptStart_, offset);
+            uint32_t anchored = (at == first ? flags : flags & ~PCRE2_NOTEMPTY_ATSTART) | PCRE2_ANCHORED;
+            uint64_t steps = kProbeSteps;
+            do {
+                if (steps >= budget) fail(PCRE2_ERROR_MATCHLIMIT);
+                steps = std::min(steps * 4, budget);
+                budget -= steps;
+                rc = run(subject, at, anchored, static_cast<uint32_t>(steps), utf);
+            } while (rc == PCRE2_ERROR_MATCHLIMIT);
+            if (rc == PCRE2_ERROR_NOMATCH && !(flags & PCRE2_ANCHORED) && at < subject.size()) {
+                offset = at;
+                Str::decode(subject, offset);
+                flags &= ~PCRE2_NOTEMPTY_ATSTART;
+                continue;
+            }
+        }
+        if (rc >= 0) return true;
+        if (rc == PCRE2_ERROR_NOMATCH) return false;
+        fail(rc);
+    }
+}
+
+void Regex::fail(int rc) const {
     throw ThrownValue("Regex /" + pattern_ + "/: matching failed: " + pcreMessage(rc));
 }
 
@@ -138,11 +184,12 @@ void Regex::scan(std::string_view s, std::size_t from,
     std::size_t next = from;
     bool afterEmpty = false;
     Utf utf = Utf::Unknown;
+    uint64_t budget = kSearchBudget;
     while (next <= s.size()) {
         // After an empty match, first look for a non-empty one at the same place; only when
         // there is none does the scan move one character on.
         uint32_t flags = afterEmpty ? (PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED) : 0;
-        if (!execute(s, next, flags, utf)) {
+        if (!execute(s, next, flags, utf, budget)) {
             if (!afterEmpty || next >= s.size()) return;
             Str::decode(s, next);
             afterEmpty = false;
@@ -173,7 +220,8 @@ bool Regex::matchSub(std::string_view s, int32_t pos, int32_t len) {
     std::size_t end = s.size();
     if (len >= 0) end = start + Str::byteOffset(s.substr(start), len);
     Utf utf = Utf::Unknown;
-    if (!execute(s.substr(0, end), start, 0, utf)) return false;
+    uint64_t budget = kSearchBudget;
+    if (!execute(s.substr(0, end), start, 0, utf, budget)) return false;
     subject_ = std::make_shared<const std::string>(s);
     keepMatch();
     return true;

@@ -32,9 +32,10 @@ namespace runtime {
 // match right after a match is allowed, the scan then moves one character on), so global
 // operations always end and never skip or split a character.
 //
-// Every match runs under a backtracking, depth and memory limit. A pattern that hits one (for
-// example (a+)+$ on a long run of "a" without the end) throws a ThrownValue instead of hanging;
-// a limit is never reported as a non-match. A compile error throws a ThrownValue whose text
+// Every search (match, replace, split, map) runs under one backtracking budget shared by all its
+// start positions, and under depth and memory limits. A pattern that exhausts one (for example
+// (a+)+$ on a long run of "a" without the end) throws a ThrownValue instead of hanging; a limit
+// is never reported as a non-match. A compile error throws a ThrownValue whose text
 // holds PCRE2's message and the offset in the pattern. Reading the last match when there is
 // none, or a group number outside the pattern's groups, also throws.
 class Regex : public Object {
@@ -109,7 +110,12 @@ private:
     // per scan; the rare invalid one goes to a second compilation that tolerates bad bytes
     // (slower: it re-examines the text on every call).
     enum class Utf { Unknown, Valid, Invalid };
-    bool execute(std::string_view subject, std::size_t offset, uint32_t flags, Utf& utf);
+    // Finds the next match from `offset`, taking the backtracking steps of positions that need
+    // many from `budget`.
+    bool execute(std::string_view subject, std::size_t offset, uint32_t flags, Utf& utf, uint64_t& budget);
+    // One library call with at most `steps` backtracking steps per start position.
+    int run(std::string_view subject, std::size_t offset, uint32_t flags, uint32_t steps, Utf& utf);
+    [[noreturn]] void fail(int rc) const;
     void keepMatch();
     void requireMatch() const;
     void requireGroup(int32_t n) const;
@@ -128,6 +134,8 @@ private:
     // offsets mean no match.
     std::shared_ptr<const std::string> subject_;
     std::vector<std::size_t> offsets_;
+    // Where the library's current match attempt started (reported by its callouts).
+    std::size_t attemptStart_ = 0;
 };
 
 }  // namespace runtime

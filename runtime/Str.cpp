@@ -34,6 +34,12 @@ int32_t Str::decode(std::string_view s, std::size_t& i) {
         }
         code = (code << 6) | (n & 0x3F);
     }
+    // Overlong forms, surrogates and codes past U+10FFFF are malformed as well.
+    static constexpr int32_t kShortest[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kShortest[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) {
+        ++i;
+        return 0xFFFD;
+    }
     i += static_cast<std::size_t>(extra) + 1;
     return code;
 }

@@ -45,7 +45,7 @@ Ref<media::Sound> AssetLibrary::getSound(const std::string&) { return nullptr; }
 std::optional<std::string> AssetLibrary::getText(const std::string& id) {
     Ref<utils::ByteArray> bytes = getBytes(id);
     if (!bytes) return std::nullopt;
-    return bytes->toString();
+    return std::string(bytes->data().begin(), bytes->data().end());
 }
 
 bool AssetLibrary::isLocal(const std::string&, std::optional<AssetType>) { return true; }

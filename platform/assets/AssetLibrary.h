@@ -51,7 +51,8 @@ public:
     // The file behind the id, when the library has one.
     virtual std::optional<std::string> getPath(const std::string& id);
     virtual runtime::Ref<media::Sound> getSound(const std::string& id);
-    // getBytes decoded whole as UTF-8; absent when there are no bytes.
+    // getBytes whole as UTF-8 text, as it stands (Assets::getText drops a byte-order mark);
+    // absent when there are no bytes.
     virtual std::optional<std::string> getText(const std::string& id);
     // Whether the get operations can answer now; true here.
     virtual bool isLocal(const std::string& id, std::optional<AssetType> type);

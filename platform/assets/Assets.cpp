@@ -174,7 +174,10 @@ Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
 
 std::optional<std::string> Assets::getText(const std::string& id) {
     Found found = locate(id, AssetType::TEXT, "getText");
-    return found.library ? found.library->getText(found.symbol) : std::nullopt;
+    if (!found.library) return std::nullopt;
+    std::optional<std::string> text = found.library->getText(found.symbol);
+    if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    return text;
 }
 
 std::optional<std::string> Assets::getPath(const std::string& id) {

@@ -54,6 +54,8 @@ public:
     // Sounds and music share one cache.
     static runtime::Ref<media::Sound> getMusic(const std::string& id, bool useCache = true);
     static runtime::Ref<media::Sound> getSound(const std::string& id, bool useCache = true);
+    // The library's text without a leading byte-order mark, so no reader of text assets needs
+    // to skip one.
     static std::optional<std::string> getText(const std::string& id);
     static std::optional<std::string> getPath(const std::string& id);
     // The ids of every library that a request of the type would find, library by library in

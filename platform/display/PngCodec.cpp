@@ -5,10 +5,11 @@
 #include <zlib.h>
 
 #include <cstring>
-#include <fstream>
+#include <initializer_list>
 #include <iterator>
 
 #include "platform/display/BitmapData.h"
+#include "platform/sys/FileSystem.h"
 
 namespace platform::display {
 
@@ -32,12 +33,116 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 
 }  // namespace
 
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+uint32_t bigEndian16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
+
+constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// Bits per pixel of a PNG colour type and bit depth; 0 for a combination PNG does not have.
+int pngBitsPerPixel(uint8_t colourType, uint8_t depth) {
+    auto depthIn = [&](std::initializer_list<int> allowed) {
+        for (int d : allowed)
+            if (d == depth) return true;
+        return false;
+    };
+    switch (colourType) {
+        case 0: return depthIn({1, 2, 4, 8, 16}) ? depth : 0;   // grey
+        case 2: return depthIn({8, 16}) ? 3 * depth : 0;        // RGB
+        case 3: return depthIn({1, 2, 4, 8}) ? depth : 0;       // palette
+        case 4: return depthIn({8, 16}) ? 2 * depth : 0;        // grey and alpha
+        case 6: return depthIn({8, 16}) ? 4 * depth : 0;        // RGBA
+        default: return 0;
+    }
+}
+
+// Deflate packs at most 1032 bytes into one, so a PNG's compressed data bounds its pixels.
+constexpr uint64_t kDeflateMaxRatio = 1032;
+
+std::optional<PngCodec::Header> readPngHeader(std::span<const uint8_t> b) {
+    // Signature, then IHDR: length 13, the type, width, height, depth, colour type, compression,
+    // filter, interlace.
+    if (b.size() < 8 + 8 + 13 || std::memcmp(b.data(), kPngSignature, 8) != 0) return std::nullopt;
+    const uint8_t* ihdr = b.data() + 8;
+    if (bigEndian32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return std::nullopt;
+    PngCodec::Header h;
+    h.format = PngCodec::Format::Png;
+    h.width = bigEndian32(ihdr + 8);
+    h.height = bigEndian32(ihdr + 12);
+    if (pngBitsPerPixel(ihdr[17], ihdr[16]) == 0) return std::nullopt;
+    return h;
+}
+
+bool isJpegFrame(uint8_t marker) {
+    return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+}
+
+std::optional<PngCodec::Header> readJpegHeader(std::span<const uint8_t> b) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return std::nullopt;
+        uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before
+        std::size_t length = bigEndian16(&b[i + 2]);
+        if (length < 2) return std::nullopt;
+        if (isJpegFrame(marker)) {
+            // Length, precision, height, width.
+            if (length < 8 || i + 2 + 7 > b.size()) return std::nullopt;
+            PngCodec::Header h;
+            h.format = PngCodec::Format::Jpeg;
+            h.height = bigEndian16(&b[i + 5]);
+            h.width = bigEndian16(&b[i + 7]);
+            return h;
+        }
+        i += 2 + length;
+    }
+    return std::nullopt;
+}
+
+// A PNG's stated pixels need at least this many bytes of compressed data.
+bool pngHoldsItsPixels(std::span<const uint8_t> b, const PngCodec::Header& h) {
+    int bits = pngBitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]);
+    uint64_t rowBytes = (static_cast<uint64_t>(h.width) * static_cast<uint64_t>(bits) + 7) / 8 + 1;
+    uint64_t raw = rowBytes * static_cast<uint64_t>(h.height);
+    return raw <= kDeflateMaxRatio * b.size();
+}
+
+}  // namespace
+
+std::optional<PngCodec::Header> PngCodec::readHeader(std::span<const uint8_t> bytes) {
+    if (auto png = readPngHeader(bytes)) return png;
+    return readJpegHeader(bytes);
+}
+
 std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
+    std::optional<Header> header = readHeader(bytes);
+    if (!header || header->width <= 0 || header->height <= 0 || header->width > BitmapData::kMaxSide ||
+        header->height > BitmapData::kMaxSide || header->width * header->height > BitmapData::kMaxPixels)
+        return std::nullopt;
+    if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header)) return std::nullopt;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return std::nullopt;
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = header->format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) return std::nullopt;
+    if (loaded->w != header->width || loaded->h != header->height) {
+        SDL_FreeSurface(loaded);
+        return std::nullopt;
+    }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!argb) return std::nullopt;
@@ -45,8 +150,7 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes) 
     std::optional<Image> result;
     int64_t w = argb->w;
     int64_t h = argb->h;
-    if (w > 0 && h > 0 && w <= BitmapData::kMaxSide && h <= BitmapData::kMaxSide &&
-        w * h <= BitmapData::kMaxPixels && SDL_LockSurface(argb) == 0) {
+    if (SDL_LockSurface(argb) == 0) {
         Image image;
         image.width = static_cast<int32_t>(w);
         image.height = static_cast<int32_t>(h);
@@ -63,10 +167,11 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes) 
 }
 
 std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes);
+    // Image files larger than this cannot be within BitmapData's limits.
+    constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+    auto bytes = sys::FileSystem::readBytes(path, kMaxFileBytes);
+    if (!bytes) return std::nullopt;
+    return decode(*bytes);
 }
 
 std::vector<uint8_t> PngCodec::encode(int32_t width, int32_t height, const uint32_t* argb) {
@@ -91,7 +196,7 @@ std::vector<uint8_t> PngCodec::encode(int32_t width, int32_t height, const uint3
         return {};
     packed.resize(packedSize);
 
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> out(std::begin(kPngSignature), std::end(kPngSignature));
     std::vector<uint8_t> header;
     putBigEndian(header, static_cast<uint32_t>(width));
     putBigEndian(header, static_cast<uint32_t>(height));

@@ -8,9 +8,10 @@
 
 namespace platform::display {
 
-// Image files to and from unpremultiplied ARGB32 pixels. Decoding goes through SDL2_image
-// (PNG and the other formats it reads) and needs no SDL initialisation; encoding writes a PNG
-// with zlib.
+// Image files to and from unpremultiplied ARGB32 pixels. PNG and JPEG are read, no other
+// format: the size is taken from the file's header first, and only an image within
+// BitmapData's limits is decoded (through SDL2_image, without SDL initialisation). Encoding
+// writes a PNG with zlib.
 class PngCodec {
 public:
     struct Image {
@@ -18,9 +19,18 @@ public:
         int32_t height = 0;
         std::vector<uint32_t> pixels;  // row-major, width × height
     };
+    enum class Format { Png, Jpeg };
+    struct Header {
+        Format format = Format::Png;
+        int64_t width = 0;
+        int64_t height = 0;
+    };
 
-    // Nothing for data that is not a readable image, or for an image larger than BitmapData
-    // allows.
+    // The format and size a PNG (signature, then its IHDR chunk) or a JPEG (the first frame
+    // header after the start marker) states; nothing for any other data.
+    static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
+    // Nothing for data that is not a readable PNG or JPEG, for an image larger than BitmapData
+    // allows, or for a PNG too short to hold the pixels its header claims.
     static std::optional<Image> decode(std::span<const uint8_t> bytes);
     static std::optional<Image> decodeFile(const std::string& path);
     // An 8-bit RGBA PNG; empty when width or height is not positive.

@@ -54,12 +54,20 @@ runtime::ClassInfo& ByteArray::staticClassInfo() {
     return info;
 }
 
+void ByteArray::allow(uint64_t length, const char* operation) {
+    if (length > static_cast<uint64_t>(kMaxLength))
+        throw Error(std::string("ByteArray.") + operation + ": " + std::to_string(length) +
+                    " bytes exceed the maximum length of " + std::to_string(kMaxLength));
+}
+
 void ByteArray::construct(int32_t length) {
+    allow(static_cast<uint64_t>(std::max(length, 0)), "length");
     data_.assign(static_cast<std::size_t>(std::max(length, 0)), 0);
     position_ = 0;
 }
 
 Ref<ByteArray> ByteArray::fromBytes(std::span<const uint8_t> bytes) {
+    allow(bytes.size(), "fromBytes");
     auto array = runtime::make<ByteArray>();
     array->data_.assign(bytes.begin(), bytes.end());
     return array;
@@ -70,7 +78,9 @@ Ref<ByteArray> ByteArray::fromString(std::string_view text) {
 }
 
 Ref<ByteArray> ByteArray::readFile(const std::string& path) {
-    auto bytes = sys::FileSystem::readBytes(path);
+    auto size = sys::FileSystem::fileSize(path);
+    if (size) allow(*size, "readFile");
+    auto bytes = sys::FileSystem::readBytes(path, static_cast<std::size_t>(kMaxLength));
     if (!bytes) return nullptr;
     auto array = runtime::make<ByteArray>();
     array->data_ = std::move(*bytes);
@@ -85,6 +95,7 @@ Ref<ByteArray> ByteArray::fromResource(const std::string& name) {
 }
 
 int32_t ByteArray::set_length(int32_t length) {
+    allow(static_cast<uint64_t>(std::max(length, 0)), "length");
     data_.resize(static_cast<std::size_t>(std::max(length, 0)), 0);
     position_ = std::min(position_, get_length());
     return get_length();
@@ -116,7 +127,10 @@ int32_t ByteArray::get(int32_t index) const {
 void ByteArray::set(int32_t index, int32_t value) {
     if (index < 0) return;
     auto i = static_cast<std::size_t>(index);
-    if (i >= data_.size()) data_.resize(i + 1, 0);
+    if (i >= data_.size()) {
+        allow(uint64_t{i} + 1, "set");
+        data_.resize(i + 1, 0);
+    }
     data_[i] = static_cast<uint8_t>(value);
 }
 
@@ -180,10 +194,11 @@ void ByteArray::readBytes(ByteArray& target, int32_t offset, int32_t length) {
     if (offset < 0 || length < 0) throw Error("The supplied index is out of bounds.", 2006);
     if (length == 0) length = get_bytesAvailable();
     need(static_cast<std::size_t>(length));
+    auto end = static_cast<std::size_t>(offset) + static_cast<std::size_t>(length);
+    allow(end, "readBytes");
     // Copy first: the target may be this array.
     std::vector<uint8_t> chunk(data_.begin() + position_, data_.begin() + position_ + length);
     position_ += length;
-    auto end = static_cast<std::size_t>(offset) + chunk.size();
     if (target.data_.size() < end) target.data_.resize(end, 0);
     std::copy(chunk.begin(), chunk.end(), target.data_.begin() + offset);
 }
@@ -219,8 +234,7 @@ void ByteArray::writeBytes(const ByteArray& source, int32_t offset, int32_t leng
 
 void ByteArray::writeRaw(std::span<const uint8_t> bytes) {
     auto end = static_cast<std::size_t>(position_) + bytes.size();
-    if (end > static_cast<std::size_t>(std::numeric_limits<int32_t>::max()))
-        throw Error("ByteArray would exceed its maximum length");
+    allow(end, "write");
     if (data_.size() < end) data_.resize(end, 0);
     std::copy(bytes.begin(), bytes.end(), data_.begin() + position_);
     position_ = static_cast<int32_t>(end);
@@ -251,25 +265,32 @@ void ByteArray::compress(const std::string& algorithm) {
     out.resize(zs.total_out);
     deflateEnd(&zs);
     if (rc != Z_STREAM_END) throw Error("ByteArray.compress: zlib failed");
+    allow(out.size(), "compress");
     data_ = std::move(out);
     position_ = get_length();
 }
 
-void ByteArray::uncompress(const std::string& algorithm) {
-    int windowBits = windowBitsFor(algorithm, "uncompress");
+namespace {
+
+// Inflates `in`, handing each piece of output to `take`, which returns false to stop early.
+// Fails with runtime::Error on corrupt or cut-short data; true when the stream ended.
+template <class Take>
+bool inflateAll(const std::vector<uint8_t>& in, int windowBits, const std::string& algorithm, Take take) {
     z_stream zs{};
     if (inflateInit2(&zs, windowBits) != Z_OK) throw Error("ByteArray.uncompress: zlib could not start");
-    std::vector<uint8_t> out;
-    zs.next_in = data_.data();
-    zs.avail_in = static_cast<uInt>(data_.size());
+    zs.next_in = const_cast<uint8_t*>(in.data());
+    zs.avail_in = static_cast<uInt>(in.size());
     int rc = Z_OK;
     uint8_t chunk[16384];
     while (rc == Z_OK) {
         zs.next_out = chunk;
         zs.avail_out = sizeof chunk;
         rc = inflate(&zs, Z_NO_FLUSH);
-        if (rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR)
-            out.insert(out.end(), chunk, chunk + (sizeof chunk - zs.avail_out));
+        if ((rc == Z_OK || rc == Z_STREAM_END || rc == Z_BUF_ERROR) &&
+            !take(chunk, sizeof chunk - zs.avail_out)) {
+            inflateEnd(&zs);
+            return false;
+        }
         // Z_BUF_ERROR with input left over cannot happen here (the output chunk is drained
         // each pass); with no input left it means the stream was cut short.
     }
@@ -281,6 +302,27 @@ void ByteArray::uncompress(const std::string& algorithm) {
         throw Error("ByteArray.uncompress: the data is not valid " + algorithm + " data" +
                     (detail.empty() ? "" : " (" + detail + ")"));
     }
+    return true;
+}
+
+}  // namespace
+
+void ByteArray::uncompress(const std::string& algorithm) {
+    int windowBits = windowBitsFor(algorithm, "uncompress");
+    // Measured first without keeping anything, so data that would grow past the maximum is
+    // refused before it takes any memory; then inflated once more into an array of its size.
+    uint64_t size = 0;
+    inflateAll(data_, windowBits, algorithm, [&](const uint8_t*, std::size_t n) {
+        size += n;
+        return size <= static_cast<uint64_t>(kMaxLength);
+    });
+    allow(size, "uncompress");
+    std::vector<uint8_t> out;
+    out.reserve(static_cast<std::size_t>(size));
+    inflateAll(data_, windowBits, algorithm, [&](const uint8_t* p, std::size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
     data_ = std::move(out);
     position_ = 0;
 }

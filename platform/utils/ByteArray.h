@@ -13,12 +13,15 @@ namespace platform::utils {
 // A growable array of bytes with a read/write position. Multi-byte values use the array's
 // endian ("bigEndian" by default). Reading past the end throws runtime::Error
 // ("End of file was encountered", 2030) and leaves the position where it was; writing past the
-// end grows the array, zero-filling any gap.
+// end grows the array, zero-filling any gap. No array grows beyond kMaxLength: whatever would
+// make it longer (a length, a write, a copy, an uncompressed result) fails with a
+// runtime::Error and changes nothing.
 class ByteArray : public runtime::Object {
     RUNTIME_CLASS(ByteArray)
 public:
     static constexpr const char* ENDIAN_BIG = "bigEndian";
     static constexpr const char* ENDIAN_LITTLE = "littleEndian";
+    static constexpr int32_t kMaxLength = int32_t{1} << 26;  // 64 MiB
 
     // `length` zero bytes, position 0.
     void construct(int32_t length = 0);
@@ -78,8 +81,8 @@ public:
     // zlib ("zlib", the default) or raw deflate ("deflate") over the whole array; afterwards the
     // position is at the end. Any other algorithm is a runtime::Error.
     void compress(const std::string& algorithm = "zlib");
-    // The inverse; the position becomes 0. Corrupt or truncated data throws runtime::Error and
-    // leaves the array unchanged.
+    // The inverse; the position becomes 0. Corrupt or truncated data, or a result longer than
+    // kMaxLength, throws runtime::Error and leaves the array unchanged.
     void uncompress(const std::string& algorithm = "zlib");
 
     void clear();
@@ -92,6 +95,8 @@ public:
 
 private:
     void need(std::size_t count) const;
+    // Fails unless an array of `length` bytes is allowed.
+    static void allow(uint64_t length, const char* operation);
     uint64_t readUnsigned(int bytes);
     void writeUnsigned(uint64_t value, int bytes);
 

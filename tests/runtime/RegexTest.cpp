@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "runtime/Regex.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
+#include "tests/support/Cost.h"
 
 using runtime::make;
 using runtime::Regex;
@@ -222,6 +224,16 @@ TEST(Regex, RunawayBacktrackingStopsPromptly) {
         EXPECT_NE(thrownText([&] { r->replace(text, ""); }).find("limit"), std::string::npos);
         auto took = std::chrono::steady_clock::now() - begin;
         EXPECT_LT(took, std::chrono::seconds(2)) << pattern;
+    }
+    // One budget serves every start position of a search: a pattern that backtracks a lot at
+    // each position of a long text fails as promptly as one position would.
+    const std::string many = std::string(30000, 'a') + "b";
+    auto r = re("a{0,1000}a{0,1000}$");
+    for (const std::function<void()>& search : std::vector<std::function<void()>>{
+             [&] { r->match(many); }, [&] { r->replace(many, ""); }, [&] { r->split(many); },
+             [&] { r->map(many, [](Regex&) { return std::string(); }); }}) {
+        auto cost = testsupport::Cost::of([&] { EXPECT_NE(thrownText(search).find("limit"), std::string::npos); });
+        EXPECT_TRUE(cost.refusesCheaply(many.size()));
     }
     // Long texts with ordinary patterns stay well inside the limits.
     const std::string lines = [] {

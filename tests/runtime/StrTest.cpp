@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/Str.h"
 #include "runtime/Trace.h"
 
@@ -18,6 +20,31 @@ TEST(Str, CountsCodePoints) {
     EXPECT_EQ(Str::indexOf(s, "b"), 2);
     EXPECT_EQ(Str::fromCharCode(0x2019), "\xE2\x80\x99");
     EXPECT_EQ(Str::length("\xFF\xC3"), 2);  // malformed bytes count one each
+}
+
+TEST(Str, MalformedSequencesReadAsReplacementCharacters) {
+    // Each byte of a malformed sequence reads as one U+FFFD; the shortest forms of the
+    // boundaries decode.
+    struct Case {
+        std::string bytes;
+        std::vector<int32_t> codes;
+    };
+    const int32_t bad = 0xFFFD;
+    const std::vector<Case> cases = {
+        {"\xC0\xAF", {bad, bad}},                      // overlong "/"
+        {"\xE0\x80\xAF", {bad, bad, bad}},            // overlong "/" in three bytes
+        {"\xF0\x80\x80\xAF", {bad, bad, bad, bad}},  // and in four
+        {"\xED\xA0\x80", {bad, bad, bad}},            // high surrogate
+        {"\xED\xBF\xBF", {bad, bad, bad}},            // low surrogate
+        {"\xF4\x90\x80\x80", {bad, bad, bad, bad}},  // past U+10FFFF
+        {"\xC2\x80\xE0\xA0\x80\xF0\x90\x80\x80", {0x80, 0x800, 0x10000}},
+        {"\xED\x9F\xBF\xEE\x80\x80\xF4\x8F\xBF\xBF", {0xD7FF, 0xE000, 0x10FFFF}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> codes;
+        for (std::size_t i = 0; i < c.bytes.size();) codes.push_back(Str::decode(c.bytes, i));
+        EXPECT_EQ(codes, c.codes) << testing::PrintToString(c.bytes);
+    }
 }
 
 TEST(Str, SubstringClampsAndSwaps) {

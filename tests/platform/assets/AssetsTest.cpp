@@ -2,15 +2,19 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
 #include "platform/net/URLRequest.h"
 #include "platform/text/Font.h"
+#include "platform/text/FontRegistry.h"
 #include "platform/utils/ByteArray.h"
 #include "runtime/Error.h"
+#include "runtime/Resources.h"
 #include "runtime/Trace.h"
 #include "tests/support/TestDir.h"
 
@@ -53,6 +57,12 @@ public:
     Ref<Sound> getMusic(const std::string& id) override { return sound(id, true); }
     Ref<Sound> getSound(const std::string& id) override { return sound(id, types[id] == AssetType::MUSIC); }
     std::optional<std::string> getPath(const std::string& id) override { return path(id); }
+    // The file's bytes as they stand, as a library of its own would give them.
+    std::optional<std::string> getText(const std::string& id) override {
+        if (!rawText) return AssetLibrary::getText(id);
+        std::ifstream in(path(id), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     std::vector<std::string> list(std::optional<AssetType> type) override {
         std::vector<std::string> ids;
         for (const auto& [id, t] : types)
@@ -63,6 +73,7 @@ public:
     std::string folder;
     std::map<std::string, AssetType> types;
     int gets = 0;
+    bool rawText = false;
 
 private:
     std::string path(const std::string& id) const { return folder + "/" + id; }
@@ -104,7 +115,9 @@ protected:
         writeFile(dir + "/notes.txt", {'h', 'i', '\n'});
         writeFile(dir + "/beep.wav", wavBytes(250));
         writeFile(dir + "/theme.wav", wavBytes(500));
-        std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", dir + "/sans.ttf");
+        assets::registerEmbeddedResources();
+        auto sans = runtime::Resources::require(platform::text::FontRegistry::kFallbackBlock);
+        writeFile(dir + "/sans.ttf", {sans.begin(), sans.end()});
         library = make<FolderLibrary>(dir);
         library->add("pic.png", AssetType::IMAGE);
         library->add("notes.txt", AssetType::TEXT);
@@ -253,6 +266,17 @@ TEST_F(AssetsTest, LibraryPrefixedIds) {
     EXPECT_FALSE(Assets::exists("extra:pic.png"));
     EXPECT_EQ(Assets::getLibrary("extra"), extra);
     EXPECT_EQ(Assets::list(AssetType::TEXT), (std::vector<std::string>{"notes.txt", "extra:notes.txt"}));
+    // One leading byte-order mark is dropped, whatever the library gives.
+    writeFile(other + "/marked.txt", {0xEF, 0xBB, 0xBF, 'o', 'k', 0xEF, 0xBB, 0xBF});
+    writeFile(other + "/twice.txt", {0xEF, 0xBB, 0xBF, 0xEF, 0xBB, 0xBF, 'x'});
+    extra->add("marked.txt", AssetType::TEXT);
+    extra->add("twice.txt", AssetType::TEXT);
+    extra->rawText = true;
+    EXPECT_EQ(Assets::getText("extra:marked.txt"), "ok\xEF\xBB\xBF");
+    EXPECT_EQ(Assets::getText("extra:twice.txt"), "\xEF\xBB\xBFx");
+    extra->rawText = false;
+    EXPECT_EQ(Assets::getText("extra:marked.txt"), "ok\xEF\xBB\xBF");
+    EXPECT_EQ(Assets::getText("extra:twice.txt"), "\xEF\xBB\xBFx");
 
     // Cached objects are kept by full id, so two libraries' equal paths stay apart.
     writeFile(other + "/pic.png", make<BitmapData>(1, 1)->encodePng());

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
 #include <cmath>
+#include <functional>
 
 #include "platform/sys/FileSystem.h"
 #include "platform/utils/ByteArray.h"
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
+#include "tests/support/Cost.h"
 #include "tests/support/TestDir.h"
 
 using platform::utils::ByteArray;
@@ -86,6 +90,78 @@ TEST(ByteArray, IndexingLengthAndGrowth) {
     b->set_position(b->get_length());
     b->writeBytes(*ByteArray::fromString("xyz"), 1);
     EXPECT_EQ(b->toString(), std::string("\0\0\0yz", 5));
+}
+
+TEST(ByteArray, LengthsBeyondTheMaximumFailAndChangeNothing) {
+    constexpr int32_t max = ByteArray::kMaxLength;
+    auto source = ByteArray::fromString("0123456789");
+    auto target = ByteArray::fromString("abc");
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Case> cases = {
+        {"make", [] { make<ByteArray>(max + 1); }},
+        {"length", [&] { target->set_length(max + 1); }},
+        {"indexed write", [&] { target->set(max, 1); }},
+        {"readBytes far out", [&] { source->readBytes(*target, 2147483000, 10); }},
+        {"readBytes just past", [&] { source->readBytes(*target, max - 4, 5); }},
+        {"write far out", [&] {
+             target->set_position(max);
+             target->writeByte(1);
+         }},
+        {"writeBytes far out", [&] {
+             target->set_position(max - 2);
+             target->writeBytes(*source);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto cost = testsupport::Cost::of([&] { EXPECT_THROW(c.run(), runtime::Error); });
+        EXPECT_TRUE(cost.refusesCheaply(0));
+        EXPECT_EQ(target->toString(), "abc");
+        EXPECT_EQ(source->get_position(), 0);
+        EXPECT_EQ(source->get_length(), 10);
+        target->set_position(0);
+    }
+    // Up to the maximum is fine.
+    source->readBytes(*target, 1000, 4);
+    EXPECT_EQ(target->get_length(), 1004);
+}
+
+// A zlib stream of `megabytes` MB of zeros, built from one repeated flushed block so that it
+// takes no time to make (its checksum is wrong, which matters only at its very end).
+std::vector<uint8_t> zeroBomb(int megabytes) {
+    z_stream zs{};
+    deflateInit(&zs, 9);
+    std::vector<uint8_t> zeros(1 << 20), out, buffer(1 << 16);
+    auto pump = [&](int flush, bool feed) {
+        zs.next_in = feed ? zeros.data() : nullptr;
+        zs.avail_in = feed ? static_cast<uInt>(zeros.size()) : 0;
+        do {
+            zs.next_out = buffer.data();
+            zs.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&zs, flush);
+            out.insert(out.end(), buffer.data(), buffer.data() + buffer.size() - zs.avail_out);
+        } while (zs.avail_out == 0);
+    };
+    pump(Z_FULL_FLUSH, true);
+    std::size_t first = out.size();
+    pump(Z_FULL_FLUSH, true);
+    std::vector<uint8_t> again(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    for (int i = 2; i < megabytes; ++i) out.insert(out.end(), again.begin(), again.end());
+    pump(Z_FINISH, false);
+    deflateEnd(&zs);
+    return out;
+}
+
+TEST(ByteArray, UncompressingPastTheMaximumIsRefusedBeforeItTakesMemory) {
+    auto bomb = ByteArray::fromBytes(zeroBomb(2200));
+    const std::vector<uint8_t> before = bomb->data();
+    auto cost = testsupport::Cost::of([&] { EXPECT_THROW(bomb->uncompress(), runtime::Error); });
+    EXPECT_TRUE(cost.refusesCheaply(before.size()));
+    EXPECT_EQ(bomb->data(), before);
+    EXPECT_GE(bomb->get_length(), 0);
 }
 
 TEST(ByteArray, TextSkipsAByteOrderMark) {
