@@ -40,10 +40,7 @@ std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceN
 OpenAlSoundBackend::~OpenAlSoundBackend() {
     if (!device_) return;
     alcMakeContextCurrent(device_->context);
-    for (auto& [id, voice] : voices_) {
-        alSourceStop(voice.source);
-        alDeleteSources(1, &voice.source);
-    }
+    for (auto& [id, voice] : voices_) release(voice);
     voices_.clear();
     for (auto& [key, uploaded] : buffers_) alDeleteBuffers(1, &uploaded.buffer);
     buffers_.clear();
@@ -106,9 +103,14 @@ void OpenAlSoundBackend::apply(const Voice& voice, const VoiceSettings& settings
     }
 }
 
-uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound, int64_t startFrame,
+uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound, int64_t startFrame, int32_t loops,
                                         const VoiceSettings& settings) {
-    if (!sound || sound->frames() == 0) return 0;
+    if (!sound) return 0;
+    if (sound->frames() == 0 || startFrame >= sound->frames()) {  // nothing to play
+        uint32_t id = nextId_++;
+        voices_.emplace(id, Voice{0, std::move(sound)});
+        return id;
+    }
     alcMakeContextCurrent(device_->context);
     ALuint buffer = bufferFor(sound);
     if (!buffer) return 0;
@@ -117,14 +119,34 @@ uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound
     alGenSources(1, &source);
     if (alGetError() != AL_NO_ERROR) return 0;  // every source is taken
     Voice voice{source, std::move(sound)};
-    alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+    voice.startFrame = std::clamp<int64_t>(startFrame, 0, voice.buffer->frames() - 1);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     apply(voice, settings);
-    int64_t frame = std::clamp<int64_t>(startFrame, 0, voice.buffer->frames() - 1);
-    alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(frame));
+    if (loops <= 0) {
+        alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
+        alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(voice.startFrame));
+    } else {
+        voice.pass = buffer;
+        if (voice.startFrame > 0) {
+            // Every pass starts at the start frame: its part of the buffer is a buffer of its own.
+            const SoundBuffer& b = *voice.buffer;
+            auto from = static_cast<std::size_t>(voice.startFrame) * static_cast<std::size_t>(b.channels());
+            alGenBuffers(1, &voice.pass);
+            alBufferData(voice.pass, b.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16,
+                         b.samples().data() + from,
+                         static_cast<ALsizei>((b.samples().size() - from) * sizeof(int16_t)), b.sampleRate());
+            voice.ownPass = true;
+        }
+        // Half a second queued ahead, and at least two passes, outlasts any pause between polls.
+        double passMs = static_cast<double>(voice.buffer->frames() - voice.startFrame) * 1000.0 /
+                        voice.buffer->sampleRate();
+        voice.queueAhead = static_cast<int>(std::clamp(std::ceil(500.0 / passMs), 2.0, 64.0));
+        voice.passesToQueue = int64_t{loops} + 1;
+        service(voice);
+    }
     alSourcePlay(source);
     if (alGetError() != AL_NO_ERROR) {
-        alDeleteSources(1, &source);
+        release(voice);
         return 0;
     }
     uint32_t id = nextId_++;
@@ -132,19 +154,43 @@ uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound
     return id;
 }
 
+void OpenAlSoundBackend::service(Voice& voice) {
+    if (!voice.pass) return;
+    ALint processed = 0, queued = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+        ALuint done = 0;
+        alSourceUnqueueBuffers(voice.source, 1, &done);
+    }
+    alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+    bool ranDry = queued == 0;
+    for (; queued < voice.queueAhead && voice.passesToQueue > 0; ++queued, --voice.passesToQueue)
+        alSourceQueueBuffers(voice.source, 1, &voice.pass);
+    // Only when the voice was not asked about for longer than its queue lasts.
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    if (ranDry && queued > 0 && state == AL_STOPPED) alSourcePlay(voice.source);
+}
+
+void OpenAlSoundBackend::release(Voice& voice) {
+    if (!voice.source) return;
+    alSourceStop(voice.source);
+    alSourcei(voice.source, AL_BUFFER, 0);
+    alDeleteSources(1, &voice.source);
+    if (voice.ownPass) alDeleteBuffers(1, &voice.pass);
+}
+
 void OpenAlSoundBackend::stopVoice(uint32_t id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     alcMakeContextCurrent(device_->context);
-    alSourceStop(it->second.source);
-    alSourcei(it->second.source, AL_BUFFER, 0);
-    alDeleteSources(1, &it->second.source);
+    release(it->second);
     voices_.erase(it);
 }
 
 void OpenAlSoundBackend::updateVoice(uint32_t id, const VoiceSettings& settings) {
     auto it = voices_.find(id);
-    if (it == voices_.end()) return;
+    if (it == voices_.end() || !it->second.source) return;
     alcMakeContextCurrent(device_->context);
     apply(it->second, settings);
 }
@@ -152,20 +198,25 @@ void OpenAlSoundBackend::updateVoice(uint32_t id, const VoiceSettings& settings)
 double OpenAlSoundBackend::voiceFrame(uint32_t id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return 0.0;
-    alcMakeContextCurrent(device_->context);
-    if (voiceFinished(id)) return static_cast<double>(it->second.buffer->frames());
+    Voice& voice = it->second;
+    if (voiceFinished(id)) return static_cast<double>(voice.buffer->frames());
     ALfloat offset = 0;
-    alGetSourcef(it->second.source, AL_SAMPLE_OFFSET, &offset);
-    return offset;
+    alGetSourcef(voice.source, AL_SAMPLE_OFFSET, &offset);
+    if (!voice.pass) return offset;
+    // The offset counts from the first pass still queued; the source may have moved into the
+    // next one since the last top-up.
+    auto passFrames = static_cast<double>(voice.buffer->frames() - voice.startFrame);
+    return static_cast<double>(voice.startFrame) + std::fmod(static_cast<double>(offset), passFrames);
 }
 
 bool OpenAlSoundBackend::voiceFinished(uint32_t id) {
     auto it = voices_.find(id);
-    if (it == voices_.end()) return true;
+    if (it == voices_.end() || !it->second.source) return true;
     alcMakeContextCurrent(device_->context);
+    service(it->second);
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
-    return state == AL_STOPPED;
+    return state == AL_STOPPED && it->second.passesToQueue == 0;
 }
 
 }  // namespace platform::media

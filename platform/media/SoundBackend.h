@@ -10,7 +10,8 @@
 namespace platform::media {
 
 // The audio output behind Sound and SoundChannel: voices that play a decoded buffer from a
-// start frame with a volume, a pan and a playback rate. Main thread only.
+// start frame with a volume, a pan and a playback rate, and loop it without a gap. Main thread
+// only.
 class SoundBackend {
 public:
     struct VoiceSettings {
@@ -23,15 +24,17 @@ public:
     virtual ~SoundBackend() = default;
 
     virtual std::string name() const = 0;
-    // Starts a voice at `startFrame` (within the buffer); 0 when no voice is free.
-    virtual uint32_t startVoice(std::shared_ptr<const SoundBuffer> buffer, int64_t startFrame,
+    // Starts a voice at `startFrame` (within the buffer) that plays to the end and then `loops`
+    // more times from `startFrame`, each pass following the last without a gap; 0 when no
+    // voice is free. A buffer without frames gives a voice that has finished at once.
+    virtual uint32_t startVoice(std::shared_ptr<const SoundBuffer> buffer, int64_t startFrame, int32_t loops,
                                 const VoiceSettings& settings) = 0;
     // Silences and forgets a voice; unknown ids are ignored.
     virtual void stopVoice(uint32_t voice) = 0;
     virtual void updateVoice(uint32_t voice, const VoiceSettings& settings) = 0;
-    // The play position in frames of the buffer.
+    // The play position in frames of the buffer, within the current pass.
     virtual double voiceFrame(uint32_t voice) = 0;
-    // Whether the voice has played to the end of its buffer.
+    // Whether the voice has played its last pass to the end of its buffer.
     virtual bool voiceFinished(uint32_t voice) = 0;
 
     // The back end in use, made on first use: OpenAL on the default device, or, when there is

@@ -36,8 +36,7 @@ Ref<SoundChannel> SoundChannel::start(std::shared_ptr<const SoundBuffer> buffer,
     }
     double frame = std::isfinite(startMs) ? startMs * buffer->sampleRate() / 1000.0 : 0.0;
     channel->startFrame_ = static_cast<int64_t>(std::clamp(frame, 0.0, static_cast<double>(buffer->frames())));
-    channel->loopsLeft_ = std::max(loops, 0);
-    channel->voice_ = backend->startVoice(buffer, channel->startFrame_, channel->settings());
+    channel->voice_ = backend->startVoice(buffer, channel->startFrame_, std::max(loops, 0), channel->settings());
     if (!channel->voice_) return nullptr;
     channel->backend_ = std::move(backend);
     channel->buffer_ = std::move(buffer);
@@ -100,12 +99,6 @@ double SoundChannel::get_rightPeak() { return peak(1); }
 
 void SoundChannel::checkCompletion() {
     if (!playing_ || !backend_->voiceFinished(voice_)) return;
-    if (loopsLeft_ > 0) {
-        --loopsLeft_;
-        backend_->stopVoice(voice_);
-        voice_ = backend_->startVoice(buffer_, startFrame_, settings());
-        if (voice_) return;
-    }
     endPosition_ = buffer_->lengthMs();
     auto self = selfAs<SoundChannel>();  // listeners may drop the last other reference
     release();

@@ -11,9 +11,10 @@
 namespace platform::media {
 
 // One playing instance of a sound, made by Sound::play. It plays on while it is not stopped,
-// held by the completion check, even when nothing else keeps it. When it reaches the end of
-// its last loop the completion check (SoundCompletion::poll, run by the loop on the main
-// thread) dispatches "soundComplete" once.
+// held by the completion check, even when nothing else keeps it. Its loops are played by the
+// back end, one after another without a gap. When it reaches the end of its last loop the
+// completion check (SoundCompletion::poll, run by the loop on the main thread) dispatches
+// "soundComplete" once.
 class SoundChannel : public events::EventDispatcher {
     RUNTIME_CLASS(SoundChannel)
 public:
@@ -41,8 +42,8 @@ public:
 
     bool playing() const { return playing_; }
 
-    // The completion check of one channel: a finished pass starts the next loop, or ends the
-    // channel and dispatches "soundComplete".
+    // The completion check of one channel: once the back end has played the last loop, ends
+    // the channel and dispatches "soundComplete".
     void checkCompletion();
 
 private:
@@ -54,7 +55,6 @@ private:
     std::shared_ptr<const SoundBuffer> buffer_;
     uint32_t voice_ = 0;
     int64_t startFrame_ = 0;
-    int32_t loopsLeft_ = 0;
     double volume_ = 1;
     double pan_ = 0;
     double pitch_ = 1;

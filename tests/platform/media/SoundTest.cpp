@@ -225,6 +225,25 @@ TEST_F(SoundTest, LoopsRestartAtTheStartTime) {
     EXPECT_EQ(*completions, 1);
 }
 
+TEST_F(SoundTest, LoopsFollowOneAnotherWithoutWaitingForThePoll) {
+    auto channel = wav({0.5}, 1000)->play(600, 2);  // three passes of 400 ms
+    int* completions = countCompletions(channel);
+    now = 500;  // the first loop began 100 ms ago, whenever the poll runs
+    EXPECT_DOUBLE_EQ(channel->get_position(), 700.0);
+    SoundCompletion::poll();
+    EXPECT_DOUBLE_EQ(channel->get_position(), 700.0);
+    channel->set_pitch(2);
+    now = 700;  // 400 frames more at twice the speed: into the last pass
+    EXPECT_DOUBLE_EQ(channel->get_position(), 700.0);
+    now = 849;
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 0);
+    now = 900;
+    SoundCompletion::poll();
+    EXPECT_EQ(*completions, 1);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 1000.0);
+}
+
 TEST_F(SoundTest, VolumePanAndPeaks) {
     auto stereo = wav({0.5, -0.25}, 1000);
     auto channel = stereo->play(0, 0, make<SoundTransform>(0.5, 0.0));
@@ -288,6 +307,66 @@ TEST(SoundBackend, WithoutADeviceSoundsKeepTimeSilently) {
     now = 1000;
     SoundCompletion::poll();
     EXPECT_TRUE(done);
+    SoundCompletion::reset();
+    SoundBackend::reset();
+}
+
+// The back ends to compare: the fake on a clock of its own, and OpenAL's null device when it
+// opens.
+std::vector<std::shared_ptr<SoundBackend>> backendsToCompare(double& now) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    std::vector<std::shared_ptr<SoundBackend>> backends = {std::make_shared<FakeSoundBackend>([&now] { return now; })};
+    if (auto openal = OpenAlSoundBackend::open()) backends.push_back(openal);
+    return backends;
+}
+
+TEST(SoundBackend, ASoundWithoutFramesCompletesAtOnceOnEveryBackEnd) {
+    double now = 0;
+    auto empty = SoundBuffer::fromSamples(1, 44100, {});
+    for (const auto& backend : backendsToCompare(now)) {
+        SCOPED_TRACE(backend->name());
+        SoundBackend::install(backend);
+        for (int32_t loops : {0, 3}) {
+            auto channel = SoundChannel::start(empty, 0, loops, nullptr);
+            ASSERT_TRUE(channel);
+            EXPECT_DOUBLE_EQ(channel->get_position(), 0.0);
+            int done = 0;
+            channel->addEventListener("soundComplete", [&](platform::events::Event&) { ++done; });
+            SoundCompletion::poll();
+            EXPECT_EQ(done, 1);
+            EXPECT_FALSE(channel->playing());
+        }
+        SoundCompletion::reset();
+        SoundBackend::reset();
+    }
+}
+
+TEST(SoundBackend, OpenAlLoopsWithoutWaitingForThePoll) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    auto openal = OpenAlSoundBackend::open();
+    if (!openal) GTEST_SKIP() << "OpenAL's null device is not available";
+    SoundBackend::install(openal);
+    // Twenty passes of 5 ms, asked about only every 50 ms: restarting each pass from the poll
+    // would take a second.
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 441; ++i) tone.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.06)));
+    auto sound = SoundBuffer::fromSamples(1, 44100, tone);  // 10 ms
+    auto channel = SoundChannel::start(sound, 5, 19, nullptr);
+    ASSERT_TRUE(channel);
+    int completed = 0;
+    channel->addEventListener("soundComplete", [&](platform::events::Event&) { ++completed; });
+    auto start = std::chrono::steady_clock::now();
+    while (completed == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        double position = channel->get_position();
+        EXPECT_GE(position, 4.99);
+        EXPECT_LE(position, 10.0);
+        SoundCompletion::poll();
+    }
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(completed, 1);
+    EXPECT_GE(took, std::chrono::milliseconds(90));
+    EXPECT_LT(took, std::chrono::milliseconds(600));
     SoundCompletion::reset();
     SoundBackend::reset();
 }
