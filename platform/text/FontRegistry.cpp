@@ -7,6 +7,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "runtime/Resources.h"
 #include "runtime/Str.h"
 
 namespace platform::text {
@@ -14,7 +15,6 @@ namespace platform::text {
 namespace {
 
 constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
-constexpr const char* kDefaultFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 // Files of a system family, by FontStyle.
 struct SystemFamily {
@@ -38,7 +38,7 @@ struct State {
     std::map<std::string, Variants> families;
     std::map<std::string, FontRegistry::Bytes> files;  // read once, null when unreadable
     std::map<std::tuple<const void*, int32_t, bool, bool>, std::shared_ptr<GlyphFont>> faces;
-    std::string fallbackPath = kDefaultFallback;
+    FontRegistry::Bytes fallback;  // the embedded block, taken on first use
 };
 
 State& state() {
@@ -132,7 +132,13 @@ std::shared_ptr<GlyphFont> FontRegistry::face(const std::string& family, int32_t
 }
 
 std::shared_ptr<GlyphFont> FontRegistry::fallback(int32_t pixelSize, bool bold, bool italic) {
-    return sized({cachedFile(state().fallbackPath), bold, italic}, pixelSize);
+    Bytes& bytes = state().fallback;
+    if (!bytes) {
+        auto block = runtime::Resources::find(kFallbackBlock);
+        if (block.empty()) return nullptr;
+        bytes = std::make_shared<const std::vector<uint8_t>>(block.begin(), block.end());
+    }
+    return sized({bytes, bold, italic}, pixelSize);
 }
 
 FontRegistry::Bytes FontRegistry::readFile(const std::string& path) {
@@ -157,12 +163,6 @@ std::string FontRegistry::fullName(const GlyphFont::FaceInfo& info) {
     if (info.family.empty()) return extra;
     return extra.empty() ? info.family : info.family + " " + extra;
 }
-
-void FontRegistry::setFallbackPath(const std::string& path) {
-    state().fallbackPath = path;
-}
-
-const std::string& FontRegistry::fallbackPath() { return state().fallbackPath; }
 
 void FontRegistry::reset() { state() = State{}; }
 

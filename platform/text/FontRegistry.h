@@ -13,10 +13,13 @@ namespace platform::text {
 // The fonts text fields reach by family name: the registered ones (embedded fonts, font files
 // of the assets), then the system's own (the DejaVu families, also under the generic names
 // "_sans", "_serif" and "_typewriter", and font files named by their path), and the fallback
-// for every other name and for glyphs a font lacks. Sized faces are opened once and shared.
+// for every other name and for glyphs a font lacks: the embedded "Debug Sans" (the byte block
+// kFallbackBlock of runtime::Resources), so text draws the same wherever the program runs.
+// Sized faces are opened once and shared.
 class FontRegistry {
 public:
     using Bytes = GlyphFont::Bytes;
+    static constexpr const char* kFallbackBlock = "voruda/fonts/debugsans.ttf";
 
     // Registers bytes as the given style of family, replacing what that family had in that
     // style. False (and nothing registered) when the bytes are not a readable font.
@@ -31,7 +34,8 @@ public:
     // the fallback can be read.
     static std::shared_ptr<GlyphFont> face(const std::string& family, int32_t pixelSize,
                                            bool bold, bool italic);
-    // The face for glyphs the chosen one lacks (DejaVu Sans), or null when it cannot be read.
+    // The face for glyphs the chosen one lacks (Debug Sans), or null when its block is not
+    // embedded or cannot be read.
     static std::shared_ptr<GlyphFont> fallback(int32_t pixelSize, bool bold, bool italic);
 
     // The whole content of a file, or null when it cannot be read (or is empty).
@@ -41,9 +45,7 @@ public:
     // "DejaVu Sans").
     static std::string fullName(const GlyphFont::FaceInfo& info);
 
-    static void setFallbackPath(const std::string& path);
-    static const std::string& fallbackPath();
-    // Forgets registrations and opened faces; the fallback path returns to its default.
+    // Forgets registrations and opened faces.
     static void reset();
 };
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontRegistry.h"
@@ -91,6 +92,7 @@ protected:
         mono_ = fileBytes("DejaVuSansMono.ttf");
         ASSERT_FALSE(mono_.empty()) << "fonts-dejavu-core is needed";
         runtime::Resources::add(EmbeddedMono::resourceName, mono_.data(), mono_.size());
+        assets::registerEmbeddedResources();  // the fallback font
     }
     void TearDown() override {
         Font::reset();
@@ -172,6 +174,16 @@ TEST_F(FontTest, BoldUsesTheRegisteredVariantElseSynthesises) {
     auto regular = field("Plain Face", "iW", false);
     EXPECT_EQ(synthetic->get_textWidth(), field("Plain Face", "WW", true)->get_textWidth());
     EXPECT_GT(ink(*synthetic), ink(*regular));
+}
+
+TEST_F(FontTest, TheFallbackIsTheEmbeddedDebugSans) {
+    auto fallback = FontRegistry::fallback(12, false, false);
+    ASSERT_TRUE(fallback);
+    EXPECT_TRUE(fallback->hasGlyph(0x05D0));
+    // Without the block there is no fallback, whatever fonts the system has.
+    runtime::Resources::reset();
+    Font::reset();
+    EXPECT_EQ(FontRegistry::fallback(12, false, false), nullptr);
 }
 
 TEST_F(FontTest, MissingGlyphsAreDrawnFromTheFallback) {

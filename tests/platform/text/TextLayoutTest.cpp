@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/text/CharFormat.h"
 #include "platform/text/Font.h"
 #include "platform/text/GlyphFont.h"
@@ -55,6 +56,7 @@ Laid lay(const std::u32string& text, const CharFormat& f, double width, bool wra
 
 class TextLayoutTest : public ::testing::Test {
 protected:
+    void SetUp() override { assets::registerEmbeddedResources(); }  // the fallback font
     void TearDown() override { Font::reset(); }
 };
 
@@ -197,8 +199,8 @@ TEST_F(TextLayoutTest, KerningAndPassword) {
 }
 
 TEST_F(TextLayoutTest, MissingGlyphsComeFromTheFallback) {
-    // DejaVu Sans Mono has no Hebrew; DejaVu Sans (the fallback) has. Neither has Thai, which
-    // shows as U+FFFD.
+    // DejaVu Sans Mono has no Hebrew; the embedded Debug Sans (the fallback) has. Neither has
+    // Thai, which shows as U+FFFD.
     Laid l = lay(U"a\u05D0\u0E01", mono(), 100, false);
     const auto& g = l.layout.glyphs();
     ASSERT_EQ(g.size(), 3u);
