@@ -19,7 +19,7 @@ namespace {
 // time, and every step granted to it is taken from the budget. Generous for real patterns,
 // small enough that runaway backtracking fails within milliseconds however long the text.
 constexpr uint32_t kProbeSteps = 64;
-constexpr uint64_t kSearchBudget = 1'000'000;
+constexpr uint64_t kSearchBudget = 250'000;
 constexpr uint32_t kDepthLimit = 250'000;
 constexpr uint32_t kHeapLimitKiB = 64 * 1024;
 

@@ -16,7 +16,7 @@ struct SerialLimits {
     std::size_t maxCopiedStringBytes = std::size_t{1} << 26;
     // Values one text produces (every value written or read, nested ones included; the nulls of
     // runs are counted by maxNullRun instead).
-    std::size_t maxValues = std::size_t{1} << 19;
+    std::size_t maxValues = std::size_t{1} << 18;
 };
 
 }  // namespace runtime

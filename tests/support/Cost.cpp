@@ -1,7 +1,8 @@
 #include "tests/support/Cost.h"
 
+#include <time.h>
+
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -48,6 +49,12 @@ bool hooksInstalled() {
 }
 #endif
 
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 Cost Cost::of(const std::function<void()>& run) {
@@ -58,9 +65,9 @@ Cost Cost::of(const std::function<void()>& run) {
     peak = 0;
     watching = watched;
 #endif
-    auto start = std::chrono::steady_clock::now();
+    double start = threadSeconds();
     run();
-    cost.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cost.seconds = threadSeconds() - start;
 #ifdef TESTSUPPORT_WATCH_HEAP
     watching = false;
     if (watched) cost.peakBytes = static_cast<std::size_t>(peak.load());

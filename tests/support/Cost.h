@@ -8,8 +8,9 @@
 
 namespace testsupport {
 
-// What running a piece of code cost: its wall time and, under AddressSanitizer, the most heap
-// memory it held at once beyond what was held when it began.
+// What running a piece of code cost: the processor time of the calling thread (not wall time,
+// so a busy machine does not make it fail) and, under AddressSanitizer, the most heap memory it
+// held at once beyond what was held when it began.
 struct Cost {
     double seconds = 0;
     std::optional<std::size_t> peakBytes;  // nothing when the heap cannot be watched

@@ -87,8 +87,12 @@ TEST_F(VorSaveTest, BindFlushAndRebindRoundTrip) {
     EXPECT_EQ(other->data->get("volume"), Value(0.4));
     EXPECT_EQ(other->data->get("mute"), Value(true));
 
-    // Rebinding drops what was set and not flushed.
+    // Two slots of one name share the one live store.
+    EXPECT_EQ(other->data, save->data);
+
+    // Rebinding drops what was set and not flushed, once no other slot holds the store.
     save->data->set("volume", Value(0.9));
+    other->destroy();
     ASSERT_TRUE(save->bind("voruda"));
     EXPECT_EQ(save->data->get("volume"), Value(0.4));
 }
