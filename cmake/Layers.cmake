@@ -1,25 +1,47 @@
+# Unity builds (scripts/test turns them on): each source folder of a layer library compiles as
+# one translation unit, which saves most of the time spent on the headers and templates its
+# files share. Names local to a .cpp must then be unique within its folder (see
+# docs/architecture.md).
+option(VORUDA_UNITY "Compile each source folder of a layer library as one unit" OFF)
+
 # One static library per layer folder. Sources are found by glob (re-checked at build time), so
 # adding a class is adding its two files. Headers are included by path from the project root:
 #   #include "runtime/Value.h"
+# DEPS are layers (and libraries) whose headers the layer's own headers use; PRIVATE_DEPS are
+# back-end libraries only its .cpp files include, so the layers above never see their headers
+# (a static library still hands them on to the final link).
 function(voruda_layer name dir)
-  cmake_parse_arguments(L "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   foreach(ex IN LISTS L_EXCLUDE)
     list(FILTER sources EXCLUDE REGEX "${CMAKE_SOURCE_DIR}/${ex}/")
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(VORUDA_UNITY)
+      # One translation unit per source folder, so which files share one changes only when
+      # that folder gains or loses a file.
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+      foreach(source IN LISTS sources)
+        get_filename_component(folder ${source} DIRECTORY)
+        file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
+        string(MAKE_C_IDENTIFIER "${folder}" group)
+        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
+      endforeach()
+    endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} PUBLIC ${L_DEPS})
+    target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   else()
     # A layer without sources yet: headers only.
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${name} INTERFACE ${L_DEPS})
+    target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
   endif()
 endfunction()
 
-# One test executable per layer; each test case is registered with CTest.
+# One test executable per layer; each test case is registered with CTest. GoogleTest, GoogleMock
+# and the standard headers most tests use are compiled once per executable (a precompiled
+# header, force-included into every test source), which is most of a test file's compile time.
 function(voruda_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -31,6 +53,9 @@ function(voruda_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest_main GTest::gmock)
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm>
+                            <cstdint> <functional> <map> <memory> <optional> <string>
+                            <string_view> <unordered_map> <utility> <vector>)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES TIMEOUT 300)
 endfunction()

@@ -21,21 +21,21 @@ namespace platform {
 
 namespace {
 
-struct Statics {
+struct LibStatics {
     Lib::Package package;
     runtime::Ref<display::Sprite> current;
     Lib::Opener opener;
     std::vector<pid_t> children;
 };
 
-Statics& statics() {
-    static Statics s;
+LibStatics& libStatics() {
+    static LibStatics s;
     return s;
 }
 
 // Collects openers that have finished, so none is left a zombie.
 void reapChildren() {
-    auto& children = statics().children;
+    auto& children = libStatics().children;
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
                    children.end());
@@ -47,7 +47,7 @@ bool spawnOpener(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     pid_t pid = 0;
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-    statics().children.push_back(pid);
+    libStatics().children.push_back(pid);
     return true;
 }
 
@@ -55,17 +55,17 @@ bool spawnOpener(const std::vector<std::string>& arguments) {
 
 void Lib::setPackage(const std::string& company, const std::string& file, const std::string& packageName,
                      const std::string& version) {
-    statics().package = {company, file, packageName, version};
+    libStatics().package = {company, file, packageName, version};
 }
 
-const Lib::Package& Lib::package() { return statics().package; }
+const Lib::Package& Lib::package() { return libStatics().package; }
 
-runtime::Ref<display::Sprite> Lib::get_current() { return statics().current; }
+runtime::Ref<display::Sprite> Lib::get_current() { return libStatics().current; }
 
 void Lib::attach(const runtime::Ref<display::Stage>& stage) {
     auto root = runtime::make<display::Sprite>();
     if (stage) stage->addChild(root);
-    statics().current = root;
+    libStatics().current = root;
 }
 
 void Lib::create(const std::function<void()>& ready, int32_t width, int32_t height, double frameRate,
@@ -88,8 +88,8 @@ void Lib::create(const std::function<void()>& ready, int32_t width, int32_t heig
         int32_t hook;
         ~Cleanup() {
             Loop::removePollHook(hook);
-            if (auto root = statics().current) root->removeAllEventListeners();
-            statics().current = nullptr;
+            if (auto root = libStatics().current) root->removeAllEventListeners();
+            libStatics().current = nullptr;
         }
     } cleanup{reaper};
     if (ready) ready();
@@ -115,14 +115,14 @@ bool Lib::getURL(const net::URLRequest& request, const std::string&) {
     reapChildren();
     if (!isOpenableAddress(request.url)) return false;
     std::vector<std::string> arguments{"xdg-open", request.url};
-    auto& opener = statics().opener;
+    auto& opener = libStatics().opener;
     return opener ? opener(arguments) : spawnOpener(arguments);
 }
 
-void Lib::setOpener(Opener opener) { statics().opener = std::move(opener); }
+void Lib::setOpener(Opener opener) { libStatics().opener = std::move(opener); }
 
 void Lib::reset() {
-    auto& s = statics();
+    auto& s = libStatics();
     s.package = {};
     s.current = nullptr;
     s.opener = nullptr;

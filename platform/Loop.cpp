@@ -16,14 +16,14 @@ struct HookEntry {
     Loop::Hook hook;
 };
 
-struct Statics {
+struct LoopStatics {
     std::vector<HookEntry> hooks;
     int32_t nextId = 1;
     Loop::Clock clock;
 };
 
-Statics& statics() {
-    static Statics s;
+LoopStatics& loopStatics() {
+    static LoopStatics s;
     return s;
 }
 
@@ -64,14 +64,14 @@ bool Loop::poll() {
 }
 
 int32_t Loop::addPollHook(Hook hook) {
-    auto& s = statics();
+    auto& s = loopStatics();
     int32_t id = s.nextId++;
     s.hooks.push_back({id, std::move(hook)});
     return id;
 }
 
 void Loop::removePollHook(int32_t id) {
-    auto& hooks = statics().hooks;
+    auto& hooks = loopStatics().hooks;
     hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const HookEntry& e) { return e.id == id; }),
                 hooks.end());
 }
@@ -79,9 +79,9 @@ void Loop::removePollHook(int32_t id) {
 void Loop::runPollHooks() {
     // A snapshot: hooks added now run from the next pass; removed ones are skipped.
     std::vector<int32_t> ids;
-    for (const auto& e : statics().hooks) ids.push_back(e.id);
+    for (const auto& e : loopStatics().hooks) ids.push_back(e.id);
     for (int32_t id : ids) {
-        auto& hooks = statics().hooks;
+        auto& hooks = loopStatics().hooks;
         auto it = std::find_if(hooks.begin(), hooks.end(), [id](const HookEntry& e) { return e.id == id; });
         if (it == hooks.end()) continue;
         Hook hook = it->hook;
@@ -90,14 +90,14 @@ void Loop::runPollHooks() {
 }
 
 double Loop::now() {
-    auto& clock = statics().clock;
+    auto& clock = loopStatics().clock;
     return clock ? clock() : steadyMilliseconds();
 }
 
-void Loop::setClock(Clock clock) { statics().clock = std::move(clock); }
+void Loop::setClock(Clock clock) { loopStatics().clock = std::move(clock); }
 
 void Loop::reset() {
-    auto& s = statics();
+    auto& s = loopStatics();
     s.hooks.clear();
     s.clock = nullptr;
 }

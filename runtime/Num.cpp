@@ -10,7 +10,7 @@ namespace {
 
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-int hexDigit(char c) {
+int hexDigitOf(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -56,7 +56,7 @@ std::optional<int32_t> Num::parseInt(std::string_view text) {
     bool any = false;
     if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
         i += 2;
-        for (int d; i < text.size() && (d = hexDigit(text[i])) >= 0; ++i) {
+        for (int d; i < text.size() && (d = hexDigitOf(text[i])) >= 0; ++i) {
             acc = acc * 16u + static_cast<uint32_t>(d);
             any = true;
         }

@@ -1,5 +1,7 @@
 #include "runtime/Xml.h"
 
+#include <pugixml.hpp>
+
 #include "runtime/XmlError.h"
 
 namespace runtime {
@@ -55,6 +57,10 @@ std::string parseErrorText(std::string_view text, const pugi::xml_parse_result& 
 // document node, which stands for one of our documents. A parsed text fills one holder;
 // detaching a node moves it into a new holder of the same pugixml document, which is why
 // nodes are never freed while handles may still name them.
+Xml::Xml(Store store, pugi::xml_node node) : store_(std::move(store)), root_(node.internal_object()) {}
+
+pugi::xml_node Xml::node() const { return pugi::xml_node(root_); }
+
 Xml::Store Xml::newStore(pugi::xml_node& holder) {
     auto store = std::make_shared<pugi::xml_document>();
     holder = store->append_child(pugi::node_element);
@@ -88,21 +94,21 @@ Xml Xml::createElement(std::string_view name) {
 
 Xml Xml::createPCData(std::string_view text) {
     Xml doc = createDocument();
-    Xml node(doc.store_, doc.node_.append_child(pugi::node_pcdata));
+    Xml node(doc.store_, doc.node().append_child(pugi::node_pcdata));
     node.setNodeValue(text);
     return node;
 }
 
 Xml Xml::createCData(std::string_view text) {
     Xml doc = createDocument();
-    Xml node(doc.store_, doc.node_.append_child(pugi::node_cdata));
+    Xml node(doc.store_, doc.node().append_child(pugi::node_cdata));
     node.setNodeValue(text);
     return node;
 }
 
 Xml Xml::createComment(std::string_view text) {
     Xml doc = createDocument();
-    Xml node(doc.store_, doc.node_.append_child(pugi::node_comment));
+    Xml node(doc.store_, doc.node().append_child(pugi::node_comment));
     node.setNodeValue(text);
     return node;
 }
@@ -135,12 +141,12 @@ void Xml::require() const {
 }
 
 bool Xml::isHolder() const {
-    return node_.type() == pugi::node_element && node_.parent().type() == pugi::node_document;
+    return node().type() == pugi::node_element && node().parent().type() == pugi::node_document;
 }
 
 Xml::Kind Xml::kind() const {
     require();
-    switch (node_.type()) {
+    switch (node().type()) {
         case pugi::node_element: return isHolder() ? Kind::Document : Kind::Element;
         case pugi::node_pcdata: return Kind::PCData;
         case pugi::node_cdata: return Kind::CData;
@@ -166,13 +172,13 @@ void Xml::requireContainer() const {
 
 std::string Xml::nodeName() const {
     requireElement();
-    return node_.name();
+    return node().name();
 }
 
 void Xml::setNodeName(std::string_view name) {
     requireElement();
     checkName(name);
-    node_.set_name(std::string(name).c_str());
+    node().set_name(std::string(name).c_str());
 }
 
 std::string Xml::nodeValue() const {
@@ -180,7 +186,7 @@ std::string Xml::nodeValue() const {
     if (k == Kind::Element || k == Kind::Document)
         throw XmlError(std::string("Bad node type, expected a text or comment node but found ") +
                        kindName(k));
-    return node_.value();
+    return node().value();
 }
 
 void Xml::setNodeValue(std::string_view text) {
@@ -206,20 +212,20 @@ void Xml::setNodeValue(std::string_view text) {
             if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
         }
     }
-    node_.set_value(value.c_str(), value.size());
+    node().set_value(value.c_str(), value.size());
 }
 
 Xml Xml::parent() const {
     require();
     if (isHolder()) return Xml();
-    return Xml(store_, node_.parent());
+    return Xml(store_, node().parent());
 }
 
 int32_t Xml::childIndex() const {
     require();
     if (isHolder()) return -1;
     int32_t index = 0;
-    for (pugi::xml_node c = node_.parent().first_child(); c && c != node_; c = c.next_sibling())
+    for (pugi::xml_node c = node().parent().first_child(); c && c != node(); c = c.next_sibling())
         ++index;
     return index;
 }
@@ -227,14 +233,14 @@ int32_t Xml::childIndex() const {
 std::vector<Xml> Xml::children() const {
     requireContainer();
     std::vector<Xml> out;
-    for (pugi::xml_node c : node_.children()) out.push_back(Xml(store_, c));
+    for (pugi::xml_node c : node().children()) out.push_back(Xml(store_, c));
     return out;
 }
 
 std::vector<Xml> Xml::elements() const {
     requireContainer();
     std::vector<Xml> out;
-    for (pugi::xml_node c : node_.children())
+    for (pugi::xml_node c : node().children())
         if (c.type() == pugi::node_element) out.push_back(Xml(store_, c));
     return out;
 }
@@ -242,40 +248,40 @@ std::vector<Xml> Xml::elements() const {
 std::vector<Xml> Xml::elementsNamed(std::string_view name) const {
     requireContainer();
     std::vector<Xml> out;
-    for (pugi::xml_node c : node_.children())
+    for (pugi::xml_node c : node().children())
         if (c.type() == pugi::node_element && name == c.name()) out.push_back(Xml(store_, c));
     return out;
 }
 
 Xml Xml::firstChild() const {
     requireContainer();
-    pugi::xml_node c = node_.first_child();
+    pugi::xml_node c = node().first_child();
     return c ? Xml(store_, c) : Xml();
 }
 
 Xml Xml::firstElement() const {
     requireContainer();
-    for (pugi::xml_node c : node_.children())
+    for (pugi::xml_node c : node().children())
         if (c.type() == pugi::node_element) return Xml(store_, c);
     return Xml();
 }
 
 Xml Xml::firstElementNamed(std::string_view name) const {
     requireContainer();
-    for (pugi::xml_node c : node_.children())
+    for (pugi::xml_node c : node().children())
         if (c.type() == pugi::node_element && name == c.name()) return Xml(store_, c);
     return Xml();
 }
 
 bool Xml::hasChildren() const {
     requireContainer();
-    return static_cast<bool>(node_.first_child());
+    return static_cast<bool>(node().first_child());
 }
 
 std::optional<std::string> Xml::get(std::string_view name) const {
     requireElement();
     if (name.find('\0') != std::string_view::npos) return std::nullopt;
-    pugi::xml_attribute a = node_.attribute(std::string(name).c_str());
+    pugi::xml_attribute a = node().attribute(std::string(name).c_str());
     if (!a) return std::nullopt;
     return std::string(a.value());
 }
@@ -287,21 +293,21 @@ void Xml::set(std::string_view name, std::string_view value) {
     checkName(name);
     checkText(value);
     std::string key(name);
-    pugi::xml_attribute a = node_.attribute(key.c_str());
-    if (!a) a = node_.append_attribute(key.c_str());
+    pugi::xml_attribute a = node().attribute(key.c_str());
+    if (!a) a = node().append_attribute(key.c_str());
     a.set_value(value.data(), value.size());
 }
 
 bool Xml::remove(std::string_view name) {
     requireElement();
     if (name.find('\0') != std::string_view::npos) return false;
-    return node_.remove_attribute(std::string(name).c_str());
+    return node().remove_attribute(std::string(name).c_str());
 }
 
 std::vector<std::string> Xml::attributes() const {
     requireElement();
     std::vector<std::string> out;
-    for (pugi::xml_attribute a : node_.attributes()) out.emplace_back(a.name());
+    for (pugi::xml_attribute a : node().attributes()) out.emplace_back(a.name());
     return out;
 }
 
@@ -313,25 +319,25 @@ Xml Xml::insertChild(const Xml& child, int32_t index) {
         throw XmlError("Bad node type, a Document cannot be added as a child");
     bool sameTree = store_ == child.store_;
     if (sameTree) {
-        for (pugi::xml_node n = node_; n; n = n.parent())
-            if (n == child.node_)
+        for (pugi::xml_node n = node(); n; n = n.parent())
+            if (n == child.node())
                 throw XmlError("Cannot add an XML node to itself or to one of its descendants");
     }
     // The index counts the children as they stand once child has left its old place.
-    pugi::xml_node before = node_.first_child();
-    if (before == child.node_) before = before.next_sibling();
+    pugi::xml_node before = node().first_child();
+    if (before == child.node()) before = before.next_sibling();
     for (int32_t i = 0; before && i < index; ++i) {
         before = before.next_sibling();
-        if (before == child.node_) before = before.next_sibling();
+        if (before == child.node()) before = before.next_sibling();
     }
     if (sameTree) {
-        pugi::xml_node moved = before ? node_.insert_move_before(child.node_, before)
-                                      : node_.append_move(child.node_);
+        pugi::xml_node moved = before ? node().insert_move_before(child.node(), before)
+                                      : node().append_move(child.node());
         if (!moved) throw XmlError("Cannot add this XML node here");
         return Xml(store_, moved);
     }
-    pugi::xml_node copied = before ? node_.insert_copy_before(child.node_, before)
-                                   : node_.append_copy(child.node_);
+    pugi::xml_node copied = before ? node().insert_copy_before(child.node(), before)
+                                   : node().append_copy(child.node());
     if (!copied) throw XmlError("Cannot add this XML node here");
     Xml original = child;
     original.detach();
@@ -340,21 +346,21 @@ Xml Xml::insertChild(const Xml& child, int32_t index) {
 
 bool Xml::removeChild(const Xml& child) {
     requireContainer();
-    if (child.isNull() || child.store_ != store_ || child.node_.parent() != node_) return false;
+    if (child.isNull() || child.store_ != store_ || child.node().parent() != node()) return false;
     pugi::xml_node holder = store_->append_child(pugi::node_element);
-    holder.append_move(child.node_);
+    holder.append_move(child.node());
     return true;
 }
 
 void Xml::detach() {
     require();
     if (isHolder()) return;
-    pugi::xml_node p = node_.parent();
+    pugi::xml_node p = node().parent();
     bool aloneInDocument = p.parent().type() == pugi::node_document &&
-                           p.first_child() == node_ && p.last_child() == node_;
+                           p.first_child() == node() && p.last_child() == node();
     if (aloneInDocument) return;
     pugi::xml_node holder = store_->append_child(pugi::node_element);
-    holder.append_move(node_);
+    holder.append_move(node());
 }
 
 Xml Xml::copy() const {
@@ -362,10 +368,10 @@ Xml Xml::copy() const {
     pugi::xml_node holder;
     Store store = newStore(holder);
     if (isHolder()) {
-        for (pugi::xml_node c : node_.children()) holder.append_copy(c);
+        for (pugi::xml_node c : node().children()) holder.append_copy(c);
         return Xml(store, holder);
     }
-    return Xml(store, holder.append_copy(node_));
+    return Xml(store, holder.append_copy(node()));
 }
 
 std::string Xml::toString(bool pretty) const {
@@ -373,10 +379,10 @@ std::string Xml::toString(bool pretty) const {
     StringWriter writer;
     unsigned flags = pretty ? pugi::format_indent : pugi::format_raw;
     if (isHolder()) {
-        for (pugi::xml_node c : node_.children())
+        for (pugi::xml_node c : node().children())
             c.print(writer, "\t", flags, pugi::encoding_utf8, 0);
     } else {
-        node_.print(writer, "\t", flags, pugi::encoding_utf8, 0);
+        node().print(writer, "\t", flags, pugi::encoding_utf8, 0);
     }
     return writer.out;
 }

@@ -7,7 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include <pugixml.hpp>
+namespace pugi {
+class xml_document;
+class xml_node;
+struct xml_node_struct;
+}  // namespace pugi
 
 namespace runtime {
 
@@ -42,7 +46,7 @@ public:
 
     static const char* kindName(Kind kind);
 
-    bool isNull() const { return !node_; }
+    bool isNull() const { return !root_; }
     explicit operator bool() const { return !isNull(); }
 
     Kind kind() const;
@@ -100,12 +104,13 @@ public:
     std::string toString(bool pretty = false) const;
 
     // Identity: the same node of the same tree.
-    friend bool operator==(const Xml& a, const Xml& b) { return a.node_ == b.node_; }
+    friend bool operator==(const Xml& a, const Xml& b) { return a.root_ == b.root_; }
 
 private:
     using Store = std::shared_ptr<pugi::xml_document>;
 
-    Xml(Store store, pugi::xml_node node) : store_(std::move(store)), node_(node) {}
+    Xml(Store store, pugi::xml_node node);
+    pugi::xml_node node() const;
 
     static Store newStore(pugi::xml_node& holder);
     static void checkText(std::string_view text);
@@ -116,7 +121,7 @@ private:
     bool isHolder() const;
 
     Store store_;
-    pugi::xml_node node_;
+    pugi::xml_node_struct* root_ = nullptr;  // the node (pugixml's handle holds only this)
 };
 
 }  // namespace runtime

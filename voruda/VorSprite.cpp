@@ -53,7 +53,7 @@ struct View {
 };
 
 // Without any camera the view is the game area, unscrolled.
-View viewOf(const Ref<VorCamera>& camera) {
+View cameraView(const Ref<VorCamera>& camera) {
     if (!camera) return {0, 0, static_cast<double>(VorG::width), static_cast<double>(VorG::height)};
     View v{0, 0, static_cast<double>(camera->get_width()), static_cast<double>(camera->get_height())};
     if (camera->scroll) {
@@ -513,7 +513,7 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
 
 bool VorSprite::isOnScreen(const Ref<VorCamera>& camera) {
     if (!offset || !origin || !scale) return false;
-    View view = viewOf(camera ? camera : VorG::camera);
+    View view = cameraView(camera ? camera : VorG::camera);
     double factorX = scrollFactor ? scrollFactor->x : 1;
     double factorY = scrollFactor ? scrollFactor->y : 1;
     double minX = x - offset->x - view.scrollX * factorX;
@@ -617,7 +617,7 @@ bool VorSprite::pixelsOverlapPoint(const Ref<VorPoint>& point, int32_t mask, con
     }
     getScreenPosition(_point, view);
     _point->subtractPoint(offset);
-    View v = viewOf(view);
+    View v = cameraView(view);
     _flashPoint.setTo(point->x - v.scrollX - _point->x, point->y - v.scrollY - _point->y);
     point->putWeak();
     if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight)

@@ -210,8 +210,23 @@ DisplayObject::HitResult DisplayObjectContainer::hitLocal(const geom::Point& sta
 
 void DisplayObjectContainer::renderChildren(render::Renderer& renderer, const geom::Matrix& world,
                                             const geom::ColorTransform& color, BlendMode blend) {
-    auto snapshot = children_;
-    for (const auto& child : snapshot) child->render(renderer, world, color, blend);
+    // The walk draws the children there when it starts, whatever drawing does to the list.
+    if (rendering_) {
+        // Drawn again from inside its own drawing (into a bitmap, say): a copy of its own.
+        auto snapshot = children_;
+        for (const auto& child : snapshot) child->render(renderer, world, color, blend);
+        return;
+    }
+    struct Release {
+        DisplayObjectContainer& self;
+        ~Release() {
+            self.renderSnapshot_.clear();  // keeps the capacity, not the children
+            self.rendering_ = false;
+        }
+    } release{*this};
+    rendering_ = true;
+    renderSnapshot_.assign(children_.begin(), children_.end());
+    for (const auto& child : renderSnapshot_) child->render(renderer, world, color, blend);
 }
 
 void DisplayObjectContainer::dispatchStageChange(const char* type) {

@@ -60,6 +60,10 @@ private:
     void checkIndex(int32_t index, int32_t limit) const;
 
     std::vector<runtime::Ref<DisplayObject>> children_;
+    // The children as the render walk found them, kept (empty) between frames so a frame
+    // allocates no copy; in use while this container draws.
+    std::vector<runtime::Ref<DisplayObject>> renderSnapshot_;
+    bool rendering_ = false;
     bool mouseChildren_ = true;
     bool tabChildren_ = true;
 };

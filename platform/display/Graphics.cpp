@@ -196,6 +196,7 @@ runtime::ClassInfo& Graphics::staticClassInfo() {
 void Graphics::changed() {
     ++version_;
     bounds_.reset();
+    rasterCache_.clear();
 }
 
 GraphicsSegment& Graphics::vectorSegment() {

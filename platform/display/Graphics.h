@@ -20,6 +20,7 @@
 #include "platform/display/TriangleCulling.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/render/VectorCache.h"
 #include "runtime/Object.h"
 
 namespace platform::display {
@@ -117,6 +118,10 @@ public:
     // of fills (transparent ones too) and lines, tiles and triangles, not just the bounds.
     bool hitTest(double x, double y) const;
 
+    // The renderers' kept images of the vector segments (render::VectorCache); emptied by
+    // every change of the list.
+    std::vector<render::VectorCache::Entry>& rasterCache() const { return rasterCache_; }
+
 private:
     GraphicsSegment& vectorSegment();
     void addCommand(GraphicsCommand::Op op, std::initializer_list<double> values);
@@ -129,6 +134,7 @@ private:
     double penY_ = 0;
     uint64_t version_ = 0;
     mutable std::optional<geom::Rectangle> bounds_;
+    mutable std::vector<render::VectorCache::Entry> rasterCache_;
 };
 
 }  // namespace platform::display

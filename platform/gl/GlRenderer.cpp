@@ -10,43 +10,56 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
+#include "platform/render/ClipLayer.h"
+#include "platform/render/PixelGeometry.h"
+#include "platform/render/Premultiplied.h"
 #include "platform/render/SolidRectangles.h"
-#include "platform/render/VectorRasteriser.h"
+#include "platform/render/VectorCache.h"
 #include "runtime/Error.h"
 
 namespace platform::gl {
 
 namespace {
 
-constexpr GLuint kPos = 0, kUv = 1, kMul = 2, kOff = 3;
+using render::PixelGeometry;
+
+constexpr GLuint kPos = 0, kUv = 1, kMul = 2, kOff = 3, kClamp = 4;
+// No clamp: texture coordinates of repeating triangles wrap freely.
+constexpr float kNoClamp = 1e30f;
 
 const char* kVertexShader = R"(#version 120
 attribute vec2 aPos;
 attribute vec2 aUv;
 attribute vec4 aMul;
 attribute vec4 aOff;
+attribute vec4 aClamp;
 uniform vec2 uSize;
 uniform float uFlip;
 varying vec2 vUv;
 varying vec4 vMul;
 varying vec4 vOff;
+varying vec4 vClamp;
 void main() {
     vec2 n = aPos / uSize * 2.0 - 1.0;
     gl_Position = vec4(n.x, n.y * uFlip, 0.0, 1.0);
     vUv = aUv;
     vMul = aMul;
     vOff = aOff;
+    vClamp = aClamp;
 }
 )";
 
 // Textures hold premultiplied colour; the colour transform works on the straight colour.
+// Coordinates are held between the centres of the source rectangle's edge texels, so smooth
+// sampling never reads a neighbour outside it (a tile of a sheet, as the CPU renderer does).
 const char* kFragmentShader = R"(#version 120
 uniform sampler2D uTex;
 varying vec2 vUv;
 varying vec4 vMul;
 varying vec4 vOff;
+varying vec4 vClamp;
 void main() {
-    vec4 t = texture2D(uTex, vUv);
+    vec4 t = texture2D(uTex, clamp(vUv, vClamp.xy, vClamp.zw));
     vec3 c = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
     vec4 u = clamp(vec4(c, t.a) * vMul + vOff, 0.0, 1.0);
     gl_FragColor = vec4(u.rgb * u.a, u.a);
@@ -68,14 +81,6 @@ GLuint compile(GLenum type, const char* source) {
     return shader;
 }
 
-bool axisAligned(const geom::Matrix& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
-
-geom::Rectangle boundsOf(const geom::Rectangle& r, const geom::Matrix& m) {
-    geom::Point a = m.transformPoint({r.x, r.y});
-    geom::Point b = m.transformPoint({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
 void colorOf(const geom::ColorTransform& c, float mul[4], float off[4]) {
     mul[0] = float(c.redMultiplier);
     mul[1] = float(c.greenMultiplier);
@@ -92,8 +97,8 @@ void setBlend(display::BlendMode mode) {
     glBlendEquation(GL_FUNC_ADD);
     switch (mode) {
         case BlendMode::ADD: glBlendFunc(GL_ONE, GL_ONE); break;
-        // Exact over an opaque destination; over a transparent one the source's share that
-        // falls outside the destination is left out.
+        // Exact over an opaque destination. Over a transparent one (a layer) the source's share
+        // outside the destination, s × (1 − da), needs a second pass (multiplyRemainder).
         case BlendMode::MULTIPLY:
             glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             break;
@@ -108,11 +113,17 @@ void setBlend(display::BlendMode mode) {
     }
 }
 
-// The pixel span whose centres lie in [from, to), within [0, size].
-std::pair<int32_t, int32_t> span(double from, double to, int32_t size) {
-    double a = std::clamp(std::ceil(from - 0.5), 0.0, double(size));
-    double b = std::clamp(std::ceil(to - 0.5), 0.0, double(size));
-    return {int32_t(a), int32_t(std::max(a, b))};
+// The second pass of MULTIPLY over a destination that may be transparent: the first drew
+// s × d + d × (1 − sa) and kept the destination's alpha; this adds s × (1 − da) and the alpha
+// sa + da × (1 − sa).
+void multiplyRemainder() {
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void multiplyFirst() {
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace
@@ -124,10 +135,9 @@ GlRenderer::~GlRenderer() {
     if (!initialised_) return;
     releaseTextures();
     for (GLuint t : retired_) glDeleteTextures(1, &t);
-    for (const auto& level : levels_) {
-        if (!level.isLayer) continue;
-        glDeleteFramebuffers(1, &level.framebuffer);
-        glDeleteTextures(1, &level.layerTexture);
+    for (const LayerTarget& t : layerTargets_) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.texture);
     }
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
@@ -149,6 +159,7 @@ void GlRenderer::initialise() {
     glBindAttribLocation(program_, kUv, "aUv");
     glBindAttribLocation(program_, kMul, "aMul");
     glBindAttribLocation(program_, kOff, "aOff");
+    glBindAttribLocation(program_, kClamp, "aClamp");
     glLinkProgram(program_);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -184,17 +195,20 @@ void GlRenderer::applyState() {
     glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kMul);
     glEnableVertexAttribArray(kOff);
+    glEnableVertexAttribArray(kClamp);
     glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
     glVertexAttribPointer(kMul, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mul)));
     glVertexAttribPointer(kOff, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, off)));
+    glVertexAttribPointer(kClamp, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, clamp)));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
     glEnable(GL_SCISSOR_TEST);
-    auto [x0, x1] = span(level.clip.x, level.clip.x + level.clip.width, level.width);
-    auto [y0, y1] = span(level.clip.y, level.clip.y + level.clip.height, level.height);
+    auto [x0, x1] = PixelGeometry::centreRange(level.clip.x, level.clip.x + level.clip.width, level.width);
+    auto [y0, y1] = PixelGeometry::centreRange(level.clip.y, level.clip.y + level.clip.height, level.height);
     glScissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
 }
 
@@ -203,6 +217,7 @@ void GlRenderer::handOver() {
     glDisableVertexAttribArray(kUv);
     glDisableVertexAttribArray(kMul);
     glDisableVertexAttribArray(kOff);
+    glDisableVertexAttribArray(kClamp);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -243,6 +258,18 @@ void GlRenderer::end() {
     flush();
     for (GLuint t : retired_) glDeleteTextures(1, &t);
     retired_.clear();
+    // Layer targets no clip of this frame used go; the others wait for the next frame.
+    for (auto it = layerTargets_.begin(); it != layerTargets_.end();) {
+        if (!it->used) {
+            glDeleteFramebuffers(1, &it->framebuffer);
+            glDeleteTextures(1, &it->texture);
+            it = layerTargets_.erase(it);
+        } else {
+            it->used = false;
+            it->busy = false;
+            ++it;
+        }
+    }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
             glDeleteTextures(1, &it->second.name);
@@ -276,46 +303,32 @@ void GlRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matri
     Level next = top();
     next.isLayer = false;
     next.layerTexture = 0;
-    if (axisAligned(m)) {
-        next.clip = top().clip.intersection(boundsOf(rect, m));
+    if (PixelGeometry::axisAligned(m)) {
+        next.clip = top().clip.intersection(PixelGeometry::boundsOf(rect, m));
         levels_.push_back(next);
         applyState();
         return;
     }
     // A turned or skewed clip: an offscreen layer in the clip's own coordinates at the
     // surface's resolution, as the CPU renderer does it.
-    double sx = std::hypot(m.a, m.b);
-    double sy = std::hypot(m.c, m.d);
-    double limit = std::min<double>(4096, maxTextureSize_ > 0 ? maxTextureSize_ : 4096);
-    double w = std::min(rect.width * sx, limit);
-    double h = std::min(rect.height * sy, limit);
-    geom::Matrix stageToClip = matrix;
-    if (!(w > 0) || !(h > 0) || !stageToClip.invert()) {
+    const double limit = std::min<double>(4096, maxTextureSize_ > 0 ? maxTextureSize_ : 4096);
+    const auto plan = render::ClipLayer::plan(rect, matrix, m, limit);
+    if (!plan) {
         next.clip = {};
         levels_.push_back(next);
         applyState();
         return;
     }
-    sx = w / rect.width;
-    sy = h / rect.height;
-    next.width = int32_t(std::ceil(w));
-    next.height = int32_t(std::ceil(h));
+    const LayerTarget& target = layerTarget(plan->width, plan->height);
+    next.width = plan->width;
+    next.height = plan->height;
     next.flip = false;
     next.isLayer = true;
-    next.toSurface = stageToClip;
-    next.toSurface.translate(-rect.x, -rect.y);
-    next.toSurface.scale(sx, sy);
-    next.back = geom::Matrix(1 / sx, 0, 0, 1 / sy, rect.x, rect.y);
-    next.back.concat(m);
-    next.clip = {0, 0, w, h};
-    glGenTextures(1, &next.layerTexture);
-    glBindTexture(GL_TEXTURE_2D, next.layerTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, next.width, next.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glGenFramebuffers(1, &next.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, next.framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, next.layerTexture, 0);
+    next.toSurface = plan->toLayer;
+    next.back = plan->back;
+    next.clip = plan->clip;
+    next.framebuffer = target.framebuffer;
+    next.layerTexture = target.texture;
     levels_.push_back(next);
     applyState();
     glDisable(GL_SCISSOR_TEST);
@@ -324,16 +337,38 @@ void GlRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matri
     glEnable(GL_SCISSOR_TEST);
 }
 
+const GlRenderer::LayerTarget& GlRenderer::layerTarget(int32_t width, int32_t height) {
+    // A layer's texture is read by batches drawn later in the frame, so a target serves one
+    // clip a frame; the next frame's clips take the same targets again.
+    for (LayerTarget& t : layerTargets_) {
+        if (t.busy || t.width != width || t.height != height) continue;
+        t.busy = t.used = true;
+        return t;
+    }
+    LayerTarget t;
+    t.width = width;
+    t.height = height;
+    t.busy = t.used = true;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenFramebuffers(1, &t.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    ++layerTargetsMade_;
+    layerTargets_.push_back(t);
+    return layerTargets_.back();
+}
+
 void GlRenderer::popClip() {
     if (levels_.size() <= 1) return;
     flush();
     Level done = levels_.back();
     levels_.pop_back();
     applyState();
-    if (!done.isLayer) return;
-    glDeleteFramebuffers(1, &done.framebuffer);
-    retired_.push_back(done.layerTexture);
-    if (clipEmpty()) return;
+    if (!done.isLayer || clipEmpty()) return;
     quad(done.layerTexture, done.width, done.height, {0, 0, double(done.width), double(done.height)}, done.back,
          geom::ColorTransform(), display::BlendMode::NORMAL, true);
 }
@@ -379,19 +414,20 @@ uint32_t GlRenderer::textureOf(const display::BitmapData& bitmap) {
 void GlRenderer::upload(uint32_t name, const display::BitmapData& bitmap) {
     const std::size_t w = std::size_t(bitmap.get_width());
     const std::size_t h = std::size_t(bitmap.get_height());
-    std::vector<uint8_t> rgba(w * h * 4);
     const uint32_t* px = bitmap.pixelData();
-    const bool alpha = bitmap.get_transparent();
+    const uint32_t opaque = bitmap.get_transparent() ? 0u : 0xFF000000u;
+    uploadBuffer_.resize(w * h * 4);
+    uint8_t* rgba = uploadBuffer_.data();
     for (std::size_t i = 0; i < w * h; ++i) {
-        uint32_t p = px[i];
-        uint32_t a = alpha ? p >> 24 : 255;
-        rgba[4 * i] = uint8_t((((p >> 16) & 0xFF) * a + 127) / 255);
-        rgba[4 * i + 1] = uint8_t((((p >> 8) & 0xFF) * a + 127) / 255);
-        rgba[4 * i + 2] = uint8_t(((p & 0xFF) * a + 127) / 255);
-        rgba[4 * i + 3] = uint8_t(a);
+        const uint32_t p = render::Premultiplied::fromStraight(px[i] | opaque);
+        rgba[4 * i] = uint8_t(p >> 16);
+        rgba[4 * i + 1] = uint8_t(p >> 8);
+        rgba[4 * i + 2] = uint8_t(p);
+        rgba[4 * i + 3] = uint8_t(p >> 24);
     }
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    ++uploads_;
 }
 
 void GlRenderer::setBatch(const Batch& b) {
@@ -411,16 +447,29 @@ void GlRenderer::flush() {
     GLint wrap = batch_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    setBlend(batch_.blend);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
-    ++drawCalls_;
+    if (batch_.blend == display::BlendMode::MULTIPLY && top().isLayer) {
+        // Two passes a triangle, so a triangle that overlaps an earlier one of the batch
+        // multiplies with what that one left, as the CPU renderer composites them in turn.
+        for (std::size_t first = 0; first + 3 <= vertices_.size(); first += 3) {
+            multiplyFirst();
+            glDrawArrays(GL_TRIANGLES, GLint(first), 3);
+            multiplyRemainder();
+            glDrawArrays(GL_TRIANGLES, GLint(first), 3);
+            drawCalls_ += 2;
+        }
+    } else {
+        setBlend(batch_.blend);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+        ++drawCalls_;
+    }
     vertices_.clear();
 }
 
-void GlRenderer::vertex(double x, double y, double u, double v, const float mul[4], const float off[4]) {
+void GlRenderer::vertex(double x, double y, double u, double v, const float mul[4], const float off[4],
+                        const float clamp[4]) {
     Vertex out{float(x), float(y), float(u), float(v), {mul[0], mul[1], mul[2], mul[3]},
-               {off[0], off[1], off[2], off[3]}};
+               {off[0], off[1], off[2], off[3]}, {clamp[0], clamp[1], clamp[2], clamp[3]}};
     vertices_.push_back(out);
 }
 
@@ -438,7 +487,13 @@ void GlRenderer::quad(uint32_t texture, double tw, double th, const geom::Rectan
         u[i] = (src.x + lx[i]) / tw;
         v[i] = (src.y + ly[i]) / th;
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) vertex(p[i].x, p[i].y, u[i], v[i], mul, off);
+    // The texels the source rectangle touches, [x0, x1) × [y0, y1), held at their centres.
+    const double x0 = std::floor(src.x), y0 = std::floor(src.y);
+    const double x1 = std::min(tw, std::ceil(src.x + src.width));
+    const double y1 = std::min(th, std::ceil(src.y + src.height));
+    const float clamp[4] = {float((x0 + 0.5) / tw), float((y0 + 0.5) / th), float((x1 - 0.5) / tw),
+                            float((y1 - 0.5) / th)};
+    for (int i : {0, 1, 2, 0, 2, 3}) vertex(p[i].x, p[i].y, u[i], v[i], mul, off, clamp);
 }
 
 void GlRenderer::drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
@@ -486,6 +541,11 @@ void GlRenderer::drawTriangles(const display::GraphicsSegment& segment, const ge
         solid.concat(color);
         base = solid;
     }
+    // The whole bitmap: a repeating fill wraps, another one stops at its edge texels.
+    const float clamp[4] = {textured && !fill.repeat ? float(0.5 / bw) : -kNoClamp,
+                            textured && !fill.repeat ? float(0.5 / bh) : -kNoClamp,
+                            textured && !fill.repeat ? float(1 - 0.5 / bw) : kNoClamp,
+                            textured && !fill.repeat ? float(1 - 0.5 / bh) : kNoClamp};
     const bool perVertexColor = !segment.colors.empty();
     for (std::size_t t = 0; t + 2 < segment.indices.size(); t += 3) {
         std::size_t idx[3];
@@ -513,7 +573,7 @@ void GlRenderer::drawTriangles(const display::GraphicsSegment& segment, const ge
                     v = uv.y / bh;
                 }
             }
-            vertex(p.x, p.y, u, v, mul, off);
+            vertex(p.x, p.y, u, v, mul, off, clamp);
         }
     }
 }
@@ -524,11 +584,11 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
     if (levels_.empty()) begin(std::nullopt, nullptr);
     if (clipEmpty()) return;
     const geom::Matrix m = toSurface(matrix);
-    std::vector<render::SolidRectangles::Rect> rects;
-    if (render::SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects)) {
+    if (render::SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects_)) {
         // Each rectangle tints the white texel to its colour before the call's transform.
         setBatch({white_, blend, false, false});
-        for (const render::SolidRectangles::Rect& r : rects) {
+        const float clamp[4] = {0.5f, 0.5f, 0.5f, 0.5f};
+        for (const render::SolidRectangles::Rect& r : rects_) {
             geom::ColorTransform tint(((r.argb >> 16) & 0xFF) / 255.0, ((r.argb >> 8) & 0xFF) / 255.0,
                                       (r.argb & 0xFF) / 255.0, (r.argb >> 24) / 255.0);
             tint.concat(color);
@@ -536,11 +596,11 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
             colorOf(tint, mul, off);
             const auto corners = render::SolidRectangles::triangles(r);
             for (std::size_t i = 0; i < 6; ++i)
-                vertex(corners[2 * i], corners[2 * i + 1], 0.5, 0.5, mul, off);
+                vertex(corners[2 * i], corners[2 * i + 1], 0.5, 0.5, mul, off, clamp);
         }
         return;
     }
-    render::VectorLayer layer = render::VectorRasteriser::rasterise(graphics, segmentIndex, m, top().clip);
+    render::VectorLayer layer = render::VectorCache::rasterise(graphics, segmentIndex, m, top().clip);
     if (!layer.bitmap || layer.bitmap->get_width() <= 0 || layer.bitmap->get_height() <= 0) return;
     const auto& b = *layer.bitmap;
     uint32_t texture = textureOf(b);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Renderer.h"
+#include "platform/render/SolidRectangles.h"
 #include "runtime/Ref.h"
 
 namespace runtime {
@@ -57,6 +58,10 @@ public:
 
     std::size_t textureCount() const { return textures_.size(); }
     int64_t drawCalls() const { return drawCalls_; }
+    // Since the renderer was made: bitmaps sent to the GL, and offscreen layer targets
+    // (a framebuffer with its texture) created.
+    int64_t uploads() const { return uploads_; }
+    int64_t layerTargetsMade() const { return layerTargetsMade_; }
     // Deletes every texture (they come back on use).
     void releaseTextures();
 
@@ -68,6 +73,7 @@ private:
         float x, y, u, v;
         float mul[4];
         float off[4];
+        float clamp[4];  // texture coordinates are held inside (u0, v0)..(u1, v1)
     };
     struct Texture {
         std::weak_ptr<const runtime::Object> owner;
@@ -87,6 +93,15 @@ private:
         geom::Rectangle clip;
         bool isLayer = false;
     };
+    // An offscreen framebuffer with its colour texture, kept for the clips of the next frames.
+    struct LayerTarget {
+        uint32_t framebuffer = 0;
+        uint32_t texture = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+        bool busy = false;  // taken by a clip of this frame
+        bool used = false;  // taken at all this frame
+    };
     struct Batch {
         uint32_t texture = 0;
         display::BlendMode blend = display::BlendMode::NORMAL;
@@ -104,7 +119,9 @@ private:
     void quad(uint32_t texture, double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
               const geom::Matrix& toSurface, const geom::ColorTransform& color, display::BlendMode blend,
               bool smooth);
-    void vertex(double x, double y, double u, double v, const float mul[4], const float off[4]);
+    void vertex(double x, double y, double u, double v, const float mul[4], const float off[4],
+                const float clamp[4]);
+    const LayerTarget& layerTarget(int32_t width, int32_t height);
     geom::Matrix toSurface(const geom::Matrix& m) const;
     const Level& top() const { return levels_.back(); }
     bool clipEmpty() const;
@@ -125,7 +142,12 @@ private:
     Batch batch_;
     std::unordered_map<const display::BitmapData*, Texture> textures_;
     std::vector<uint32_t> retired_;  // textures to delete once the frame's batches are drawn
+    std::vector<LayerTarget> layerTargets_;
+    std::vector<render::SolidRectangles::Rect> rects_;
+    std::vector<uint8_t> uploadBuffer_;
     int64_t drawCalls_ = 0;
+    int64_t uploads_ = 0;
+    int64_t layerTargetsMade_ = 0;
 };
 
 }  // namespace platform::gl

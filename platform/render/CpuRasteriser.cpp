@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/render/PixelGeometry.h"
 
 namespace platform::render {
 
@@ -192,16 +193,6 @@ RowFn pickRow(bool bilinear, bool tinted, BlendMode mode) {
     return tinted ? pickBlend<false, true>(mode) : pickBlend<false, false>(mode);
 }
 
-// Pixels [first, last) whose centres lie in [lo, hi), kept inside [0, limit].
-std::pair<int32_t, int32_t> centreRange(double lo, double hi, int32_t limit) {
-    auto clampPixel = [limit](double v) {
-        if (!(v > 0)) return 0;
-        if (v >= limit) return limit;
-        return static_cast<int32_t>(v);
-    };
-    return {clampPixel(std::ceil(lo - 0.5)), clampPixel(std::ceil(hi - 0.5))};
-}
-
 // The pixels a draw may touch: the target, the clip and the shape's bounding box.
 struct PixelBox {
     int32_t x0, y0, x1, y1;
@@ -213,12 +204,13 @@ PixelBox drawableBox(const BitmapData& target, const RasterState& state, double 
     const int32_t w = target.get_width();
     const int32_t h = target.get_height();
     // One pixel of slack past the maximum: the exact coverage tests decide.
-    auto [x0, x1] = centreRange(minX, maxX + 1, w);
-    auto [y0, y1] = centreRange(minY, maxY + 1, h);
+    auto [x0, x1] = PixelGeometry::centreRange(minX, maxX + 1, w);
+    auto [y0, y1] = PixelGeometry::centreRange(minY, maxY + 1, h);
     PixelBox box{x0, y0, x1, y1};
     if (state.hasClip) {
-        auto [cx0, cx1] = centreRange(state.clip.x, state.clip.x + state.clip.width, w);
-        auto [cy0, cy1] = centreRange(state.clip.y, state.clip.y + state.clip.height, h);
+        const geom::Rectangle& clip = state.clip;
+        auto [cx0, cx1] = PixelGeometry::centreRange(clip.x, clip.x + clip.width, w);
+        auto [cy0, cy1] = PixelGeometry::centreRange(clip.y, clip.y + clip.height, h);
         box = {std::max(box.x0, cx0), std::max(box.y0, cy0), std::min(box.x1, cx1),
                std::min(box.y1, cy1)};
     }
@@ -246,7 +238,7 @@ template <class Covered>
 void drawSpan(const Ctx& c, RowFn fn, uint32_t* row, int32_t py, const PixelBox& box, double lo,
               double hi, Covered covered) {
     if (!(lo <= hi)) return;
-    auto [begin, end] = centreRange(lo - 1, hi + 2, box.x1);
+    auto [begin, end] = PixelGeometry::centreRange(lo - 1, hi + 2, box.x1);
     begin = std::max(begin, box.x0);
     while (begin < end && !covered(begin)) ++begin;
     while (end > begin && !covered(end - 1)) --end;

@@ -6,25 +6,13 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
+#include "platform/render/ClipLayer.h"
+#include "platform/render/PixelGeometry.h"
 #include "platform/render/SolidRectangles.h"
-#include "platform/render/VectorRasteriser.h"
+#include "platform/render/VectorCache.h"
 #include "runtime/Num.h"
 
 namespace platform::render {
-
-namespace {
-
-geom::Rectangle boundsOf(const geom::Rectangle& r, const geom::Matrix& m) {
-    geom::Point a = m.transformPoint({r.x, r.y});
-    geom::Point b = m.transformPoint({r.x + r.width, r.y + r.height});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-bool axisAligned(const geom::Matrix& m) {
-    return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0);
-}
-
-}  // namespace
 
 CpuRenderer::CpuRenderer(display::BitmapData& target) : target_(target) {}
 
@@ -65,36 +53,25 @@ void CpuRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matr
     Level next = top();
     next.layer = nullptr;
     next.isLayer = false;
-    if (axisAligned(m)) {
-        next.clip = top().clip.intersection(boundsOf(rect, m));
+    if (PixelGeometry::axisAligned(m)) {
+        next.clip = top().clip.intersection(PixelGeometry::boundsOf(rect, m));
         levels_.push_back(std::move(next));
         return;
     }
-    // A turned or skewed clip: draw into a layer in the clip's own coordinates, scaled to
-    // keep the surface's resolution.
-    double sx = std::hypot(m.a, m.b);
-    double sy = std::hypot(m.c, m.d);
-    double w = std::min(rect.width * sx, double(kMaxLayerSide));
-    double h = std::min(rect.height * sy, double(kMaxLayerSide));
-    geom::Matrix stageToClip = matrix;
-    if (!(w > 0) || !(h > 0) || !stageToClip.invert()) {
+    // A turned or skewed clip draws into a layer in the clip's own coordinates.
+    const auto plan = ClipLayer::plan(rect, matrix, m, kMaxLayerSide);
+    if (!plan) {
         next.clip = {};
         levels_.push_back(std::move(next));
         return;
     }
-    sx = w / rect.width;
-    sy = h / rect.height;
-    auto layer = runtime::make<display::BitmapData>(int32_t(std::ceil(w)), int32_t(std::ceil(h)),
-                                                    true, 0x00000000u);
+    auto layer = runtime::make<display::BitmapData>(plan->width, plan->height, true, 0x00000000u);
     next.layer = layer;
     next.surface = layer.get();
     next.isLayer = true;
-    next.toSurface = stageToClip;
-    next.toSurface.translate(-rect.x, -rect.y);
-    next.toSurface.scale(sx, sy);
-    next.back = geom::Matrix(1 / sx, 0, 0, 1 / sy, rect.x, rect.y);
-    next.back.concat(m);
-    next.clip = {0, 0, w, h};
+    next.toSurface = plan->toLayer;
+    next.back = plan->back;
+    next.clip = plan->clip;
     levels_.push_back(std::move(next));
 }
 
@@ -153,7 +130,8 @@ void CpuRenderer::drawTriangles(const display::GraphicsSegment& segment, const g
     uint32_t solid = (uint32_t(runtime::Num::floorInt(std::clamp(fill.alpha, 0.0, 1.0) * 255 + 0.5)) << 24) |
                      (fill.color & 0xFFFFFF);
 
-    std::vector<RasterVertex> batch;
+    std::vector<RasterVertex>& batch = vertices_;
+    batch.clear();
     auto flush = [&](const RasterState& s) {
         if (batch.empty()) return;
         if (textured) CpuRasteriser::drawTriangles(*top().surface, *fill.bitmap, batch, s);
@@ -183,10 +161,9 @@ void CpuRenderer::drawVector(const display::Graphics& graphics, std::size_t segm
     if (levels_.empty()) begin(std::nullopt, nullptr);
     if (top().clip.isEmpty()) return;
     const geom::Matrix m = toSurface(matrix);
-    std::vector<SolidRectangles::Rect> rects;
-    if (SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects)) {
+    if (SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects_)) {
         const RasterState state = stateFor(color, blend, false);
-        for (const SolidRectangles::Rect& r : rects) {
+        for (const SolidRectangles::Rect& r : rects_) {
             const auto corners = SolidRectangles::triangles(r);
             RasterVertex vertices[6];
             for (std::size_t i = 0; i < 6; ++i)
@@ -195,7 +172,7 @@ void CpuRenderer::drawVector(const display::Graphics& graphics, std::size_t segm
         }
         return;
     }
-    VectorLayer layer = VectorRasteriser::rasterise(graphics, segmentIndex, m, top().clip);
+    VectorLayer layer = VectorCache::rasterise(graphics, segmentIndex, m, top().clip);
     if (!layer.bitmap) return;
     CpuRasteriser::drawQuad(*top().surface, *layer.bitmap, layer.bitmap->get_rect(),
                             geom::Matrix(1, 0, 0, 1, layer.x, layer.y), stateFor(color, blend, false));

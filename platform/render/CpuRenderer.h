@@ -5,6 +5,7 @@
 
 #include "platform/render/CpuRasteriser.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SolidRectangles.h"
 #include "runtime/Ref.h"
 
 namespace platform::render {
@@ -51,6 +52,9 @@ private:
 
     display::BitmapData& target_;
     std::vector<Level> levels_;
+    // Kept between draws so a frame allocates nothing for them.
+    std::vector<RasterVertex> vertices_;
+    std::vector<SolidRectangles::Rect> rects_;
 };
 
 }  // namespace platform::render

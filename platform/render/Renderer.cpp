@@ -1,7 +1,5 @@
 #include "platform/render/Renderer.h"
 
-#include <vector>
-
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
@@ -32,7 +30,7 @@ void Renderer::drawTiles(const display::BitmapData& bitmap, std::span<const Tile
 void Renderer::drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
                             const geom::ColorTransform& color, display::BlendMode blend) {
     const auto& segments = graphics.segments();
-    std::vector<TileQuad> quads;
+    std::vector<TileQuad>& quads = tileQuads_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto& segment = segments[i];
         switch (segment.kind) {

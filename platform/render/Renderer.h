@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
@@ -70,6 +71,9 @@ public:
     // colours (a corner without a colour counts as opaque white).
     static geom::ColorTransform cornerTint(const display::GraphicsSegment& segment,
                                            const std::size_t (&corners)[3]);
+
+private:
+    std::vector<TileQuad> tileQuads_;  // kept between drawTiles segments, so frames reuse it
 };
 
 }  // namespace platform::render

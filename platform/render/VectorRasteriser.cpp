@@ -12,6 +12,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
+#include "platform/render/Premultiplied.h"
 
 namespace platform::render {
 
@@ -104,10 +105,7 @@ Surface surfaceOf(const display::BitmapData& bitmap) {
         for (int x = 0; x < w; ++x) {
             const uint32_t p = src[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
                                    static_cast<std::size_t>(x)];
-            const uint32_t a = p >> 24;
-            auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
-            row[x] = (a << 24) | (pre((p >> 16) & 0xFF) << 16) | (pre((p >> 8) & 0xFF) << 8) |
-                     pre(p & 0xFF);
+            row[x] = Premultiplied::fromStraight(p);
         }
     }
     cairo_surface_mark_dirty(s.get());
@@ -419,20 +417,8 @@ void copyOut(cairo_surface_t* surface, display::BitmapData& bitmap) {
         const auto* row =
             reinterpret_cast<const uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < w; ++x) {
-            const uint32_t p = row[x];
-            const uint32_t a = p >> 24;
-            uint32_t value = 0;
-            if (a == 255) {
-                value = p;
-            } else if (a != 0) {
-                auto un = [a](uint32_t c) {
-                    return std::min<uint32_t>(255, (c * 255 + a / 2) / a);
-                };
-                value = (a << 24) | (un((p >> 16) & 0xFF) << 16) | (un((p >> 8) & 0xFF) << 8) |
-                        un(p & 0xFF);
-            }
             out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
-                static_cast<std::size_t>(x)] = value;
+                static_cast<std::size_t>(x)] = Premultiplied::toStraight(row[x]);
         }
     }
     bitmap.touch();
@@ -466,6 +452,7 @@ VectorLayer VectorRasteriser::rasterise(const display::Graphics& g, std::size_t 
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
     if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return {};
     Context cr(cairo_create(surface.get()));
+    ++rasterisations_;
 
     geom::Matrix toSurface = world;
     toSurface.translate(-left, -top);

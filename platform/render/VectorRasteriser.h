@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Rectangle.h"
@@ -23,6 +24,13 @@ public:
     // Whether the fills or lines of vector segment `segmentIndex` cover the point (x, y) of
     // the Graphics' coordinates; lines count with their thickness as drawn untransformed.
     static bool hitTest(const display::Graphics& g, std::size_t segmentIndex, double x, double y);
+
+    // How many images rasterise has drawn since the last reset.
+    static int64_t rasterisations() { return rasterisations_; }
+    static void reset() { rasterisations_ = 0; }
+
+private:
+    static inline int64_t rasterisations_ = 0;
 };
 
 }  // namespace platform::render

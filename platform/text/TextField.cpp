@@ -16,7 +16,7 @@ namespace platform::text {
 
 namespace {
 
-bool isBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
+bool isParagraphBreak(char32_t c) { return c == U'\n' || c == U'\r'; }
 
 std::u32string decodeUtf8(const std::string& s) {
     std::u32string out;
@@ -118,8 +118,8 @@ void TextField::setTextFormat(const runtime::Ref<TextFormat>& format, int32_t be
     int32_t ps = b, pe = e;
     if (hasParagraph) {
         const int32_t len = int32_t(text_.size());
-        while (ps > 0 && !isBreak(text_[std::size_t(ps - 1)])) --ps;
-        while (pe < len && !isBreak(text_[std::size_t(pe - 1)]) && !isBreak(text_[std::size_t(pe)])) ++pe;
+        while (ps > 0 && !isParagraphBreak(text_[std::size_t(ps - 1)])) --ps;
+        while (pe < len && !isParagraphBreak(text_[std::size_t(pe - 1)]) && !isParagraphBreak(text_[std::size_t(pe)])) ++pe;
     }
     // Characters that shared a format share the new one too.
     std::map<std::pair<const CharFormat*, bool>, FormatRef> merged;
@@ -157,6 +157,7 @@ double TextField::set_width(double v) {
 }
 
 double TextField::set_height(double v) {
+    layOut();  // a pending automatic size must not overwrite this one
     const double scale = get_scaleY();
     height_ = std::max(0.0, finiteOrZero(scale != 0 ? v / std::fabs(scale) : v));
     changed();
@@ -164,6 +165,7 @@ double TextField::set_height(double v) {
 }
 
 TextLineMetrics TextField::getLineMetrics(int32_t lineIndex) const {
+    layOut();
     if (lineIndex < 0 || lineIndex >= layout_.numLines())
         throw runtime::Error("The line index is out of range: " + std::to_string(lineIndex));
     const TextLayoutLine& line = layout_.lines()[std::size_t(lineIndex)];
@@ -172,10 +174,11 @@ TextLineMetrics TextField::getLineMetrics(int32_t lineIndex) const {
 
 int32_t TextField::getLineIndexOfChar(int32_t charIndex) const {
     if (charIndex < 0 || charIndex >= int32_t(text_.size())) return -1;
-    return layout_.lineOf(charIndex);
+    return layOut().layout_.lineOf(charIndex);
 }
 
 std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t charIndex) const {
+    layOut();
     for (const TextLayoutGlyph& g : layout_.glyphs()) {
         if (g.index != charIndex) continue;
         const TextLayoutLine& line = layout_.lines()[std::size_t(g.line)];
@@ -203,10 +206,12 @@ bool TextField::set_displayAsPassword(bool v) {
 }
 
 int32_t TextField::get_maxScrollH() const {
+    layOut();
     return int32_t(std::max(0.0, std::ceil(layout_.textWidth() + 2 * TextLayout::kGutter - width_)));
 }
 
 int32_t TextField::set_scrollH(int32_t v) {
+    layOut();
     int32_t clamped = std::clamp(v, 0, get_maxScrollH());
     if (clamped != scrollH_) changed();
     scrollH_ = clamped;
@@ -247,6 +252,20 @@ uint32_t TextField::set_textColor(uint32_t v) {
 }
 
 void TextField::relayout() {
+    layoutDirty_ = true;
+    changed();
+    if (autoSize_ != TextFieldAutoSize::NONE && autoSize_ != TextFieldAutoSize::LEFT && !wordWrap_)
+        runLayout();
+}
+
+const TextField& TextField::layOut() const {
+    // Laying out only brings the cached measures up to date; the field stays the same text.
+    if (layoutDirty_) const_cast<TextField*>(this)->runLayout();
+    return *this;
+}
+
+void TextField::runLayout() {
+    layoutDirty_ = false;
     std::vector<const CharFormat*> formats(formats_.size());
     for (std::size_t i = 0; i < formats_.size(); ++i) formats[i] = formats_[i].get();
     TextLayout::Box box;
@@ -268,9 +287,13 @@ void TextField::relayout() {
     changed();
 }
 
-geom::Rectangle TextField::contentBounds() const { return {0, 0, width_, height_}; }
+geom::Rectangle TextField::contentBounds() const {
+    layOut();
+    return {0, 0, width_, height_};
+}
 
 runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
+    layOut();
     int32_t w = pictureSide(width_);
     int32_t h = pictureSide(height_);
     if (w > 0 && int64_t(w) * h > display::BitmapData::kMaxPixels)

@@ -22,9 +22,11 @@ class BitmapData;
 namespace platform::text {
 
 // A box of formatted text on the display list. Every character carries its own format; text
-// set or appended takes the default text format. The text is laid out again after every
-// change (TextLayout), so the measures are always current and cheap to read, and the picture
-// is drawn again into a cached bitmap the next time it is shown.
+// set or appended takes the default text format. A change marks the layout (TextLayout) out of
+// date; it is laid out again at the first measure or draw after it, so many changes in a row
+// cost one layout. (A field that sizes itself about its centre or right edge is laid out at
+// once, since its position moves with the layout.) The picture is drawn again into a cached
+// bitmap the next time it is shown.
 //
 // Character indices count code points. Ranges are [begin, end); -1 means the start for begin
 // and the end of the text for end; other indices are clamped to the text.
@@ -55,12 +57,12 @@ public:
     double set_width(double v) override;
     double set_height(double v) override;
     // The box's own size, before scale.
-    double boxWidth() const { return width_; }
-    double boxHeight() const { return height_; }
+    double boxWidth() const { return layOut().width_; }
+    double boxHeight() const { return layOut().height_; }
 
-    double get_textWidth() const { return layout_.textWidth(); }
-    double get_textHeight() const { return layout_.textHeight(); }
-    int32_t get_numLines() const { return layout_.numLines(); }
+    double get_textWidth() const { return layOut().layout_.textWidth(); }
+    double get_textHeight() const { return layOut().layout_.textHeight(); }
+    int32_t get_numLines() const { return layOut().layout_.numLines(); }
     // Throws runtime::Error for a line that does not exist.
     TextLineMetrics getLineMetrics(int32_t lineIndex) const;
     int32_t getLineIndexOfChar(int32_t charIndex) const;
@@ -89,7 +91,7 @@ public:
     int32_t set_maxChars(int32_t v) { return maxChars_ = v; }
 
     // Horizontal scroll in pixels, clamped to 0 … maxScrollH.
-    int32_t get_scrollH() const { return scrollH_; }
+    int32_t get_scrollH() const { return layOut().scrollH_; }
     int32_t set_scrollH(int32_t v);
     int32_t get_maxScrollH() const;
 
@@ -113,7 +115,7 @@ public:
     // The field's picture (background, text, border) at its box size, drawn again only after
     // a change; null while the box is empty. The renderers draw it at the field's origin.
     runtime::Ref<display::BitmapData> renderedBitmap();
-    const TextLayout& layout() const { return layout_; }
+    const TextLayout& layout() const { return layOut().layout_; }
 
     geom::Rectangle contentBounds() const override;
 
@@ -124,7 +126,11 @@ protected:
 private:
     using FormatRef = std::shared_ptr<const CharFormat>;
 
+    // Marks the layout out of date.
     void relayout();
+    // The field, laid out if its layout is out of date (an automatic size changes the box).
+    const TextField& layOut() const;
+    void runLayout();
     void paint(display::BitmapData& target);
     void changed() { pictureDirty_ = true; }
     std::pair<int32_t, int32_t> range(int32_t begin, int32_t end) const;
@@ -154,6 +160,7 @@ private:
 
     runtime::Ref<display::BitmapData> picture_;
     bool pictureDirty_ = true;
+    bool layoutDirty_ = true;
 };
 
 }  // namespace platform::text

@@ -1,6 +1,7 @@
 #include "voruda/math/VorVector.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "runtime/ClassBuilder.h"
 #include "voruda/util/VorValueConv.h"
@@ -8,10 +9,6 @@
 namespace voruda::math {
 
 using runtime::Ref;
-
-namespace {
-constexpr double kPi = 3.141592653589793;
-}
 
 util::VorPool<VorVector>& VorVector::_pool() {
     static util::VorPool<VorVector> pool;
@@ -106,7 +103,7 @@ bool VorVector::isNormalized() const { return std::fabs(get_lengthSquared() - 1)
 
 VorVector* VorVector::rotateByRadians(double rads) { return rotateWithTrig(std::sin(rads), std::cos(rads)); }
 
-VorVector* VorVector::rotateByDegrees(double degs) { return rotateByRadians(degs * (kPi / 180)); }
+VorVector* VorVector::rotateByDegrees(double degs) { return rotateByRadians(degs * (std::numbers::pi / 180)); }
 
 VorVector* VorVector::rotateWithTrig(double sin, double cos) {
     double newX = x * cos - y * sin;
@@ -197,7 +194,7 @@ double VorVector::radiansBetween(const Ref<VorVector>& v) const {
     return std::acos(dotProduct(v) / (get_length() * v->get_length()));
 }
 
-double VorVector::degreesBetween(const Ref<VorVector>& v) const { return radiansBetween(v) * (180 / kPi); }
+double VorVector::degreesBetween(const Ref<VorVector>& v) const { return radiansBetween(v) * (180 / std::numbers::pi); }
 
 int32_t VorVector::sign(const Ref<VorVector>& a, const Ref<VorVector>& b) const {
     double s = (a->x - x) * (b->y - y) - (a->y - y) * (b->x - x);
@@ -258,10 +255,10 @@ double VorVector::set_length(double l) {
 
 double VorVector::get_lengthSquared() const { return x * x + y * y; }
 
-double VorVector::get_degrees() const { return get_radians() * (180 / kPi); }
+double VorVector::get_degrees() const { return get_radians() * (180 / std::numbers::pi); }
 
 double VorVector::set_degrees(double degs) {
-    set_radians(degs * (kPi / 180));
+    set_radians(degs * (std::numbers::pi / 180));
     return degs;
 }
 

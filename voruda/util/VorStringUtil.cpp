@@ -302,10 +302,10 @@ namespace {
 using runtime::Value;
 using runtime::Values;
 
-Value arg(const Values& a, std::size_t i) { return runtime::detail::argAt(a, i); }
-bool boolOr(const Values& a, std::size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).asBool(); }
-int32_t intOr(const Values& a, std::size_t i, int32_t fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).asInt(); }
-std::string text(const Values& a, std::size_t i) { return runtime::fromValue<std::string>(arg(a, i)); }
+Value stringArg(const Values& a, std::size_t i) { return runtime::detail::argAt(a, i); }
+bool boolOr(const Values& a, std::size_t i, bool fallback) { return stringArg(a, i).isNull() ? fallback : stringArg(a, i).asBool(); }
+int32_t intOr(const Values& a, std::size_t i, int32_t fallback) { return stringArg(a, i).isNull() ? fallback : stringArg(a, i).asInt(); }
+std::string text(const Values& a, std::size_t i) { return runtime::fromValue<std::string>(stringArg(a, i)); }
 
 }  // namespace
 
@@ -328,34 +328,34 @@ runtime::ClassInfo& VorStringUtil::staticClassInfo() {
             .staticMethod("insert", &VorStringUtil::insert)
             .staticMethod("isNullOrEmpty", &VorStringUtil::isNullOrEmpty);
         i.addStaticMethod("formatMoney", [](const Values& a) {
-            return Value(formatMoney(arg(a, 0).asFloat(), boolOr(a, 1, true), boolOr(a, 2, true)));
+            return Value(formatMoney(stringArg(a, 0).asFloat(), boolOr(a, 1, true), boolOr(a, 2, true)));
         });
         i.addStaticMethod("formatBytes", [](const Values& a) {
-            return Value(formatBytes(arg(a, 0).asFloat(), intOr(a, 1, 2)));
+            return Value(formatBytes(stringArg(a, 0).asFloat(), intOr(a, 1, 2)));
         });
         i.addStaticMethod("filterDigits", [](const Values& a) { return Value(filterDigits(text(a, 0))); });
         i.addStaticMethod("htmlFormat", [](const Values& a) {
             std::optional<std::string> color;
-            if (arg(a, 2).isString()) color = arg(a, 2).asString();
-            return Value(htmlFormat(text(a, 0), intOr(a, 1, 12), color, arg(a, 3).asBool(), arg(a, 4).asBool(),
-                                    arg(a, 5).asBool()));
+            if (stringArg(a, 2).isString()) color = stringArg(a, 2).asString();
+            return Value(htmlFormat(text(a, 0), intOr(a, 1, 12), color, stringArg(a, 3).asBool(), stringArg(a, 4).asBool(),
+                                    stringArg(a, 5).asBool()));
         });
         i.addStaticMethod("sameClassName", [](const Values& a) {
-            return Value(sameClassName(arg(a, 0), arg(a, 1), boolOr(a, 2, true)));
+            return Value(sameClassName(stringArg(a, 0), stringArg(a, 1), boolOr(a, 2, true)));
         });
         i.addStaticMethod("bitmapToCSV", [](const Values& a) {
-            return Value(bitmapToCSV(arg(a, 0).as<platform::display::BitmapData>(), arg(a, 1).asBool(), intOr(a, 2, 1),
-                                     runtime::fromValue<std::optional<std::vector<int32_t>>>(arg(a, 3))));
+            return Value(bitmapToCSV(stringArg(a, 0).as<platform::display::BitmapData>(), stringArg(a, 1).asBool(), intOr(a, 2, 1),
+                                     runtime::fromValue<std::optional<std::vector<int32_t>>>(stringArg(a, 3))));
         });
         i.addStaticMethod("imageToCSV", [](const Values& a) {
-            return Value(imageToCSV(arg(a, 0), arg(a, 1).asBool(), intOr(a, 2, 1),
-                                    runtime::fromValue<std::optional<std::vector<int32_t>>>(arg(a, 3))));
+            return Value(imageToCSV(stringArg(a, 0), stringArg(a, 1).asBool(), intOr(a, 2, 1),
+                                    runtime::fromValue<std::optional<std::vector<int32_t>>>(stringArg(a, 3))));
         });
         i.addStaticMethod("sortAlphabetically", [](const Values& a) {
             // Sorts the caller's dynamic array in place.
-            auto list = arg(a, 0).asArray();
+            auto list = stringArg(a, 0).asArray();
             if (!list) return Value();
-            std::vector<std::string> texts = runtime::fromValue<std::vector<std::string>>(arg(a, 0));
+            std::vector<std::string> texts = runtime::fromValue<std::vector<std::string>>(stringArg(a, 0));
             sortAlphabetically(texts);
             for (std::size_t k = 0; k < texts.size(); ++k) list->items[k] = Value(texts[k]);
             return Value(list);

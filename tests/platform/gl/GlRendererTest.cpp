@@ -10,11 +10,17 @@
 #include "platform/gl/GL.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
+#include "platform/display/Graphics.h"
 #include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Tilesheet.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/render/VectorRasteriser.h"
+#include "platform/text/Font.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
 #include "runtime/Ref.h"
 #include "tests/platform/gl/GlTestContext.h"
 #include "tests/support/PixelAssert.h"
@@ -70,13 +76,16 @@ protected:
         if (!context_->ok()) GTEST_SKIP() << "no display (set DISPLAY, e.g. an Xvfb server) for the GL tests";
     }
 
+    void TearDown() override { text::Font::reset(); }
+
     // Renders the headless stage with both renderers; they must agree but for a few pixels
-    // on edges that fall exactly between pixel centres.
-    void expectAgreement(headless::HeadlessStage& stage, int tolerance = 6) {
+    // on edges that fall exactly between pixel centres (at most `allowed` of the scene's
+    // 6,912 may differ by more than `tolerance` in a channel).
+    void expectAgreement(headless::HeadlessStage& stage, int tolerance = 6, int32_t allowed = kW * kH / 100) {
         auto cpu = stage.render();
         auto gl = context_->renderWithGl(*stage.stage());
         int32_t bad = differing(*cpu, *gl, tolerance);
-        EXPECT_LE(bad, kW * kH / 100) << firstDifference(*gl, *cpu, tolerance);
+        EXPECT_LE(bad, allowed) << firstDifference(*gl, *cpu, tolerance);
     }
 
     std::unique_ptr<gltest::GlTestContext> context_;
@@ -251,3 +260,162 @@ TEST_F(GlRendererTest, AFramebufferBoundBeforeTheFrameIsDrawnIntoAndNotCleared) 
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet of two tiles side by side whose colours clash, so a sample that leaks across the
+// shared edge shows.
+runtime::Ref<display::Tilesheet> clashingSheet() {
+    auto b = runtime::make<display::BitmapData>(16, 8, true, 0);
+    for (int32_t y = 0; y < 8; ++y)
+        for (int32_t x = 0; x < 16; ++x)
+            b->setPixel32(x, y, x < 8 ? 0xFFF0C020u - uint32_t(y * 0x100800) : 0xFF1020E0u);
+    auto sheet = runtime::make<display::Tilesheet>(b);
+    sheet->addTileRect(geom::Rectangle(0, 0, 8, 8));
+    sheet->addTileRect(geom::Rectangle(8, 0, 8, 8));
+    return sheet;
+}
+
+}  // namespace
+
+TEST_F(GlRendererTest, VectorShapesAgree) {
+    headless::HeadlessStage stage(kW, kH, 0x304050);
+    auto shape = runtime::make<display::Shape>();
+    auto* g = shape->get_graphics().get();
+    g->beginFill(0xE04020, 0.8);
+    g->drawCircle(22, 22, 17.5);
+    g->endFill();
+    g->lineStyle(3, 0x20F0A0, 0.9);
+    g->moveTo(4, 66);
+    g->curveTo(30, 30, 60, 64);
+    g->lineTo(90, 40);
+    g->lineStyle();
+    geom::Matrix box;
+    box.createGradientBox(40, 30, 0.4, 50, 4);
+    g->beginGradientFill(display::GradientType::LINEAR, std::vector<uint32_t>{0xFF0000, 0x0000FF},
+                         std::vector<double>{1, 0.3}, std::vector<double>{0, 255}, &box);
+    g->drawRoundRect(50, 4, 40, 30, 10);
+    g->endFill();
+    shape->set_x(0.5);
+    stage.stage()->addChild(shape);
+    expectAgreement(stage, 2, 0);
+}
+
+TEST_F(GlRendererTest, SmoothTilesSampleOnlyTheirOwnRectangle) {
+    // Scaled, turned and tinted tiles of a sheet, drawn smoothed: at their edges both renderers
+    // sample the tile's own edge pixels, never the neighbouring tile's.
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    auto shape = runtime::make<display::Shape>();
+    const int32_t flags = display::Tilesheet::TILE_SCALE | display::Tilesheet::TILE_ROTATION |
+                          display::Tilesheet::TILE_ALPHA;
+    const std::vector<double> records = {
+        20, 20, 0, 3.5, 0, 1,    60, 20, 1, 3.5, 0, 1,    24, 54, 0, 2.25, 0.3, 0.8,
+        70, 54, 1, 2.5, -0.5, 1,
+    };
+    shape->get_graphics()->drawTiles(clashingSheet(), records, true, flags);
+    stage.stage()->addChild(shape);
+    expectAgreement(stage, 6, 6);
+}
+
+TEST_F(GlRendererTest, TrianglesAgree) {
+    headless::HeadlessStage stage(kW, kH, 0x203040);
+    auto shape = runtime::make<display::Shape>();
+    auto* g = shape->get_graphics().get();
+    g->beginFill(0x40C080, 0.7);
+    // No corner or edge passes exactly through pixel centres, where the two renderers' edge
+    // rules may differ.
+    const std::vector<double> solid = {4.3, 4.1, 40.2, 8.3, 10.1, 40.3, 40.2, 8.3, 44.3, 44.2, 10.1, 40.3};
+    g->drawTriangles(solid);
+    g->endFill();
+    g->beginBitmapFill(pattern(24, 24), nullptr, false, true);
+    const std::vector<double> vertices = {50.2, 4.1, 92.3, 10.2, 56.1, 50.3, 88.2, 66.1};
+    const std::vector<int32_t> indices = {0, 1, 2, 1, 3, 2, 0, 9, 1};  // the last one is skipped
+    const std::vector<double> uvs = {0, 0, 1, 0, 0, 1, 1, 1};
+    const std::vector<int32_t> colors = {int32_t(0xFFFFFFFF), int32_t(0xFF80FF40), int32_t(0xC0FFFFFF),
+                                         int32_t(0xFF4040FF)};
+    g->drawTriangles(vertices, indices, uvs, display::TriangleCulling::NONE, colors);
+    g->endFill();
+    stage.stage()->addChild(shape);
+    expectAgreement(stage, 6, 4);
+}
+
+TEST_F(GlRendererTest, TextAgrees) {
+    headless::HeadlessStage stage(kW, kH, 0xFFFFFF);
+    auto field = runtime::make<text::TextField>();
+    field->set_defaultTextFormat(runtime::make<text::TextFormat>(std::nullopt, 14, 0x802010));
+    field->set_text("Agree\non text");
+    field->set_x(3);
+    field->set_y(4.25);
+    field->set_background(true);
+    field->set_backgroundColor(0xE0E0A0);
+    stage.stage()->addChild(field);
+    expectAgreement(stage, 2, 0);
+}
+
+TEST_F(GlRendererTest, EveryBlendModeInsideATurnedClipAgrees) {
+    // A turned clip draws through a transparent offscreen layer, where a blended bitmap lands
+    // partly on what is already drawn and partly on nothing.
+    const BlendMode modes[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::MULTIPLY, BlendMode::SCREEN,
+                               BlendMode::SUBTRACT};
+    for (BlendMode mode : modes) {
+        SCOPED_TRACE("mode " + std::to_string(int(mode)));
+        headless::HeadlessStage stage(kW, kH, 0x80A0C0);
+        auto camera = runtime::make<display::Sprite>();
+        camera->set_x(48);
+        camera->set_y(-8);
+        camera->set_rotation(35);
+        camera->set_scrollRect(geom::Rectangle(0, 0, 64, 56));
+        auto under = runtime::make<display::Bitmap>(pattern(36, 30));
+        camera->addChild(under);
+        auto over = runtime::make<display::Bitmap>(pattern(40, 40));
+        over->set_x(18);
+        over->set_y(12);
+        over->set_blendMode(mode);
+        over->setColorTransform(geom::ColorTransform(1, 0.8, 1.2, 0.9));
+        camera->addChild(over);
+        stage.stage()->addChild(camera);
+        expectAgreement(stage, 6, kW * kH / 500);
+    }
+}
+
+TEST_F(GlRendererTest, UnchangedVectorShapesAndTurnedClipsAreNotMadeAgainEachFrame) {
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    auto shape = runtime::make<display::Shape>();
+    shape->get_graphics()->beginFill(0xFF8000);
+    shape->get_graphics()->drawCircle(10, 10, 8);
+    shape->get_graphics()->endFill();
+    auto turned = runtime::make<display::Sprite>();
+    turned->set_rotation(20);
+    turned->set_scrollRect(geom::Rectangle(0, 0, 40, 30));
+    turned->addChild(runtime::make<display::Bitmap>(pattern(20, 20)));
+    stage.stage()->addChild(shape);
+    stage.stage()->addChild(turned);
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    render::VectorRasteriser::reset();
+    auto frames = [&](int n) {
+        context_->bind();
+        for (int i = 0; i < n; ++i) stage.stage()->renderTo(renderer);
+        context_->unbind();
+    };
+    frames(3);
+    EXPECT_EQ(render::VectorRasteriser::rasterisations(), 1);
+    EXPECT_EQ(renderer.uploads(), 2);  // the circle's image and the bitmap
+    EXPECT_EQ(renderer.layerTargetsMade(), 1);
+
+    shape->set_x(7);  // whole pixels: the same image, placed elsewhere
+    frames(2);
+    EXPECT_EQ(render::VectorRasteriser::rasterisations(), 1);
+    EXPECT_EQ(renderer.uploads(), 2);
+
+    shape->set_scaleX(1.5);  // a new scale needs a new image, once
+    shape->get_graphics()->lineStyle(1, 0xFFFFFF);
+    frames(2);
+    EXPECT_EQ(render::VectorRasteriser::rasterisations(), 2);
+    EXPECT_EQ(renderer.uploads(), 3);
+    EXPECT_EQ(renderer.layerTargetsMade(), 1);
+
+    // The placed image is the one a fresh rasterisation gives.
+    auto cpu = stage.render();
+    auto gl = context_->renderWithGl(*stage.stage());
+    EXPECT_EQ(differing(*cpu, *gl, 2), 0) << firstDifference(*gl, *cpu, 2);
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/display/Stage.h"
 #include "platform/display/Tilesheet.h"
 #include "platform/render/CpuRenderer.h"
+#include "platform/render/VectorRasteriser.h"
 
 using namespace platform;
 using namespace platform::display;
@@ -191,3 +193,76 @@ TEST(CpuRenderer, BitmapDataDrawsADisplayObjectThroughItsMatrix) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frame's pixels from (x, y) on, w × h.
+std::vector<uint32_t> block(const BitmapData& b, int x, int y, int w, int h) {
+    std::vector<uint32_t> out;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i) out.push_back(b.getPixel32(i, j));
+    return out;
+}
+
+}  // namespace
+
+TEST(CpuRenderer, AVectorShapeIsRasterisedOnceWhileOnlyItsWholePixelPlaceChanges) {
+    auto stage = make<Stage>(60, 40, 0x000000);
+    auto shape = make<Shape>();
+    shape->get_graphics()->beginFill(0x30C0F0, 0.7);
+    shape->get_graphics()->drawCircle(10, 10, 7.5);
+    shape->get_graphics()->endFill();
+    shape->set_x(2.25);
+    stage->addChild(shape);
+    render::VectorRasteriser::reset();
+    auto first = renderStage(*stage);
+    renderStage(*stage);
+    shape->set_x(22.25);
+    shape->set_y(13);
+    auto moved = renderStage(*stage);
+    EXPECT_EQ(render::VectorRasteriser::rasterisations(), 1);
+    EXPECT_EQ(block(*moved, 20, 13, 24, 24), block(*first, 0, 0, 24, 24));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a move below a pixel", [&] { shape->set_x(22.5); }},
+        {"a scale", [&] { shape->set_scaleY(1.5); }},
+        {"a turn", [&] { shape->set_rotation(10); }},
+        {"a new command", [&] { shape->get_graphics()->drawRect(0, 0, 2, 2); }},
+    };
+    int64_t expected = 1;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        change.apply();
+        renderStage(*stage);
+        renderStage(*stage);
+        EXPECT_EQ(render::VectorRasteriser::rasterisations(), ++expected);
+    }
+    // What the kept image gives is what a fresh one gives.
+    auto kept = renderStage(*stage);
+    auto fresh = make<Shape>();
+    fresh->get_graphics()->beginFill(0x30C0F0, 0.7);
+    fresh->get_graphics()->drawCircle(10, 10, 7.5);
+    fresh->get_graphics()->endFill();
+    fresh->get_graphics()->drawRect(0, 0, 2, 2);
+    fresh->get_transform().set_matrix(shape->get_transform().get_matrix());
+    stage->removeChild(shape);
+    stage->addChild(fresh);
+    EXPECT_EQ(block(*renderStage(*stage), 0, 0, 60, 40), block(*kept, 0, 0, 60, 40));
+}
+
+TEST(CpuRenderer, ABitmapFillFollowsItsBitmap) {
+    auto stage = make<Stage>(10, 10, 0x000000);
+    auto fill = make<BitmapData>(4, 4, false, kRed);
+    auto shape = make<Shape>();
+    shape->get_graphics()->beginBitmapFill(fill);
+    shape->get_graphics()->drawRect(0, 0, 8, 8);
+    shape->get_graphics()->endFill();
+    stage->addChild(shape);
+    EXPECT_EQ(renderStage(*stage)->getPixel32(3, 3), kRed);
+    fill->fillRect(fill->get_rect(), 0xFF00FF00u);
+    EXPECT_EQ(renderStage(*stage)->getPixel32(3, 3), 0xFF00FF00u);
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -302,4 +303,23 @@ TEST_F(TextFieldTest, ReachedByName) {
     field->setProperty("width", runtime::Value(50.0));
     EXPECT_EQ(field->get_width(), 50);
     EXPECT_EQ(field->get_scaleX(), 1);
+}
+
+TEST_F(TextFieldTest, ManyChangesInARowAreLaidOutOnceAtTheNextMeasure) {
+    // Laying the whole text out at each append made this quadratic (minutes for 20,000).
+    const auto started = std::chrono::steady_clock::now();
+    auto appended = monoField();
+    std::string whole;
+    for (int i = 0; i < 20000; ++i) {
+        appended->appendText(i % 100 == 99 ? "\n" : "ab");
+        whole += i % 100 == 99 ? "\n" : "ab";
+    }
+    appended->set_width(300);
+    EXPECT_EQ(appended->get_numLines(), 201);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    auto once = monoField(whole);
+    once->set_width(300);
+    EXPECT_EQ(appended->get_textWidth(), once->get_textWidth());
+    EXPECT_EQ(appended->get_textHeight(), once->get_textHeight());
+    EXPECT_EQ(appended->get_textWidth(), 99 * 2 * kMono);
 }
