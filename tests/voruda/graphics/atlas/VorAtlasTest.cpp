@@ -116,6 +116,16 @@ TEST_F(VorAtlasTest, RotationOnlyWhenStrictlySmaller) {
         EXPECT_EQ(node->rotated, c.turned) << c.name;
         EXPECT_EQ(rectOf(node), c.placed) << c.name;
     }
+
+    // Growth turns an image when the turned atlas is strictly smaller: a 10 × 60 image below a
+    // full 128 × 128 atlas at most 128 wide.
+    auto narrow = makeAtlas(false, 1, true, nullptr, VorPoint::get(128, 1024));
+    ASSERT_TRUE(add(*narrow, 127, 127, "full"));
+    auto grown = add(*narrow, 10, 60, "grown");
+    ASSERT_TRUE(grown);
+    EXPECT_TRUE(grown->rotated);
+    EXPECT_EQ(rectOf(grown), Rect({0, 128, 61, 11}));
+    EXPECT_EQ(sizeOf(*narrow), Rect({128, 139}));
 }
 
 TEST_F(VorAtlasTest, RefusalsLeaveTheAtlasAsItWas) {
