@@ -7,6 +7,13 @@
 #include "voruda/tweens/misc/ColorTween.h"
 #include "voruda/tweens/misc/NumTween.h"
 #include "voruda/tweens/misc/VarTween.h"
+#include "voruda/tweens/motion/CircularMotion.h"
+#include "voruda/tweens/motion/CubicMotion.h"
+#include "voruda/tweens/motion/LinearMotion.h"
+#include "voruda/tweens/motion/LinearPath.h"
+#include "voruda/tweens/motion/Motion.h"
+#include "voruda/tweens/motion/QuadMotion.h"
+#include "voruda/tweens/motion/QuadPath.h"
 
 namespace voruda::tweens {
 
@@ -18,6 +25,13 @@ void registerTweenClasses() {
     ClassRegistry::add(misc::NumTween::staticClassInfo());
     ClassRegistry::add(misc::ColorTween::staticClassInfo());
     ClassRegistry::add(misc::AngleTween::staticClassInfo());
+    ClassRegistry::add(motion::Motion::staticClassInfo());
+    ClassRegistry::add(motion::LinearMotion::staticClassInfo());
+    ClassRegistry::add(motion::QuadMotion::staticClassInfo());
+    ClassRegistry::add(motion::CubicMotion::staticClassInfo());
+    ClassRegistry::add(motion::CircularMotion::staticClassInfo());
+    ClassRegistry::add(motion::LinearPath::staticClassInfo());
+    ClassRegistry::add(motion::QuadPath::staticClassInfo());
 }
 
 }  // namespace voruda::tweens

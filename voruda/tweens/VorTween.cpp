@@ -12,6 +12,12 @@
 #include "voruda/tweens/misc/ColorTween.h"
 #include "voruda/tweens/misc/NumTween.h"
 #include "voruda/tweens/misc/VarTween.h"
+#include "voruda/tweens/motion/CircularMotion.h"
+#include "voruda/tweens/motion/CubicMotion.h"
+#include "voruda/tweens/motion/LinearMotion.h"
+#include "voruda/tweens/motion/LinearPath.h"
+#include "voruda/tweens/motion/QuadMotion.h"
+#include "voruda/tweens/motion/QuadPath.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda::tweens {
@@ -82,6 +88,42 @@ Ref<misc::AngleTween> VorTween::angle(const Ref<VorSprite>& sprite, double fromA
 Ref<misc::ColorTween> VorTween::color(const Ref<VorSprite>& sprite, double duration, util::VorColor fromColor,
                                       util::VorColor toColor, const Value& options) {
     return global().color(sprite, duration, fromColor, toColor, options);
+}
+
+Ref<motion::LinearMotion> VorTween::linearMotion(const Ref<VorObject>& object, double fromX, double fromY, double toX,
+                                                 double toY, double durationOrSpeed, bool useDuration,
+                                                 const Value& options) {
+    return global().linearMotion(object, fromX, fromY, toX, toY, durationOrSpeed, useDuration, options);
+}
+
+Ref<motion::QuadMotion> VorTween::quadMotion(const Ref<VorObject>& object, double fromX, double fromY,
+                                             double controlX, double controlY, double toX, double toY,
+                                             double durationOrSpeed, bool useDuration, const Value& options) {
+    return global().quadMotion(object, fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration,
+                               options);
+}
+
+Ref<motion::CubicMotion> VorTween::cubicMotion(const Ref<VorObject>& object, double fromX, double fromY, double aX,
+                                               double aY, double bX, double bY, double toX, double toY,
+                                               double duration, const Value& options) {
+    return global().cubicMotion(object, fromX, fromY, aX, aY, bX, bY, toX, toY, duration, options);
+}
+
+Ref<motion::CircularMotion> VorTween::circularMotion(const Ref<VorObject>& object, double centerX, double centerY,
+                                                     double radius, double angle, bool clockwise,
+                                                     double durationOrSpeed, bool useDuration, const Value& options) {
+    return global().circularMotion(object, centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration,
+                                   options);
+}
+
+Ref<motion::LinearPath> VorTween::linearPath(const Ref<VorObject>& object, const Points& points,
+                                             double durationOrSpeed, bool useDuration, const Value& options) {
+    return global().linearPath(object, points, durationOrSpeed, useDuration, options);
+}
+
+Ref<motion::QuadPath> VorTween::quadPath(const Ref<VorObject>& object, const Points& points, double durationOrSpeed,
+                                         bool useDuration, const Value& options) {
+    return global().quadPath(object, points, durationOrSpeed, useDuration, options);
 }
 
 int32_t VorTween::normalizeType(int32_t value) {
@@ -336,7 +378,8 @@ runtime::ClassInfo& VorTween::staticClassInfo() {
                                    std::pair{"PINGPONG", PINGPONG}, std::pair{"ONESHOT", ONESHOT},
                                    std::pair{"BACKWARD", BACKWARD}})
             i.addStatic(name, [value = value] { return Value(value); });
-        for (const char* factory : {"tween", "num", "angle", "color"}) {
+        for (const char* factory : {"tween", "num", "angle", "color", "linearMotion", "quadMotion", "cubicMotion",
+                                    "circularMotion", "linearPath", "quadPath"}) {
             std::string name = factory;
             i.addStaticMethod(name, [name](const runtime::Values& args) {
                 return VorTweenManager::callFactory(global(), name, args);

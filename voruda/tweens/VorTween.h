@@ -11,8 +11,12 @@
 #include "voruda/util/VorColor.h"
 
 namespace voruda {
+class VorObject;
 class VorSprite;
+namespace math {
+class VorPoint;
 }
+}  // namespace voruda
 
 namespace voruda::tweens {
 
@@ -23,6 +27,14 @@ class NumTween;
 class AngleTween;
 class ColorTween;
 }  // namespace misc
+namespace motion {
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+class LinearPath;
+class QuadPath;
+}  // namespace motion
 
 // The clock of one tween: delays, the eased progress `scale` of the current run, its direction,
 // the run types, the callbacks, the count of finished runs and the chain that follows. Each kind
@@ -62,6 +74,30 @@ public:
     static runtime::Ref<misc::ColorTween> color(const runtime::Ref<VorSprite>& sprite, double duration,
                                                 util::VorColor fromColor, util::VorColor toColor,
                                                 const runtime::Value& options = {});
+    using Points = std::vector<runtime::Ref<math::VorPoint>>;
+    static runtime::Ref<motion::LinearMotion> linearMotion(const runtime::Ref<VorObject>& object, double fromX,
+                                                           double fromY, double toX, double toY,
+                                                           double durationOrSpeed = 1, bool useDuration = true,
+                                                           const runtime::Value& options = {});
+    static runtime::Ref<motion::QuadMotion> quadMotion(const runtime::Ref<VorObject>& object, double fromX,
+                                                       double fromY, double controlX, double controlY, double toX,
+                                                       double toY, double durationOrSpeed = 1, bool useDuration = true,
+                                                       const runtime::Value& options = {});
+    static runtime::Ref<motion::CubicMotion> cubicMotion(const runtime::Ref<VorObject>& object, double fromX,
+                                                         double fromY, double aX, double aY, double bX, double bY,
+                                                         double toX, double toY, double duration = 1,
+                                                         const runtime::Value& options = {});
+    static runtime::Ref<motion::CircularMotion> circularMotion(const runtime::Ref<VorObject>& object, double centerX,
+                                                               double centerY, double radius, double angle,
+                                                               bool clockwise, double durationOrSpeed = 1,
+                                                               bool useDuration = true,
+                                                               const runtime::Value& options = {});
+    static runtime::Ref<motion::LinearPath> linearPath(const runtime::Ref<VorObject>& object, const Points& points,
+                                                       double durationOrSpeed = 1, bool useDuration = true,
+                                                       const runtime::Value& options = {});
+    static runtime::Ref<motion::QuadPath> quadPath(const runtime::Ref<VorObject>& object, const Points& points,
+                                                   double durationOrSpeed = 1, bool useDuration = true,
+                                                   const runtime::Value& options = {});
 
     // A new run from now; a tween of zero duration runs too and completes on its first update.
     virtual VorTween* start();

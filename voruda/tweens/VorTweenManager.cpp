@@ -5,13 +5,21 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "voruda/VorG.h"
+#include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/tweens/VorTween.h"
 #include "voruda/tweens/misc/AngleTween.h"
 #include "voruda/tweens/misc/ColorTween.h"
 #include "voruda/tweens/misc/NumTween.h"
 #include "voruda/tweens/misc/VarTween.h"
+#include "voruda/tweens/motion/CircularMotion.h"
+#include "voruda/tweens/motion/CubicMotion.h"
+#include "voruda/tweens/motion/LinearMotion.h"
+#include "voruda/tweens/motion/LinearPath.h"
+#include "voruda/tweens/motion/QuadMotion.h"
+#include "voruda/tweens/motion/QuadPath.h"
 
 namespace voruda::tweens {
 
@@ -23,6 +31,21 @@ void VorTweenManager::construct() {
     set_visible(false);
     if (VorG::signals && VorG::signals->stateSwitched) VorG::signals->stateSwitched->add(clearListener());
 }
+
+namespace {
+
+// Runs a motion's setup; should it throw, the object gets its own immovable flag back.
+template <class Setup>
+void configure(motion::Motion& tween, const Ref<VorObject>& object, Setup setup) {
+    try {
+        setup();
+    } catch (...) {
+        if (object) object->set_immovable(tween._wasObjectImmovable);
+        throw;
+    }
+}
+
+}  // namespace
 
 Ref<runtime::Function> VorTweenManager::clearListener() {
     return runtime::methodOf(selfAs<VorTweenManager>(), &VorTweenManager::clear, "clear");
@@ -57,6 +80,63 @@ Ref<misc::ColorTween> VorTweenManager::color(const Ref<VorSprite>& sprite, doubl
     return add(t);
 }
 
+Ref<motion::LinearMotion> VorTweenManager::linearMotion(const Ref<VorObject>& object, double fromX, double fromY,
+                                                        double toX, double toY, double durationOrSpeed,
+                                                        bool useDuration, const Value& options) {
+    auto t = runtime::make<motion::LinearMotion>(options, selfAs<VorTweenManager>());
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(fromX, fromY, toX, toY, durationOrSpeed, useDuration); });
+    return add(t);
+}
+
+Ref<motion::QuadMotion> VorTweenManager::quadMotion(const Ref<VorObject>& object, double fromX, double fromY,
+                                                    double controlX, double controlY, double toX, double toY,
+                                                    double durationOrSpeed, bool useDuration, const Value& options) {
+    auto t = runtime::make<motion::QuadMotion>(options, selfAs<VorTweenManager>());
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(fromX, fromY, controlX, controlY, toX, toY, durationOrSpeed, useDuration); });
+    return add(t);
+}
+
+Ref<motion::CubicMotion> VorTweenManager::cubicMotion(const Ref<VorObject>& object, double fromX, double fromY,
+                                                      double aX, double aY, double bX, double bY, double toX,
+                                                      double toY, double duration, const Value& options) {
+    auto t = runtime::make<motion::CubicMotion>(options, selfAs<VorTweenManager>());
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(fromX, fromY, aX, aY, bX, bY, toX, toY, duration); });
+    return add(t);
+}
+
+Ref<motion::CircularMotion> VorTweenManager::circularMotion(const Ref<VorObject>& object, double centerX,
+                                                            double centerY, double radius, double angle,
+                                                            bool clockwise, double durationOrSpeed, bool useDuration,
+                                                            const Value& options) {
+    auto t = runtime::make<motion::CircularMotion>(options, selfAs<VorTweenManager>());
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(centerX, centerY, radius, angle, clockwise, durationOrSpeed, useDuration); });
+    return add(t);
+}
+
+Ref<motion::LinearPath> VorTweenManager::linearPath(const Ref<VorObject>& object, const Points& points,
+                                                    double durationOrSpeed, bool useDuration, const Value& options) {
+    auto t = runtime::make<motion::LinearPath>(options, selfAs<VorTweenManager>());
+    for (const auto& p : points)
+        if (p) t->addPoint(p->x, p->y);
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(durationOrSpeed, useDuration); });
+    return add(t);
+}
+
+Ref<motion::QuadPath> VorTweenManager::quadPath(const Ref<VorObject>& object, const Points& points,
+                                                double durationOrSpeed, bool useDuration, const Value& options) {
+    auto t = runtime::make<motion::QuadPath>(options, selfAs<VorTweenManager>());
+    for (const auto& p : points)
+        if (p) t->addPoint(p->x, p->y);
+    t->setObject(object);
+    configure(*t, object, [&] { t->setMotion(durationOrSpeed, useDuration); });
+    return add(t);
+}
+
 Value VorTweenManager::callFactory(VorTweenManager& manager, const std::string& factory, const runtime::Values& args) {
     auto arg = [&](std::size_t i) { return i < args.size() ? args[i] : Value(); };
     auto durationAt = [&](std::size_t i) { return arg(i).isNull() ? 1.0 : arg(i).asFloat(); };
@@ -70,6 +150,24 @@ Value VorTweenManager::callFactory(VorTweenManager& manager, const std::string& 
     if (factory == "color")
         return Value(manager.color(arg(0).as<VorSprite>(), durationAt(1), util::VorColor(arg(2).asInt()),
                                    util::VorColor(arg(3).asInt()), arg(4)));
+    auto num = [&](std::size_t i) { return runtime::fromValue<double>(arg(i)); };
+    auto flagAt = [&](std::size_t i) { return arg(i).isNull() || arg(i).asBool(); };
+    auto object = [&] { return arg(0).as<VorObject>(); };
+    if (factory == "linearMotion")
+        return Value(manager.linearMotion(object(), num(1), num(2), num(3), num(4), durationAt(5), flagAt(6), arg(7)));
+    if (factory == "quadMotion")
+        return Value(manager.quadMotion(object(), num(1), num(2), num(3), num(4), num(5), num(6), durationAt(7),
+                                        flagAt(8), arg(9)));
+    if (factory == "cubicMotion")
+        return Value(manager.cubicMotion(object(), num(1), num(2), num(3), num(4), num(5), num(6), num(7), num(8),
+                                         durationAt(9), arg(10)));
+    if (factory == "circularMotion")
+        return Value(manager.circularMotion(object(), num(1), num(2), num(3), num(4), arg(5).asBool(), durationAt(6),
+                                            flagAt(7), arg(8)));
+    if (factory == "linearPath")
+        return Value(manager.linearPath(object(), runtime::fromValue<Points>(arg(1)), durationAt(2), flagAt(3), arg(4)));
+    if (factory == "quadPath")
+        return Value(manager.quadPath(object(), runtime::fromValue<Points>(arg(1)), durationAt(2), flagAt(3), arg(4)));
     throw runtime::Error("Unknown tween factory '" + factory + "'");
 }
 
@@ -149,7 +247,8 @@ runtime::ClassInfo& VorTweenManager::staticClassInfo() {
             return Value();
         });
         i.addProperty("_tweens", [self](runtime::Object& o) { return runtime::toValue(self(o)._tweens); });
-        for (const char* factory : {"tween", "num", "angle", "color"}) {
+        for (const char* factory : {"tween", "num", "angle", "color", "linearMotion", "quadMotion", "cubicMotion",
+                                    "circularMotion", "linearPath", "quadPath"}) {
             std::string name = factory;
             i.addMethod(name, [self, name](runtime::Object& o, const runtime::Values& args) {
                 return callFactory(self(o), name, args);

@@ -12,8 +12,12 @@
 #include "voruda/util/VorColor.h"
 
 namespace voruda {
+class VorObject;
 class VorSprite;
+namespace math {
+class VorPoint;
 }
+}  // namespace voruda
 
 namespace voruda::tweens {
 
@@ -24,6 +28,14 @@ class NumTween;
 class AngleTween;
 class ColorTween;
 }  // namespace misc
+namespace motion {
+class LinearMotion;
+class QuadMotion;
+class CubicMotion;
+class CircularMotion;
+class LinearPath;
+class QuadPath;
+}  // namespace motion
 
 // The engine plugin that advances its tweens once per step and then completes those that
 // reached the end of a run. Invisible, so the plugin front end never draws it. It empties itself
@@ -49,8 +61,31 @@ public:
                                          util::VorColor fromColor, util::VorColor toColor,
                                          const runtime::Value& options = {});
 
-    // A factory reached by name ("tween", "num", "angle" or "color"), its arguments in the order
-    // above; an omitted or null duration is 1.
+    // The motions: `durationOrSpeed` is a speed in units per second when `useDuration` is false.
+    using Points = std::vector<runtime::Ref<math::VorPoint>>;
+    runtime::Ref<motion::LinearMotion> linearMotion(const runtime::Ref<VorObject>& object, double fromX, double fromY,
+                                                    double toX, double toY, double durationOrSpeed = 1,
+                                                    bool useDuration = true, const runtime::Value& options = {});
+    runtime::Ref<motion::QuadMotion> quadMotion(const runtime::Ref<VorObject>& object, double fromX, double fromY,
+                                                double controlX, double controlY, double toX, double toY,
+                                                double durationOrSpeed = 1, bool useDuration = true,
+                                                const runtime::Value& options = {});
+    runtime::Ref<motion::CubicMotion> cubicMotion(const runtime::Ref<VorObject>& object, double fromX, double fromY,
+                                                  double aX, double aY, double bX, double bY, double toX,
+                                                  double toY, double duration = 1, const runtime::Value& options = {});
+    runtime::Ref<motion::CircularMotion> circularMotion(const runtime::Ref<VorObject>& object, double centerX,
+                                                        double centerY, double radius, double angle, bool clockwise,
+                                                        double durationOrSpeed = 1, bool useDuration = true,
+                                                        const runtime::Value& options = {});
+    runtime::Ref<motion::LinearPath> linearPath(const runtime::Ref<VorObject>& object, const Points& points,
+                                                double durationOrSpeed = 1, bool useDuration = true,
+                                                const runtime::Value& options = {});
+    runtime::Ref<motion::QuadPath> quadPath(const runtime::Ref<VorObject>& object, const Points& points,
+                                            double durationOrSpeed = 1, bool useDuration = true,
+                                            const runtime::Value& options = {});
+
+    // A factory reached by name (any of the above), its arguments in the order above; an omitted
+    // or null duration is 1 and an omitted or null use-duration flag true.
     static runtime::Value callFactory(VorTweenManager& manager, const std::string& factory,
                                       const runtime::Values& args);
 
