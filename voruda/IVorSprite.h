@@ -2,16 +2,17 @@
 
 #include <cstdint>
 
-#include "voruda/util/IVorDestroyable.h"
+#include "voruda/IVorBasic.h"
 
 namespace voruda {
 
 // What sprite-like objects of any class answer to: position, motion and look, with the meanings
 // they have on VorObject and VorSprite. VorSprite itself does not implement it; a class that
 // does (the widget toolkit's widgets) derives from VorSprite and this interface and overrides
-// each operation, forwarding to the sprite's own. The point fields of a sprite (offset, origin,
-// scale, velocity, maxVelocity, acceleration, drag, scrollFactor) are reached by name.
-class IVorSprite : public util::IVorDestroyable {
+// each operation, forwarding to the sprite's own (VorSpriteForwarder does it for a whole
+// class). The point fields of a sprite (offset, origin, scale, velocity, maxVelocity,
+// acceleration, drag, scrollFactor) are reached by name.
+class IVorSprite : public IVorBasic {
 public:
     virtual double get_x() const = 0;
     virtual double set_x(double value) = 0;

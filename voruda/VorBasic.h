@@ -19,7 +19,9 @@ using VorCameraList = std::shared_ptr<std::vector<runtime::Ref<VorCamera>>>;
 // The root of every object that takes part in the frame loop. Containers read the four flags
 // directly each frame; writes go through the virtual setters so subclasses can react.
 // A destroyed object may still be referenced: it is simply out of play.
-class VorBasic : public runtime::Object, public util::IVorDestroyable {
+// IVorDestroyable is a virtual base, so a subclass that also implements an interface extending
+// it (the toolkit's buttons) still has one IVorDestroyable and answers to it.
+class VorBasic : public runtime::Object, public virtual util::IVorDestroyable {
     RUNTIME_CLASS(VorBasic)
 
 public:

@@ -10,6 +10,7 @@
 #include "runtime/ClassBuilder.h"
 #include "tests/support/CameraFixture.h"
 #include "voruda/IVorSprite.h"
+#include "voruda/VorSpriteForwarder.h"
 #include "voruda/VorG.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/animation/VorAnimationController.h"
@@ -55,26 +56,8 @@ runtime::ClassInfo& HookedSprite::staticClassInfo() {
 }
 
 // A sprite class answering to the sprite interface, as the toolkit's widgets do.
-class InterfacedSprite : public VorSprite, public voruda::IVorSprite {
+class InterfacedSprite : public voruda::VorSpriteForwarder<VorSprite, voruda::IVorSprite> {
     RUNTIME_CLASS(InterfacedSprite)
-public:
-    double get_x() const override { return VorSprite::get_x(); }
-    double set_x(double v) override { return VorSprite::set_x(v); }
-    double get_y() const override { return VorSprite::get_y(); }
-    double set_y(double v) override { return VorSprite::set_y(v); }
-    double get_alpha() const override { return VorSprite::get_alpha(); }
-    double set_alpha(double v) override { return VorSprite::set_alpha(v); }
-    double get_angle() const override { return VorSprite::get_angle(); }
-    double set_angle(double v) override { return VorSprite::set_angle(v); }
-    int32_t get_facing() const override { return VorSprite::get_facing(); }
-    int32_t set_facing(int32_t v) override { return VorSprite::set_facing(v); }
-    bool get_moves() const override { return VorSprite::get_moves(); }
-    bool set_moves(bool v) override { return VorSprite::set_moves(v); }
-    bool get_immovable() const override { return VorSprite::get_immovable(); }
-    bool set_immovable(bool v) override { return VorSprite::set_immovable(v); }
-    void reset(double x_, double y_) override { VorSprite::reset(x_, y_); }
-    void setPosition(double x_ = 0, double y_ = 0) override { VorSprite::setPosition(x_, y_); }
-    void destroy() override { VorSprite::destroy(); }
 };
 
 runtime::ClassInfo& InterfacedSprite::staticClassInfo() {
@@ -450,6 +433,17 @@ TEST_F(VorSpriteTest, TheSpriteInterfaceReachesTheSpritesOperations) {
     s->velocity->set(5, 5);
     i.reset(1, 1);
     EXPECT_EQ(s->velocity->x, 0);
+    // The basic protocol comes with it, and the object stays one destroyable thing.
+    voruda::IVorBasic& b = i;
+    b.set_visible(false);
+    b.set_ID(7);
+    EXPECT_FALSE(s->visible);
+    EXPECT_EQ(s->ID, 7);
+    b.kill();
+    EXPECT_FALSE(b.get_alive());
+    EXPECT_FALSE(b.get_exists());
+    runtime::Ref<runtime::Object> object = s;
+    ASSERT_NE(dynamic_cast<voruda::util::IVorDestroyable*>(object.get()), nullptr);
     i.destroy();
     EXPECT_FALSE(s->graphic);
 }

@@ -1,7 +1,14 @@
 #include "voruda/addons/ToolkitClasses.h"
 
 #include "runtime/ClassRegistry.h"
+#include "voruda/addons/ui/Anchor.h"
+#include "voruda/addons/ui/AnchorPoint.h"
+#include "voruda/addons/ui/BorderDef.h"
+#include "voruda/addons/ui/ButtonLabelStyle.h"
+#include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 
 namespace voruda::addons {
@@ -10,6 +17,13 @@ void registerToolkitClasses() {
     using runtime::ClassRegistry;
     ClassRegistry::add(ui::U::staticClassInfo());
     ClassRegistry::add(ui::VorUIMouse::staticClassInfo());
+    ClassRegistry::add(ui::FontDef::staticClassInfo());
+    ClassRegistry::add(ui::BorderDef::staticClassInfo());
+    ClassRegistry::add(ui::ButtonLabelStyle::staticClassInfo());
+    ClassRegistry::add(ui::Anchor::staticClassInfo());
+    ClassRegistry::add(ui::AnchorPoint::staticClassInfo());
+    ClassRegistry::add(ui::VorUIGroup::staticClassInfo());
+    ClassRegistry::add(ui::VorUI::staticClassInfo());
 }
 
 }  // namespace voruda::addons

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <type_traits>
 
 #include "runtime/Convert.h"
@@ -16,6 +17,15 @@ struct ValueConv<T*, std::enable_if_t<std::is_base_of_v<Object, T>>> {
         return Value(std::static_pointer_cast<T>(v->weak_from_this().lock()));
     }
     static T* from(const Value& v) { return v.as<T>().get(); }
+};
+
+// By-name access to objects held through one of their interfaces (a widget as the toolkit's
+// widget interface): the object itself travels, and an object that does not implement the
+// interface reads back as null.
+template <class T>
+struct ValueConv<Ref<T>, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_base_of_v<Object, T>>> {
+    static Value to(const Ref<T>& v) { return Value(std::dynamic_pointer_cast<Object>(v)); }
+    static Ref<T> from(const Value& v) { return std::dynamic_pointer_cast<T>(v.asObject()); }
 };
 
 }  // namespace runtime

@@ -12,6 +12,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "runtime/XmlAccess.h"
+#include "tests/support/MemoryAssetLibrary.h"
 #include "tests/support/TestDir.h"
 #include "voruda/addons/ui/U.h"
 
@@ -23,22 +24,7 @@ using voruda::addons::ui::U;
 
 namespace {
 
-// Texts and fonts registered under ids, as a game's asset library would hold them.
-class MemoryLibrary : public platform::assets::AssetLibrary {
-public:
-    void add(const std::string& id, AssetType type, std::string text = "") { assets[id] = {type, std::move(text)}; }
-
-    bool exists(const std::string& id, std::optional<AssetType> type) override {
-        auto it = assets.find(id);
-        return it != assets.end() && accepts(it->second.first, type);
-    }
-    runtime::Ref<platform::utils::ByteArray> getBytes(const std::string& id) override {
-        auto it = assets.find(id);
-        return it == assets.end() ? nullptr : platform::utils::ByteArray::fromString(it->second.second);
-    }
-
-    std::map<std::string, std::pair<AssetType, std::string>> assets;
-};
+using MemoryLibrary = testsupport::MemoryAssetLibrary;
 
 class UDocumentsTest : public ::testing::Test {
 protected:

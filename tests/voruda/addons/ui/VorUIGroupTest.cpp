@@ -1,0 +1,190 @@
+#include "voruda/addons/ui/VorUIGroup.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Reflect.h"
+#include "tests/support/CameraFixture.h"
+#include "voruda/VorSprite.h"
+#include "voruda/addons/ToolkitClasses.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+
+using runtime::make;
+using runtime::Ref;
+using voruda::VorSprite;
+using voruda::addons::ui::VorUIGroup;
+using voruda::math::VorRect;
+
+namespace {
+
+// Keeps what calcBounds hands to the size setters.
+class SizeRecordingGroup : public VorUIGroup {
+    RUNTIME_CLASS(SizeRecordingGroup)
+
+public:
+    double set_width(double value) override {
+        widths.push_back(value);
+        return VorUIGroup::set_width(value);
+    }
+    double set_height(double value) override {
+        heights.push_back(value);
+        return VorUIGroup::set_height(value);
+    }
+    std::vector<double> widths, heights;
+};
+
+runtime::ClassInfo& SizeRecordingGroup::staticClassInfo() {
+    static runtime::ClassInfo info("tests.SizeRecordingGroup", &VorUIGroup::staticClassInfo());
+    return info;
+}
+
+class VorUIGroupTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::startCameraGame(1, 1, true); }
+    void TearDown() override {
+        for (auto& g : groups) g->destroy();
+        testsupport::endCameraGame();
+    }
+    static Ref<VorSprite> sprite(double x, double y, int w, int h) {
+        auto s = make<VorSprite>(x, y);
+        s->makeGraphic(w, h);
+        return s;
+    }
+    template <class G = VorUIGroup>
+    Ref<G> group(double x = 0, double y = 0) {
+        auto g = make<G>(x, y);
+        groups.push_back(g);
+        return g;
+    }
+    std::vector<Ref<VorUIGroup>> groups;
+};
+
+TEST_F(VorUIGroupTest, BoundsCountAPlainSpriteByPositionAndAWidgetByItsBox) {
+    auto empty = group();
+    EXPECT_EQ(empty->get_width(), 0);
+    EXPECT_EQ(empty->get_height(), 0);
+    auto rect = make<VorRect>(1, 2, 3, 4);
+    empty->calcBounds(rect);
+    EXPECT_EQ(rect->x, 1);
+    EXPECT_EQ(rect->width, 3);
+
+    auto one = group();
+    one->add(sprite(10, 20, 30, 40));
+    one->calcBounds(rect);
+    EXPECT_EQ(rect->x, 10);
+    EXPECT_EQ(rect->y, 20);
+    EXPECT_EQ(rect->width, 30);
+    EXPECT_EQ(rect->height, 40);
+
+    // Plain sprites: positions only reach the setters; the rectangle reads the group's extent.
+    auto plain = group<SizeRecordingGroup>();
+    plain->add(sprite(0, 0, 10, 10));
+    plain->add(sprite(50, 5, 10, 10));
+    ASSERT_FALSE(plain->widths.empty());
+    EXPECT_EQ(plain->widths.back(), 50);
+    EXPECT_EQ(plain->heights.back(), 5);
+    plain->calcBounds(rect);
+    EXPECT_EQ(rect->width, 60);
+    EXPECT_EQ(rect->height, 15);
+
+    // A widget member counts with its width and height.
+    auto outer = group<SizeRecordingGroup>();
+    auto inner = group(40, 5);
+    inner->add(sprite(0, 0, 10, 10));
+    outer->add(sprite(0, 0, 10, 10));
+    outer->add(inner);
+    EXPECT_EQ(outer->widths.back(), 50);
+    EXPECT_EQ(outer->heights.back(), 15);
+}
+
+TEST_F(VorUIGroupTest, BoundsFollowOnlyAddAndRemoveAndOnlyWithAutoBounds) {
+    auto g = group<SizeRecordingGroup>();
+    auto a = sprite(0, 0, 10, 10);
+    g->add(a);
+    auto calls = g->widths.size();
+    a->set_x(100);
+    EXPECT_EQ(g->widths.size(), calls);
+    g->remove(a);
+    EXPECT_EQ(g->widths.size(), calls + 1);
+    // Only an empty slot left: sized 0, the rectangle untouched.
+    EXPECT_EQ(g->widths.back(), 0);
+    auto rect = make<VorRect>(7, 7, 7, 7);
+    g->calcBounds(rect);
+    EXPECT_EQ(rect->x, 7);
+    EXPECT_EQ(rect->width, 7);
+
+    g->autoBounds = false;
+    calls = g->widths.size();
+    g->add(sprite(0, 0, 5, 5));
+    g->remove(a);
+    EXPECT_EQ(g->widths.size(), calls);
+}
+
+TEST_F(VorUIGroupTest, FloorAllHasThisAndScrollFactor) {
+    auto g = group(0, 0);
+    auto a = sprite(10.7, -0.5, 4, 4);
+    auto b = sprite(3, 3, 4, 4);
+    g->add(a);
+    g->add(b);
+    EXPECT_FALSE(g->hasThis(nullptr));
+    EXPECT_TRUE(g->hasThis(a));
+    EXPECT_FALSE(g->hasThis(sprite(0, 0, 1, 1)));
+    g->remove(b);  // leaves an empty slot
+    EXPECT_TRUE(g->hasThis(nullptr));
+    g->floorAll();
+    EXPECT_EQ(a->x, 10);
+    EXPECT_EQ(a->y, -1);
+
+    g->scrollFactor->set(1, 1);
+    g->setScrollFactor(0.5, 0.25);
+    EXPECT_EQ(a->scrollFactor->x, 0.5);
+    EXPECT_EQ(a->scrollFactor->y, 0.25);
+    EXPECT_EQ(g->scrollFactor->x, 1);
+
+    // A nested group moves its own members when floored.
+    auto outer = group();
+    auto inner = group(0.5, 0.5);
+    auto c = sprite(1, 1, 2, 2);
+    inner->add(c);
+    outer->add(inner);
+    outer->floorAll();
+    EXPECT_EQ(inner->x, 0);
+    EXPECT_EQ(c->x, 1);
+}
+
+TEST_F(VorUIGroupTest, AWidgetThroughItsInterfaceAndByName) {
+    auto g = group(5, 5);
+    auto a = sprite(0, 0, 4, 4);
+    g->add(a);
+    voruda::addons::ui::interfaces::IVorUIWidget& w = *g;
+    w.set_name("panel");
+    w.set_x(20);
+    EXPECT_EQ(a->x, 20);
+    EXPECT_EQ(w.get_width(), 4);
+    EXPECT_EQ(w.set_width(99), 99);  // stores nothing
+    EXPECT_EQ(w.get_width(), 4);
+    EXPECT_TRUE(w.get_broadcastToVorUI());
+    EXPECT_EQ(g->name, "panel");
+
+    runtime::ClassRegistry::reset();
+    voruda::addons::registerToolkitClasses();
+    runtime::Value v{Ref<runtime::Object>(g)};
+    runtime::Reflect::setField(v, "broadcastToVorUI", false);
+    runtime::Reflect::setField(v, "autoBounds", false);
+    EXPECT_FALSE(g->broadcastToVorUI);
+    EXPECT_FALSE(g->autoBounds);
+    EXPECT_EQ(runtime::Reflect::field(v, "name").asString(), "panel");
+    EXPECT_TRUE(runtime::Reflect::callMethod(v, "hasThis", {runtime::Value(a)}).asBool());
+    auto made = runtime::ClassRegistry::require("voruda.addons.ui.VorUIGroup").create({3, 4});
+    auto madeGroup = std::dynamic_pointer_cast<VorUIGroup>(made);
+    ASSERT_TRUE(madeGroup);
+    groups.push_back(madeGroup);
+    EXPECT_EQ(madeGroup->x, 3);
+    EXPECT_TRUE(madeGroup->broadcastToVorUI);
+    runtime::ClassRegistry::reset();
+}
+
+}  // namespace

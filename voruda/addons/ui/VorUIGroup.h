@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include "runtime/Ref.h"
+#include "voruda/VorSpriteForwarder.h"
+#include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/group/VorTypedSpriteGroup.h"
+
+namespace voruda::math {
+class VorRect;
+}
+
+namespace voruda::addons::ui {
+
+// A sprite group that is itself a widget: the base of the layout engine, the check box, the
+// tooltip and the composite widgets, and the layout's named groups. Members keep world
+// positions and move with the group. With autoBounds set, add and remove measure the members
+// again (calcBounds); moving or resizing a member does not.
+class VorUIGroup : public VorSpriteForwarder<group::VorTypedSpriteGroup, interfaces::IVorUIWidget> {
+    RUNTIME_CLASS(VorUIGroup)
+
+public:
+    void construct(double x = 0, double y = 0);
+
+    void destroy() override;
+    Sprite add(const Sprite& sprite) override;
+    Sprite remove(const Sprite& sprite, bool splice = false) override;
+
+    // Every present member's scroll factor; the group's own stays as it is.
+    void setScrollFactor(double x, double y);
+    // Whether a member slot holds the thing itself; null matches an empty slot.
+    bool hasThis(const Sprite& thing) const;
+    // Measures the members: a widget by its box, any other sprite by its position alone. Sets
+    // width and height through the setters and, when given, writes x, y and the group's
+    // width and height (read back) into the rectangle. Without a present member it sets the
+    // size to 0 and leaves the rectangle alone.
+    void calcBounds(const runtime::Ref<math::VorRect>& rect = nullptr);
+    // Every present member to whole-pixel floor(x), floor(y), through its setters.
+    void floorAll();
+
+    std::string get_name() const override { return name; }
+    std::string set_name(const std::string& value) override { return name = value; }
+    bool get_broadcastToVorUI() const override { return broadcastToVorUI; }
+    bool set_broadcastToVorUI(bool value) override { return broadcastToVorUI = value; }
+
+    std::string name;
+    bool broadcastToVorUI = true;
+    bool autoBounds = true;
+};
+
+}  // namespace voruda::addons::ui
