@@ -33,4 +33,14 @@ TEST(ToolkitClassesTest, TheUtilityRoutinesAreReachableByName) {
     runtime::ClassRegistry::reset();
 }
 
+TEST(ToolkitClassesTest, TheToolkitTypesAreRegisteredUnderTheirDottedNames) {
+    runtime::ClassRegistry::reset();
+    voruda::addons::registerToolkitClasses();
+    for (const char* name : {"voruda.addons.ui.FontDef", "voruda.addons.ui.BorderDef", "voruda.addons.ui.ButtonLabelStyle",
+                             "voruda.addons.ui.Anchor", "voruda.addons.ui.AnchorPoint", "voruda.addons.ui.VorUIGroup",
+                             "voruda.addons.ui.VorUI"})
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    runtime::ClassRegistry::reset();
+}
+
 }  // namespace
