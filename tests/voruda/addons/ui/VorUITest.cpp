@@ -43,8 +43,9 @@ runtime::ClassInfo& TestTongue::staticClassInfo() {
     return info;
 }
 
-// A screen of either kind that keeps what reaches it; "_tongue" is reachable by name.
-template <class Base>
+// A screen of either kind that keeps what reaches it; "_tongue" is reachable by name unless
+// the class says otherwise.
+template <class Base, bool TongueByName = true>
 class RecordingUIState : public Base, public IVorUIState {
     RUNTIME_CLASS(RecordingUIState)
 
@@ -83,12 +84,12 @@ public:
     Ref<IFireTongue> _tongue;
 };
 
-template <class Base>
-runtime::ClassInfo& RecordingUIState<Base>::staticClassInfo() {
+template <class Base, bool TongueByName>
+runtime::ClassInfo& RecordingUIState<Base, TongueByName>::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i(std::is_same_v<Base, VorState> ? "tests.RecordingUIState" : "tests.RecordingUISubState",
-                             &Base::staticClassInfo());
-        runtime::ClassBuilder<RecordingUIState>(i).field("_tongue", &RecordingUIState::_tongue);
+        std::string name = std::is_same_v<Base, VorState> ? "tests.RecordingUIState" : "tests.RecordingUISubState";
+        runtime::ClassInfo i(TongueByName ? name : name + "WithoutTongue", &Base::staticClassInfo());
+        if (TongueByName) runtime::ClassBuilder<RecordingUIState>(i).field("_tongue", &RecordingUIState::_tongue);
         return i;
     }();
     return info;
@@ -96,6 +97,7 @@ runtime::ClassInfo& RecordingUIState<Base>::staticClassInfo() {
 
 using UIState = RecordingUIState<VorState>;
 using UISubState = RecordingUIState<VorSubState>;
+using UIStateWithoutTongueByName = RecordingUIState<VorState, false>;
 
 class VorUITest : public testsupport::GameFixture {
 protected:
@@ -149,6 +151,12 @@ TEST_F(VorUITest, EventsRequestsAndFocusReachTheLeafUIState) {
     state->_tongue = tongue;
     EXPECT_EQ(std::dynamic_pointer_cast<TestTongue>(VorUI::__getTongue()), tongue);
     widget->destroy();
+
+    // The tongue is found by name only: a class that does not make "_tongue" reachable has none.
+    auto unnamed = make<UIStateWithoutTongueByName>();
+    unnamed->_tongue = tongue;
+    current(unnamed);
+    EXPECT_EQ(VorUI::__getTongue(), nullptr);
 }
 
 TEST_F(VorUITest, TheDeepestOpenScreenDecides) {
