@@ -1,6 +1,6 @@
 #pragma once
 
-// Pieces shared by the whole-engine benchmarks (bench/sprites, bench/tilemaps).
+// Pieces shared by the whole-engine benchmarks (bench/sprites, bench/tilemaps, bench/motion).
 #include <chrono>
 #include <cstdint>
 #include <cstdio>

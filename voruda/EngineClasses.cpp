@@ -41,6 +41,7 @@
 #include "voruda/system/VorBGSprite.h"
 #include "voruda/system/VorSound.h"
 #include "voruda/system/VorSoundGroup.h"
+#include "voruda/system/VorSplash.h"
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -53,6 +54,7 @@
 #include "voruda/system/scaleModes/RatioScaleMode.h"
 #include "voruda/system/ui/VorFocusLostScreen.h"
 #include "voruda/system/ui/VorSoundTray.h"
+#include "voruda/system/ui/VorSystemButton.h"
 #include "voruda/text/TextClasses.h"
 #include "voruda/system/VorLinkedList.h"
 #include "voruda/system/VorQuadTree.h"
@@ -102,6 +104,8 @@ void registerEngineClasses() {
     ClassRegistry::add(system::VorSoundGroup::staticClassInfo());
     ClassRegistry::add(system::ui::VorSoundTray::staticClassInfo());
     ClassRegistry::add(system::ui::VorFocusLostScreen::staticClassInfo());
+    ClassRegistry::add(system::VorSplash::staticClassInfo());
+    ClassRegistry::add(system::ui::VorSystemButton::staticClassInfo());
     ClassRegistry::addEnum(system::enumInfoOf(system::VorRenderMethod{}));
     ClassRegistry::add(system::frontEnds::SignalFrontEnd::staticClassInfo());
     ClassRegistry::add(system::frontEnds::BitmapFrontEnd::staticClassInfo());

@@ -14,6 +14,7 @@
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/system/frontEnds/VCRFrontEnd.h"
+#include "voruda/system/VorSplash.h"
 #include "voruda/system/ui/VorFocusLostScreen.h"
 #include "voruda/system/ui/VorSoundTray.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
@@ -124,10 +125,16 @@ void VorGame::resetGame() {
 }
 
 void VorGame::requestInitialState() {
-    // Without a splash state the initial state is created directly, as with skipSplash.
     const runtime::ClassInfo* cls = _initialState ? _initialState : &VorState::staticClassInfo();
-    _requestedState = runtime::cast<VorState>(cls->create());
-    _gameJustStarted = true;
+    if (_skipSplash || system::VorSplash::nextState) {
+        _requestedState = runtime::cast<VorState>(cls->create());
+        // After the splash, the splash itself marks the game as just started.
+        if (!system::VorSplash::nextState) _gameJustStarted = true;
+        return;
+    }
+    // The splash is shown once; it switches to the initial state when it ends.
+    system::VorSplash::nextState = cls;
+    _requestedState = runtime::make<system::VorSplash>();
     _skipSplash = true;
 }
 

@@ -21,6 +21,7 @@
 #include "voruda/VorGame.h"
 #include "voruda/VorState.h"
 #include "voruda/input/IVorInputManager.h"
+#include "voruda/system/VorSplash.h"
 #include "voruda/tweens/VorTween.h"
 #include "voruda/util/VorTimer.h"
 
@@ -96,6 +97,7 @@ protected:
         storage = std::make_unique<ScopedEnv>("VORUDA_STORAGE_DIR", storageDir);
         voruda::util::VorTimer::resetStatics();
         voruda::tweens::VorTween::reset();
+        voruda::system::VorSplash::reset();
         voruda::VorG::initStatics();
         headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
         platform::Lib::attach(headless->stage());
@@ -106,6 +108,7 @@ protected:
         voruda::VorG::initStatics();
         voruda::util::VorTimer::resetStatics();
         voruda::tweens::VorTween::reset();
+        voruda::system::VorSplash::reset();
         platform::assets::Assets::reset();
         platform::Lib::reset();
         platform::ui::Mouse::reset();
@@ -115,11 +118,11 @@ protected:
     }
 
     // Makes the game object (480 × 270, RecordingState) and puts it on the stage, which
-    // creates the first state.
+    // creates the first state; without skipSplash that is the engine's splash.
     runtime::Ref<voruda::VorGame> start(int32_t updateRate = 60, int32_t drawRate = 60, int32_t width = 480,
-                                        int32_t height = 270) {
+                                        int32_t height = 270, bool skipSplash = true) {
         game = runtime::make<voruda::VorGame>(width, height, &RecordingState::staticClassInfo(), 1.0, updateRate,
-                                              drawRate, true, false);
+                                              drawRate, skipSplash, false);
         game->getTimer = [this] { return now; };
         platform::Lib::get_current()->addChild(game);
         return game;

@@ -10,6 +10,7 @@
 #include "voruda/VorG.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorGame.h"
+#include "voruda/system/VorSplash.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
 #include "voruda/system/frontEnds/PluginFrontEnd.h"
@@ -290,7 +291,9 @@ TEST_F(VorGameTest, MadeByNameWithTheInitialStateAsAClassValue) {
     ASSERT_TRUE(game);
     game->getTimer = [this] { return now; };
     platform::Lib::get_current()->addChild(game);
-    EXPECT_EQ(count("create"), 1);
+    // Without the skip flag the engine's splash comes first, then the class given.
+    EXPECT_TRUE(runtime::cast<voruda::system::VorSplash>(game->_state));
+    EXPECT_EQ(voruda::system::VorSplash::nextState, &RecordingState::staticClassInfo());
     EXPECT_EQ(VorG::initialZoom, 1);
     EXPECT_EQ(VorG::updateFramerate, 60);
     EXPECT_EQ(VorG::drawFramerate, 60);
