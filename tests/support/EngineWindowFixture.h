@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "assets/EmbeddedResources.h"
 #include "platform/Lib.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Mouse.h"
 #include "platform/window/Window.h"
 #include "runtime/Resources.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
@@ -88,7 +88,7 @@ protected:
         runtime::Ref<platform::display::BitmapData> gl, cpu;
     };
     // The stage drawn by both renderers: GL first, read back before it is presented, then the
-    // CPU renderer over the stage's colour.
+    // CPU renderer over the stage's colour (compare them with pixelsOf and pixelsNear).
     Pictures renderBoth() {
         auto& stage = window_->stage();
         stage->renderTo(window_->renderer());
@@ -98,9 +98,6 @@ protected:
         platform::render::CpuRenderer renderer(*p.cpu);
         stage->renderTo(renderer);
         return p;
-    }
-    static std::vector<uint32_t> pixelsOf(const platform::display::BitmapData& b) {
-        return std::vector<uint32_t>(b.pixelData(), b.pixelData() + kWidth * kHeight);
     }
 
     std::string dir_ = makeTestDir("engine-window");

@@ -128,16 +128,17 @@ void VorSplash::timerCallback(const Ref<util::VorTimer>&) {
     Ref<runtime::Function> drawer = _functions[_curPart];
     if (drawer) drawer->call({});
     if (_text) {
-        if (_curPart < static_cast<int32_t>(_colors.size())) _text->set_textColor(static_cast<uint32_t>(_colors[_curPart]));
+        if (_curPart < static_cast<int32_t>(_colors.size()))
+            _text->set_textColor(static_cast<uint32_t>(_colors[_curPart]));
         _text->set_text(kSplashText);
     }
     ++_curPart;
     if (_curPart != kSplashParts) return;
     auto self = std::static_pointer_cast<VorSplash>(shared_from_this());
     Value ease(runtime::functionOf(&tweens::VorEase::quadOut));
+    Value done(runtime::methodOf(self, &VorSplash::onComplete));
     tweens::VorTween::tween(Value(_sprite), Value(splashObject({{"alpha", Value(0)}})), kSplashFadeSeconds,
-                            Value(splashObject({{"ease", ease},
-                                                {"onComplete", Value(runtime::methodOf(self, &VorSplash::onComplete))}})));
+                            Value(splashObject({{"ease", ease}, {"onComplete", done}})));
     tweens::VorTween::tween(Value(_text), Value(splashObject({{"alpha", Value(0)}})), kSplashFadeSeconds,
                             Value(splashObject({{"ease", ease}})));
 }

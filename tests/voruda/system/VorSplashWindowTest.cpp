@@ -27,7 +27,8 @@ TEST_F(VorSplashWindowTest, TheFivePartsMatchTheHeadlessRender) {
     if (voruda::VorG::mouse) voruda::VorG::mouse->set_visible(false);
 
     auto pictures = renderBoth();
-    EXPECT_TRUE(testsupport::pixelsNear(pixelsOf(*pictures.gl), pixelsOf(*pictures.cpu), kWidth, kTolerance));
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, kTolerance));
     // Not two blank pictures: the green centre is there (faded a little by now).
     uint32_t centre = pictures.gl->getPixel32(480, 250);
     EXPECT_GT((centre >> 8) & 0xFF, 0x90u) << testsupport::hexColor(centre);

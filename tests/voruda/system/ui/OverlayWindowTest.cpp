@@ -30,7 +30,8 @@ protected:
 
     void compare(const std::string& what, int32_t x, int32_t y, uint32_t expected) {
         auto pictures = renderBoth();
-        EXPECT_TRUE(testsupport::pixelsNear(pixelsOf(*pictures.gl), pixelsOf(*pictures.cpu), kWidth, kTolerance))
+        EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                            kWidth, kTolerance))
             << what;
         // Not two blank pictures: the overlay is there.
         EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(x, y), expected, 2))
