@@ -13,6 +13,7 @@
 #include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
 #include "voruda/input/VorSwipe.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
 #include "voruda/input/keyboard/VorKeyboard.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -133,6 +134,7 @@ void VorG::init(const Ref<VorGame>& newGame, int32_t newWidth, int32_t newHeight
     if (auto stage = get_stage()) resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
     keys = inputs->add(runtime::make<input::keyboard::VorKeyboard>());
     set_mouse(inputs->add(runtime::make<input::mouse::VorMouse>(newGame ? newGame->_inputContainer : nullptr)));
+    gamepads = inputs->add(runtime::make<input::gamepad::VorGamepadManager>());
     save->bind("voruda");
     plugins = runtime::make<system::frontEnds::PluginFrontEnd>();
     vcr = runtime::make<system::frontEnds::VCRFrontEnd>();
@@ -308,6 +310,7 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticField("inputs", &VorG::inputs)
             .staticProperty("keys", [] { return VorG::keys; })
             .staticProperty("mouse", [] { return VorG::mouse; }, &VorG::set_mouse)
+            .staticProperty("gamepads", [] { return VorG::gamepads; })
             .staticProperty("swipes", [] { return VorG::swipes; })
             .staticProperty("vcr", [] { return VorG::vcr; })
             .staticField("console", &VorG::console)

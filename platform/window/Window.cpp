@@ -88,6 +88,8 @@ Window::Window(const Settings& settings) {
     }
     SDL_ShowCursor(ui::Mouse::visible() ? SDL_ENABLE : SDL_DISABLE);
     SDL_StartTextInput();
+    // No joystick subsystem: the window goes on without gamepad input.
+    joysticks_.start();
     g_current = this;
 
     int ww = 0, wh = 0;
@@ -140,6 +142,7 @@ void Window::handleEvent(const SDL_Event& event) {
         stage_->setModifiers(s.ctrl, s.alt, s.shift);
         stage_->onKey(s.down, s.keyCode, s.charCode, s.keyLocation);
     }
+    for (auto& j : joysticks_.feed(event)) stage_->onJoystick(j.type, j.device, j.id, j.x, j.y, std::move(j.axis));
     using Button = display::Stage::MouseButton;
     switch (event.type) {
         case SDL_QUIT: open_ = false; break;

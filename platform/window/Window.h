@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Loop.h"
+#include "platform/window/JoystickTranslator.h"
 #include "platform/window/KeyTranslator.h"
 #include "runtime/Ref.h"
 
@@ -24,8 +25,9 @@ namespace platform::window {
 // entry points, then polls the loop, which runs the poll hooks and, when a frame is due, the
 // frame event and a render that is presented at once.
 //
-// Joysticks: SDL's joystick and controller events reach handleEvent like every other event;
-// they are not opened or translated yet (Stage::onJoystick is where they will go).
+// Joysticks and game controllers: the window starts SDL's joystick subsystems (without them it
+// goes on with no gamepad input), opens each device SDL announces and sends the translated
+// events to Stage::onJoystick (see JoystickTranslator).
 class Window {
 public:
     struct Settings {
@@ -77,6 +79,7 @@ private:
     std::unique_ptr<Loop> loop_;
     std::unique_ptr<gl::GlRenderer> renderer_;
     KeyTranslator keys_;
+    JoystickTranslator joysticks_;
     int32_t buttonsDown_ = 0;
     bool open_ = true;
 };

@@ -7,6 +7,7 @@
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/input/keyboard/VorKeyboard.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/input/mouse/VorMouseButton.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
@@ -25,13 +26,14 @@ struct VorGMouseTest : testsupport::GameFixture {};
 
 TEST_F(VorGMouseTest, InputsHoldTheKeyboardThenTheMouseOverTheInputContainer) {
     start();
-    ASSERT_EQ(VorG::inputs->list.size(), 2u);
+    ASSERT_EQ(VorG::inputs->list.size(), 3u);
     EXPECT_EQ(VorG::inputs->list[0], Manager(VorG::keys));
     EXPECT_EQ(VorG::inputs->list[1], Manager(VorG::mouse));
+    EXPECT_EQ(VorG::inputs->list[2], Manager(VorG::gamepads));
     EXPECT_EQ(VorG::mouse->cursorContainer, game->_inputContainer);
     EXPECT_FALSE(game->_inputContainer->get_mouseEnabled());
     EXPECT_FALSE(game->_inputContainer->get_mouseChildren());
-    EXPECT_EQ(VorG::gamepads, nullptr);
+    EXPECT_NE(VorG::gamepads, nullptr);
     // Above the cameras.
     EXPECT_GT(game->getChildIndex(game->_inputContainer),
               game->getChildIndex(VorG::camera->flashSprite));

@@ -6,6 +6,7 @@
 #include "voruda/input/VorKeyManager.h"
 #include "voruda/input/VorPointer.h"
 #include "voruda/input/VorSwipe.h"
+#include "voruda/input/gamepad/GamepadClasses.h"
 #include "voruda/input/keyboard/VorBaseKeyList.h"
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/input/keyboard/VorKeyList.h"
@@ -30,6 +31,7 @@ void registerInputClasses() {
     ClassRegistry::add(mouse::VorMouseButton::staticClassInfo());
     ClassRegistry::add(mouse::VorMouse::staticClassInfo());
     ClassRegistry::add(mouse::GraphicCursor::staticClassInfo());
+    gamepad::registerGamepadClasses();
 }
 
 }  // namespace voruda::input
