@@ -40,6 +40,6 @@ TEST_F(VorUIMouseTest, AFrozenGlobalPositionStaysWhileScreenPositionsFollowThePo
     mouse->updateGlobalScreenPosition = true;
     frame(17);
     EXPECT_EQ(mouse->_globalScreenX, 10);
-    EXPECT_EQ(VorG::inputs->list.size(), 2u);
+    EXPECT_EQ(VorG::inputs->list.size(), 3u);  // keyboard, this mouse in the old one's place, gamepads
     EXPECT_EQ(game->_inputContainer->get_numChildren(), 1);
 }
