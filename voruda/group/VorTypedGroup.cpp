@@ -1,6 +1,8 @@
 #include "voruda/group/VorTypedGroup.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/StableSort.h"
@@ -15,6 +17,7 @@ void VorTypedGroup::construct(int32_t size) {
     length = 0;
     VorBasic::construct();
     members = std::make_shared<Members>();
+    rebuildIndex();
     set_maxSize(size);
     vorudaType = 2;
 }
@@ -24,10 +27,89 @@ VorTypedGroup::Member VorTypedGroup::at(int32_t index) const {
     return (*members)[static_cast<std::size_t>(index)];
 }
 
+// ---- The member index ----
+
+void VorTypedGroup::noteList() const {
+    indexedList_ = members.get();
+    indexedSize_ = members ? members->size() : 0;
+    indexedData_ = members ? members->data() : nullptr;
+}
+
+void VorTypedGroup::checkIndex() const {
+    if (members.get() != indexedList_ || (members && (members->size() != indexedSize_ || members->data() != indexedData_)))
+        rebuildIndex();
+}
+
+void VorTypedGroup::rebuildIndex() const {
+    index_.clear();
+    freeSlots_.clear();
+    if (members) {
+        index_.reserve(members->size());
+        for (std::size_t i = 0; i < members->size(); ++i) {
+            const VorBasic* m = (*members)[i].get();
+            if (!m) {
+                freeSlots_.push_back(static_cast<int32_t>(i));
+                continue;
+            }
+            Slot& slot = index_[m];
+            if (slot.count++ == 0) slot.first = static_cast<int32_t>(i);
+        }
+    }
+    // Pushed in rising order: already a min-heap.
+    noteList();
+}
+
+void VorTypedGroup::pushFree(int32_t index) const {
+    // Stale entries pile up only when slots are emptied and filled without a free-slot search.
+    if (freeSlots_.size() > 2 * indexedSize_ + 16) {
+        rebuildIndex();
+        return;
+    }
+    freeSlots_.push_back(index);
+    std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+}
+
+void VorTypedGroup::forget(std::size_t index, const VorBasic* object) {
+    auto found = index_.find(object);
+    if (found == index_.end()) return;
+    Slot& slot = found->second;
+    if (--slot.count <= 0) {
+        index_.erase(found);
+    } else if (slot.first == static_cast<int32_t>(index)) {
+        // The object is held more than once (a replace can do that): its next slot is looked for.
+        for (std::size_t i = index + 1; i < members->size(); ++i)
+            if ((*members)[i].get() == object) {
+                slot.first = static_cast<int32_t>(i);
+                break;
+            }
+    }
+}
+
+void VorTypedGroup::place(std::size_t index, const Member& object) {
+    checkIndex();
+    Member& entry = (*members)[index];
+    if (entry == object) return;
+    if (entry) forget(index, entry.get());
+    entry = object;
+    if (object) {
+        Slot& slot = index_[object.get()];
+        if (slot.count++ == 0 || static_cast<int32_t>(index) < slot.first) slot.first = static_cast<int32_t>(index);
+    } else {
+        pushFree(static_cast<int32_t>(index));
+    }
+}
+
 int32_t VorTypedGroup::indexOf(const Member& object) const {
     if (!members || !object) return -1;
-    for (std::size_t i = 0; i < members->size(); ++i)
-        if ((*members)[i] == object) return static_cast<int32_t>(i);
+    checkIndex();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        auto found = index_.find(object.get());
+        if (found == index_.end()) return -1;
+        auto first = static_cast<std::size_t>(found->second.first);
+        if (first < members->size() && (*members)[first] == object) return found->second.first;
+        // A slot was written behind the group's back: the index is made again from the list.
+        rebuildIndex();
+    }
     return -1;
 }
 
@@ -40,6 +122,7 @@ int32_t VorTypedGroup::set_maxSize(int32_t size) {
         if (Member m = at(i)) m->destroy();
     util::VorArrayUtil::setLength(*members, maxSize);
     length = static_cast<int32_t>(members->size());
+    rebuildIndex();
     return maxSize;
 }
 
@@ -48,12 +131,15 @@ VorTypedGroup::Member VorTypedGroup::add(const Member& object) {
     if (!members || indexOf(object) >= 0) return object;
     int32_t index = getFirstNull();
     if (index != -1) {
-        (*members)[static_cast<std::size_t>(index)] = object;
+        place(static_cast<std::size_t>(index), object);
         return object;
     }
     if (maxSize > 0 && length >= maxSize) return object;
     members->push_back(object);
     ++length;
+    Slot& slot = index_[object.get()];
+    if (slot.count++ == 0) slot.first = static_cast<int32_t>(members->size() - 1);
+    noteList();
     return object;
 }
 
@@ -62,13 +148,21 @@ VorTypedGroup::Member VorTypedGroup::insert(int32_t position, const Member& obje
     if (!members || indexOf(object) >= 0) return object;
     if (position < 0) position = 0;
     if (position < length && !at(position)) {
-        (*members)[static_cast<std::size_t>(position)] = object;
+        place(static_cast<std::size_t>(position), object);
         return object;
     }
     if (maxSize > 0 && length >= maxSize) return object;
-    auto where = static_cast<std::size_t>(position) > members->size() ? members->end() : members->begin() + position;
-    members->insert(where, object);
+    bool atEnd = static_cast<std::size_t>(position) >= members->size();
+    members->insert(atEnd ? members->end() : members->begin() + position, object);
     ++length;
+    if (atEnd) {
+        Slot& slot = index_[object.get()];
+        if (slot.count++ == 0) slot.first = static_cast<int32_t>(members->size() - 1);
+        noteList();
+    } else {
+        // Every later slot moved: the index is made again.
+        rebuildIndex();
+    }
     return object;
 }
 
@@ -78,8 +172,9 @@ VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
     if (splice) {
         members->erase(members->begin() + index);
         --length;
+        rebuildIndex();
     } else {
-        (*members)[static_cast<std::size_t>(index)] = nullptr;
+        place(static_cast<std::size_t>(index), nullptr);
     }
     return object;
 }
@@ -87,13 +182,14 @@ VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
 VorTypedGroup::Member VorTypedGroup::replace(const Member& oldObject, const Member& newObject) {
     int32_t index = indexOf(oldObject);
     if (index < 0) return nullptr;
-    (*members)[static_cast<std::size_t>(index)] = newObject;
+    place(static_cast<std::size_t>(index), newObject);
     return newObject;
 }
 
 void VorTypedGroup::clear() {
     length = 0;
     if (members) members->clear();
+    rebuildIndex();
 }
 
 VorTypedGroup::Member VorTypedGroup::recycle(const runtime::ClassInfo* objectClass, const Factory& factory,
@@ -141,8 +237,15 @@ VorTypedGroup::Member VorTypedGroup::getFirstAvailable(const runtime::ClassInfo*
 }
 
 int32_t VorTypedGroup::getFirstNull() {
-    for (int32_t i = 0; i < length; ++i)
-        if (members && static_cast<std::size_t>(i) < members->size() && !at(i)) return i;
+    if (!members) return -1;
+    checkIndex();
+    while (!freeSlots_.empty()) {
+        int32_t top = freeSlots_.front();
+        if (top >= length) return -1;
+        if (static_cast<std::size_t>(top) < members->size() && !(*members)[static_cast<std::size_t>(top)]) return top;
+        std::pop_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
+        freeSlots_.pop_back();
+    }
     return -1;
 }
 
@@ -238,6 +341,7 @@ runtime::Ref<VorTypedGroupIterator> VorTypedGroup::iterator(const Filter& filter
 void VorTypedGroup::sort(const Comparator& function, int32_t order) {
     if (!members) return;
     runtime::StableSort::sort(*members, [&](const Member& a, const Member& b) { return function(order, a, b); });
+    rebuildIndex();
 }
 
 void VorTypedGroup::update(double elapsed) {
@@ -268,6 +372,7 @@ void VorTypedGroup::destroy() {
     for (int32_t i = 0; i < length; ++i)
         if (Member m = at(i)) m->destroy();
     members = nullptr;
+    rebuildIndex();
 }
 
 runtime::Ref<VorTypedGroup> VorTypedGroup::resolveGroup(const Member& object) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/ClassInfo.h"
@@ -15,6 +16,13 @@ namespace voruda::group {
 // handing out members in turn. Every member loop re-reads the list and `length` at each index,
 // so members added or removed during a loop are seen as the loop reaches them. After destroy
 // the list is gone and every call behaves as on an empty group.
+//
+// Beside the list the group keeps a member index (each member's first slot and how often it is
+// held) and the free slots in order, so membership, add, remove and replace take constant
+// expected time however large the group. The list itself stays the truth: the index is made
+// again whenever the list's size or storage changed behind the group's back, or a lookup finds
+// a slot that no longer holds its member. Code outside the group that writes slots in place
+// must go through the group's own calls.
 class VorTypedGroup : public VorBasic {
     RUNTIME_CLASS(VorTypedGroup)
 
@@ -38,6 +46,8 @@ public:
     Member remove(const Member& object, bool splice = false);
     Member replace(const Member& oldObject, const Member& newObject);
     void clear();
+    // The first slot holding the object, or -1.
+    int32_t indexOf(const Member& object) const;
 
     Member recycle(const runtime::ClassInfo* objectClass = nullptr, const Factory& factory = {}, bool force = false,
                    bool revive = true);
@@ -82,8 +92,28 @@ public:
 private:
     // The member at the index, or null for a free slot or an index past the list.
     Member at(int32_t index) const;
-    int32_t indexOf(const Member& object) const;
     void forEachWhere(const std::function<bool(const Member&)>& test, const Callback& function, bool recurse);
+
+    // ---- The member index ----
+    struct Slot {
+        int32_t first = 0;
+        int32_t count = 0;
+    };
+    // Makes the index again when the list is not the one it was made over.
+    void checkIndex() const;
+    void rebuildIndex() const;
+    void noteList() const;
+    // Puts the object (or null) into a slot of the list, keeping the index.
+    void place(std::size_t index, const Member& object);
+    void forget(std::size_t index, const VorBasic* object);
+    void pushFree(int32_t index) const;
+
+    mutable std::unordered_map<const VorBasic*, Slot> index_;
+    // A min-heap of slots that were null when pushed; entries filled since are dropped lazily.
+    mutable std::vector<int32_t> freeSlots_;
+    mutable const Members* indexedList_ = nullptr;
+    mutable std::size_t indexedSize_ = 0;
+    mutable const Member* indexedData_ = nullptr;
 };
 
 }  // namespace voruda::group

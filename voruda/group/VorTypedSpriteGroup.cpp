@@ -38,6 +38,7 @@ void VorTypedSpriteGroup::pass(Pass<T> function, const T& value) {
 
 bool VorTypedSpriteGroup::holds(const Sprite& sprite) const {
     if (!_sprites) return false;
+    if (group && group->members == _sprites) return group->indexOf(sprite) >= 0;
     for (const auto& member : *_sprites)
         if (member == sprite) return true;
     return false;

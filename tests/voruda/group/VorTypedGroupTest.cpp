@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -263,4 +265,168 @@ TEST_F(VorGroupTest, MaxSizeByNameGoesThroughTheSetter) {
     EXPECT_EQ(group->maxSize, 2);
     EXPECT_EQ(group->length, 2);
     EXPECT_EQ(group->getProperty("length"), runtime::Value(2));
+}
+
+namespace {
+
+// The group's rules over a plain list, answered by scanning: what the member index must agree with.
+struct ReferenceGroup {
+    std::vector<Ref<VorBasic>> list;
+    int32_t maxSize = 0;
+    std::size_t marker = 0;
+
+    int32_t indexOf(const Ref<VorBasic>& o) const {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (o && list[i] == o) return static_cast<int32_t>(i);
+        return -1;
+    }
+    int32_t firstNull() const {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!list[i]) return static_cast<int32_t>(i);
+        return -1;
+    }
+    bool full() const { return maxSize > 0 && static_cast<int32_t>(list.size()) >= maxSize; }
+    void add(const Ref<VorBasic>& o) {
+        if (!o || indexOf(o) >= 0) return;
+        if (int32_t n = firstNull(); n >= 0) {
+            list[static_cast<std::size_t>(n)] = o;
+        } else if (!full()) {
+            list.push_back(o);
+        }
+    }
+    void insert(int32_t position, const Ref<VorBasic>& o) {
+        if (!o || indexOf(o) >= 0) return;
+        auto at = static_cast<std::size_t>(std::max(position, 0));
+        if (at < list.size() && !list[at]) {
+            list[at] = o;
+        } else if (!full()) {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(at, list.size())), o);
+        }
+    }
+    Ref<VorBasic> remove(const Ref<VorBasic>& o, bool splice) {
+        int32_t i = indexOf(o);
+        if (i < 0) return nullptr;
+        if (splice) {
+            list.erase(list.begin() + i);
+        } else {
+            list[static_cast<std::size_t>(i)] = nullptr;
+        }
+        return o;
+    }
+    Ref<VorBasic> replace(const Ref<VorBasic>& old, const Ref<VorBasic>& o) {
+        int32_t i = indexOf(old);
+        if (i < 0) return nullptr;
+        list[static_cast<std::size_t>(i)] = o;
+        return o;
+    }
+    // What recycle hands out, before it revives: null means a new member is made and added.
+    Ref<VorBasic> recycled() {
+        if (full()) {
+            Ref<VorBasic> basic = list[marker];
+            if (++marker >= static_cast<std::size_t>(maxSize)) marker = 0;
+            return basic;
+        }
+        if (maxSize == 0)
+            for (const auto& m : list)
+                if (m && !m->exists) return m;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+// Adds, inserts, removes (in place and spliced), replaces (also with a member already held),
+// recycles and kills in a seeded mixed order: after every step the list, its length, each
+// object's slot and the first free slot are those of the plain scanning reference.
+TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
+    for (int32_t maxSize : {0, 7}) {
+        SCOPED_TRACE(maxSize);
+        auto g = make<VorGroup>(maxSize);
+        ReferenceGroup ref;
+        ref.maxSize = maxSize;
+        std::vector<Ref<VorBasic>> pool;
+        for (int k = 0; k < 12; ++k) pool.push_back(item(k));
+        uint32_t seed = 99;
+        auto next = [&seed](uint32_t range) {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % range;
+        };
+        auto pick = [&]() -> Ref<VorBasic> { return next(16) == 0 ? nullptr : pool[next(static_cast<uint32_t>(pool.size()))]; };
+        for (int step = 0; step < 4000; ++step) {
+            SCOPED_TRACE(step);
+            switch (next(9)) {
+                case 0:
+                case 1: {
+                    auto o = pick();
+                    g->add(o);
+                    ref.add(o);
+                    break;
+                }
+                case 2: {
+                    auto o = pick();
+                    auto at = static_cast<int32_t>(next(12)) - 1;
+                    g->insert(at, o);
+                    ref.insert(at, o);
+                    break;
+                }
+                case 3:
+                case 4: {
+                    auto o = pick();
+                    bool splice = next(3) == 0;
+                    ASSERT_EQ(g->remove(o, splice), ref.remove(o, splice));
+                    break;
+                }
+                case 5: {
+                    auto old = pick(), o = pick();
+                    ASSERT_EQ(g->replace(old, o), ref.replace(old, o));
+                    break;
+                }
+                case 6: {
+                    Ref<VorBasic> expected = ref.recycled();
+                    Ref<VorBasic> made;
+                    auto got = g->recycle(nullptr, [&] { return made = item(100); });
+                    if (expected || ref.full()) {
+                        ASSERT_EQ(got, expected);
+                    } else {
+                        ASSERT_EQ(got, made);
+                        ref.add(made);
+                        pool.push_back(made);
+                    }
+                    break;
+                }
+                case 7:
+                    if (auto o = pick()) o->kill();
+                    break;
+                default:
+                    if (next(40) == 0) {
+                        g->clear();
+                        ref.list.clear();
+                    }
+                    break;
+            }
+            ASSERT_EQ(*g->members, ref.list);
+            ASSERT_EQ(g->length, static_cast<int32_t>(ref.list.size()));
+            ASSERT_EQ(g->getFirstNull(), ref.firstNull());
+            for (const auto& o : pool) ASSERT_EQ(g->indexOf(o), ref.indexOf(o));
+        }
+    }
+}
+
+// The list stays the truth: a sort or a slot written outside the group is seen at the next question.
+TEST_F(VorGroupTest, TheMemberIndexFollowsTheListWhenItChangesBehindTheGroup) {
+    auto items = fill(4);
+    group->remove(items[1]);
+    group->sort([](int32_t, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
+        auto key = [](const Ref<VorBasic>& m) { return m ? std::static_pointer_cast<Item>(m)->key : -1; };
+        return key(b) - key(a);
+    });
+    EXPECT_EQ(*group->members, (VorTypedGroup::Members{items[3], items[2], items[0], nullptr}));
+    EXPECT_EQ(group->indexOf(items[0]), 2);
+    EXPECT_EQ(group->getFirstNull(), 3);
+    group->members->push_back(nullptr);
+    std::swap((*group->members)[0], (*group->members)[2]);
+    EXPECT_EQ(group->indexOf(items[0]), 0);
+    EXPECT_EQ(group->indexOf(items[3]), 2);
+    EXPECT_EQ(group->remove(items[3]), items[3]);
+    EXPECT_EQ(group->getFirstNull(), 2);
 }
