@@ -46,7 +46,8 @@ Size viewSizeOf(const Ref<VorCamera>& camera) {
     return {static_cast<double>(camera->get_width()), static_cast<double>(camera->get_height())};
 }
 bool pixelPerfectRenderOf(const Ref<VorCamera>& camera) { return camera && camera->pixelPerfectRender; }
-Ref<VorCamera> viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
+// A reference, not a copy: it is asked once per drawn sprite and camera.
+const Ref<VorCamera>& viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
 
 // Tilemaps answer overlap and separation questions themselves, through their own tests; a tilemap
 // on either side is never measured as a plain rectangle.

@@ -478,10 +478,11 @@ void VorSprite::draw() {
     if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
     if (dirty) calcFrame(useFramePixels);
     if (!_point || !offset || !origin || !scale) return;
-    VorCameraList cameras = get_cameras();
+    // The list and its cameras are read in place: drawing changes neither.
+    const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
     if (!cameras) return;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
-        Ref<VorCamera> camera = (*cameras)[i];
+        const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         getScreenPosition(_point, camera);
         _point->subtractPoint(offset);
@@ -494,14 +495,23 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     // The baked copy already carries the flips and the colour: it is drawn as it is.
     bool baked = _frameGraphic != nullptr;
     _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
-    _matrix.translate(-origin->x, -origin->y);
-    _matrix.scale(scale->x, scale->y);
-    if (bakedRotationAngle <= 0) {
-        updateTrig();
-        if (angle != 0) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+    if (bakedRotationAngle <= 0) updateTrig();
+    const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    if (scale->x == 1 && scale->y == 1 && !turned) {
+        // Neither scaled nor turned: the frame's matrix only moves, by the same sums as below
+        // (scaling by exactly 1 changes no bit), so the pixels are the same.
+        _matrix.tx = _matrix.tx - origin->x;
+        _matrix.ty = _matrix.ty - origin->y;
+        _point->add(origin->x, origin->y);
+        _matrix.tx += _point->x;
+        _matrix.ty += _point->y;
+    } else {
+        _matrix.translate(-origin->x, -origin->y);
+        _matrix.scale(scale->x, scale->y);
+        if (turned) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
+        _point->add(origin->x, origin->y);
+        _matrix.translate(_point->x, _point->y);
     }
-    _point->add(origin->x, origin->y);
-    _matrix.translate(_point->x, _point->y);
     if (isPixelPerfectRender(camera)) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
@@ -513,7 +523,8 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
 
 bool VorSprite::isOnScreen(const Ref<VorCamera>& camera) {
     if (!offset || !origin || !scale) return false;
-    View view = cameraView(camera ? camera : VorG::camera);
+    const Ref<VorCamera>& seen = camera ? camera : VorG::camera;
+    View view = cameraView(seen);
     double factorX = scrollFactor ? scrollFactor->x : 1;
     double factorY = scrollFactor ? scrollFactor->y : 1;
     double minX = x - offset->x - view.scrollX * factorX;

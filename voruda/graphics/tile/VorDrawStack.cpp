@@ -119,10 +119,23 @@ void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::Vo
                               const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
                               const Ref<runtime::Object>& shader) {
     if (!frame) return;
-    Ref<VorGraphic> graphic = frame->get_parent();
-    if (!graphic) return;
     bool colored = transform && VorColorTransformUtil::hasRGBMultipliers(*transform);
     bool hasColorOffsets = transform && VorColorTransformUtil::hasRGBAOffsets(*transform);
+    // The batch in progress takes the quad when it matches; the graphic is compared by owner,
+    // so the common case takes no hold on it (the batch's own reference keeps it alive).
+    if (_currentDrawItem && _currentDrawItem->type == VorDrawItemType::TILES && _headTiles) {
+        VorDrawTilesItem& head = *_headTiles;
+        const runtime::WeakRef<VorGraphic>& parent = frame->parent;
+        if (head.graphics && !head.graphics.owner_before(parent) && !parent.owner_before(head.graphics) &&
+            head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
+            head.blending == VorDrawBaseItem::blendToInt(blend) && head.antialiasing == smoothing &&
+            head.shader == shader) {
+            head.addQuad(frame, matrix, transform);
+            return;
+        }
+    }
+    Ref<VorGraphic> graphic = frame->get_parent();
+    if (!graphic) return;
     startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)->addQuad(frame, matrix, transform);
 }
 

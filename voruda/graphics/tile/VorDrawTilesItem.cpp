@@ -48,22 +48,29 @@ void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, cons
                                const platform::geom::ColorTransform* transform) {
     if (!frame || !frame->frame) return;
     const math::VorRect& region = *frame->frame;
-    setNext(matrix.tx);
-    setNext(matrix.ty);
-    setNext(region.x);
-    setNext(region.y);
-    setNext(region.width);
-    setNext(region.height);
-    setNext(matrix.a);
-    setNext(matrix.b);
-    setNext(matrix.c);
-    setNext(matrix.d);
+    // One record at a time: the list grows once for the record, not once per value.
+    if (position < 0) position = 0;
+    const auto at = static_cast<std::size_t>(position);
+    const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
+    if (drawData.size() < at + length) drawData.resize(at + length);
+    double* out = drawData.data() + at;
+    *out++ = matrix.tx;
+    *out++ = matrix.ty;
+    *out++ = region.x;
+    *out++ = region.y;
+    *out++ = region.width;
+    *out++ = region.height;
+    *out++ = matrix.a;
+    *out++ = matrix.b;
+    *out++ = matrix.c;
+    *out++ = matrix.d;
     if (colored) {
-        setNext(transform ? transform->redMultiplier : 1.0);
-        setNext(transform ? transform->greenMultiplier : 1.0);
-        setNext(transform ? transform->blueMultiplier : 1.0);
+        *out++ = transform ? transform->redMultiplier : 1.0;
+        *out++ = transform ? transform->greenMultiplier : 1.0;
+        *out++ = transform ? transform->blueMultiplier : 1.0;
     }
-    setNext(transform ? transform->alphaMultiplier : 1.0);
+    *out = transform ? transform->alphaMultiplier : 1.0;
+    position += static_cast<int32_t>(length);
 }
 
 int32_t VorDrawTilesItem::get_numVertices() const { return 4 * get_numTiles(); }
