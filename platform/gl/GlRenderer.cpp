@@ -66,6 +66,44 @@ void main() {
 }
 )";
 
+// The common case: colour multipliers within 0..1 and no offsets, premultiplied into one packed
+// colour before upload, so the fragment samples and multiplies and nothing else. (For a
+// premultiplied texel t and multipliers m the full shader gives (t.rgb · m.rgb · m.a, t.a · m.a),
+// the same as t · (m.rgb · m.a, m.a).)
+const char* kLeanVertexShader = R"(#version 120
+attribute vec2 aPos;
+attribute vec2 aUv;
+attribute vec4 aMul;
+uniform vec2 uSize;
+uniform float uFlip;
+varying vec2 vUv;
+varying vec4 vMul;
+void main() {
+    vec2 n = aPos / uSize * 2.0 - 1.0;
+    gl_Position = vec4(n.x, n.y * uFlip, 0.0, 1.0);
+    vUv = aUv;
+    vMul = aMul;
+}
+)";
+
+const char* kLeanFragmentShader = R"(#version 120
+uniform sampler2D uTex;
+varying vec2 vUv;
+varying vec4 vMul;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv) * vMul;
+}
+)";
+
+// Whether the lean shader gives this transform's colours: multipliers within 0..1, no offsets.
+bool leanColor(const geom::ColorTransform& c) {
+    auto unit = [](double m) { return m >= 0 && m <= 1; };
+    return unit(c.redMultiplier) && unit(c.greenMultiplier) && unit(c.blueMultiplier) && unit(c.alphaMultiplier) &&
+           c.redOffset == 0 && c.greenOffset == 0 && c.blueOffset == 0 && c.alphaOffset == 0;
+}
+
+uint8_t unitByte(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -141,7 +179,9 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
-    glDeleteProgram(program_);
+    glDeleteBuffers(1, &quadIndices_);
+    glDeleteProgram(full_.name);
+    glDeleteProgram(lean_.name);
 }
 
 void GlRenderer::setSize(int32_t width, int32_t height) {
@@ -149,27 +189,40 @@ void GlRenderer::setSize(int32_t width, int32_t height) {
     height_ = std::max(1, height);
 }
 
-void GlRenderer::initialise() {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glBindAttribLocation(program_, kPos, "aPos");
-    glBindAttribLocation(program_, kUv, "aUv");
-    glBindAttribLocation(program_, kMul, "aMul");
-    glBindAttribLocation(program_, kOff, "aOff");
-    glBindAttribLocation(program_, kClamp, "aClamp");
-    glLinkProgram(program_);
+GlRenderer::Program GlRenderer::link(const char* vertexSource, const char* fragmentSource, bool full) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    Program p;
+    p.name = glCreateProgram();
+    glAttachShader(p.name, vs);
+    glAttachShader(p.name, fs);
+    glBindAttribLocation(p.name, kPos, "aPos");
+    glBindAttribLocation(p.name, kUv, "aUv");
+    glBindAttribLocation(p.name, kMul, "aMul");
+    if (full) {
+        glBindAttribLocation(p.name, kOff, "aOff");
+        glBindAttribLocation(p.name, kClamp, "aClamp");
+    }
+    glLinkProgram(p.name);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
-    if (!ok) throw runtime::Error("GL renderer: the shader program does not link");
-    sizeUniform_ = glGetUniformLocation(program_, "uSize");
-    flipUniform_ = glGetUniformLocation(program_, "uFlip");
-    textureUniform_ = glGetUniformLocation(program_, "uTex");
+    glGetProgramiv(p.name, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        glDeleteProgram(p.name);
+        throw runtime::Error("GL renderer: the shader program does not link");
+    }
+    p.size = glGetUniformLocation(p.name, "uSize");
+    p.flip = glGetUniformLocation(p.name, "uFlip");
+    p.texture = glGetUniformLocation(p.name, "uTex");
+    return p;
+}
+
+void GlRenderer::initialise() {
+    full_ = link(kVertexShader, kFragmentShader, true);
+    lean_ = link(kLeanVertexShader, kLeanFragmentShader, false);
     glGenBuffers(1, &buffer_);
+    glGenBuffers(1, &quadIndices_);
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -185,23 +238,6 @@ void GlRenderer::applyState() {
     const Level& level = top();
     glBindFramebuffer(GL_FRAMEBUFFER, level.framebuffer);
     glViewport(0, 0, level.width, level.height);
-    glUseProgram(program_);
-    glUniform2f(sizeUniform_, float(level.width), float(level.height));
-    glUniform1f(flipUniform_, level.flip ? -1.0f : 1.0f);
-    glUniform1i(textureUniform_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glEnableVertexAttribArray(kPos);
-    glEnableVertexAttribArray(kUv);
-    glEnableVertexAttribArray(kMul);
-    glEnableVertexAttribArray(kOff);
-    glEnableVertexAttribArray(kClamp);
-    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, x)));
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, u)));
-    glVertexAttribPointer(kMul, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, mul)));
-    glVertexAttribPointer(kOff, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, off)));
-    glVertexAttribPointer(kClamp, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<void*>(offsetof(Vertex, clamp)));
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
@@ -219,6 +255,7 @@ void GlRenderer::handOver() {
     glDisableVertexAttribArray(kOff);
     glDisableVertexAttribArray(kClamp);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
     glUseProgram(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_SCISSOR_TEST);
@@ -233,7 +270,9 @@ void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     levels_.clear();
     vertices_.clear();
+    quadVertices_.clear();
     drawCalls_ = 0;
+    clears_ = 0;
     Level base;
     base.framebuffer = GLuint(bound);
     base.width = width_;
@@ -432,14 +471,71 @@ void GlRenderer::upload(uint32_t name, const display::BitmapData& bitmap) {
 
 void GlRenderer::setBatch(const Batch& b) {
     if (b.texture == batch_.texture && b.blend == batch_.blend && b.smooth == batch_.smooth &&
-        b.repeat == batch_.repeat)
+        b.repeat == batch_.repeat && b.lean == batch_.lean)
         return;
     flush();
     batch_ = b;
 }
 
+void GlRenderer::useProgram(bool lean) {
+    const Program& p = lean ? lean_ : full_;
+    const Level& level = top();
+    glUseProgram(p.name);
+    glUniform2f(p.size, float(level.width), float(level.height));
+    glUniform1f(p.flip, level.flip ? -1.0f : 1.0f);
+    glUniform1i(p.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glEnableVertexAttribArray(kPos);
+    glEnableVertexAttribArray(kUv);
+    glEnableVertexAttribArray(kMul);
+    if (lean) {
+        glDisableVertexAttribArray(kOff);
+        glDisableVertexAttribArray(kClamp);
+        const GLsizei stride = sizeof(QuadVertex);
+        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
+        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+        glVertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(QuadVertex, mul)));
+        return;
+    }
+    glEnableVertexAttribArray(kOff);
+    glEnableVertexAttribArray(kClamp);
+    const GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kMul, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, mul)));
+    glVertexAttribPointer(kOff, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, off)));
+    glVertexAttribPointer(kClamp, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, clamp)));
+}
+
+void GlRenderer::stream(const void* data, std::size_t bytes) {
+    // One buffer for the renderer's life: grown when a batch outgrows it, else orphaned (the
+    // driver hands back fresh storage of the same size while the GPU may still read the old).
+    if (bytes > bufferBytes_) bufferBytes_ = std::max<std::size_t>({bytes, 2 * bufferBytes_, 64 * 1024});
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferBytes_), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+}
+
+void GlRenderer::bindQuadIndices(std::size_t quads) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    if (quads <= quadIndexCapacity_) return;
+    // Shared by every quad batch: quad k is the triangles (4k, 4k+1, 4k+2) and (4k, 4k+2, 4k+3).
+    quadIndexCapacity_ = std::max<std::size_t>({quads, 2 * quadIndexCapacity_, 1024});
+    std::vector<uint32_t> indices(quadIndexCapacity_ * 6);
+    for (std::size_t k = 0; k < quadIndexCapacity_; ++k) {
+        const auto first = uint32_t(4 * k);
+        const uint32_t pattern[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        std::copy(pattern, pattern + 6, indices.begin() + std::ptrdiff_t(6 * k));
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+}
+
 void GlRenderer::flush() {
-    if (vertices_.empty()) return;
+    const bool lean = batch_.lean;
+    if (lean ? quadVertices_.empty() : vertices_.empty()) return;
+    useProgram(lean);
     glBindTexture(GL_TEXTURE_2D, batch_.texture);
     GLint filter = batch_.smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -447,23 +543,41 @@ void GlRenderer::flush() {
     GLint wrap = batch_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
+    std::size_t triangles = 0;
+    if (lean) {
+        stream(quadVertices_.data(), quadVertices_.size() * sizeof(QuadVertex));
+        const std::size_t quads = quadVertices_.size() / 4;
+        bindQuadIndices(quads);
+        triangles = 2 * quads;
+    } else {
+        stream(vertices_.data(), vertices_.size() * sizeof(Vertex));
+        triangles = vertices_.size() / 3;
+    }
+    auto drawRange = [lean](std::size_t firstTriangle, std::size_t count) {
+        if (lean) {
+            glDrawElements(GL_TRIANGLES, GLsizei(3 * count), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(3 * firstTriangle * sizeof(uint32_t)));
+        } else {
+            glDrawArrays(GL_TRIANGLES, GLint(3 * firstTriangle), GLsizei(3 * count));
+        }
+    };
     if (batch_.blend == display::BlendMode::MULTIPLY && top().isLayer) {
         // Two passes a triangle, so a triangle that overlaps an earlier one of the batch
         // multiplies with what that one left, as the CPU renderer composites them in turn.
-        for (std::size_t first = 0; first + 3 <= vertices_.size(); first += 3) {
+        for (std::size_t t = 0; t < triangles; ++t) {
             multiplyFirst();
-            glDrawArrays(GL_TRIANGLES, GLint(first), 3);
+            drawRange(t, 1);
             multiplyRemainder();
-            glDrawArrays(GL_TRIANGLES, GLint(first), 3);
+            drawRange(t, 1);
             drawCalls_ += 2;
         }
     } else {
         setBlend(batch_.blend);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(vertices_.size()));
+        drawRange(0, triangles);
         ++drawCalls_;
     }
     vertices_.clear();
+    quadVertices_.clear();
 }
 
 void GlRenderer::vertex(double x, double y, double u, double v, const float mul[4], const float off[4],
@@ -475,6 +589,10 @@ void GlRenderer::vertex(double x, double y, double u, double v, const float mul[
 
 void GlRenderer::quad(uint32_t texture, double tw, double th, const geom::Rectangle& src, const geom::Matrix& m,
                       const geom::ColorTransform& color, display::BlendMode blend, bool smooth) {
+    if (!smooth && leanColor(color)) {
+        leanQuad(texture, tw, th, src, m, color, blend);
+        return;
+    }
     setBatch({texture, blend, smooth, false});
     float mul[4], off[4];
     colorOf(color, mul, off);
@@ -494,6 +612,47 @@ void GlRenderer::quad(uint32_t texture, double tw, double th, const geom::Rectan
     const float clamp[4] = {float((x0 + 0.5) / tw), float((y0 + 0.5) / th), float((x1 - 0.5) / tw),
                             float((y1 - 0.5) / th)};
     for (int i : {0, 1, 2, 0, 2, 3}) vertex(p[i].x, p[i].y, u[i], v[i], mul, off, clamp);
+}
+
+void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Rectangle& src, const geom::Matrix& m,
+                          const geom::ColorTransform& color, display::BlendMode blend) {
+    setBatch({texture, blend, false, false, true});
+    const double a = color.alphaMultiplier;
+    const uint8_t mul[4] = {unitByte(color.redMultiplier * a), unitByte(color.greenMultiplier * a),
+                            unitByte(color.blueMultiplier * a), unitByte(a)};
+    const double lx[4] = {0, src.width, src.width, 0};
+    const double ly[4] = {0, 0, src.height, src.height};
+    for (int i = 0; i < 4; ++i) {
+        const geom::Point p = m.transformPoint({lx[i], ly[i]});
+        quadVertices_.push_back({float(p.x), float(p.y), float((src.x + lx[i]) / tw), float((src.y + ly[i]) / th),
+                                 {mul[0], mul[1], mul[2], mul[3]}});
+    }
+}
+
+void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
+                           const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
+                           bool smooth) {
+    if (levels_.empty()) begin(std::nullopt, nullptr);
+    const int32_t w = bitmap.get_width();
+    const int32_t h = bitmap.get_height();
+    if (clipEmpty() || bitmap.disposed() || w <= 0 || h <= 0 || !bitmap.pixelData()) return;
+    if (w > maxTextureSize_ || h > maxTextureSize_) return;
+    // The texture is looked up once for the whole list; each tile then goes as drawBitmap
+    // would send it, by the same sums.
+    const uint32_t texture = textureOf(bitmap);
+    const geom::Rectangle whole(0, 0, double(w), double(h));
+    for (const render::TileQuad& tile : quads) {
+        geom::Rectangle src = tile.sourceRect.intersection(whole);
+        if (!(src.width > 0) || !(src.height > 0)) continue;
+        geom::Matrix m = tile.matrix;
+        m.concat(matrix);
+        if (src.x != tile.sourceRect.x || src.y != tile.sourceRect.y) {
+            geom::Matrix shift(1, 0, 0, 1, src.x - tile.sourceRect.x, src.y - tile.sourceRect.y);
+            shift.concat(m);
+            m = shift;
+        }
+        quad(texture, w, h, src, toSurface(m), tileColor(tile, color), tileBlend(tile, blend), smooth);
+    }
 }
 
 void GlRenderer::drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
@@ -586,7 +745,6 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
     const geom::Matrix m = toSurface(matrix);
     if (render::SolidRectangles::collect(graphics, segmentIndex, m, color, top().clip, rects_)) {
         // Each rectangle tints the white texel to its colour before the call's transform.
-        setBatch({white_, blend, false, false});
         const float clamp[4] = {0.5f, 0.5f, 0.5f, 0.5f};
         for (const render::SolidRectangles::Rect& r : rects_) {
             geom::ColorTransform tint(((r.argb >> 16) & 0xFF) / 255.0, ((r.argb >> 8) & 0xFF) / 255.0,
@@ -594,6 +752,9 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
             tint.concat(color);
             float mul[4], off[4];
             colorOf(tint, mul, off);
+            // An opaque rectangle over anything leaves its own colour: a scissored clear.
+            if (blend == display::BlendMode::NORMAL && clearRect(r, mul, off)) continue;
+            setBatch({white_, blend, false, false});
             const auto corners = render::SolidRectangles::triangles(r);
             for (std::size_t i = 0; i < 6; ++i)
                 vertex(corners[2 * i], corners[2 * i + 1], 0.5, 0.5, mul, off, clamp);
@@ -606,6 +767,29 @@ void GlRenderer::drawVector(const display::Graphics& graphics, std::size_t segme
     uint32_t texture = textureOf(b);
     quad(texture, b.get_width(), b.get_height(), b.get_rect(), geom::Matrix(1, 0, 0, 1, layer.x, layer.y), color,
          blend, false);
+}
+
+bool GlRenderer::clearRect(const render::SolidRectangles::Rect& r, const float mul[4], const float off[4]) {
+    // The colours the shader would give the white texel, clamped as it clamps them.
+    auto channel = [&](int i) { return std::clamp(mul[i] + off[i], 0.0f, 1.0f); };
+    if (!(channel(3) >= 1.0f)) return false;
+    const Level& level = top();
+    auto [cx0, cx1] = PixelGeometry::centreRange(level.clip.x, level.clip.x + level.clip.width, level.width);
+    auto [cy0, cy1] = PixelGeometry::centreRange(level.clip.y, level.clip.y + level.clip.height, level.height);
+    // The rectangle's corners lie on whole pixels: it covers the pixels [left, right) × [top, bottom).
+    const int32_t x0 = std::max(cx0, int32_t(std::clamp(r.left, 0.0, double(level.width))));
+    const int32_t x1 = std::min(cx1, int32_t(std::clamp(r.right, 0.0, double(level.width))));
+    const int32_t y0 = std::max(cy0, int32_t(std::clamp(r.top, 0.0, double(level.height))));
+    const int32_t y1 = std::min(cy1, int32_t(std::clamp(r.bottom, 0.0, double(level.height))));
+    if (x1 <= x0 || y1 <= y0) return true;
+    // What was batched before lies under the rectangle.
+    flush();
+    glScissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
+    glClearColor(channel(0), channel(1), channel(2), 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(cx0, level.flip ? level.height - cy1 : cy0, cx1 - cx0, cy1 - cy0);
+    ++clears_;
+    return true;
 }
 
 void GlRenderer::runForeign(const std::function<void()>& code) {

@@ -44,6 +44,10 @@ public:
     void drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
                     const geom::Matrix& matrix, const geom::ColorTransform& color,
                     display::BlendMode blend, bool smooth) override;
+    // The texture is looked up once per list.
+    void drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
+                   const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
+                   bool smooth) override;
     void drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
                        const geom::ColorTransform& color, display::BlendMode blend) override;
     void drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
@@ -58,6 +62,8 @@ public:
 
     std::size_t textureCount() const { return textures_.size(); }
     int64_t drawCalls() const { return drawCalls_; }
+    // Opaque solid rectangles of the last frame drawn as a scissored clear instead of blended.
+    int64_t clears() const { return clears_; }
     // Since the renderer was made: bitmaps sent to the GL, and offscreen layer targets
     // (a framebuffer with its texture) created.
     int64_t uploads() const { return uploads_; }
@@ -69,6 +75,16 @@ public:
     static runtime::Ref<display::BitmapData> readFramebuffer(int32_t width, int32_t height);
 
 private:
+    // A quad corner of the lean batches (20 bytes): position, texture coordinate and the
+    // premultiplied colour multiplier as four bytes. Quads take four, through the shared
+    // index buffer.
+    struct QuadVertex {
+        float x, y, u, v;
+        uint8_t mul[4];
+    };
+    static_assert(sizeof(QuadVertex) == 20);
+    // A corner of every other batch (triangle lists): multipliers and offsets as floats, and
+    // the texel bounds smooth sampling keeps to.
     struct Vertex {
         float x, y, u, v;
         float mul[4];
@@ -107,9 +123,22 @@ private:
         display::BlendMode blend = display::BlendMode::NORMAL;
         bool smooth = false;
         bool repeat = false;
+        bool lean = false;  // QuadVertex corners, drawn by the lean program
+    };
+    struct Program {
+        uint32_t name = 0;
+        int32_t size = -1;
+        int32_t flip = -1;
+        int32_t texture = -1;
     };
 
+    static Program link(const char* vertexSource, const char* fragmentSource, bool full);
     void initialise();
+    void useProgram(bool lean);
+    void stream(const void* data, std::size_t bytes);
+    void bindQuadIndices(std::size_t quads);
+    void leanQuad(uint32_t texture, double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
+                  const geom::Matrix& toSurface, const geom::ColorTransform& color, display::BlendMode blend);
     void applyState();
     void handOver();
     void flush();
@@ -122,6 +151,8 @@ private:
     void vertex(double x, double y, double u, double v, const float mul[4], const float off[4],
                 const float clamp[4]);
     const LayerTarget& layerTarget(int32_t width, int32_t height);
+    // Clears the rectangle to its colour when the colour is opaque (false, nothing done, when not).
+    bool clearRect(const render::SolidRectangles::Rect& r, const float mul[4], const float off[4]);
     geom::Matrix toSurface(const geom::Matrix& m) const;
     const Level& top() const { return levels_.back(); }
     bool clipEmpty() const;
@@ -130,15 +161,17 @@ private:
     int32_t height_;
     uint32_t ownFramebuffer_;
     bool initialised_ = false;
-    uint32_t program_ = 0;
+    Program full_;
+    Program lean_;
     uint32_t buffer_ = 0;
+    std::size_t bufferBytes_ = 0;
+    uint32_t quadIndices_ = 0;
+    std::size_t quadIndexCapacity_ = 0;
     uint32_t white_ = 0;
-    int32_t sizeUniform_ = -1;
-    int32_t flipUniform_ = -1;
-    int32_t textureUniform_ = -1;
     int32_t maxTextureSize_ = 0;
     std::vector<Level> levels_;
     std::vector<Vertex> vertices_;
+    std::vector<QuadVertex> quadVertices_;
     Batch batch_;
     std::unordered_map<const display::BitmapData*, Texture> textures_;
     std::vector<uint32_t> retired_;  // textures to delete once the frame's batches are drawn
@@ -146,6 +179,7 @@ private:
     std::vector<render::SolidRectangles::Rect> rects_;
     std::vector<uint8_t> uploadBuffer_;
     int64_t drawCalls_ = 0;
+    int64_t clears_ = 0;
     int64_t uploads_ = 0;
     int64_t layerTargetsMade_ = 0;
 };

@@ -419,3 +419,49 @@ TEST_F(GlRendererTest, UnchangedVectorShapesAndTurnedClipsAreNotMadeAgainEachFra
     auto gl = context_->renderWithGl(*stage.stage());
     EXPECT_EQ(differing(*cpu, *gl, 2), 0) << firstDifference(*gl, *cpu, 2);
 }
+
+// An opaque solid rectangle in normal blending is a scissored clear (cut to the clip it is in,
+// a turned clip's layer included); one that is translucent, tinted translucent or blended
+// otherwise is still drawn. The pixels are the CPU renderer's either way.
+TEST_F(GlRendererTest, OpaqueSolidRectanglesAreClearedAndTheRestBlended) {
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    stage.stage()->addChild(runtime::make<display::Bitmap>(pattern(kW, kH)));
+    auto rect = [](double x, double y, double w, double h, uint32_t rgb, double alpha) {
+        auto shape = runtime::make<display::Shape>();
+        shape->get_graphics()->beginFill(rgb, alpha);
+        shape->get_graphics()->drawRect(x, y, w, h);
+        shape->get_graphics()->endFill();
+        return shape;
+    };
+    stage.stage()->addChild(rect(2, 2, 30, 20, 0x336699, 1));  // cleared
+    auto clipped = runtime::make<display::Sprite>();
+    clipped->set_scrollRect(geom::Rectangle(2, 3, 20.5, 15.5));  // whole scroll, part-pixel edges
+    clipped->set_x(40);
+    clipped->set_y(3);
+    clipped->addChild(rect(-10, -10, 60, 60, 0xC08020, 1));  // cleared, cut to the clip
+    stage.stage()->addChild(clipped);
+    auto turned = runtime::make<display::Sprite>();
+    turned->set_x(20);
+    turned->set_y(30);
+    turned->set_rotation(25);
+    turned->set_scrollRect(geom::Rectangle(0, 0, 30, 20));
+    turned->addChild(rect(2, 2, 20, 10, 0x20C040, 1));  // cleared inside the layer
+    stage.stage()->addChild(turned);
+    stage.stage()->addChild(rect(60, 30, 20, 20, 0xFFFFFF, 0.5));  // translucent
+    auto tinted = rect(64, 50, 20, 15, 0xFF0000, 1);
+    tinted->setColorTransform(geom::ColorTransform(1, 1, 1, 0.5));
+    stage.stage()->addChild(tinted);
+    auto added = rect(4, 50, 20, 15, 0x404040, 1);
+    added->set_blendMode(BlendMode::ADD);
+    stage.stage()->addChild(added);
+    auto offsetOpaque = rect(30, 56, 12, 10, 0x808080, 1);
+    offsetOpaque->setColorTransform(geom::ColorTransform(0.5, 1, 1, 0.25, 40, 0, 0, 200));
+    stage.stage()->addChild(offsetOpaque);
+
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    context_->bind();
+    stage.stage()->renderTo(renderer);
+    context_->unbind();
+    EXPECT_EQ(renderer.clears(), 3);
+    expectAgreement(stage, 2);
+}
