@@ -32,28 +32,8 @@
 #include "platform/render/CpuRenderer.h"
 #include "platform/window/Window.h"
 #include "runtime/Ref.h"
+#include "bench/CountingAllocator.h"
 
-namespace {
-
-std::atomic<int64_t> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -119,11 +99,11 @@ void buildScene(Stage& stage) {
 template <class Frame>
 void measure(const char* name, int32_t frames, Frame frame) {
     for (int32_t i = 0; i < 3; ++i) frame();  // warm-up: textures, images, kept buffers
-    const int64_t before = g_allocations.load();
+    const int64_t before = bench::allocations();
     const auto started = std::chrono::steady_clock::now();
     for (int32_t i = 0; i < frames; ++i) frame();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    const double perFrame = double(g_allocations.load() - before) / frames;
+    const double perFrame = double(bench::allocations() - before) / frames;
     std::printf("| %s | %d | %.1f | %.2f |\n", name, frames, perFrame, ms / frames);
     std::fflush(stdout);
 }
