@@ -336,6 +336,18 @@ uint32_t CpuRasteriser::sourceOver(uint32_t dst, uint32_t src) {
     if (sa == 0) return dst;
     const uint32_t da = dst >> 24;
     if (da == 0) return src;
+    if (da == 255) {
+        // Over an opaque pixel the weights add up to 255 · 255 whatever sa is: the same sums as
+        // below, divided by a constant (a multiplication), no division per channel.
+        const uint32_t ws = sa * 255;
+        const uint32_t wd = 255 * (255 - sa);
+        auto channel = [&](int shift) {
+            const uint32_t s = (src >> shift) & 0xFF;
+            const uint32_t d = (dst >> shift) & 0xFF;
+            return (s * ws + d * wd + 65025 / 2) / 65025;
+        };
+        return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
     // Weights scaled by 255: the source's sa·255, the destination's da·(255 − sa).
     const uint32_t ws = sa * 255;
     const uint32_t wd = da * (255 - sa);

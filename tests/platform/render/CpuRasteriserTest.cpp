@@ -363,3 +363,28 @@ TEST(CpuRasteriser, DegenerateInputDrawsNothing) {
     CpuRasteriser::fillTriangles(*target, 0xFFFFFFFF, std::span(flat, 2), {});
     EXPECT_TRUE(pixelsNear(pixelsOf(*target), std::vector<uint32_t>(16, 0), 4));
 }
+
+// The integer source-over against its plain formula (one division per channel by the summed
+// weights) at every pair of alphas and a spread of colours: the opaque-destination shortcut
+// gives the very same pixels.
+TEST(CpuRasteriser, SourceOverIsTheFormulaAtEveryPairOfAlphas) {
+    auto reference = [](uint32_t dst, uint32_t src) {
+        const uint32_t sa = src >> 24, da = dst >> 24;
+        if (sa == 255) return src;
+        if (sa == 0) return dst;
+        if (da == 0) return src;
+        const uint32_t ws = sa * 255, wd = da * (255 - sa), total = ws + wd;
+        uint32_t out = ((total + 127) / 255) << 24;
+        for (int shift : {16, 8, 0})
+            out |= ((((src >> shift) & 0xFF) * ws + ((dst >> shift) & 0xFF) * wd + total / 2) / total) << shift;
+        return out;
+    };
+    const uint32_t colours[][2] = {{0x000000, 0xFFFFFF}, {0xFFFFFF, 0x000000}, {0x123456, 0xFEDCBA},
+                                   {0x7F807F, 0x80817E}, {0x01FF02, 0xFE00FD}};
+    for (uint32_t sa = 0; sa < 256; ++sa)
+        for (uint32_t da = 0; da < 256; ++da)
+            for (const auto& pair : colours) {
+                const uint32_t dst = da << 24 | pair[0], src = sa << 24 | pair[1];
+                ASSERT_EQ(CpuRasteriser::sourceOver(dst, src), reference(dst, src)) << sa << " over " << da;
+            }
+}
