@@ -641,6 +641,10 @@ void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const re
     // would send it, by the same sums.
     const uint32_t texture = textureOf(bitmap);
     const geom::Rectangle whole(0, 0, double(w), double(h));
+    // At the frame's own level the surface is the stage: concatenating its identity changes no bit.
+    const geom::Matrix& surface = top().toSurface;
+    const bool onStage = surface.a == 1 && surface.b == 0 && surface.c == 0 && surface.d == 1 && surface.tx == 0 &&
+                         surface.ty == 0;
     for (const render::TileQuad& tile : quads) {
         geom::Rectangle src = tile.sourceRect.intersection(whole);
         if (!(src.width > 0) || !(src.height > 0)) continue;
@@ -651,7 +655,7 @@ void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const re
             shift.concat(m);
             m = shift;
         }
-        quad(texture, w, h, src, toSurface(m), tileColor(tile, color), tileBlend(tile, blend), smooth);
+        quad(texture, w, h, src, onStage ? m : toSurface(m), tileColor(tile, color), tileBlend(tile, blend), smooth);
     }
 }
 
