@@ -92,6 +92,14 @@ BlendMode Tilesheet::blendOf(int32_t flags) {
 
 void Tilesheet::decode(std::span<const double> data, int32_t flags, int32_t count,
                        std::vector<render::TileQuad>& out) const {
+    forEachTile(
+        data, flags, count,
+        [](void* list, const render::TileQuad& quad) { static_cast<std::vector<render::TileQuad>*>(list)->push_back(quad); },
+        &out);
+}
+
+void Tilesheet::forEachTile(std::span<const double> data, int32_t flags, int32_t count, TileVisitor visit,
+                            void* context) const {
     std::size_t used = data.size();
     if (count >= 0) used = std::min(used, static_cast<std::size_t>(count));
     const auto stride = static_cast<std::size_t>(recordLength(flags));
@@ -153,7 +161,7 @@ void Tilesheet::decode(std::span<const double> data, int32_t flags, int32_t coun
         const geom::Matrix& m = quad.matrix;
         const geom::Rectangle& r = quad.sourceRect;
         if (!allFinite({m.a, m.b, m.c, m.d, m.tx, m.ty, r.x, r.y, r.width, r.height})) continue;
-        out.push_back(quad);
+        visit(context, quad);
     }
 }
 

@@ -68,6 +68,10 @@ public:
     // is skipped; a trailing partial record is ignored.
     void decode(std::span<const double> data, int32_t flags, int32_t count,
                 std::vector<render::TileQuad>& out) const;
+    // The same quads, each handed to visit(context, quad) as it is decoded, kept nowhere.
+    using TileVisitor = void (*)(void* context, const render::TileQuad& quad);
+    void forEachTile(std::span<const double> data, int32_t flags, int32_t count, TileVisitor visit,
+                     void* context) const;
 
 private:
     struct Tile {

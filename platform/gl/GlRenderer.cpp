@@ -10,6 +10,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
+#include "platform/display/Tilesheet.h"
 #include "platform/render/ClipLayer.h"
 #include "platform/render/PixelGeometry.h"
 #include "platform/render/Premultiplied.h"
@@ -629,34 +630,69 @@ void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Re
     }
 }
 
-void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
-                           const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
-                           bool smooth) {
+// What one tile list needs while its records are decoded one by one.
+struct GlRenderer::TileRun {
+    GlRenderer* renderer;
+    uint32_t texture;
+    int32_t width, height;
+    const geom::Matrix* matrix;
+    const geom::ColorTransform* color;
+    display::BlendMode blend;
+    bool smooth;
+    bool onStage;  // at the frame's own level: the surface matrix is the identity
+};
+
+bool GlRenderer::startTiles(const display::BitmapData& bitmap, const geom::Matrix& matrix,
+                            const geom::ColorTransform& color, display::BlendMode blend, bool smooth, TileRun& run) {
     if (levels_.empty()) begin(std::nullopt, nullptr);
     const int32_t w = bitmap.get_width();
     const int32_t h = bitmap.get_height();
-    if (clipEmpty() || bitmap.disposed() || w <= 0 || h <= 0 || !bitmap.pixelData()) return;
-    if (w > maxTextureSize_ || h > maxTextureSize_) return;
+    if (clipEmpty() || bitmap.disposed() || w <= 0 || h <= 0 || !bitmap.pixelData()) return false;
+    if (w > maxTextureSize_ || h > maxTextureSize_) return false;
     // The texture is looked up once for the whole list; each tile then goes as drawBitmap
     // would send it, by the same sums.
-    const uint32_t texture = textureOf(bitmap);
-    const geom::Rectangle whole(0, 0, double(w), double(h));
-    // At the frame's own level the surface is the stage: concatenating its identity changes no bit.
     const geom::Matrix& surface = top().toSurface;
-    const bool onStage = surface.a == 1 && surface.b == 0 && surface.c == 0 && surface.d == 1 && surface.tx == 0 &&
-                         surface.ty == 0;
-    for (const render::TileQuad& tile : quads) {
-        geom::Rectangle src = tile.sourceRect.intersection(whole);
-        if (!(src.width > 0) || !(src.height > 0)) continue;
-        geom::Matrix m = tile.matrix;
-        m.concat(matrix);
-        if (src.x != tile.sourceRect.x || src.y != tile.sourceRect.y) {
-            geom::Matrix shift(1, 0, 0, 1, src.x - tile.sourceRect.x, src.y - tile.sourceRect.y);
-            shift.concat(m);
-            m = shift;
-        }
-        quad(texture, w, h, src, onStage ? m : toSurface(m), tileColor(tile, color), tileBlend(tile, blend), smooth);
+    run = {this, textureOf(bitmap), w, h, &matrix, &color, blend, smooth,
+           surface.a == 1 && surface.b == 0 && surface.c == 0 && surface.d == 1 && surface.tx == 0 && surface.ty == 0};
+    return true;
+}
+
+void GlRenderer::tile(const TileRun& run, const render::TileQuad& tile) {
+    const geom::Rectangle whole(0, 0, double(run.width), double(run.height));
+    geom::Rectangle src = tile.sourceRect.intersection(whole);
+    if (!(src.width > 0) || !(src.height > 0)) return;
+    geom::Matrix m = tile.matrix;
+    m.concat(*run.matrix);
+    if (src.x != tile.sourceRect.x || src.y != tile.sourceRect.y) {
+        geom::Matrix shift(1, 0, 0, 1, src.x - tile.sourceRect.x, src.y - tile.sourceRect.y);
+        shift.concat(m);
+        m = shift;
     }
+    // Concatenating the identity changes no bit, so it is skipped.
+    quad(run.texture, run.width, run.height, src, run.onStage ? m : toSurface(m), tileColor(tile, *run.color),
+         tileBlend(tile, run.blend), run.smooth);
+}
+
+void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
+                           const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
+                           bool smooth) {
+    TileRun run{};
+    if (!startTiles(bitmap, matrix, color, blend, smooth, run)) return;
+    for (const render::TileQuad& t : quads) tile(run, t);
+}
+
+void GlRenderer::drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                                 const geom::ColorTransform& color, display::BlendMode blend) {
+    // Each record goes to the vertex list as it is decoded: no list of decoded tiles between.
+    TileRun run{};
+    if (!startTiles(*segment.sheet->get_bitmap(), matrix, color, blend, segment.smooth, run)) return;
+    segment.sheet->forEachTile(
+        segment.tileData, segment.tileFlags, -1,
+        [](void* context, const render::TileQuad& t) {
+            const auto& r = *static_cast<const TileRun*>(context);
+            r.renderer->tile(r, t);
+        },
+        &run);
 }
 
 void GlRenderer::drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,

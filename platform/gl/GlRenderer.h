@@ -44,10 +44,13 @@ public:
     void drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
                     const geom::Matrix& matrix, const geom::ColorTransform& color,
                     display::BlendMode blend, bool smooth) override;
-    // The texture is looked up once per list.
+    // The texture is looked up once per list; a segment's records go to the vertex list as
+    // they are decoded.
     void drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
                    const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
                    bool smooth) override;
+    void drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                         const geom::ColorTransform& color, display::BlendMode blend) override;
     void drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
                        const geom::ColorTransform& color, display::BlendMode blend) override;
     void drawVector(const display::Graphics& graphics, std::size_t segmentIndex,
@@ -132,6 +135,10 @@ private:
         int32_t texture = -1;
     };
 
+    struct TileRun;
+    bool startTiles(const display::BitmapData& bitmap, const geom::Matrix& matrix, const geom::ColorTransform& color,
+                    display::BlendMode blend, bool smooth, TileRun& run);
+    void tile(const TileRun& run, const render::TileQuad& tile);
     static Program link(const char* vertexSource, const char* fragmentSource, bool full);
     void initialise();
     void useProgram(bool lean);

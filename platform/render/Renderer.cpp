@@ -27,23 +27,26 @@ void Renderer::drawTiles(const display::BitmapData& bitmap, std::span<const Tile
     }
 }
 
+void Renderer::drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                               const geom::ColorTransform& color, display::BlendMode blend) {
+    tileQuads_.clear();
+    segment.sheet->decode(segment.tileData, segment.tileFlags, -1, tileQuads_);
+    drawTiles(*segment.sheet->get_bitmap(), tileQuads_, matrix, color, blend, segment.smooth);
+}
+
 void Renderer::drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
                             const geom::ColorTransform& color, display::BlendMode blend) {
     const auto& segments = graphics.segments();
-    std::vector<TileQuad>& quads = tileQuads_;
     for (std::size_t i = 0; i < segments.size(); ++i) {
         const auto& segment = segments[i];
         switch (segment.kind) {
             case display::GraphicsSegment::Kind::Vector:
                 drawVector(graphics, i, matrix, color, blend);
                 break;
-            case display::GraphicsSegment::Kind::Tiles: {
+            case display::GraphicsSegment::Kind::Tiles:
                 if (!segment.sheet || !segment.sheet->get_bitmap()) break;
-                quads.clear();
-                segment.sheet->decode(segment.tileData, segment.tileFlags, -1, quads);
-                drawTiles(*segment.sheet->get_bitmap(), quads, matrix, color, blend, segment.smooth);
+                drawTileSegment(segment, matrix, color, blend);
                 break;
-            }
             case display::GraphicsSegment::Kind::Triangles:
                 drawTriangles(segment, matrix, color, blend);
                 break;

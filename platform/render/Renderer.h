@@ -47,6 +47,11 @@ public:
     virtual void drawTiles(const display::BitmapData& bitmap, std::span<const TileQuad> quads,
                            const geom::Matrix& matrix, const geom::ColorTransform& color,
                            display::BlendMode blend, bool smooth);
+    // One drawTiles segment of a Graphics (its sheet has a bitmap). By default the records are
+    // decoded into a kept list and drawn through drawTiles; a renderer may take each tile as it
+    // is decoded instead.
+    virtual void drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
+                                 const geom::ColorTransform& color, display::BlendMode blend);
     // One drawTriangles segment of a Graphics (matrix maps the Graphics' coordinates).
     virtual void drawTriangles(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
                                const geom::ColorTransform& color, display::BlendMode blend) = 0;
