@@ -328,6 +328,16 @@ void drawTriangle(BitmapData& target, Ctx& c, RowFn fn, RasterVertex v0, RasterV
     }
 }
 
+// ⌈2^40 / t⌉ for every sum of weights t = sa · 255 + da · (255 − sa) (0 unused), made once.
+const std::vector<uint64_t>& sourceOverReciprocals() {
+    static const std::vector<uint64_t> table = [] {
+        std::vector<uint64_t> t(255 * 255 + 1, 0);
+        for (uint64_t total = 1; total < t.size(); ++total) t[total] = ((uint64_t{1} << 40) + total - 1) / total;
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 uint32_t CpuRasteriser::sourceOver(uint32_t dst, uint32_t src) {
@@ -352,10 +362,13 @@ uint32_t CpuRasteriser::sourceOver(uint32_t dst, uint32_t src) {
     const uint32_t ws = sa * 255;
     const uint32_t wd = da * (255 - sa);
     const uint32_t total = ws + wd;
+    // n / total as n · ⌈2^40 / total⌉ / 2^40: exact for every n below 2^24 and total up to
+    // 2^16 (each channel's sum is at most 255.5 · 65025), so the division leaves the loop.
+    const uint64_t reciprocal = sourceOverReciprocals()[total];
     auto channel = [&](int shift) {
         const uint32_t s = (src >> shift) & 0xFF;
         const uint32_t d = (dst >> shift) & 0xFF;
-        return (s * ws + d * wd + total / 2) / total;
+        return uint32_t((uint64_t(s * ws + d * wd + total / 2) * reciprocal) >> 40);
     };
     const uint32_t oa = (total + 127) / 255;
     return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
