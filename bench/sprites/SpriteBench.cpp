@@ -522,6 +522,9 @@ void runGl(int32_t count) {
             window.stage()->renderTo(window.renderer());
             bench::writePng(*readBack(), g_snapshot + ".gl.png");
         }
+        std::fprintf(stderr, "GL %d: %lld draw calls and %lld clears in the last frame\n", count,
+                     static_cast<long long>(window.renderer().drawCalls()),
+                     static_cast<long long>(window.renderer().clears()));
         stopGame(game);
         Frames raw = runRaw(count);
         if (!g_snapshot.empty()) bench::writePng(*readBack(), g_snapshot + ".raw.png");
