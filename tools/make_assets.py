@@ -517,10 +517,12 @@ def ui_marks():
         lines_rgb(c, [(9, 18, 15, 18), (9, 21, 15, 21)], MIST)
         save(s, UI + name + ".png")
 
-    # Tooltip arrows: right, down, left, up; each 15 x 15 frame points away from the box.
+    # Tooltip arrows: right, down, left, up; each 15 x 15 frame points away from the box. White
+    # on transparent pixels, since the tooltip tints the arrow with its box's background colour
+    # (a tint can only darken).
     s, c = surface(60, 15)
     for i, d in enumerate(("right", "down", "left", "up")):
-        arrow_glyph(c, i * 15 + 7.5, 7.5, 12, d, INK)
+        arrow_glyph(c, i * 15 + 7.5, 7.5, 12, d, WHITE)
     save(s, UI + "tooltip_arrow.png")
 
 

@@ -6,10 +6,14 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
+#include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
+#include "voruda/addons/ui/VorUISprite.h"
 
 namespace voruda::addons {
 
@@ -24,6 +28,10 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::AnchorPoint::staticClassInfo());
     ClassRegistry::add(ui::VorUIGroup::staticClassInfo());
     ClassRegistry::add(ui::VorUI::staticClassInfo());
+    ClassRegistry::add(ui::VorUIAssets::staticClassInfo());
+    ClassRegistry::add(ui::VorUISprite::staticClassInfo());
+    ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
 }
 
 }  // namespace voruda::addons

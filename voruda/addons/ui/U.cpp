@@ -1,8 +1,12 @@
 #include "voruda/addons/ui/U.h"
 
+#include <cmath>
 #include <limits>
+#include <memory>
 
 #include "platform/assets/Assets.h"
+#include "platform/display/BitmapData.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/sys/FileSystem.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Json.h"
@@ -12,7 +16,12 @@
 #include "runtime/Regex.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
+#include "voruda/VorG.h"
+#include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
+#include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/util/IVorDestroyable.h"
 #include "voruda/util/VorColor.h"
 
@@ -649,6 +658,280 @@ Value U::field(const Value& object, const std::string& fieldName, const Value& d
 
 Ref<VorSprite> U::fs(const Value& src) { return runtime::make<VorSprite>(0, 0, src); }
 
+Ref<VorUISprite> U::fsx(const Value& src) { return runtime::make<VorUISprite>(0, 0, src); }
+
+// Geometry ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<platform::geom::Matrix>& uMatrix() {
+    static std::unique_ptr<platform::geom::Matrix> matrix;
+    return matrix;
+}
+
+// The sign of a difference; 0 for none (or NaN).
+double uDirectionOf(double d) { return d > 0 ? 1 : (d < 0 ? -1 : 0); }
+
+double uBoundField(const Value& bounds, const char* name) {
+    Value v = U::field(bounds, name, Value(0));
+    return v.isNumber() ? v.asFloat() : 0;
+}
+
+}  // namespace
+
+void U::center(const Ref<VorObject>& reference, const Ref<VorObject>& object, bool centerX, bool centerY) {
+    if (!reference || !object) return;
+    if (centerX) object->set_x(reference->x + (reference->get_width() - object->get_width()) * 0.5);
+    if (centerY) object->set_y(reference->y + (reference->get_height() - object->get_height()) * 0.5);
+}
+
+Ref<math::VorPoint> U::applyResize(double resize_ratio, int32_t resize_ratio_axis, double w, double h,
+                                   Ref<math::VorPoint> pt) {
+    if (!pt) pt = runtime::make<math::VorPoint>(0, 0);
+    if (resize_ratio > 0 && std::fabs(w / h - resize_ratio) > 0.0001) {
+        if (resize_ratio_axis == 1)
+            h = w * (1 / resize_ratio);
+        else
+            w = h * (1 / resize_ratio);
+    }
+    // Whole parts below 1 (and NaN) give 1; a huge size stays as it is.
+    if (!(std::trunc(w) >= 1)) w = 1;
+    if (!(std::trunc(h) >= 1)) h = 1;
+    pt->set(w, h);
+    return pt;
+}
+
+platform::geom::Point U::conformToBounds(platform::geom::Point pt, const Value& bounds) {
+    if (bounds.isNull()) return pt;
+    double minW = uBoundField(bounds, "min_width");
+    double minH = uBoundField(bounds, "min_height");
+    double maxW = uBoundField(bounds, "max_width");
+    double maxH = uBoundField(bounds, "max_height");
+    if (minW > pt.x) pt.x = minW;
+    if (minH > pt.y) pt.y = minH;
+    if (maxW < pt.x) pt.x = maxW;
+    if (maxH < pt.y) pt.y = maxH;
+    return pt;
+}
+
+Ref<math::VorPoint> U::obj_direction(const Ref<VorObject>& a, const Ref<VorObject>& b) {
+    if (!a || !b) return math::VorPoint::get(0, 0);
+    return math::VorPoint::get(uDirectionOf(a->x - b->x), uDirectionOf(a->y - b->y));
+}
+
+bool U::aabb_test(const Ref<VorObject>& a, const Ref<VorObject>& b) { return aabb_test_mult(a, b, 1, 1); }
+
+bool U::aabb_test_mult(const Ref<VorObject>& a, const Ref<VorObject>& b, double multA, double multB) {
+    if (!a || !b) return false;
+    double aw = a->get_width(), ah = a->get_height(), bw = b->get_width(), bh = b->get_height();
+    double aGrowX = (aw * multA - aw) / 2, aGrowY = (ah * multA - ah) / 2;
+    double bGrowX = (bw * multB - bw) / 2, bGrowY = (bh * multB - bh) / 2;
+    double aL = a->x - aGrowX, aR = a->x + aw + aGrowX, aT = a->y - aGrowY, aB = a->y + ah + aGrowY;
+    double bL = b->x - bGrowX, bR = b->x + bw + bGrowX, bT = b->y - bGrowY, bB = b->y + bh + bGrowY;
+    return (aR - aL) + (bR - bL) >= std::fabs((bL + bR) - (aL + aR)) &&
+           (aB - aT) + (bB - bT) >= std::fabs((bT + bB) - (aT + aB));
+}
+
+bool U::point_circle_test(double px, double py, double cx, double cy, double r) {
+    return r * r >= (px - cx) * (px - cx) + (py - cy) * (py - cy);
+}
+
+bool U::circle_test(double x1, double y1, double r1, double x2, double y2, double r2) {
+    return (r1 + r2) * (r1 + r2) >= (x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2);
+}
+
+std::vector<Ref<math::VorPoint>> U::getLocList(int32_t xStart, int32_t yStart, int32_t xEnd, int32_t yEnd) {
+    std::vector<Ref<math::VorPoint>> list;
+    for (int64_t yi = yStart; yi <= yEnd; ++yi)
+        for (int64_t xi = xStart; xi <= xEnd; ++xi) list.push_back(math::VorPoint::get(double(xi), double(yi)));
+    return list;
+}
+
+platform::geom::Matrix& U::getMatrix() {
+    auto& matrix = uMatrix();
+    if (!matrix) matrix = std::make_unique<platform::geom::Matrix>();
+    return *matrix;
+}
+
+void U::reset() { uMatrix().reset(); }
+
+// Bitmaps, scaled images and tile sheets ------------------------------------------------------------
+
+namespace {
+
+using platform::display::BitmapData;
+using UBitmapRef = Ref<BitmapData>;
+
+UBitmapRef uCachedBitmap(const std::string& key) {
+    if (!VorG::bitmap) return nullptr;
+    auto graphic = VorG::bitmap->get(key);
+    return graphic ? graphic->bitmap : nullptr;
+}
+
+void uCacheBitmap(const UBitmapRef& bmp, bool unique, const std::string& key) {
+    if (VorG::bitmap) VorG::bitmap->add(Value(bmp), unique, key);
+}
+
+bool uIsCached(const std::string& key) { return VorG::bitmap && VorG::bitmap->checkCache(key); }
+
+// A side of a bitmap to make: huge and NaN values become a size the platform refuses.
+int32_t uSideOf(double v) {
+    if (!(v < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
+    return Num::toInt(v);
+}
+
+int32_t uSideOf(int64_t v) { return v > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max() : int32_t(v); }
+
+}  // namespace
+
+UBitmapRef U::getBmp(const Value& image) {
+    std::optional<std::string> key;
+    if (image.isString()) {
+        key = image.asString();
+    } else if (auto graphic = image.as<graphics::VorGraphic>()) {
+        key = graphic->key;
+    } else if (auto bmp = image.as<BitmapData>()) {
+        return bmp;
+    }
+    if (!key) return nullptr;
+    if (auto cached = uCachedBitmap(*key)) return cached;
+    return platform::assets::Assets::getBitmapData(*key, false);
+}
+
+std::optional<std::string> U::loadScaledImage(const std::string& id, double w, double h, bool smooth) {
+    std::string path = gfx(id);
+    auto img = platform::assets::Assets::getBitmapData(path, false);
+    if (!img) return std::nullopt;
+    double iw = img->get_width(), ih = img->get_height();
+    if (w < 0) w = iw;
+    if (h < 0) h = ih;
+    if (std::fabs(w - iw) + std::fabs(h - ih) <= 0.01) return path;
+    std::string key = path + "_" + Num::format(Num::toInt(w)) + "x" + Num::format(Num::toInt(h));
+    if (!uIsCached(key)) {
+        auto scaled = runtime::make<BitmapData>(uSideOf(w), uSideOf(h), true, 0u);
+        auto& matrix = getMatrix();
+        matrix.identity();
+        matrix.scale(w / iw, h / ih);
+        scaled->draw(*img, matrix, nullptr, BlendMode::NORMAL, nullptr, smooth);
+        uCacheBitmap(scaled, true, key);
+    }
+    return key;
+}
+
+std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double scale, bool smooth, bool cache,
+                                                  bool solid) {
+    std::string path = gfx(id);
+    UBitmapRef img;
+    if (cache) {
+        img = uCachedBitmap(path);
+    } else {
+        img = platform::assets::Assets::getBitmapData(path, false);
+        if (!img) img = platform::assets::Assets::getBitmapData(path, true);
+    }
+    if (!img) return std::nullopt;
+    if (!(scale > 0))
+        throw runtime::ThrownValue("Error! Scale must be positive & > 0! (Scale was = " + Num::format(scale) + ")");
+    if (std::fabs(scale - 1) <= 0.001) {
+        uCacheBitmap(img, false, path);
+        return path;
+    }
+    std::string key = path + "_ScaleX" + Num::format(scale);
+    if (!uIsCached(key)) {
+        auto scaled = runtime::make<BitmapData>(uSideOf(img->get_width() * scale), uSideOf(img->get_height() * scale),
+                                                true, 0u);
+        auto& matrix = getMatrix();
+        matrix.identity();
+        matrix.scale(scale, scale);
+        scaled->draw(*img, matrix, nullptr, BlendMode::NORMAL, nullptr, smooth);
+        if (solid) {
+            auto over = runtime::make<BitmapData>(scaled->get_width(), scaled->get_height(), true, 0xFF000000u);
+            platform::geom::Point origin(0, 0);
+            over->copyPixels(*scaled, scaled->get_rect(), origin, nullptr, nullptr, true);
+            over->copyChannel(*scaled, scaled->get_rect(), origin, BitmapData::ALPHA, BitmapData::ALPHA);
+            scaled->dispose();
+            scaled = over;
+        }
+        uCacheBitmap(scaled, true, key);
+    }
+    return key;
+}
+
+std::optional<std::string> U::loadImageScaleToHeight(const std::string& id, double h, bool smooth, bool cache) {
+    std::string path = gfx(id);
+    UBitmapRef img = cache ? uCachedBitmap(path) : platform::assets::Assets::getBitmapData(path, false);
+    double scale = img ? h / img->get_height() : 1;
+    // The id itself goes on, so a "raw:" id is resolved once.
+    return loadMonoScaledImage(id, scale, smooth, cache, false);
+}
+
+UBitmapRef U::scaleTileBmp(const std::string& id, double scale, int32_t tileWidth, int32_t tileHeight,
+                          int32_t scaledTileWidth, int32_t scaledTileHeight, bool smooth) {
+    UBitmapRef sheet = platform::assets::Assets::getBitmapData(id, false);
+    if (!sheet) sheet = uCachedBitmap(id);
+    if (!sheet || tileWidth <= 0 || tileHeight <= 0) return nullptr;
+    int32_t columns = sheet->get_width() / tileWidth;
+    int32_t rows = sheet->get_height() / tileHeight;
+    if (scaledTileWidth == -1) scaledTileWidth = uSideOf(tileWidth * scale);
+    if (scaledTileHeight == -1) {
+        scaledTileHeight = uSideOf(tileHeight * scale);
+        scale = double(scaledTileHeight) / tileHeight;
+    }
+    if (std::fabs(scale - 1) <= 0.001) return sheet->clone();
+    if (scaledTileWidth <= 0 || scaledTileHeight <= 0) return nullptr;
+
+    auto result = runtime::make<BitmapData>(uSideOf(int64_t{scaledTileWidth} * columns),
+                                            uSideOf(int64_t{rows} * scaledTileHeight), true, 0u);
+    platform::geom::Matrix matrix;
+    matrix.scale(scale, scale);
+    platform::geom::Point origin(0, 0);
+    for (int32_t row = 0; row < rows; ++row) {
+        for (int32_t column = 0; column < columns; ++column) {
+            auto tile = runtime::make<BitmapData>(tileWidth, tileHeight, true, 0u);
+            tile->copyPixels(*sheet,
+                             platform::geom::Rectangle(double(column) * tileWidth, double(row) * tileHeight,
+                                                       tileWidth, tileHeight),
+                             origin);
+            auto scaledTile = runtime::make<BitmapData>(scaledTileWidth, scaledTileHeight, true, 0u);
+            scaledTile->draw(*tile, matrix, nullptr, BlendMode::NORMAL, nullptr, smooth);
+            result->copyPixels(*scaledTile, scaledTile->get_rect(),
+                               platform::geom::Point(double(column) * scaledTileWidth, double(row) * scaledTileHeight));
+        }
+    }
+    return result;
+}
+
+std::optional<std::string> U::scaleAndStoreTileset(const std::string& id, double scale, int32_t tileWidth,
+                                                   int32_t tileHeight, int32_t scaledTileWidth,
+                                                   int32_t scaledTileHeight, bool smooth) {
+    std::string key = id + "_x" + Num::format(scale);
+    if (uIsCached(key)) return key;
+    auto bmp = scaleTileBmp(id, scale, tileWidth, tileHeight, scaledTileWidth, scaledTileHeight, smooth);
+    if (!bmp) return std::nullopt;
+    uCacheBitmap(bmp, false, key);
+    return key;
+}
+
+std::vector<int32_t> U::bmpToArrayIntLayer(int32_t color, const UBitmapRef& bmp) {
+    std::vector<int32_t> layer;
+    if (!bmp) return layer;
+    for (int32_t yi = 0; yi < bmp->get_height(); ++yi)
+        for (int32_t xi = 0; xi < bmp->get_width(); ++xi)
+            layer.push_back(bmp->getPixel(xi, yi) == static_cast<uint32_t>(color) ? 1 : 0);
+    return layer;
+}
+
+std::string U::bmpToCSVLayer(int32_t color, const UBitmapRef& bmp) {
+    std::string csv;
+    if (!bmp) return csv;
+    auto layer = bmpToArrayIntLayer(color, bmp);
+    int32_t w = bmp->get_width();
+    for (std::size_t i = 0; i < layer.size(); ++i) {
+        if (i > 0) csv += (i % std::size_t(w) == 0) ? "\n" : ", ";
+        csv += layer[i] ? "1" : "0";
+    }
+    return csv;
+}
+
 // By name ----------------------------------------------------------------------------------------
 // Routines over XML handles (the attribute readers, `xml`, `readXml`, `writeXml`, `copyXml`,
 // `formatXml`) and `bitStringDimensions` (a plain platform point) have no dynamic form and are
@@ -662,6 +945,11 @@ Value arg(const Values& a, std::size_t i) { return runtime::detail::argAt(a, i);
 std::string textOr(const Values& a, std::size_t i, const std::string& fallback) {
     return arg(a, i).isNull() ? fallback : runtime::fromValue<std::string>(arg(a, i));
 }
+bool boolOr(const Values& a, std::size_t i, bool fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).asBool(); }
+double floatOr(const Values& a, std::size_t i, double fallback) {
+    return arg(a, i).isNull() ? fallback : arg(a, i).asFloat();
+}
+int32_t intOr(const Values& a, std::size_t i, int32_t fallback) { return arg(a, i).isNull() ? fallback : arg(a, i).asInt(); }
 
 }  // namespace
 
@@ -717,7 +1005,17 @@ runtime::ClassInfo& U::staticClassInfo() {
             .staticMethod("copy_shallow_arr_str", &U::copy_shallow_arr_str)
             .staticMethod("copy_arr_arr_i", &U::copy_arr_arr_i)
             .staticMethod("field", &U::field)
-            .staticMethod("fs", &U::fs);
+            .staticMethod("fs", &U::fs)
+            .staticMethod("fsx", &U::fsx)
+            .staticMethod("applyResize", &U::applyResize)
+            .staticMethod("obj_direction", &U::obj_direction)
+            .staticMethod("aabb_test", &U::aabb_test)
+            .staticMethod("point_circle_test", &U::point_circle_test)
+            .staticMethod("circle_test", &U::circle_test)
+            .staticMethod("getLocList", &U::getLocList)
+            .staticMethod("getBmp", &U::getBmp)
+            .staticMethod("bmpToArrayIntLayer", &U::bmpToArrayIntLayer)
+            .staticMethod("bmpToCSVLayer", &U::bmpToCSVLayer);
         // Arguments whose defaults are not the empty value.
         i.addStaticMethod("font", [](const Values& a) {
             return Value(font(textOr(a, 0, ""), textOr(a, 1, ""), textOr(a, 2, ".ttf")));
@@ -727,6 +1025,36 @@ runtime::ClassInfo& U::staticClassInfo() {
         });
         i.addStaticMethod("padDigits", [](const Values& a) {
             return Value(padDigits(arg(a, 0).asInt(), arg(a, 1).asInt(), textOr(a, 2, "0")));
+        });
+        i.addStaticMethod("center", [](const Values& a) {
+            center(arg(a, 0).as<VorObject>(), arg(a, 1).as<VorObject>(), boolOr(a, 2, true), boolOr(a, 3, true));
+            return Value();
+        });
+        i.addStaticMethod("aabb_test_mult", [](const Values& a) {
+            return Value(aabb_test_mult(arg(a, 0).as<VorObject>(), arg(a, 1).as<VorObject>(), floatOr(a, 2, 1),
+                                        floatOr(a, 3, 1)));
+        });
+        i.addStaticMethod("loadScaledImage", [](const Values& a) {
+            return runtime::toValue(
+                loadScaledImage(textOr(a, 0, ""), arg(a, 1).asFloat(), arg(a, 2).asFloat(), boolOr(a, 3, true)));
+        });
+        i.addStaticMethod("loadMonoScaledImage", [](const Values& a) {
+            return runtime::toValue(loadMonoScaledImage(textOr(a, 0, ""), arg(a, 1).asFloat(), boolOr(a, 2, true),
+                                                        boolOr(a, 3, false), boolOr(a, 4, false)));
+        });
+        i.addStaticMethod("loadImageScaleToHeight", [](const Values& a) {
+            return runtime::toValue(
+                loadImageScaleToHeight(textOr(a, 0, ""), arg(a, 1).asFloat(), boolOr(a, 2, true), boolOr(a, 3, false)));
+        });
+        i.addStaticMethod("scaleTileBmp", [](const Values& a) {
+            return runtime::toValue(scaleTileBmp(textOr(a, 0, ""), arg(a, 1).asFloat(), arg(a, 2).asInt(),
+                                                 arg(a, 3).asInt(), intOr(a, 4, -1), intOr(a, 5, -1),
+                                                 boolOr(a, 6, true)));
+        });
+        i.addStaticMethod("scaleAndStoreTileset", [](const Values& a) {
+            return runtime::toValue(scaleAndStoreTileset(textOr(a, 0, ""), arg(a, 1).asFloat(), arg(a, 2).asInt(),
+                                                         arg(a, 3).asInt(), intOr(a, 4, -1), intOr(a, 5, -1),
+                                                         boolOr(a, 6, true)));
         });
         return i;
     }();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/BlendMode.h"
+#include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
@@ -15,11 +16,18 @@
 #include "runtime/XmlAccess.h"
 #include "voruda/math/VorPoint.h"
 
-namespace voruda {
-class VorSprite;
+namespace platform::display {
+class BitmapData;
 }
 
+namespace voruda {
+class VorObject;
+class VorSprite;
+}  // namespace voruda
+
 namespace voruda::addons::ui {
+
+class VorUISprite;
 
 // The toolkit's utility routines, static only: attribute readers for layout elements, asset
 // paths and documents, text, number and colour helpers, list helpers and plain sprites.
@@ -180,6 +188,73 @@ public:
     // Sprites.
     // A new sprite at (0, 0) showing the graphic source.
     static runtime::Ref<VorSprite> fs(const runtime::Value& src);
+    // A new widget sprite at (0, 0) showing the graphic source.
+    static runtime::Ref<VorUISprite> fsx(const runtime::Value& src);
+
+    // Geometry. Objects are read through their width and height getters and moved through
+    // their position setters; absent objects change nothing and meet nothing.
+    static void center(const runtime::Ref<VorObject>& reference, const runtime::Ref<VorObject>& object,
+                       bool centerX = true, bool centerY = true);
+    // Keeps the width-to-height ratio (when above 0) by recomputing the height (axis 1) or the
+    // width (any other axis), then makes each side at least 1 when its whole part is below 1.
+    // Into the given point, else a new one of no pool.
+    static runtime::Ref<math::VorPoint> applyResize(double resize_ratio, int32_t resize_ratio_axis, double w, double h,
+                                                    runtime::Ref<math::VorPoint> pt = nullptr);
+    // Clamps the size to the bounds' "min_width", "min_height", "max_width" and "max_height"
+    // (read by name, a missing one reads 0); a maximum wins over a minimum.
+    static platform::geom::Point conformToBounds(platform::geom::Point pt, const runtime::Value& bounds);
+    // The direction from b towards a, +1 or -1 per axis and 0 on an axis where they stand at the
+    // same place; a point from the pool, the caller's.
+    static runtime::Ref<math::VorPoint> obj_direction(const runtime::Ref<VorObject>& a, const runtime::Ref<VorObject>& b);
+    // Boxes that touch meet.
+    static bool aabb_test(const runtime::Ref<VorObject>& a, const runtime::Ref<VorObject>& b);
+    // Each box grown (or shrunk) about its centre by its factor first.
+    static bool aabb_test_mult(const runtime::Ref<VorObject>& a, const runtime::Ref<VorObject>& b, double multA = 1,
+                               double multB = 1);
+    static bool point_circle_test(double px, double py, double cx, double cy, double r);
+    // Whether the circles meet or touch: (r1 + r2)² ≥ the squared distance of the centres.
+    static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);
+    // Pooled points (x, y) for every cell of the inclusive ranges, row by row; the caller's.
+    static std::vector<runtime::Ref<math::VorPoint>> getLocList(int32_t xStart, int32_t yStart, int32_t xEnd,
+                                                                int32_t yEnd);
+    // The one shared scratch matrix; callers reset it before use and never keep it.
+    static platform::geom::Matrix& getMatrix();
+
+    // Bitmaps, scaled images and tile sheets. Scaled copies go into the engine's bitmap cache
+    // under keys made of the path and the size or scale, and are made once per key.
+    // An id text, a cached graphic (its key) or a bitmap (itself): the bitmap cache first,
+    // then the asset library without its own cache; null when there is none.
+    static runtime::Ref<platform::display::BitmapData> getBmp(const runtime::Value& image);
+    // The key of a copy of the image at w × h ("<path>_<W>x<H>"), its own path when the size
+    // already matches (a negative side means the image's own), absent without an image.
+    static std::optional<std::string> loadScaledImage(const std::string& id, double w, double h, bool smooth = true);
+    // The key of a copy at one scale for both axes ("<path>_ScaleX<scale>"), or the path (the
+    // image itself cached under it) for a scale within 0.001 of 1. With `cache` the image is
+    // the one the bitmap cache holds under the path. With `solid` partly transparent colours
+    // are blended over black, keeping their alpha. A scale of 0 or below throws a text.
+    static std::optional<std::string> loadMonoScaledImage(const std::string& id, double scale, bool smooth = true,
+                                                          bool cache = false, bool solid = false);
+    // loadMonoScaledImage of the id at the scale that gives the image this height.
+    static std::optional<std::string> loadImageScaleToHeight(const std::string& id, double h, bool smooth = true,
+                                                             bool cache = false);
+    // Every tile of the sheet scaled on its own into a cell of the scaled tile size; a copy at
+    // scale 1; null for a missing sheet or a tile side of 0 or less.
+    static runtime::Ref<platform::display::BitmapData> scaleTileBmp(const std::string& id, double scale,
+                                                                    int32_t tileWidth, int32_t tileHeight,
+                                                                    int32_t scaledTileWidth = -1,
+                                                                    int32_t scaledTileHeight = -1, bool smooth = true);
+    // scaleTileBmp cached under "<id>_x<scale>"; absent (nothing cached) without a sheet.
+    static std::optional<std::string> scaleAndStoreTileset(const std::string& id, double scale, int32_t tileWidth,
+                                                           int32_t tileHeight, int32_t scaledTileWidth = -1,
+                                                           int32_t scaledTileHeight = -1, bool smooth = true);
+    // 1 for every pixel whose colour without alpha is `color`, else 0, row by row.
+    static std::vector<int32_t> bmpToArrayIntLayer(int32_t color,
+                                                   const runtime::Ref<platform::display::BitmapData>& bmp);
+    // The same as rows of "1, 0" joined by line feeds.
+    static std::string bmpToCSVLayer(int32_t color, const runtime::Ref<platform::display::BitmapData>& bmp);
+
+    // The shared matrix back to absent, for test fixtures.
+    static void reset();
 
     static runtime::ClassInfo& staticClassInfo();
 };
