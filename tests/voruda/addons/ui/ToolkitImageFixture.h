@@ -11,6 +11,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/Ref.h"
+#include "runtime/Resources.h"
 #include "runtime/Trace.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
@@ -18,6 +19,7 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIAssets.h"
+#include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
 namespace testsupport {
@@ -35,6 +37,18 @@ public:
     }
     std::map<std::string, runtime::Ref<platform::display::BitmapData>> images;
     std::vector<std::string> asked;
+};
+
+// The program's embedded images served by id, as the asset library serves them (the caller
+// runs assets::registerEmbeddedResources first).
+class EmbeddedImageLibrary : public platform::assets::AssetLibrary {
+public:
+    bool exists(const std::string& id, std::optional<platform::assets::AssetType>) override {
+        return runtime::Resources::has(id);
+    }
+    runtime::Ref<platform::display::BitmapData> getBitmapData(const std::string& id) override {
+        return platform::display::BitmapData::fromBytes(runtime::Resources::find(id));
+    }
 };
 
 // Fresh engine services at 480 × 270, an image library registered as the default one, and the
@@ -55,12 +69,15 @@ protected:
         runtime::Trace::reset();
         endCameraGame();
     }
+
+public:
     static void resetToolkit() {
         voruda::addons::ui::VorUI9SliceSprite::reset();
         voruda::addons::ui::U::reset();
         voruda::addons::ui::VorUIAssets::reset();
     }
 
+protected:
     runtime::Ref<ImageLibrary> library;
 };
 
@@ -80,6 +97,27 @@ inline runtime::Ref<platform::display::BitmapData> regionSource() {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) pixels.push_back(regionColor((y / 10) * 3 + x / 10, x % 10 == 0 || y % 10 == 0));
     return bitmapOf(30, 30, pixels);
+}
+
+// The pixel that region source gives at (x, y) of a w × h panel painted with the grid 10, 10,
+// 20, 20: corners as they are, edges and middle stretched (nearest pixel) or tiled from the
+// near edge.
+inline uint32_t regionPanelPixel(int x, int y, int w, int h, int32_t tile) {
+    auto axis = [](int p, int size, bool tiled, int& piece, int& local) {
+        int inner = size - 20;
+        if (p < 10) {
+            piece = 0, local = p;
+        } else if (p >= size - 10) {
+            piece = 2, local = p - (size - 10);
+        } else {
+            piece = 1;
+            local = tiled ? (p - 10) % 10 : int((p - 10 + 0.5) * 10 / inner);
+        }
+    };
+    int col, sx, row, sy;
+    axis(x, w, tile & voruda::addons::ui::VorUI9SliceSprite::TILE_H, col, sx);
+    axis(y, h, tile & voruda::addons::ui::VorUI9SliceSprite::TILE_V, row, sy);
+    return regionColor(row * 3 + col, sx == 0 || sy == 0);
 }
 
 }  // namespace testsupport

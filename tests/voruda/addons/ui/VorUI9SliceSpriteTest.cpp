@@ -31,30 +31,10 @@ namespace {
 constexpr const char* kPanel = "assets/images/dialogbox.png";
 const std::vector<int32_t> kGrid = {10, 10, 20, 20};
 
-// The pixel a 30 × 30 region source with 10-pixel corners gives at (x, y) of a w × h panel:
-// corners as they are, edges and middle stretched (nearest pixel) or tiled from the near edge.
-uint32_t expectedPixel(int x, int y, int w, int h, int32_t tile) {
-    auto axis = [](int p, int size, bool tiled, int& piece, int& local) {
-        int inner = size - 20;
-        if (p < 10) {
-            piece = 0, local = p;
-        } else if (p >= size - 10) {
-            piece = 2, local = p - (size - 10);
-        } else {
-            piece = 1;
-            local = tiled ? (p - 10) % 10 : int((p - 10 + 0.5) * 10 / inner);
-        }
-    };
-    int col, sx, row, sy;
-    axis(x, w, tile & VorUI9SliceSprite::TILE_H, col, sx);
-    axis(y, h, tile & VorUI9SliceSprite::TILE_V, row, sy);
-    return regionColor(row * 3 + col, sx == 0 || sy == 0);
-}
-
 std::vector<uint32_t> expectedPanel(int w, int h, int32_t tile) {
     std::vector<uint32_t> pixels;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) pixels.push_back(expectedPixel(x, y, w, h, tile));
+        for (int x = 0; x < w; ++x) pixels.push_back(testsupport::regionPanelPixel(x, y, w, h, tile));
     return pixels;
 }
 

@@ -13,6 +13,7 @@
 #include "runtime/Reflect.h"
 #include "runtime/Resources.h"
 #include "runtime/StringMap.h"
+#include "tests/voruda/addons/ui/ToolkitImageFixture.h"
 #include "voruda/addons/ToolkitClasses.h"
 
 using platform::assets::Assets;
@@ -22,23 +23,12 @@ using voruda::addons::ui::VorUIAssets;
 
 namespace {
 
-// The program's embedded images served by id, as the asset library serves them.
-class EmbeddedImageLibrary : public platform::assets::AssetLibrary {
-public:
-    bool exists(const std::string& id, std::optional<platform::assets::AssetType>) override {
-        return runtime::Resources::has(id);
-    }
-    runtime::Ref<BitmapData> getBitmapData(const std::string& id) override {
-        return BitmapData::fromBytes(runtime::Resources::find(id));
-    }
-};
-
 class VorUIAssetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         assets::registerEmbeddedResources();
         Assets::reset();
-        Assets::registerLibrary("default", runtime::make<EmbeddedImageLibrary>());
+        Assets::registerLibrary("default", runtime::make<testsupport::EmbeddedImageLibrary>());
         VorUIAssets::reset();
     }
     void TearDown() override {
