@@ -62,6 +62,7 @@
 #include "voruda/tile/VorTilemapAutoTiling.h"
 #include "voruda/tweens/TweenClasses.h"
 #include "voruda/tweens/VorEase.h"
+#include "voruda/ui/UiClasses.h"
 #include "voruda/tile/VorTileblock.h"
 #include "voruda/util/DrawStyle.h"
 #include "voruda/util/FoundationClasses.h"
@@ -85,6 +86,7 @@ void registerEngineClasses() {
     system::frontEnds::registerFrontEndClasses();
     tweens::registerTweenClasses();
     text::registerTextClasses();
+    ui::registerUiClasses();
 
     ClassRegistry::add(VorBasic::staticClassInfo());
     ClassRegistry::add(group::VorTypedGroup::staticClassInfo());

@@ -18,8 +18,11 @@
 #include "runtime/Str.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/atlas/VorAtlas.h"
+#include "voruda/graphics/atlas/VorNode.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/graphics/frames/VorImageFrame.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/system/VorAssets.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -426,6 +429,18 @@ bool VorText::set_autoSize(bool value) {
 
 // ---- The picture ----
 
+bool VorText::stampOnAtlas(const Ref<graphics::atlas::VorAtlas>& atlas) {
+    if (!atlas) return false;
+    regenGraphic();
+    if (!graphic || !graphic->bitmap) return false;
+    auto node = atlas->addNode(Value(graphic->bitmap), graphic->key);
+    auto image = node ? node->getImageFrame() : nullptr;
+    if (!image) return false;
+    // Through the frames setter: the picture is current, so nothing is left to regenerate.
+    set_frames(image);
+    return true;
+}
+
 void VorText::regenGraphic() {
     if (!textField || !_regen) return;
 
@@ -612,6 +627,7 @@ runtime::ClassInfo& VorText::staticClassInfo() {
             .method("set_graphic", &VorText::set_graphic)
             .method("set_frames", &VorText::set_frames)
             .method("regenGraphic", &VorText::regenGraphic)
+            .method("stampOnAtlas", &VorText::stampOnAtlas)
             .method("drawTextFieldTo", &VorText::drawTextFieldTo)
             .method("applyBorderStyle", &VorText::applyBorderStyle)
             .method("applyBorderTransparency", &VorText::applyBorderTransparency)

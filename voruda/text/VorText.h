@@ -29,6 +29,10 @@ namespace voruda::math {
 class VorPoint;
 }
 
+namespace voruda::graphics::atlas {
+class VorAtlas;
+}
+
 namespace voruda::text {
 
 class VorTextFormat;
@@ -146,6 +150,9 @@ public:
 
     // ---- The picture ----
     void regenGraphic();
+    // Brings the picture up to date and moves it into the atlas, showing it from there; false,
+    // with nothing changed, when the atlas has no room for it (or there is no picture).
+    bool stampOnAtlas(const runtime::Ref<graphics::atlas::VorAtlas>& atlas);
     void drawTextFieldTo(const BitmapRef& bitmap);
     void applyBorderStyle();
     void applyBorderTransparency();

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/geom/Point.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/Reflect.h"
@@ -14,6 +16,9 @@
 #include "tests/voruda/text/TextFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/atlas/VorAtlas.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorFramesCollection.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/text/VorText.h"
@@ -433,3 +438,41 @@ TEST_F(VorTextTest, PropertiesAreWrittenByNameThroughTheirSetters) {
 }
 
 }  // namespace
+
+TEST_F(VorTextTest, StampOnAtlasShowsTheCurrentPictureFromTheAtlas) {
+    using voruda::graphics::atlas::VorAtlas;
+    auto t = text("Case 1");
+    t->set_text("Case 12");
+    ASSERT_TRUE(t->_regen);
+    auto atlas = make<VorAtlas>("texts");
+    ASSERT_TRUE(t->stampOnAtlas(atlas));
+    // The picture was brought up to date first, and the setter left nothing to regenerate.
+    EXPECT_FALSE(t->_regen);
+    auto own = measuringField("Case 12");
+    EXPECT_EQ(t->get_width(), own->get_width());
+    ASSERT_TRUE(atlas->get_graphic());
+    EXPECT_EQ(t->graphic, atlas->get_graphic());
+    ASSERT_EQ(t->frames->get_numFrames(), 1);
+    // The text's ink is in the atlas, at the frame's place.
+    const auto& region = *t->frame->frame;
+    auto copy = make<BitmapData>(static_cast<int>(region.width), static_cast<int>(region.height), true, 0u);
+    copy->copyPixels(*atlas->get_graphic()->bitmap,
+                     platform::geom::Rectangle(region.x, region.y, region.width, region.height),
+                     platform::geom::Point(0, 0));
+    auto fresh = text("Case 12");
+    EXPECT_EQ(testsupport::inkOf(*copy), testsupport::inkOf(*fresh->graphic->bitmap));
+
+    // No room, or no atlas: false, and the frames stay.
+    auto small = make<VorAtlas>("small", false, 1, false, voruda::math::VorPoint::get(4, 4),
+                                voruda::math::VorPoint::get(8, 8));
+    auto other = text("Case 3");
+    auto frames = other->frames;
+    EXPECT_FALSE(other->stampOnAtlas(small));
+    EXPECT_FALSE(other->stampOnAtlas(nullptr));
+    EXPECT_EQ(other->frames, frames);
+    EXPECT_EQ(other->callMethod("stampOnAtlas", {Value(atlas)}), Value(true));
+    EXPECT_EQ(other->graphic, atlas->get_graphic());
+    for (const auto& s : {t, other, fresh}) s->destroy();
+    atlas->destroy();
+    small->destroy();
+}
