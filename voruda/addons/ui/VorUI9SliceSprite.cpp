@@ -368,22 +368,22 @@ void VorUI9SliceSprite::bitmapFillRect(const BitmapRef& target, const Rectangle&
     else
         tmp->draw(*fillBmp, matrix, nullptr, platform::display::BlendMode::NORMAL, nullptr, smooth);
 
-    if (tile & TILE_H) {
+    // Each repeat copies the first tile's strip of tmp further along. The strip is taken out
+    // once: a copy of a bitmap onto itself would snapshot the whole bitmap every time.
+    auto repeat = [&](bool across) {
+        auto strip = runtime::make<BitmapData>(nineSliceSide(s.width), nineSliceSide(s.height), true, 0u);
         p.x = 0;
         p.y = 0;
-        while (rect.width > p.x) {
-            p.x += s.width;
-            tmp->copyPixels(*tmp, s, p);
+        strip->copyPixels(*tmp, s, p);
+        while (across ? rect.width > p.x : rect.height > p.y) {
+            (across ? p.x : p.y) += across ? s.width : s.height;
+            tmp->copyPixels(*strip, strip->get_rect(), p);
         }
-    }
+    };
+    if (tile & TILE_H) repeat(true);
     if (tile & TILE_V) {
-        p.x = 0;
-        p.y = 0;
         s.width = tmp->get_width();
-        while (rect.height > p.y) {
-            p.y += s.height;
-            tmp->copyPixels(*tmp, s, p);
-        }
+        repeat(false);
     }
     p.x = rect.x;
     p.y = rect.y;
