@@ -30,6 +30,8 @@
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 #include "voruda/input/IVorInput.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/ui/VorButton.h"
+#include "voruda/ui/VorTypedButton.h"
 #include "voruda/util/IVorDestroyable.h"
 
 using runtime::make;
@@ -190,6 +192,9 @@ TEST_F(InterfaceAnswersTest, EachClassAnswersForItsOwnAndItsBasesInterfaces) {
         {"FontDef", [] { return make<ui::FontDef>("sans"); }, ""},
         {"BorderDef", [] { return make<ui::BorderDef>(); }, ""},
         {"ButtonLabelStyle", [] { return make<ui::ButtonLabelStyle>(); }, ""},
+        // The engine buttons read like keys, and are no widgets.
+        {"VorTypedButton", [] { return make<voruda::ui::VorTypedButton<voruda::VorSprite>>(); }, "destroyable input"},
+        {"VorButton", [] { return make<voruda::ui::VorButton>(0, 0, std::string("ok")); }, "destroyable input"},
         {"a toolkit button", [] { return make<AnsweringButton>(); }, button},
         {"its subclass", [] { return make<PlainSubclassButton>(); }, button},
     };
