@@ -70,7 +70,7 @@ std::string nineSliceGridText(const VorUI9SliceSprite::Grid& grid) {
     return text;
 }
 
-void truncateRect(math::VorRect& r) {
+void nineSliceTruncate(math::VorRect& r) {
     r.x = Num::toInt(r.x);
     r.y = Num::toInt(r.y);
     r.width = Num::toInt(r.width);
@@ -78,7 +78,7 @@ void truncateRect(math::VorRect& r) {
 }
 
 // The part of r inside a w × h image; a negative side counts as 0.
-void clampRect(math::VorRect& r, double w, double h) {
+void nineSliceClamp(math::VorRect& r, double w, double h) {
     double left = std::clamp(r.x, 0.0, w), top = std::clamp(r.y, 0.0, h);
     double right = std::clamp(r.x + std::max(r.width, 0.0), left, w);
     double bottom = std::clamp(r.y + std::max(r.height, 0.0), top, h);
@@ -94,13 +94,13 @@ int32_t nineSliceSide(double v) {
     return Num::toInt(v);
 }
 
-[[noreturn]] void noSourceImage(const std::string& id) {
+[[noreturn]] void nineSliceNoSource(const std::string& id) {
     throw runtime::Error("VorUI9SliceSprite: the source \"" + id + "\" is no image");
 }
 
-VorUI9SliceSprite::BitmapRef sourceImage(const std::string& id, const VorUI9SliceSprite::BitmapRef& raw) {
+VorUI9SliceSprite::BitmapRef nineSliceSource(const std::string& id, const VorUI9SliceSprite::BitmapRef& raw) {
     auto bmp = raw ? raw : U::getBmp(Value(id));
-    if (!bmp) noSourceImage(id);
+    if (!bmp) nineSliceNoSource(id);
     return bmp;
 }
 
@@ -228,7 +228,7 @@ std::string VorUI9SliceSprite::paintScale9(const BitmapRef& target, const std::s
                                            const Ref<math::VorRect>& rc, int32_t tile, bool smooth,
                                            const BitmapRef& raw) {
     if (!scale9 || !target || !rc) return "";
-    auto source = sourceImage(id, raw);
+    auto source = nineSliceSource(id, raw);
     double W = source->get_width(), H = source->get_height();
     auto at = [&](std::size_t i) { return i < scale9->size() ? double((*scale9)[i]) : 0.0; };
     double x1 = at(0), y1 = at(1), x2 = at(2), y2 = at(3);
@@ -247,7 +247,7 @@ std::string VorUI9SliceSprite::paintScale9(const BitmapRef& target, const std::s
     rects["bottom.left"]->set(0, y2, x1, H - y2);
     rects["bottom"]->set(x1, y2, x2 - x1, H - y2);
     rects["bottom.right"]->set(x2, y2, W - x2, H - y2);
-    for (const char* region : kNineSliceRegions) clampRect(*rects[region], W, H);
+    for (const char* region : kNineSliceRegions) nineSliceClamp(*rects[region], W, H);
 
     if (!cacheCounter) cacheCounter.emplace();
     std::string paintId = makePaintScale9Id(id, scale9, rc);
@@ -266,7 +266,7 @@ void VorUI9SliceSprite::paintCompoundBitmap(const BitmapRef& target, const std::
                                             const Ref<math::VorRect>& rc, int32_t tile, bool smooth,
                                             const BitmapRef& raw) {
     if (!rc) return;
-    truncateRect(*rc);
+    nineSliceTruncate(*rc);
     auto region = [&](const char* name) -> Ref<math::VorRect> {
         auto it = rects.find(name);
         return it == rects.end() ? nullptr : it->second;
@@ -312,10 +312,10 @@ void VorUI9SliceSprite::paintBitmapSection(const BitmapRef& target, const std::s
                                            const Ref<math::VorRect>& src, const Ref<math::VorRect>& dst,
                                            BitmapRef srcBmp, int32_t tile, bool smooth, const BitmapRef& raw) {
     if (!src || !dst) return;
-    if (!srcBmp) srcBmp = sourceImage(id, raw);
-    truncateRect(*src);
-    truncateRect(*dst);
-    clampRect(*src, srcBmp->get_width(), srcBmp->get_height());
+    if (!srcBmp) srcBmp = nineSliceSource(id, raw);
+    nineSliceTruncate(*src);
+    nineSliceTruncate(*dst);
+    nineSliceClamp(*src, srcBmp->get_width(), srcBmp->get_height());
     // An empty piece paints nothing: its destination keeps what the target holds.
     if (src->width <= 0 || src->height <= 0) return;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,38 @@ TEST_F(VorUI9SliceSpriteTest, SizesBelowOnePixelAndAMissingGridHaveTheirDefaults
     // The 4-pixel top-left corner of the source: its marked row and column, then region colour.
     EXPECT_EQ(pixelsOf(gridless)->getPixel32(3, 3), regionColor(0, false));
     EXPECT_EQ(pixelsOf(gridless)->getPixel32(0, 3), regionColor(0, true));
+}
+
+TEST_F(VorUI9SliceSpriteTest, TheConstructorTakesEachKindOfSource) {
+    auto chromeLess = make<BitmapData>(18, 18, true, 0xFF445566u);
+    VorG::bitmap->add(Value(chromeLess), false, "voruda/voruda-ui/img/chrome.png");
+    auto byDefault = panel(30, 20, VorUI9SliceSprite::TILE_NONE, Value(), std::nullopt);
+    EXPECT_EQ(byDefault->_asset_id, "voruda/voruda-ui/img/chrome.png");
+    EXPECT_FALSE(byDefault->_raw_pixels);
+
+    auto raw = testsupport::regionSource();
+    auto fromBitmap = panel(30, 30, VorUI9SliceSprite::TILE_NONE, Value(raw), kGrid, "given");
+    EXPECT_EQ(fromBitmap->_asset_id, "given");
+    EXPECT_EQ(fromBitmap->_raw_pixels, raw);
+
+    auto cached = voruda::graphics::VorGraphic::fromBitmapData(testsupport::regionSource(), false, "cached-panel");
+    auto fromGraphic = panel(30, 30, VorUI9SliceSprite::TILE_NONE, Value(cached));
+    EXPECT_EQ(fromGraphic->_asset_id, "cached-panel");
+    EXPECT_EQ(fromGraphic->_raw_pixels, cached->bitmap);
+
+    // Size only: the ratio kept and each side at least 1, nothing painted; the tint is set.
+    auto sized = make<VorUI9SliceSprite>(0, 0, Value(kPanel), Rectangle(0, 0, 100, 100), kGrid, 0, false, "", 2.0,
+                                         nullptr, VorUI9SliceSprite::RESIZE_RATIO_Y, true,
+                                         voruda::util::VorColor(0xFF808080u));
+    sprites.push_back(sized);
+    EXPECT_EQ(sized->get_width(), 100);
+    EXPECT_EQ(sized->get_height(), 50);
+    EXPECT_FALSE(sized->graphic);
+    EXPECT_EQ(sized->paintScale9_id, "");
+    EXPECT_EQ(sized->color.value & 0xFFFFFF, 0x808080);
+    // A NaN side counts as below 1.
+    sized->resize(std::nan(""), 10);
+    EXPECT_EQ(sized->get_width(), 1);
 }
 
 TEST_F(VorUI9SliceSpriteTest, KeysAndIdsOfTheSpeechPanel) {
