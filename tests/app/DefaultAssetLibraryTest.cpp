@@ -32,6 +32,7 @@
 #include "runtime/Serializer.h"
 #include "runtime/Trace.h"
 #include "runtime/Unserializer.h"
+#include "tests/app/ResetAssetLibrary.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestDir.h"
 
@@ -74,15 +75,7 @@ protected:
     }
     void TearDown() override {
         library = nullptr;
-        DefaultAssetLibrary::reset();
-        platform::utils::Timer::resetAll();
-        platform::assets::Assets::reset();
-        platform::text::Font::reset();
-        platform::Loop::reset();
-        platform::sys::Args::reset();
-        runtime::Trace::reset();
-        runtime::Resources::reset();
-        runtime::ClassRegistry::reset();
+        testsupport::resetAssetLibrary();
         std::filesystem::current_path(previous_);
     }
 
