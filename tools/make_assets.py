@@ -1229,33 +1229,49 @@ def fist(px, x, y, s=1.0, knuckles=True):
     px.rect(x + 2, y + h - 5, w - 6, 2, SKIN_DEEP)
 
 
+def resting_hand():
+    """The interrogator's right hand flat on the table, palm down, fingers toward the upper left,
+    the sleeve coming in from the bottom right."""
+    px = Px(80, 48)
+    px.band(54, 30, 84, 52, 22, 30, OL_DEEP)          # the jacket sleeve
+    px.band(54, 30, 60, 35, 22, 23, OL_DARK)          # its cuff
+    px.band(44, 24, 54, 30, 18, 20, SKIN_LO)          # the wrist
+    px.poly([(18, 12), (44, 8), (54, 24), (46, 34), (22, 32)], SKIN)   # the back of the hand
+    px.poly([(22, 14), (40, 11), (46, 20), (26, 24)], SKIN_HI)
+    for k, fy in enumerate((11, 17, 23, 29)):
+        x0 = 6 + k
+        px.rect(x0, fy, 16 - k, 5, SKIN)
+        px.rect(x0, fy, 16 - k, 1, SKIN_HI)
+        px.rect(x0 - 1, fy + 1, 1, 3, SKIN)
+        px.rect(x0, fy + 5, 16 - k, 1, SKIN_DEEP)
+        px.rect(x0 + 12 - k, fy + 1, 2, 2, SKIN_HI)     # the knuckle
+    px.band(40, 32, 28, 40, 7, 6, SKIN_LO)            # the thumb, tucked under
+    px.rect(27, 38, 4, 3, SKIN)
+    px.outline(OL_BLACK, 220)
+    return px
+
+
+def mirrored(px):
+    out = Px(px.w, px.h)
+    for y in range(px.h):
+        out.p[y * px.w:(y + 1) * px.w] = px.p[y * px.w:(y + 1) * px.w][::-1]
+    return out
+
+
 def g_hands():
-    # The right hand resting, knuckles toward the suspect, the forearm in from the bottom right.
-    px = Px(80, 48)
-    px.band(50, 26, 80, 52, 24, 30, SKIN_LO)
-    px.poly([(62, 48), (80, 30), (80, 48)], OL_DEEP)
-    px.ellipse(32, 22, 22, 14, SKIN)
-    px.ellipse(28, 18, 14, 8, SKIN_HI)
-    for i in range(4):
-        px.rect(14 + i * 8, 12, 2, 6, SKIN_LO)
-    px.rect(16, 32, 26, 2, SKIN_DEEP)
-    px.ellipse(50, 14, 6, 4, SKIN_HI)
-    px.outline(OL_BLACK, 200)
-    game_image("righthand", px)
-    # The left hand from the bottom left, a lit cigarette between its fingers, the tip at (66, 4).
-    px = Px(80, 48)
-    px.band(0, 52, 30, 26, 30, 24, SKIN_LO)
-    px.poly([(0, 30), (18, 48), (0, 48)], OL_DEEP)
-    px.ellipse(44, 22, 20, 13, SKIN)
-    px.ellipse(40, 18, 12, 7, SKIN_HI)
-    for i in range(3):
-        px.rect(46 + i * 6, 12, 2, 8, SKIN_LO)
-    px.line(50, 15, 64, 5, PAPER_G, width=2)
-    px.line(50, 16, 54, 13, MANILA_LO, width=2)
-    px.rect(65, 3, 3, 3, EMBER)
+    game_image("righthand", resting_hand())
+    # The left hand, the mirror of the right, a lit cigarette between two fingers, its glowing
+    # tip at (66, 4), just under where the scene spawns the smoke.
+    px = mirrored(resting_hand())
+    px.line(57, 15, 65, 5, PAPER_G, width=2)
+    px.line(57, 15, 59, 13, MANILA_LO, width=2)
+    px.rect(65, 3, 2, 2, EMBER)
     px.put(66, 4, GLOW)
-    px.outline(OL_BLACK, 200)
+    px.put(67, 3, OL_BLACK, 120)
     game_image("lefthand", px)
+
+
+def g_arms():
     # Striking: the fist near (15, 15), the forearm down to the pivot (190, 150).
     px = Px(200, 160)
     px.band(110, 88, 199, 168, 40, 50, OL_DEEP)
@@ -1825,6 +1841,7 @@ def game_images():
     g_meja()
     g_props()
     g_hands()
+    g_arms()
     g_splash()
     g_lampu()
     shadow("shadow1", 0.45)
