@@ -14,6 +14,8 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/VorUITypedButton.h"
 
 namespace voruda::addons {
 
@@ -31,6 +33,8 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIAssets::staticClassInfo());
     ClassRegistry::add(ui::VorUISprite::staticClassInfo());
     ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());
+    ClassRegistry::add(ui::VorUIText::staticClassInfo());
+    ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
 }
 

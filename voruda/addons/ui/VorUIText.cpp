@@ -1,0 +1,101 @@
+#include "voruda/addons/ui/VorUIText.h"
+
+#include <algorithm>
+
+#include "platform/display/BitmapData.h"
+#include "platform/text/TextField.h"
+#include "platform/text/TextFormat.h"
+#include "runtime/ClassBuilder.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/text/VorTextAlign.h"
+
+namespace voruda::addons::ui {
+
+using runtime::Ref;
+
+void VorUIText::construct(double x_, double y_, double fieldWidth, OptString text_, int32_t size, bool embeddedFont) {
+    broadcastToVorUI = true;
+    minimumHeight = 1;
+    text::VorText::construct(x_, y_, fieldWidth, std::move(text_), size, embeddedFont);
+}
+
+double VorUIText::set_minimumHeight(double value) {
+    minimumHeight = std::max(1.0, value);
+    return minimumHeight;
+}
+
+double VorUIText::pictureHeight() const {
+    return graphic && graphic->bitmap ? graphic->bitmap->get_height() : 0;
+}
+
+void VorUIText::resize(double w, double h) {
+    if (minimumHeight > h) h = minimumHeight;
+    const int32_t d = get_height() > h ? -1 : 1;
+    set_width(w);
+    set_height(h);
+    if (textField) textField->set_width(get_width());
+    const int32_t s0 = get_size();
+    const int32_t l0 = textField ? textField->get_numLines() : 0;
+    double gap = height - pictureHeight();
+    int32_t n = 0;
+    bool keptSize = false;
+    while (gap * d > 0 && n < 999) {
+        ++n;
+        // Never a size below 1: a height that size 1 cannot meet leaves the size as it was.
+        if (get_size() + d < 1) {
+            keptSize = true;
+            break;
+        }
+        set_size(get_size() + d);
+        if (d > 0 && textField && textField->get_numLines() > l0) {
+            set_size(get_size() - d);
+            break;
+        }
+        _regen = true;
+        calcFrame(true);
+        gap = h - pictureHeight();
+    }
+    if (n >= 999 || keptSize) set_size(s0);
+    set_width(w);
+    set_height(h);
+    _regen = true;
+    calcFrame(true);
+}
+
+Ref<VorSprite> VorUIText::clone() {
+    auto copy = runtime::make<VorUIText>();
+    copy->set_width(get_width());
+    copy->set_height(get_height());
+    copy->setFormat(_font, get_size(), color);
+    if (textField) {
+        auto format = textField->get_defaultTextFormat();
+        if (format && format->align) copy->set_alignment(text::VorTextAlign::fromplatform(format->align));
+    }
+    copy->set_borderStyle(borderStyle);
+    copy->set_borderColor(borderColor);
+    copy->set_borderSize(borderSize);
+    copy->set_borderQuality(borderQuality);
+    copy->set_text(text);
+    return copy;
+}
+
+runtime::ClassInfo& VorUIText::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.addons.ui.VorUIText", &text::VorText::staticClassInfo());
+        runtime::ClassBuilder<VorUIText>(i)
+            .field("broadcastToVorUI", &VorUIText::broadcastToVorUI)
+            .field("name", &VorUIText::name)
+            .property("params", &VorUIText::get_params, &VorUIText::set_params, &VorUIText::params)
+            .property("minimumHeight", &VorUIText::get_minimumHeight, &VorUIText::set_minimumHeight,
+                      &VorUIText::minimumHeight)
+            .method("resize", &VorUIText::resize)
+            .method("set_minimumHeight", &VorUIText::set_minimumHeight)
+            .method("set_params", &VorUIText::set_params)
+            .method("clone", &VorUIText::clone)
+            .constructor<double, double, double, OptString, int32_t, bool>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::addons::ui
