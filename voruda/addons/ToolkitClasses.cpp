@@ -14,6 +14,7 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
 
@@ -35,6 +36,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
+    ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
 }
 
