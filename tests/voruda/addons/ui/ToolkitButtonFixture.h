@@ -88,7 +88,6 @@ protected:
         ButtonFixture::SetUp();
         ToolkitImageFixture::resetToolkit();
         images = runtime::make<ToolkitButtonLibrary>();
-        images->add("sfx/b", platform::assets::AssetType::SOUND, 2000, makeTestDir("toolkit-button-sounds"));
         platform::assets::Assets::registerLibrary("default", images);
         state = runtime::make<RecordingToolkitState>();
         step();
