@@ -239,14 +239,18 @@ Ref<VorRect> VorObject::getHitbox(Ref<VorRect> rect) {
 
 Ref<VorPoint> VorObject::getScreenPosition(Ref<VorPoint> point, const Ref<VorCamera>& camera) {
     if (!point) point = VorPoint::get();
+    screenPositionInto(*point, camera);
+    return point;
+}
+
+void VorObject::screenPositionInto(VorPoint& point, const Ref<VorCamera>& camera) const {
     Scroll scroll = scrollOf(viewOf(camera));
-    point->set(x, y);
-    if (pixelPerfectPosition) point->floor();
+    point.set(x, y);
+    if (pixelPerfectPosition) point.floor();
     double factorX = scrollFactor ? scrollFactor->x : 1;
     double factorY = scrollFactor ? scrollFactor->y : 1;
-    point->set_x(point->x - scroll.x * factorX);
-    point->set_y(point->y - scroll.y * factorY);
-    return point;
+    point.set_x(point.x - scroll.x * factorX);
+    point.set_y(point.y - scroll.y * factorY);
 }
 
 Ref<VorRect> VorObject::getBoundingBox(const Ref<VorCamera>& camera) {

@@ -97,6 +97,9 @@ public:
     // Floors before the scroll is taken off, so a fractional scroll gives a fractional result.
     runtime::Ref<math::VorPoint> getScreenPosition(runtime::Ref<math::VorPoint> point = nullptr,
                                                    const runtime::Ref<VorCamera>& camera = nullptr);
+    // As getScreenPosition, into a point the caller holds, with no reference counted on the way
+    // (the per-frame drawing path).
+    void screenPositionInto(math::VorPoint& point, const runtime::Ref<VorCamera>& camera) const;
     // The object's own scratch rectangle, overwritten by the next call.
     runtime::Ref<math::VorRect> getBoundingBox(const runtime::Ref<VorCamera>& camera = nullptr);
     bool isPixelPerfectRender(const runtime::Ref<VorCamera>& camera = nullptr);

@@ -484,7 +484,7 @@ void VorSprite::draw() {
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
-        getScreenPosition(_point, camera);
+        screenPositionInto(*_point, camera);
         _point->subtractPoint(offset);
         drawComplex(camera);
     }
