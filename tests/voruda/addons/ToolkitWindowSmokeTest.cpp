@@ -1,18 +1,43 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <string>
 
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
+#include "platform/gl/GlRenderer.h"
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
+#include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorG.h"
+#include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/graphics/VorGraphic.h"
 
+using runtime::make;
 using voruda::VorG;
+using voruda::addons::ui::VorUIButton;
 
 namespace {
+
+SDL_Event mouseEvent(Uint32 type, int x, int y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return e;
+}
 
 // The toolkit's scenes in a real 960 × 540 window drawn by the GL renderer: the same pixels as
 // on the headless stage.
@@ -27,6 +52,11 @@ protected:
     void TearDown() override {
         EngineWindowFixture::TearDown();
         testsupport::ToolkitImageFixture::resetToolkit();
+    }
+    // The pointer (in window pixels) given again, then one pass.
+    void stepAt(int x, int y) {
+        window_->handleEvent(mouseEvent(SDL_MOUSEMOTION, x, y));
+        ASSERT_TRUE(pass());
     }
 };
 
@@ -51,4 +81,53 @@ TEST_F(ToolkitWindowSmokeTest, NineSlicePanels) {
         std::ofstream(snapshot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                         static_cast<std::streamsize>(png.size()));
     }
+}
+
+// A default toolkit button hovered, pressed and released through the window's own events: it
+// shows its skin's pressed frame in the drawn pixels and clicks once, reporting to the state.
+TEST_F(ToolkitWindowSmokeTest, ToolkitButtonHoveredPressedAndReleased) {
+    startGame(testsupport::RecordingState::staticClassInfo());
+    VorG::autoPause = false;
+    ASSERT_TRUE(pass());
+    auto state = make<testsupport::RecordingToolkitState>();
+    VorG::switchState(state);
+    ASSERT_TRUE(pass());
+    int clicks = 0;
+    auto button = make<VorUIButton>(100, 50, std::string(""), testsupport::countingCallback(clicks));
+    state->add(button);
+    ASSERT_TRUE(button->graphic);
+    // Game pixel (120, 60) is window pixel (240, 120); the first pass also takes whatever the X
+    // server's own pointer reports as the window appears.
+    stepAt(240, 120);
+    stepAt(240, 120);
+    EXPECT_EQ(button->status, VorUIButton::HIGHLIGHT);
+    window_->handleEvent(mouseEvent(SDL_MOUSEBUTTONDOWN, 240, 120));
+    stepAt(240, 120);
+    ASSERT_EQ(button->status, VorUIButton::PRESSED);
+
+    // Read back before it is presented: the strip's third frame at twice the game's size.
+    window_->stage()->renderTo(window_->renderer());
+    auto pixels = platform::gl::GlRenderer::readFramebuffer(kWidth, kHeight);
+    ASSERT_TRUE(pixels);
+    const auto& strip = *button->graphic->bitmap;
+    int compared = 0;
+    for (const auto& [x, y] : {std::pair{1, 10}, std::pair{40, 1}, std::pair{40, 10}, std::pair{40, 14},
+                               std::pair{78, 18}}) {
+        const uint32_t want = strip.getPixel32(x, 2 * 20 + y);
+        if ((want >> 24) != 0xFF) continue;
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pixels->getPixel32(2 * (100 + x) + 1, 2 * (50 + y) + 1), want, 2))
+            << x << "," << y;
+    }
+    EXPECT_GE(compared, 3);
+    EXPECT_NE(strip.getPixel32(40, 10), strip.getPixel32(40, 50));
+
+    window_->handleEvent(mouseEvent(SDL_MOUSEBUTTONUP, 240, 120));
+    EXPECT_EQ(clicks, 1);
+    stepAt(240, 120);
+    stepAt(240, 120);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(button->status, VorUIButton::HIGHLIGHT);
+    EXPECT_EQ(std::count(state->events.begin(), state->events.end(), std::string("click_button")), 1);
+    ASSERT_FALSE(state->senders.empty());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/text/Font.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Resources.h"
@@ -64,11 +65,12 @@ inline runtime::ClassInfo& RecordingToolkitState::staticClassInfo() {
     return info;
 }
 
-// The button fixture's pictures plus every embedded image (the toolkit's default skins) and
-// images the test puts into `extra`.
+// The button fixture's pictures plus every embedded image (the toolkit's default skins),
+// images the test puts into `extra` and fonts it puts into `fonts`.
 class ToolkitButtonLibrary : public ButtonLibrary {
 public:
     bool exists(const std::string& id, std::optional<AssetType> type) override {
+        if (fonts.count(id)) return !type || *type == AssetType::FONT;
         if (extra.count(id) || runtime::Resources::has(id)) return !type || *type == AssetType::IMAGE;
         return ButtonLibrary::exists(id, type);
     }
@@ -78,7 +80,12 @@ public:
         if (runtime::Resources::has(id)) return platform::display::BitmapData::fromBytes(runtime::Resources::find(id));
         return nullptr;
     }
+    runtime::Ref<platform::text::Font> getFont(const std::string& id) override {
+        if (auto it = fonts.find(id); it != fonts.end()) return it->second;
+        return ButtonLibrary::getFont(id);
+    }
     std::map<std::string, runtime::Ref<platform::display::BitmapData>> extra;
+    std::map<std::string, runtime::Ref<platform::text::Font>> fonts;
 };
 
 // The button fixture with the toolkit's statics fresh and a recording toolkit state running.

@@ -14,6 +14,7 @@
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/text/VorTextBorderStyle.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -23,6 +24,7 @@ using voruda::VorSprite;
 using voruda::addons::ui::ButtonLabelStyle;
 using voruda::addons::ui::VorUI9SliceSprite;
 using voruda::addons::ui::VorUIButton;
+using voruda::addons::ui::VorUIText;
 using voruda::util::VorColor;
 
 namespace {
@@ -186,6 +188,79 @@ TEST_F(VorUIButtonTest, CloneAndCopyStyle) {
     ASSERT_TRUE(made.as<VorUIButton>());
     EXPECT_EQ(made.as<VorUIButton>()->label->text, "By name");
     made.as<VorUIButton>()->destroy();
+}
+
+// A text label is centred by its field's width, not by its own width, and placed at the rounded
+// centre + position + the status's offset.
+TEST_F(VorUIButtonTest, ATextLabelIsCentredByItsFieldWidth) {
+    auto b = button();
+    auto label = b->label;
+    label->set_fieldWidth(50);
+    ASSERT_EQ(label->get_width(), 50);
+    label->set_width(30);
+    ASSERT_EQ(label->get_fieldWidth(), 50);
+    b->set_x(100.3);
+    b->autoCenterLabel();
+    EXPECT_EQ(b->_centerLabelOffset->x, 15);
+    EXPECT_EQ(b->_centerLabelOffset->y, (20 - label->get_height()) * 0.5);
+    step();
+    const auto& offset = b->labelOffsets[static_cast<size_t>(b->status)];
+    EXPECT_EQ(label->x, static_cast<int32_t>(100.3 + 15 + offset->x + 0.5));
+    EXPECT_EQ(label->y, static_cast<int32_t>(50 + b->_centerLabelOffset->y + offset->y + 0.5));
+}
+
+// With `autoResizeLabel` a resize of the button resizes its text label by the same margins, which
+// fits the label's font size to the new height; without it the label keeps its size.
+TEST_F(VorUIButtonTest, AutoResizeLabelFitsTheLabelToTheNewSize) {
+    auto grown = button();
+    grown->autoResizeLabel = true;
+    const double dx = grown->get_width() - grown->label->get_width();
+    const double dy = grown->get_height() - grown->label->get_height();
+    grown->resize(160, 40);
+    // The same text on its own, resized to what the button asks of its label.
+    auto twin = make<VorUIText>(0, 0, 160, std::string("Go"), 8);
+    twin->setFormat(std::nullopt, 8, VorColor(0x333333u), std::string("center"));
+    twin->resize(160 - dx, 40 - dy);
+    EXPECT_GT(twin->get_size(), 8);
+    EXPECT_EQ(grown->label->get_size(), twin->get_size());
+    EXPECT_EQ(grown->label->get_fieldWidth(), 160 - dx);
+    EXPECT_EQ(grown->_centerLabelOffset->x, (160 - grown->label->get_fieldWidth()) * 0.5);
+    EXPECT_EQ(grown->_centerLabelOffset->y, (40 - grown->label->get_height()) * 0.5);
+
+    auto kept = button();
+    kept->resize(160, 40);
+    EXPECT_EQ(kept->label->get_size(), 8);
+    EXPECT_EQ(kept->get_width(), 160);
+}
+
+// A label in a font other than the engine's default is copied through a font description taken
+// from it: the font found from its name, size, colour, alignment and border.
+TEST_F(VorUIButtonTest, CopyStyleFromALabelInAnotherFont) {
+    auto face = make<platform::text::Font>();
+    face->set_fontName("Debug Sans");
+    images->fonts["fonts/debugsans.ttf"] = face;
+    auto from = button(std::string("From"));
+    from->label->setFormat(std::string("fonts/debugsans"), 12, VorColor(0xFF123456u), std::string("right"),
+                           voruda::text::VorTextBorderStyle::OUTLINE, VorColor(0xFF445566u));
+    ASSERT_EQ(from->label->get_font(), "fonts/debugsans");
+    auto to = button(std::string("To"));
+    to->copyStyle(from);
+    EXPECT_EQ(to->label->get_font(), "Debug Sans");
+    EXPECT_EQ(to->label->get_size(), 12);
+    EXPECT_EQ(to->label->color & 0xFFFFFF, 0x123456);
+    EXPECT_EQ(to->label->get_alignment(), "right");
+    EXPECT_EQ(to->label->get_borderStyle(), voruda::text::VorTextBorderStyle::OUTLINE);
+    EXPECT_EQ(static_cast<uint32_t>(static_cast<int32_t>(to->label->get_borderColor())), 0xFF445566u);
+    EXPECT_EQ(to->label->text, "To");
+
+    // In the default font: the same format through the label's own setFormat, the font default.
+    auto plain = button(std::string("Plain"));
+    plain->label->setFormat(std::nullopt, 10, VorColor(0xFF224466u), std::string("left"));
+    to->copyStyle(plain);
+    EXPECT_EQ(to->label->get_font(), voruda::system::VorAssets::FONT_DEFAULT);
+    EXPECT_EQ(to->label->get_size(), 10);
+    EXPECT_EQ(to->label->color & 0xFFFFFF, 0x224466);
+    EXPECT_EQ(to->label->get_alignment(), "left");
 }
 
 }  // namespace
