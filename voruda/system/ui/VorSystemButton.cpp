@@ -103,7 +103,7 @@ runtime::ClassInfo& VorSystemButton::staticClassInfo() {
                                      {"onMouseDown", &VorSystemButton::onMouseDown},
                                      {"onMouseOut", &VorSystemButton::onMouseOut},
                                      {"onMouseOver", &VorSystemButton::onMouseOver}}) {
-            i.addMethod(name, [handler](runtime::Object& o, const runtime::Values& args) {
+            i.addMethod(name, [handler = handler](runtime::Object& o, const runtime::Values& args) {
                 auto event = args.empty() ? nullptr : args[0].as<MouseEvent>();
                 MouseEvent none;
                 (static_cast<VorSystemButton&>(o).*handler)(event ? *event : none);
