@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::span<const uint8_t> bytes(data, size);
     auto header = PngCodec::readHeader(bytes);
     // Large images within the limits decode fine but slowly; the short runs skip them.
-    if (header && header->width * header->height > (int64_t{1} << 22)) return 0;
+    // (The product in double: a header may state two sides near 2^32, whose product overflows.)
+    if (header && double(header->width) * double(header->height) > double(int64_t{1} << 22)) return 0;
     auto image = PngCodec::decode(bytes);
     if (!image) return 0;
     if (!header || image->width != header->width || image->height != header->height) __builtin_trap();
