@@ -147,6 +147,11 @@ public:
     InputRef currentInput;
     int32_t lastStatus = -1;
 
+protected:
+    // The registered name of a form over the label class T: `base` itself over a plain sprite,
+    // otherwise `base` + "_" + T's dotted name with "_" for "." ("…_voruda_text_VorText").
+    static std::string formName(std::string base);
+
 private:
     static std::string registeredName();
     // Fires an event held here, so that a callback that destroys the button frees nothing
@@ -428,17 +433,19 @@ bool VorTypedButton<T>::stampOnAtlas(const runtime::Ref<graphics::atlas::VorAtla
 // ---- By name ----
 
 template <class T>
-std::string VorTypedButton<T>::registeredName() {
-    // The generic form over a plain sprite keeps the plain name; a label class of its own gives
-    // the name of that specialised form ("…VorTypedButton_voruda_text_VorText").
-    std::string name = "voruda.ui.VorTypedButton";
+std::string VorTypedButton<T>::formName(std::string base) {
     if constexpr (!std::is_same_v<T, VorSprite>) {
         std::string labelName = T::staticClassInfo().name();
         for (char& c : labelName)
             if (c == '.') c = '_';
-        name += "_" + labelName;
+        base += "_" + labelName;
     }
-    return name;
+    return base;
+}
+
+template <class T>
+std::string VorTypedButton<T>::registeredName() {
+    return formName("voruda.ui.VorTypedButton");
 }
 
 template <class T>

@@ -868,14 +868,7 @@ void VorUITypedButton<T>::copyGraphic(const runtime::Ref<VorUITypedButton>& othe
 
 template <class T>
 std::string VorUITypedButton<T>::registeredName() {
-    std::string name_ = "voruda.addons.ui.VorUITypedButton";
-    if constexpr (!std::is_same_v<T, VorSprite>) {
-        std::string labelName = T::staticClassInfo().name();
-        for (char& c : labelName)
-            if (c == '.') c = '_';
-        name_ += "_" + labelName;
-    }
-    return name_;
+    return Base::formName("voruda.addons.ui.VorUITypedButton");
 }
 
 template <class T>
