@@ -7,10 +7,16 @@
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "runtime/Xml.h"
+#include "runtime/XmlAccess.h"
 #include "tests/support/GameFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
 #include "voruda/addons/ui/interfaces/IVorUIState.h"
@@ -202,6 +208,235 @@ TEST_F(VorUITest, TheHookIsReachableByName) {
     runtime::Reflect::callMethod(cls, "forceFocus", {true, Value(Ref<runtime::Object>(make<TestTongue>()))});
     EXPECT_EQ(state->focused, nullptr);
     widget->destroy();
+}
+
+// A member that counts its update steps.
+class CountingSprite : public voruda::VorSprite {
+    RUNTIME_CLASS(CountingSprite)
+
+public:
+    void update(double elapsed) override {
+        ++updates;
+        voruda::VorSprite::update(elapsed);
+    }
+    int updates = 0;
+};
+
+runtime::ClassInfo& CountingSprite::staticClassInfo() {
+    static runtime::ClassInfo info("tests.CountingSprite", &voruda::VorSprite::staticClassInfo());
+    return info;
+}
+
+VorUI::Element element(const std::string& text) {
+    return make<runtime::XmlAccess>(runtime::Xml::parse(text).firstElement());
+}
+
+Ref<IEventGetter> ownerOf(const Ref<UIState>& state) { return state; }
+
+TEST_F(VorUITest, LoadingNothingGivesTheEmptyLayoutAndADocumentFailsClearly) {
+    auto owner = make<UIState>();
+    VorUI::Variables vars;
+    vars.set("v", "1");
+    auto ui = make<VorUI>(nullptr, ownerOf(owner), nullptr, nullptr, "", &vars);
+    EXPECT_TRUE(owner->events.empty()) << "no data, no load";
+    EXPECT_FALSE(ui->_asset_index);
+    ASSERT_TRUE(ui->_variable_index);
+    EXPECT_EQ(*ui->_variable_index->find("v"), "1");
+
+    ui->load(nullptr);
+    ASSERT_EQ(owner->events, std::vector<std::string>{"finish_load"});
+    EXPECT_EQ(owner->lastSender.asObject(), ui);
+    EXPECT_TRUE(owner->lastData.isNull());
+    EXPECT_EQ(owner->lastParams, nullptr);
+    for (bool made : {ui->_group_index.has_value(), ui->_asset_index.has_value(), ui->_tag_index.has_value(),
+                      ui->_definition_index.has_value(), ui->_mode_index.has_value()})
+        EXPECT_TRUE(made);
+    EXPECT_EQ(*ui->_variable_index->find("v"), "1") << "variables survive a load";
+    EXPECT_EQ(ui->_pointX, 1.0);
+    EXPECT_EQ(ui->_data, nullptr);
+
+    // A document is refused before anything changes.
+    ui->_asset_index->set("kept", nullptr);
+    EXPECT_THROW(ui->load(element("<data><text id='t'/></data>")), runtime::Error);
+    EXPECT_TRUE(ui->_asset_index->contains("kept"));
+    EXPECT_EQ(ui->_data, nullptr);
+    EXPECT_EQ(owner->events.size(), 1u);
+    EXPECT_THROW(make<VorUI>(element("<data/>"), ownerOf(owner)), runtime::Error);
+    ui->destroy();
+}
+
+TEST_F(VorUITest, TheSafeInputDelayCountsTheEngineStepAndEndsAtTheFirstStep) {
+    struct Case {
+        double engineStep;
+        double argument;
+        int heldSteps;
+    };
+    for (const Case& c : {Case{1.0 / 60, 1.0 / 60, 0}, Case{1.0 / 60, 0.0, 0}, Case{0.004, 1.0, 2},
+                          Case{0.01, 1.0, 1}}) {
+        SCOPED_TRACE(c.engineStep);
+        auto ui = make<VorUI>();
+        auto member = make<CountingSprite>();
+        ui->add(member);
+        voruda::VorG::elapsed = c.engineStep;
+        int held = 0;
+        while (member->updates == 0 && held < 10) {
+            ui->update(c.argument);
+            if (member->updates == 0) ++held;
+        }
+        EXPECT_EQ(held, c.heldSteps);
+        EXPECT_FALSE(ui->do_safe_input_delay);
+        ui->update(c.argument);
+        EXPECT_EQ(member->updates, 2);
+        ui->destroy();
+    }
+}
+
+TEST_F(VorUITest, CleanupDropsTheListedKeysOnce) {
+    auto& cache = *voruda::VorG::bitmap;
+    cache.create(4, 4, 0xFFFFFFFFu, false, "made for the layout");
+    cache.create(4, 4, 0xFFFFFFFFu, false, "kept");
+    auto ui = make<VorUI>();
+    ui->addToCleanup("made for the layout");
+    ui->addToCleanup("made for the layout");
+    ui->addToScaledAssets("scaled");
+    ui->addToScaledAssets("scaled");
+    EXPECT_EQ(*ui->_assetsToCleanUp, std::vector<std::string>{"made for the layout"});
+    EXPECT_EQ(*ui->_scaledAssets, std::vector<std::string>{"scaled"});
+
+    ui->cleanup();
+    EXPECT_FALSE(cache.checkCache("made for the layout"));
+    EXPECT_TRUE(cache.checkCache("kept"));
+    EXPECT_FALSE(ui->_assetsToCleanUp);
+    EXPECT_FALSE(ui->_scaledAssets);
+
+    // Later keys are ignored, and a second cleanup removes nothing.
+    ui->addToCleanup("kept");
+    ui->addToScaledAssets("kept");
+    ui->cleanup();
+    EXPECT_TRUE(cache.checkCache("kept"));
+    EXPECT_FALSE(ui->_assetsToCleanUp);
+    ui->destroy();
+}
+
+TEST_F(VorUITest, DefinitionsComeFromThisLayoutThenItsParentsThenIncludes) {
+    auto root = make<VorUI>();
+    auto nested = make<VorUI>(nullptr, nullptr, root);
+    // Before any load there are no maps, and nothing is found.
+    EXPECT_EQ(nested->getDefinition("a"), nullptr);
+    root->load(nullptr);
+    nested->load(nullptr);
+    auto rootA = element("<definition name='a'/>");
+    auto includedB = element("<definition name='b'/>");
+    auto ownA = element("<definition name='a'/>");
+    auto includedC = element("<definition name='c'/>");
+    auto rootD = element("<definition name='d'/>");
+    root->_definition_index->set("a", rootA);
+    root->_definition_index->set("include:b", includedB);
+    root->_definition_index->set("d", rootD);
+    nested->_definition_index->set("a", ownA);
+    nested->_definition_index->set("include:c", includedC);
+    nested->_definition_index->set("include:d", ownA);
+
+    struct Case {
+        const char* key;
+        bool recursive;
+        VorUI::Element expected;
+    };
+    for (const Case& c : {Case{"a", true, ownA}, Case{"b", true, includedB}, Case{"c", true, includedC},
+                          Case{"d", true, rootD}, Case{"include:b", true, includedB}, Case{"b", false, nullptr},
+                          Case{"c", false, includedC}, Case{"default:tooltip", true, nullptr},
+                          Case{"missing", true, nullptr}}) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(nested->getDefinition(c.key, c.recursive), c.expected);
+    }
+    nested->destroy();
+    root->destroy();
+}
+
+TEST_F(VorUITest, ALayoutsEventsAndRequestsGoToItsOwner) {
+    auto state = make<UIState>();
+    current(state);
+    auto ui = make<VorUI>(nullptr, ownerOf(state));
+    auto params = runtime::Array::make();
+    ui->getEvent("post_load", Value(1), Value("d"), params);
+    ui->callEvent("finish_load", Value(2), Value());
+    EXPECT_EQ(state->events, (std::vector<std::string>{"post_load", "finish_load"}));
+    EXPECT_EQ(state->lastSender.asInt(), 2);
+    EXPECT_EQ(ui->getRequest("ui_get:thing", Value(), Value()).asString(), "answer to ui_get:thing");
+    ui->_onFinishLoad();
+    EXPECT_EQ(state->events.back(), "finish_load");
+    EXPECT_EQ(state->lastSender.asObject(), ui);
+
+    // The owner is the leaf: the layout is a root one, until a plain sub-state is in front.
+    EXPECT_TRUE(ui->get_isRoot());
+    EXPECT_TRUE(runtime::Reflect::field(Value(Ref<runtime::Object>(ui)), "isRoot").asBool());
+    state->subState = make<VorSubState>();
+    EXPECT_FALSE(ui->get_isRoot());
+    state->subState->destroy();
+    state->subState = nullptr;
+
+    // A nested layout passes everything to its parent, and is no root layout.
+    auto nested = make<VorUI>(nullptr, ui, ui);
+    ui->add(nested);
+    nested->getEvent("click_button", Value(), Value());
+    EXPECT_EQ(state->events.back(), "click_button");
+    EXPECT_EQ(nested->getRequest("ui_get_group:", Value(), Value()).asString(), "answer to ui_get_group:");
+    EXPECT_FALSE(nested->get_isRoot());
+
+    // "post_load" goes down to the nested layouts of the index, and reaches each once.
+    auto recorder = make<UIState>();
+    auto deeper = make<VorUI>(nullptr, ownerOf(recorder));
+    ui->load(nullptr);
+    nested->load(nullptr);
+    ui->_asset_index->set("nested", nested);
+    nested->_asset_index->set("deeper", deeper);
+    state->events.clear();
+    ui->getEvent("post_load", Value(), Value("data"), params);
+    EXPECT_EQ(state->events, std::vector<std::string>{"post_load"});
+    EXPECT_EQ(recorder->events, std::vector<std::string>{"post_load"});
+    EXPECT_EQ(recorder->lastParams, nullptr) << "passed down without the parameters";
+    EXPECT_EQ(recorder->lastData.asString(), "data");
+
+    // Without an owner nothing happens; an owner that is gone counts as none.
+    auto orphan = make<VorUI>();
+    orphan->getEvent("post_load", Value(), Value());
+    EXPECT_TRUE(orphan->getRequest("ui_get:x", Value(), Value()).isNull());
+    EXPECT_FALSE(orphan->get_isRoot());
+    {
+        auto gone = make<UIState>();
+        orphan = make<VorUI>(nullptr, ownerOf(gone));
+    }
+    EXPECT_TRUE(orphan->getRequest("ui_get:x", Value(), Value()).isNull());
+    orphan->_onFinishLoad();
+    deeper->destroy();
+    ui->destroy();
+}
+
+TEST_F(VorUITest, TheTongueReachesNestedLayoutsInsideGroups) {
+    auto root = make<VorUI>();
+    auto nested = make<VorUI>(nullptr, root, root);
+    auto group = make<VorUIGroup>();
+    auto inner = make<VorUI>(nullptr, nested, nested);
+    group->add(inner);
+    nested->add(group);
+    nested->add(make<voruda::VorSprite>());
+    root->add(nested);
+
+    auto tongue = make<TestTongue>();
+    EXPECT_EQ(root->set_tongue(tongue), tongue);
+    for (const auto& layout : {root, nested, inner}) EXPECT_EQ(layout->get_tongue(), tongue);
+    // By name, through the setter.
+    runtime::Reflect::setProperty(Value(Ref<runtime::Object>(root)), "tongue", Value());
+    EXPECT_EQ(inner->get_tongue(), nullptr);
+
+    // Destroying drops the maps, the references and the members; twice is harmless.
+    root->load(nullptr);
+    root->destroy();
+    root->destroy();
+    EXPECT_FALSE(root->_asset_index);
+    EXPECT_FALSE(root->_variable_index);
+    EXPECT_EQ(root->owner(), nullptr);
+    EXPECT_EQ(inner->superIndex(), nullptr);
 }
 
 }  // namespace
