@@ -1,8 +1,12 @@
 #include "game/GameClasses.h"
 
 #include "game/DialogData.h"
+#include "game/DialogPanel.h"
+#include "game/EndingPopup.h"
+#include "game/FileOpening.h"
 #include "game/Scenario1En.h"
 #include "game/ScenarioData.h"
+#include "game/Tooltip.h"
 #include "runtime/ClassRegistry.h"
 
 namespace game {
@@ -12,6 +16,10 @@ void registerGameClasses() {
     ClassRegistry::add(DialogData::staticClassInfo());
     ClassRegistry::add(ScenarioData::staticClassInfo());
     ClassRegistry::add(Scenario1En::staticClassInfo());
+    ClassRegistry::add(DialogPanel::staticClassInfo());
+    ClassRegistry::add(Tooltip::staticClassInfo());
+    ClassRegistry::add(FileOpening::staticClassInfo());
+    ClassRegistry::add(EndingPopup::staticClassInfo());
 }
 
 }  // namespace game

@@ -1,0 +1,62 @@
+// Files missing from the game's folder: each is named in a warning, and the panels, bubbles and
+// pop-ups still build and run without it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/DialogPanel.h"
+#include "game/EndingPopup.h"
+#include "game/FileOpening.h"
+#include "game/Tooltip.h"
+#include "tests/game/ScreenFixture.h"
+
+namespace {
+
+class MissingFilesTest : public gametest::ScreenFixture {
+protected:
+    int32_t warningsNaming(const std::string& path) const {
+        int32_t n = 0;
+        for (const auto& t : traces) n += t.find("Warning") != std::string::npos && t.find(path) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(MissingFilesTest, EachMissingFileIsNamedAndTheScreensGoOn) {
+    const std::string box = "assets/images/dialogbox.png", pointer = "assets/images/dialogpointer.png",
+                      map = "assets/images/mapcase.png", icon = "assets/images/icon3.png",
+                      paper = "assets/sounds/SFX_paper.wav", typing = "assets/sounds/SFX_typing.wav";
+    library->missing = {box, pointer, map, icon, paper, typing};
+    startGame();
+
+    auto panel = runtime::make<game::DialogPanel>();
+    panel->addTo(runtime::cast<voruda::group::VorTypedGroup>(game->_state));
+    panel->setToMiddle(1);
+    EXPECT_EQ(panel->bg->get_width(), 300);  // the box keeps its size
+    panel->startText("Nothing to hide.");
+    auto tip = runtime::make<game::Tooltip>();
+    host().add(tip);
+    tip->setTooltipText("Case 1", 176, 208);
+    tip->show();
+    runFor(0.5);
+    EXPECT_TRUE(panel->isFinishedAnimating);
+    EXPECT_EQ(tip->tf->get_fieldWidth(), 56);
+
+    int32_t closes = 0;
+    auto file = runtime::make<game::FileOpening>(1);
+    file->closeCallback = [&closes] { ++closes; };
+    host().openSubState(file);
+    runFor(1.4);
+    click(240, 135);
+    runFor(1.1);
+    EXPECT_EQ(closes, 1);
+
+    auto report = runtime::make<game::EndingPopup>("ENDING1", 0, 3, 0);
+    host().openSubState(report);
+    runFor(5.5);
+    EXPECT_EQ(report->iconArray.size(), 3u);
+    headless->render();
+
+    for (const auto& path : {box, pointer, map, icon, paper, typing}) EXPECT_GT(warningsNaming(path), 0) << path;
+}
+
+}  // namespace
