@@ -121,8 +121,14 @@ protected:
     // creates the first state; without skipSplash that is the engine's splash.
     runtime::Ref<voruda::VorGame> start(int32_t updateRate = 60, int32_t drawRate = 60, int32_t width = 480,
                                         int32_t height = 270, bool skipSplash = true) {
-        game = runtime::make<voruda::VorGame>(width, height, &RecordingState::staticClassInfo(), 1.0, updateRate,
-                                              drawRate, skipSplash, false);
+        return start(RecordingState::staticClassInfo(), updateRate, drawRate, width, height, skipSplash);
+    }
+    // The same with the initial state's class given (a class registered with a constructor).
+    runtime::Ref<voruda::VorGame> start(const runtime::ClassInfo& initialState, int32_t updateRate = 60,
+                                        int32_t drawRate = 60, int32_t width = 480, int32_t height = 270,
+                                        bool skipSplash = true) {
+        game = runtime::make<voruda::VorGame>(width, height, &initialState, 1.0, updateRate, drawRate, skipSplash,
+                                              false);
         game->getTimer = [this] { return now; };
         platform::Lib::get_current()->addChild(game);
         return game;

@@ -1,6 +1,18 @@
 #include "voruda/addons/ToolkitClasses.h"
 
 #include "runtime/ClassRegistry.h"
+#include "voruda/addons/transition/GraphicDiagonalGradient.h"
+#include "voruda/addons/transition/GraphicTransTileCircle.h"
+#include "voruda/addons/transition/GraphicTransTileDiamond.h"
+#include "voruda/addons/transition/GraphicTransTileSquare.h"
+#include "voruda/addons/transition/Transition.h"
+#include "voruda/addons/transition/TransitionData.h"
+#include "voruda/addons/transition/TransitionEffect.h"
+#include "voruda/addons/transition/TransitionFade.h"
+#include "voruda/addons/transition/TransitionStatus.h"
+#include "voruda/addons/transition/TransitionTiles.h"
+#include "voruda/addons/transition/VorTransitionSprite.h"
+#include "voruda/addons/transition/VorTransitionableState.h"
 #include "voruda/addons/ui/Anchor.h"
 #include "voruda/addons/ui/AnchorPoint.h"
 #include "voruda/addons/ui/BorderDef.h"
@@ -38,6 +50,18 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
+    ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
+    ClassRegistry::add(transition::TransitionData::staticClassInfo());
+    ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());
+    ClassRegistry::add(transition::Transition::staticClassInfo());
+    ClassRegistry::add(transition::TransitionEffect::staticClassInfo());
+    ClassRegistry::add(transition::TransitionFade::staticClassInfo());
+    ClassRegistry::add(transition::TransitionTiles::staticClassInfo());
+    ClassRegistry::add(transition::VorTransitionSprite::staticClassInfo());
+    ClassRegistry::add(transition::GraphicTransTileSquare::staticClassInfo());
+    ClassRegistry::add(transition::GraphicTransTileDiamond::staticClassInfo());
+    ClassRegistry::add(transition::GraphicTransTileCircle::staticClassInfo());
+    ClassRegistry::add(transition::GraphicDiagonalGradient::staticClassInfo());
 }
 
 }  // namespace voruda::addons

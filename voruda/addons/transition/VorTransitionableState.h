@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+
+#include "runtime/Ref.h"
+#include "voruda/VorState.h"
+
+namespace voruda::addons::transition {
+
+class Transition;
+class TransitionData;
+
+// A state that plays an entry transition when it is created and an exit transition before the
+// engine may switch away from it. The exit goes through the engine's switch handshake: the first
+// switch request starts the exit and is refused; when the exit has finished the state asks for
+// the same switch again and now agrees. Later requests during the exit are refused and start
+// nothing, so the first target wins.
+//
+// A state without transitions of its own takes the defaults as they are when it is constructed;
+// every state constructed while they are set shares the same two data objects.
+class VorTransitionableState : public VorState {
+    RUNTIME_CLASS(VorTransitionableState)
+
+public:
+    static runtime::Ref<TransitionData> defaultTransIn;
+    static runtime::Ref<TransitionData> defaultTransOut;
+    // Consumed by the next entry (exit) transition that would play: it is skipped.
+    static bool skipNextTransIn;
+    static bool skipNextTransOut;
+    // Clears the defaults and the skip flags (test fixtures).
+    static void reset();
+
+    void construct(const runtime::Ref<TransitionData>& transIn = nullptr,
+                   const runtime::Ref<TransitionData>& transOut = nullptr);
+
+    void destroy() override;
+    // The base create, then the entry transition.
+    void create() override;
+    bool switchTo(const runtime::Ref<VorState>& nextState) override;
+
+    void transitionToState(const runtime::Ref<VorState>& nextState);
+    void transitionIn();
+    // onExit runs when the exit transition has finished, or at once without one.
+    void transitionOut(const std::function<void()>& onExit = nullptr);
+    // None for a type other than "fade" and "tiles".
+    runtime::Ref<Transition> createTransition(const runtime::Ref<TransitionData>& data);
+    void finishTransIn();
+    void finishTransOut();
+
+    // True for data of type "fade" or "tiles"; data of type "none", or of no type we know,
+    // is no transition.
+    bool get_hasTransIn() const;
+    bool get_hasTransOut() const;
+
+    runtime::Ref<TransitionData> transIn;
+    runtime::Ref<TransitionData> transOut;
+    bool transOutFinished = false;
+    bool _exiting = false;
+    std::function<void()> _onExit;
+
+private:
+    // A callback into this state that does not keep it alive.
+    std::function<void()> callbackTo(void (VorTransitionableState::*method)());
+};
+
+}  // namespace voruda::addons::transition
