@@ -14,24 +14,6 @@ namespace platform::text {
 
 namespace {
 
-constexpr const char* kSystemFontDir = "/usr/share/fonts/truetype/dejavu/";
-
-// Files of a system family, by FontStyle.
-struct SystemFamily {
-    const char* names[2];
-    const char* files[4];
-};
-
-constexpr SystemFamily kSystemFamilies[] = {
-    {{"DejaVu Sans", "_sans"},
-     {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"}},
-    {{"DejaVu Serif", "_serif"},
-     {"DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf", "DejaVuSerif-Italic.ttf", "DejaVuSerif-BoldItalic.ttf"}},
-    {{"DejaVu Sans Mono", "_typewriter"},
-     {"DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf", "DejaVuSansMono-Oblique.ttf",
-      "DejaVuSansMono-BoldOblique.ttf"}},
-};
-
 using Variants = std::array<FontRegistry::Bytes, 4>;
 
 struct State {
@@ -65,14 +47,10 @@ FontRegistry::Bytes cachedFile(const std::string& path) {
     return it->second;
 }
 
-Variants systemFamily(const std::string& family) {
+// A family named by the path of a font file is that file.
+Variants fileFamily(const std::string& family) {
     Variants v;
     std::string lower = runtime::Str::toLowerCase(family);
-    for (const auto& f : kSystemFamilies) {
-        if (runtime::Str::toLowerCase(f.names[0]) != lower && f.names[1] != lower) continue;
-        for (int i = 0; i < 4; ++i) v[std::size_t(i)] = cachedFile(std::string(kSystemFontDir) + f.files[i]);
-        return v;
-    }
     if (runtime::Str::endsWith(lower, ".ttf") || runtime::Str::endsWith(lower, ".otf"))
         v[0] = cachedFile(family);
     return v;
@@ -127,7 +105,7 @@ std::shared_ptr<GlyphFont> FontRegistry::face(const std::string& family, int32_t
                                                bool bold, bool italic) {
     if (const Variants* v = findFamily(family))
         if (auto f = sized(choose(*v, bold, italic), pixelSize)) return f;
-    if (auto f = sized(choose(systemFamily(family), bold, italic), pixelSize)) return f;
+    if (auto f = sized(choose(fileFamily(family), bold, italic), pixelSize)) return f;
     return fallback(pixelSize, bold, italic);
 }
 

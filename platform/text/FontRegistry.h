@@ -11,11 +11,11 @@
 namespace platform::text {
 
 // The fonts text fields reach by family name: the registered ones (embedded fonts, font files
-// of the assets), then the system's own (the DejaVu families, also under the generic names
-// "_sans", "_serif" and "_typewriter", and font files named by their path), and the fallback
-// for every other name and for glyphs a font lacks: the embedded "Debug Sans" (the byte block
-// kFallbackBlock of runtime::Resources), so text draws the same wherever the program runs.
-// Sized faces are opened once and shared.
+// of the assets), then font files named by their path, and the fallback for every other name
+// (the generic "_sans", "_serif" and "_typewriter" included) and for glyphs a font lacks: the
+// embedded "Debug Sans" (the byte block kFallbackBlock of runtime::Resources). No font comes
+// from the system, so text draws the same wherever the program runs. Sized faces are opened
+// once and shared.
 class FontRegistry {
 public:
     using Bytes = GlyphFont::Bytes;
@@ -30,8 +30,8 @@ public:
 
     // The face for family in the wanted style at pixelSize: the variant of that style, else
     // the nearest variant drawn with the missing styles synthesised; families nobody
-    // registered come from the system or, unknown, from the fallback. Null only when not even
-    // the fallback can be read.
+    // registered come from the file they name or, failing that, from the fallback. Null only
+    // when not even the fallback can be read.
     static std::shared_ptr<GlyphFont> face(const std::string& family, int32_t pixelSize,
                                            bool bold, bool italic);
     // The face for glyphs the chosen one lacks (Debug Sans), or null when its block is not

@@ -175,7 +175,7 @@ TEST_F(AssetsTest, LookupsByKindThroughRealFiles) {
 
     auto font = Assets::getFont("sans.ttf");
     ASSERT_TRUE(font);
-    EXPECT_EQ(font->get_fontName(), "DejaVu Sans");
+    EXPECT_EQ(font->get_fontName(), "DejaVu Sans");  // what the embedded Debug Sans calls itself
 
     EXPECT_EQ(Assets::getPath("pic.png"), dir + "/pic.png");
     EXPECT_EQ(Assets::list(AssetType::SOUND), (std::vector<std::string>{"beep.wav", "theme.wav"}));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
+#include "tests/support/TestDir.h"
 
 using platform::text::Font;
 using platform::text::FontRegistry;
@@ -25,11 +27,46 @@ using runtime::Ref;
 
 namespace {
 
-const std::string kDir = "/usr/share/fonts/truetype/dejavu/";
+// The program's embedded fonts: Pixel Small (monospaced, 9 px advances at 12 px) and the
+// fallback Debug Sans (proportional).
+constexpr const char* kPixelSmall = "voruda/fonts/pixelsmall.ttf";
+constexpr double kMono = 9;
 
-std::vector<uint8_t> fileBytes(const std::string& name) {
-    auto bytes = FontRegistry::readFile(kDir + name);
-    return bytes ? *bytes : std::vector<uint8_t>{};
+std::vector<uint8_t> embedded(const char* block) {
+    auto bytes = runtime::Resources::require(block);
+    return {bytes.begin(), bytes.end()};
+}
+
+// The font with the style its name table states (subfamily and typographic subfamily) replaced
+// by another of the same length: a stand-in for another variant of the family, as the program
+// embeds a single variant of each font.
+std::vector<uint8_t> restyled(std::vector<uint8_t> font, const std::string& from,
+                              const std::string& to) {
+    EXPECT_EQ(from.size(), to.size());
+    auto u16 = [&](std::size_t at) { return std::size_t(font.at(at)) << 8 | font.at(at + 1); };
+    auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+    int replaced = 0;
+    for (std::size_t t = 0; t < u16(4); ++t) {
+        const std::size_t record = 12 + 16 * t;
+        auto tag = font.begin() + long(record);
+        if (std::string(tag, tag + 4) != "name") continue;
+        const std::size_t table = u32(record + 8), strings = table + u16(table + 4);
+        for (std::size_t n = 0; n < u16(table + 2); ++n) {
+            const std::size_t name = table + 6 + 12 * n;
+            if (u16(name + 6) != 2 && u16(name + 6) != 17) continue;
+            // Macintosh names have a byte a character, the others UTF-16 (ASCII here).
+            const std::size_t step = u16(name) == 1 ? 1 : 2;
+            const std::size_t at = strings + u16(name + 10) + step - 1;
+            const std::size_t length = u16(name + 8) / step;
+            std::string text;
+            for (std::size_t i = 0; i < length; ++i) text += char(font.at(at + i * step));
+            if (text != from) continue;
+            for (std::size_t i = 0; i < length; ++i) font.at(at + i * step) = uint8_t(to.at(i));
+            ++replaced;
+        }
+    }
+    EXPECT_GT(replaced, 0) << "no style named " << from;
+    return font;
 }
 
 // An embedded font class as the application declares them: its bytes are a resource.
@@ -50,19 +87,19 @@ runtime::ClassInfo& EmbeddedMono::staticClassInfo() {
 }
 
 // The same bytes under the name the game asks for, whatever the file calls itself.
-class EmbeddedPixelSmall : public EmbeddedMono {
-    RUNTIME_CLASS(EmbeddedPixelSmall)
+class EmbeddedTypewriter : public EmbeddedMono {
+    RUNTIME_CLASS(EmbeddedTypewriter)
 public:
     void construct() {
         EmbeddedMono::construct();
-        set_fontName("Pixel Small");
+        set_fontName("Typewriter");
     }
 };
 
-runtime::ClassInfo& EmbeddedPixelSmall::staticClassInfo() {
+runtime::ClassInfo& EmbeddedTypewriter::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("test.EmbeddedPixelSmall", &EmbeddedMono::staticClassInfo());
-        runtime::ClassBuilder<EmbeddedPixelSmall>(i).constructor<>();
+        runtime::ClassInfo i("test.EmbeddedTypewriter", &EmbeddedMono::staticClassInfo());
+        runtime::ClassBuilder<EmbeddedTypewriter>(i).constructor<>();
         return i;
     }();
     return info;
@@ -89,10 +126,9 @@ int64_t ink(TextField& f) {
 class FontTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mono_ = fileBytes("DejaVuSansMono.ttf");
-        ASSERT_FALSE(mono_.empty()) << "fonts-dejavu-core is needed";
-        runtime::Resources::add(EmbeddedMono::resourceName, mono_.data(), mono_.size());
         assets::registerEmbeddedResources();  // the fallback font
+        mono_ = embedded(kPixelSmall);
+        runtime::Resources::add(EmbeddedMono::resourceName, mono_.data(), mono_.size());
     }
     void TearDown() override {
         Font::reset();
@@ -104,37 +140,43 @@ protected:
 }  // namespace
 
 TEST_F(FontTest, ReachedByItsRegisteredFamilyName) {
-    EXPECT_NE(field("Pixel Small", "iiWW")->get_textWidth(), 28);  // not registered: the fallback
-    Font::registerFont("Pixel Small", mono_);
-    EXPECT_EQ(field("Pixel Small", "iiWW")->get_textWidth(), 28);
-    EXPECT_EQ(field("pixel small", "iiWW")->get_textWidth(), 28);  // case does not matter
+    // Not registered: the fallback.
+    EXPECT_NE(field("Mono Face", "iiWW")->get_textWidth(), 4 * kMono);
+    Font::registerFont("Mono Face", mono_);
+    EXPECT_EQ(field("Mono Face", "iiWW")->get_textWidth(), 4 * kMono);
+    EXPECT_EQ(field("mono face", "iiWW")->get_textWidth(), 4 * kMono);  // case does not matter
     EXPECT_THROW(Font::registerFont("Broken", std::vector<uint8_t>{1, 2, 3}), runtime::Error);
 }
 
 TEST_F(FontTest, EmbeddedClassesRegisterUnderTheirFontName) {
     auto plain = make<EmbeddedMono>();
-    EXPECT_EQ(plain->get_fontName(), "DejaVu Sans Mono");
+    EXPECT_EQ(plain->get_fontName(), "Pixel Small");
     EXPECT_EQ(plain->get_fontStyle(), FontStyle::REGULAR);
     EXPECT_EQ(plain->get_fontType(), FontType::EMBEDDED);
     EXPECT_TRUE(plain->hasGlyphs("abc\u2019"));
     EXPECT_FALSE(plain->hasGlyphs("a\u05D0"));
 
-    Font::registerFont(EmbeddedPixelSmall::staticClassInfo());
-    Font::registerFont(EmbeddedPixelSmall::staticClassInfo());  // again, as each getFont does
+    Font::registerFont(EmbeddedTypewriter::staticClassInfo());
+    Font::registerFont(EmbeddedTypewriter::staticClassInfo());  // again, as each getFont does
     auto fonts = Font::enumerateFonts();
     ASSERT_EQ(fonts.size(), 1u);
-    EXPECT_EQ(fonts[0]->get_fontName(), "Pixel Small");
-    EXPECT_EQ(field("Pixel Small", "iiWW")->get_textWidth(), 28);
+    EXPECT_EQ(fonts[0]->get_fontName(), "Typewriter");
+    EXPECT_EQ(field("Typewriter", "iiWW")->get_textWidth(), 4 * kMono);
 
     EXPECT_THROW(Font::registerFont(TextFormat::staticClassInfo()), runtime::Error);
 }
 
 TEST_F(FontTest, FontFromAFile) {
-    auto bold = make<Font>(kDir + "DejaVuSansMono-Bold.ttf");
-    EXPECT_EQ(bold->get_fontName(), "DejaVu Sans Mono");
+    // Debug Sans calls itself "DejaVu Sans"; this copy says its style is bold.
+    const std::string path = testsupport::makeTestDir("fonts") + "/SansBold.ttf";
+    auto boldBytes = restyled(embedded(FontRegistry::kFallbackBlock), "Book", "Bold");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(boldBytes.data()),
+                                                std::streamsize(boldBytes.size()));
+    auto bold = make<Font>(path);
+    EXPECT_EQ(bold->get_fontName(), "DejaVu Sans");
     EXPECT_EQ(bold->get_fontStyle(), FontStyle::BOLD);
     // Reachable by its path as well.
-    EXPECT_TRUE(FontRegistry::registered(kDir + "DejaVuSansMono-Bold.ttf", FontStyle::BOLD) != nullptr);
+    EXPECT_TRUE(FontRegistry::registered(path, FontStyle::BOLD) != nullptr);
 
     auto missing = make<Font>("/no/such/font.ttf");
     EXPECT_EQ(missing->get_fontName(), "");
@@ -160,13 +202,16 @@ TEST_F(FontTest, FullNames) {
 }
 
 TEST_F(FontTest, BoldUsesTheRegisteredVariantElseSynthesises) {
-    auto sansBold = fileBytes("DejaVuSans-Bold.ttf");
+    auto sans = embedded(FontRegistry::kFallbackBlock);
     Font::registerFont("Face", mono_);
-    Font::registerFont("Face", sansBold);  // the data says bold: the family's bold variant
+    // The data says bold: the family's bold variant.
+    Font::registerFont("Face", restyled(sans, "Book", "Bold"));
+    Font::registerFont("Sans", sans);
     auto viaVariant = field("Face", "iW", true);
-    auto realBold = field("DejaVu Sans", "iW", true);
-    EXPECT_EQ(viaVariant->get_textWidth(), realBold->get_textWidth());
-    EXPECT_NE(viaVariant->get_textWidth(), 14);
+    auto variantAsDrawn = field("Sans", "iW", false);  // the same outlines, not emboldened
+    EXPECT_EQ(viaVariant->get_textWidth(), variantAsDrawn->get_textWidth());
+    EXPECT_EQ(ink(*viaVariant), ink(*variantAsDrawn));
+    EXPECT_NE(viaVariant->get_textWidth(), 2 * kMono);
 
     // Without a bold variant the regular face is emboldened: still monospaced, more ink.
     Font::registerFont("Plain Face", mono_);

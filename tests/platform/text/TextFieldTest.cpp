@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/Loop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
@@ -12,6 +13,7 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/Error.h"
+#include "runtime/Resources.h"
 
 using platform::display::BitmapData;
 using platform::geom::Matrix;
@@ -25,8 +27,8 @@ using runtime::Ref;
 
 namespace {
 
-// DejaVu Sans Mono at 12 px: 7 px advances, 14 px lines.
-constexpr double kMono = 7;
+// The embedded Pixel Small at 12 px: 9 px advances, 14 px lines (ascent 11, descent 3).
+constexpr double kMono = 9;
 constexpr double kLine = 14;
 
 Ref<TextFormat> format(std::optional<std::string> font, std::optional<double> size = std::nullopt,
@@ -36,7 +38,7 @@ Ref<TextFormat> format(std::optional<std::string> font, std::optional<double> si
 
 Ref<TextField> monoField(const std::string& text = "") {
     auto field = make<TextField>();
-    field->set_defaultTextFormat(format("DejaVu Sans Mono", 12, 0x000000));
+    field->set_defaultTextFormat(format("Pixel Small", 12, 0x000000));
     field->set_text(text);
     return field;
 }
@@ -55,6 +57,11 @@ Rectangle inkBounds(const BitmapData& bmp, uint32_t background) {
 
 class TextFieldTest : public ::testing::Test {
 protected:
+    void SetUp() override {
+        assets::registerEmbeddedResources();  // the fallback font
+        Font::registerFont("Pixel Small",
+                           runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
+    }
     void TearDown() override {
         Font::reset();
         platform::Loop::reset();
@@ -66,16 +73,16 @@ protected:
 TEST_F(TextFieldTest, DefaultFormatAppliesToTextSetAfterwards) {
     auto field = make<TextField>();
     field->set_text("ab");
-    field->set_defaultTextFormat(format("DejaVu Sans Mono", 12));
-    EXPECT_NE(field->getTextFormat()->font, "DejaVu Sans Mono");  // text already there keeps its own
+    field->set_defaultTextFormat(format("Pixel Small", 12));
+    EXPECT_NE(field->getTextFormat()->font, "Pixel Small");  // text already there keeps its own
     field->set_text("abc");
-    EXPECT_EQ(field->getTextFormat()->font, "DejaVu Sans Mono");
+    EXPECT_EQ(field->getTextFormat()->font, "Pixel Small");
     EXPECT_EQ(field->get_textWidth(), 3 * kMono);
 
     // Absent attributes leave the current ones.
     field->set_defaultTextFormat(format(std::nullopt, 16));
     auto now = field->get_defaultTextFormat();
-    EXPECT_EQ(now->font, "DejaVu Sans Mono");
+    EXPECT_EQ(now->font, "Pixel Small");
     EXPECT_EQ(now->size, 16);
     EXPECT_EQ(now->color, 0x000000u);
     EXPECT_EQ(now->align, "left");
@@ -103,7 +110,7 @@ TEST_F(TextFieldTest, SetTextFormatOverRanges) {
         field->setTextFormat(format(std::nullopt, std::nullopt, 0xFF0000), c.begin, c.end);
         for (int32_t i = 0; i < 6; ++i) {
             EXPECT_EQ(field->getTextFormat(i, i + 1)->color, c.red[std::size_t(i)] ? 0xFF0000u : 0u) << i;
-            EXPECT_EQ(field->getTextFormat(i, i + 1)->font, "DejaVu Sans Mono") << i;  // absent: kept
+            EXPECT_EQ(field->getTextFormat(i, i + 1)->font, "Pixel Small") << i;  // absent: kept
         }
     }
     // A range of mixed formats reports only what its characters share.
@@ -111,8 +118,8 @@ TEST_F(TextFieldTest, SetTextFormatOverRanges) {
     field->setTextFormat(format(std::nullopt, 16), 0, 2);
     auto mixed = field->getTextFormat(1, 4);
     EXPECT_FALSE(mixed->size.has_value());
-    EXPECT_EQ(mixed->font, "DejaVu Sans Mono");
-    EXPECT_EQ(field->get_textWidth(), 2 * 10 + 4 * kMono);
+    EXPECT_EQ(mixed->font, "Pixel Small");
+    EXPECT_EQ(field->get_textWidth(), 2 * 12 + 4 * kMono);  // 12 px advances at 16 px
 }
 
 TEST_F(TextFieldTest, ParagraphAttributesReachTheWholeParagraph) {
@@ -123,14 +130,14 @@ TEST_F(TextFieldTest, ParagraphAttributesReachTheWholeParagraph) {
     field->setTextFormat(centre, 4, 5);  // the 'd' only
     EXPECT_EQ(field->getTextFormat(3, 5)->align, "center");
     EXPECT_EQ(field->getTextFormat(0, 2)->align, "left");
-    EXPECT_EQ(field->getLineMetrics(1).x, 2 + 41);  // (96 − 14) / 2
+    EXPECT_EQ(field->getLineMetrics(1).x, 2 + 39);  // (96 − 18) / 2
 }
 
 TEST_F(TextFieldTest, AppendTextMeasuresPrefixes) {
     // The toolkit measures a text by appending it a character at a time: each growth of
     // textWidth is that character's advance, kerning with its predecessor included.
     auto field = make<TextField>();
-    field->set_defaultTextFormat(format("DejaVu Sans", 12));
+    field->set_defaultTextFormat(format("Debug Sans", 12));  // the fallback, which kerns "To"
     std::vector<double> widths;
     for (const char* c : {"T", "o", " ", "b"}) {
         field->appendText(c);
@@ -159,8 +166,8 @@ TEST_F(TextFieldTest, WordWrapAndLineMetrics) {
     auto m = field->getLineMetrics(1);
     EXPECT_EQ(m.x, 2);
     EXPECT_EQ(m.width, 3 * kMono);
-    EXPECT_EQ(m.ascent, 12);
-    EXPECT_EQ(m.descent, 2);
+    EXPECT_EQ(m.ascent, 11);
+    EXPECT_EQ(m.descent, 3);
     EXPECT_EQ(m.height, kLine);
     EXPECT_EQ(field->getLineIndexOfChar(8), 1);
     EXPECT_THROW(field->getLineMetrics(2), runtime::Error);
@@ -173,12 +180,12 @@ TEST_F(TextFieldTest, WordWrapAndLineMetrics) {
 TEST_F(TextFieldTest, AutoSize) {
     struct Case {
         TextFieldAutoSize mode;
-        double x;  // the field starts at x = 100, 100 px wide; "abc" needs 25 px
+        double x;  // the field starts at x = 100, 100 px wide; "abc" needs 31 px
     } cases[] = {
         {TextFieldAutoSize::NONE, 100},
         {TextFieldAutoSize::LEFT, 100},
-        {TextFieldAutoSize::CENTER, 100 + 37.5},
-        {TextFieldAutoSize::RIGHT, 100 + 75},
+        {TextFieldAutoSize::CENTER, 100 + 34.5},
+        {TextFieldAutoSize::RIGHT, 100 + 69},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.mode));
@@ -202,14 +209,14 @@ TEST_F(TextFieldTest, AutoSize) {
 }
 
 TEST_F(TextFieldTest, ScrollHStaysWithinTheText) {
-    auto field = monoField("abcdefghij");  // 70 px of text
+    auto field = monoField("abcdefghij");  // 90 px of text
     field->set_width(50);
-    EXPECT_EQ(field->get_maxScrollH(), 70 + 4 - 50);
+    EXPECT_EQ(field->get_maxScrollH(), 90 + 4 - 50);
     field->set_scrollH(10);
     EXPECT_EQ(field->get_scrollH(), 10);
     EXPECT_EQ(field->getCharBoundaries(2)->x, 2 + 2 * kMono - 10);
     field->set_scrollH(500);
-    EXPECT_EQ(field->get_scrollH(), 24);
+    EXPECT_EQ(field->get_scrollH(), 44);
     field->set_scrollH(-3);
     EXPECT_EQ(field->get_scrollH(), 0);
     field->set_scrollH(20);
@@ -226,7 +233,7 @@ TEST_F(TextFieldTest, DrawsOnTheDisplayListWhereItsTextIs) {
     headless.stage()->addChild(field);
     auto frame = headless.render();
     Rectangle ink = inkBounds(*frame, 0xFFFFFFFF);
-    // Inside the text's cells: from x 12 (field + gutter) over 21 px, y 7 over 14 px.
+    // Inside the text's cells: from x 12 (field + gutter) over 27 px, y 7 over 14 px.
     EXPECT_GE(ink.x, 12);
     EXPECT_LE(ink.x + ink.width, 12 + 3 * kMono);
     EXPECT_GE(ink.y, 7);
@@ -240,8 +247,8 @@ TEST_F(TextFieldTest, DrawsOnTheDisplayListWhereItsTextIs) {
     field->set_alpha(0.5);
     frame = headless.render();
     uint32_t darkest = 0xFFFFFFFF;
-    for (int y = 7; y < 21; ++y)
-        for (int x = 12; x < 33; ++x)
+    for (int y = 7; y < 7 + int(kLine); ++y)
+        for (int x = 12; x < 12 + 3 * int(kMono); ++x)
             if ((frame->getPixel32(x, y) & 0xFF) < (darkest & 0xFF)) darkest = frame->getPixel32(x, y);
     EXPECT_EQ(darkest >> 16 & 0xFF, 0xFFu);  // red over white stays full red
     EXPECT_NEAR(double(darkest & 0xFF), 128, 8);
@@ -256,13 +263,13 @@ TEST_F(TextFieldTest, DrawsIntoABitmapThroughATranslation) {
     field->set_borderColor(0x00FF00);
     auto target = make<BitmapData>(40, 30, true, 0u);
     target->draw(*field, Matrix(1, 0, 0, 1, 5, 3), nullptr, platform::display::BlendMode::NORMAL, nullptr, true);
-    // The box is 18 × 18 at (5, 3): green border, blue inside, black text.
+    // The box is 22 × 18 at (5, 3): green border, blue inside, black text.
     EXPECT_EQ(target->getPixel32(5, 3), 0xFF00FF00u);
-    EXPECT_EQ(target->getPixel32(5 + 17, 3 + 17), 0xFF00FF00u);
+    EXPECT_EQ(target->getPixel32(5 + 21, 3 + 17), 0xFF00FF00u);
     EXPECT_EQ(target->getPixel32(6, 4), 0xFF0000FFu);
-    EXPECT_EQ(target->getPixel32(5 + 18, 3), 0u);
+    EXPECT_EQ(target->getPixel32(5 + 22, 3), 0u);
     EXPECT_EQ(target->getPixel32(4, 3), 0u);
-    // The text's ink (dark in every channel) lies in its cells: x 7 over 14 px, y 5 over 14 px.
+    // The text's ink (dark in every channel) lies in its cells: x 7 over 18 px, y 5 over 14 px.
     int x0 = 99, y0 = 99, x1 = -1, y1 = -1;
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {

@@ -9,6 +9,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/GlyphFont.h"
 #include "platform/text/TextLayout.h"
+#include "runtime/Resources.h"
 
 using platform::text::CharFormat;
 using platform::text::Font;
@@ -16,13 +17,13 @@ using platform::text::TextLayout;
 
 namespace {
 
-// DejaVu Sans Mono at 12 px: every glyph advances 7 px; ascent 12, descent 2.
-constexpr double kMono = 7;
+// The embedded Pixel Small at 12 px: every glyph advances 9 px; ascent 11, descent 3.
+constexpr double kMono = 9;
 constexpr double kLine = 14;
 
 CharFormat mono(const std::string& align = "left") {
     CharFormat f;
-    f.font = "DejaVu Sans Mono";
+    f.font = "Pixel Small";
     f.size = 12;
     f.align = align;
     return f;
@@ -56,13 +57,18 @@ Laid lay(const std::u32string& text, const CharFormat& f, double width, bool wra
 
 class TextLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override { assets::registerEmbeddedResources(); }  // the fallback font
+    void SetUp() override {
+        assets::registerEmbeddedResources();  // the fallback font
+        Font::registerFont("Pixel Small",
+                           runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
+    }
     void TearDown() override { Font::reset(); }
 };
 
 }  // namespace
 
 TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
+    constexpr double kFive = 4 + 5 * kMono;  // the gutters and five characters
     struct Case {
         const char* name;
         std::u32string text;
@@ -74,11 +80,13 @@ TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
     } cases[] = {
         {"one line", U"abc", 100, false, {"abc"}, 3 * kMono, kLine},
         {"no wrap overflows", U"abc def ghi", 20, false, {"abc def ghi"}, 11 * kMono, kLine},
-        // 35 px of room: five characters.
-        {"wrap at the space", U"abc def", 39, true, {"abc ", "def"}, 3 * kMono, 2 * kLine},
-        {"spaces hang past the edge", U"abcde   fg", 39, true, {"abcde   ", "fg"}, 5 * kMono, 2 * kLine},
-        {"long word breaks", U"abcdefghij", 39, true, {"abcde", "fghij"}, 5 * kMono, 2 * kLine},
-        {"long word after a space", U"ab cdefghijk", 39, true, {"ab ", "cdefg", "hijk"}, 5 * kMono, 3 * kLine},
+        // Room for five characters.
+        {"wrap at the space", U"abc def", kFive, true, {"abc ", "def"}, 3 * kMono, 2 * kLine},
+        {"spaces hang past the edge", U"abcde   fg", kFive, true, {"abcde   ", "fg"}, 5 * kMono,
+         2 * kLine},
+        {"long word breaks", U"abcdefghij", kFive, true, {"abcde", "fghij"}, 5 * kMono, 2 * kLine},
+        {"long word after a space", U"ab cdefghijk", kFive, true, {"ab ", "cdefg", "hijk"}, 5 * kMono,
+         3 * kLine},
         {"no room at all: a character a line", U"abc", 0, true, {"a", "b", "c"}, kMono, 3 * kLine},
         {"paragraphs", U"ab\ncd\rx", 100, false, {"ab", "cd", "x"}, 2 * kMono, 3 * kLine},
         {"CR LF is one break", U"ab\r\ncd", 100, false, {"ab", "cd"}, 2 * kMono, 2 * kLine},
@@ -99,12 +107,12 @@ TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
 }
 
 TEST_F(TextLayoutTest, AlignsEachLine) {
-    // 100 px box: 96 px of room; "abc" is 21 px wide, so 75 px are spare.
+    // 100 px box: 96 px of room; "abc" is 27 px wide, so 69 px are spare.
     struct Case {
         const char* align;
         double x;
     } cases[] = {
-        {"left", 2}, {"center", 2 + 37}, {"right", 2 + 75}, {"end", 2 + 75},
+        {"left", 2}, {"center", 2 + 34}, {"right", 2 + 69}, {"end", 2 + 69},
         {"justify", 2},  // a paragraph's last line stays left
         {"Center", 2},   // only the lower-case words mean something
         {"start", 2},
@@ -120,8 +128,8 @@ TEST_F(TextLayoutTest, AlignsEachLine) {
 }
 
 TEST_F(TextLayoutTest, JustifiesWrappedLinesOverTheirInnerSpaces) {
-    // 42 px of room: "ab cd " wraps before "ef"; "ab cd" is 35 px, its one space takes 7 more.
-    Laid l = lay(U"ab cd ef", mono("justify"), 46, true);
+    // 52 px of room: "ab cd " wraps before "ef"; "ab cd" is 45 px, its one space takes 7 more.
+    Laid l = lay(U"ab cd ef", mono("justify"), 4 + 5 * kMono + 7, true);
     ASSERT_EQ(l.lines, (std::vector<std::string>{"ab cd ", "ef"}));
     const auto& g = l.layout.glyphs();
     EXPECT_EQ(g[1].x, 2 + kMono);
@@ -132,18 +140,18 @@ TEST_F(TextLayoutTest, JustifiesWrappedLinesOverTheirInnerSpaces) {
 }
 
 TEST_F(TextLayoutTest, RunsKeepTheirOwnFormats) {
-    // "aaBB": the second half at 16 px (10 px advances, ascent 15, descent 3) and red.
+    // "aaBB": the second half at 16 px (12 px advances, ascent 14, descent 4) and red.
     CharFormat small = mono(), big = mono();
     big.size = 16;
     big.color = 0xFF0000;
     Laid l = lay(U"aaBB\naa", {small, small, big, big, small, small, small}, 200, false);
     const auto& first = l.layout.lines()[0];
-    EXPECT_EQ(first.width, 2 * kMono + 2 * 10);
-    EXPECT_EQ(first.ascent, 15);
-    EXPECT_EQ(first.descent, 3);
+    EXPECT_EQ(first.width, 2 * kMono + 2 * 12);
+    EXPECT_EQ(first.ascent, 14);
+    EXPECT_EQ(first.descent, 4);
     EXPECT_EQ(l.layout.lines()[1].top, 2 + 18);
     EXPECT_EQ(l.layout.textHeight(), 18 + kLine);
-    EXPECT_EQ(l.layout.glyphs()[3].x, 2 + 2 * kMono + 10);
+    EXPECT_EQ(l.layout.glyphs()[3].x, 2 + 2 * kMono + 12);
     EXPECT_EQ(l.layout.glyphs()[3].color, 0xFF0000u);
     EXPECT_EQ(l.layout.glyphs()[1].color, 0u);
 }
@@ -154,8 +162,8 @@ TEST_F(TextLayoutTest, MarginsIndentLeadingAndLetterSpacing) {
     f.rightMargin = 6;
     f.indent = 3;
     f.leading = 4;
-    // Room: 60 − 4 − 5 − 6 = 45 px (minus the indent on the first line: 42, six characters).
-    Laid l = lay(U"abcdefgh", f, 60, true);
+    // Room: 72 − 4 − 5 − 6 = 57 px (minus the indent on the first line: 54, six characters).
+    Laid l = lay(U"abcdefgh", f, 72, true);
     ASSERT_EQ(l.lines, (std::vector<std::string>{"abcdef", "gh"}));
     EXPECT_EQ(l.layout.lines()[0].x, 2 + 5 + 3);
     EXPECT_EQ(l.layout.lines()[1].x, 2 + 5);
@@ -166,7 +174,7 @@ TEST_F(TextLayoutTest, MarginsIndentLeadingAndLetterSpacing) {
     spaced.letterSpacing = 1.5;
     Laid s = lay(U"abc", spaced, 100, false);
     EXPECT_EQ(s.layout.glyphs()[2].x, 2 + 2 * (kMono + 1.5));
-    EXPECT_EQ(s.layout.textWidth(), 26);  // 3 × 8.5 rounded up to whole pixels
+    EXPECT_EQ(s.layout.textWidth(), 32);  // 3 × 10.5 rounded up to whole pixels
 }
 
 TEST_F(TextLayoutTest, AutoWidthFitsTheWidestLine) {
@@ -182,9 +190,10 @@ TEST_F(TextLayoutTest, AutoWidthFitsTheWidestLine) {
 }
 
 TEST_F(TextLayoutTest, KerningAndPassword) {
-    // DejaVu Sans 12 px: T and o advance 7 each, the pair kerns by −1.
+    // Debug Sans (the fallback, reached by any unknown name) at 12 px: T and o advance 7
+    // each, the pair kerns by −1.
     CharFormat sans;
-    sans.font = "DejaVu Sans";
+    sans.font = "Debug Sans";
     EXPECT_EQ(lay(U"To", sans, 100, false).layout.textWidth(), 13);
     CharFormat unkerned = sans;
     unkerned.kerning = false;
@@ -199,7 +208,7 @@ TEST_F(TextLayoutTest, KerningAndPassword) {
 }
 
 TEST_F(TextLayoutTest, MissingGlyphsComeFromTheFallback) {
-    // DejaVu Sans Mono has no Hebrew; the embedded Debug Sans (the fallback) has. Neither has
+    // Pixel Small has no Hebrew; the embedded Debug Sans (the fallback) has. Neither has
     // Thai, which shows as U+FFFD.
     Laid l = lay(U"a\u05D0\u0E01", mono(), 100, false);
     const auto& g = l.layout.glyphs();
