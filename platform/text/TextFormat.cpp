@@ -63,6 +63,8 @@ void TextFormat::mergeFrom(const TextFormat& o) {
     take(letterSpacing, o.letterSpacing);
     take(blockIndent, o.blockIndent);
     take(kerning, o.kerning);
+    take(bullet, o.bullet);
+    take(tabStops, o.tabStops);
 }
 
 bool TextFormat::operator==(const TextFormat& o) const {
@@ -70,7 +72,8 @@ bool TextFormat::operator==(const TextFormat& o) const {
            italic == o.italic && underline == o.underline && url == o.url && target == o.target &&
            align == o.align && leftMargin == o.leftMargin && rightMargin == o.rightMargin &&
            indent == o.indent && leading == o.leading && letterSpacing == o.letterSpacing &&
-           blockIndent == o.blockIndent && kerning == o.kerning;
+           blockIndent == o.blockIndent && kerning == o.kerning &&
+           bullet == o.bullet && tabStops == o.tabStops;
 }
 
 }  // namespace platform::text

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Object.h"
 
@@ -53,6 +54,10 @@ public:
     std::optional<double> letterSpacing;
     std::optional<double> blockIndent;
     std::optional<bool> kerning;
+    // Paragraph data that text fields keep with the format but neither store nor draw: the
+    // bullet flag and the tab stops in pixels.
+    std::optional<bool> bullet;
+    std::optional<std::vector<double>> tabStops;
 };
 
 }  // namespace platform::text

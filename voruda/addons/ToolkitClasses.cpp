@@ -29,6 +29,11 @@
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
+#include "voruda/addons/ui/StrNameLabel.h"
+#include "voruda/addons/ui/TooltipStyle.h"
+#include "voruda/addons/ui/VorUITooltip.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/VorUITooltipManager.h"
 
 namespace voruda::addons {
 
@@ -49,6 +54,11 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
+    ClassRegistry::add(ui::StrNameLabel::staticClassInfo());
+    ClassRegistry::add(ui::TooltipStyle::staticClassInfo());
+    ClassRegistry::add(ui::VorUITooltip::staticClassInfo());
+    ClassRegistry::add(ui::VorUITooltipEntry::staticClassInfo());
+    ClassRegistry::add(ui::VorUITooltipManager::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());

@@ -14,6 +14,7 @@
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "tests/voruda/addons/ui/TooltipScene.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -130,4 +131,27 @@ TEST_F(ToolkitWindowSmokeTest, ToolkitButtonHoveredPressedAndReleased) {
     EXPECT_EQ(button->status, VorUIButton::HIGHLIGHT);
     EXPECT_EQ(std::count(state->events.begin(), state->events.end(), std::string("click_button")), 1);
     ASSERT_FALSE(state->senders.empty());
+}
+
+// The default tooltip next to a button: the pixels of the headless test in a real window.
+TEST_F(ToolkitWindowSmokeTest, DefaultTooltip) {
+    startGame(testsupport::TooltipSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::TooltipSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->manager->isVisible());
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::tooltipScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2 + p.tolerance))
+            << p.part << " " << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 1 + p.tolerance))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 20);
 }

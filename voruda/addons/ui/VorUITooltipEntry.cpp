@@ -1,0 +1,51 @@
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorObject.h"
+#include "voruda/addons/ui/interfaces/IVorUIButton.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda::addons::ui {
+
+void VorUITooltipEntry::construct(const ButtonRef& btn_, const runtime::Ref<runtime::AnonObject>& data_,
+                                  const runtime::Ref<VorObject>& obj_) {
+    btn = btn_;
+    data = data_;
+    obj = obj_;
+    count = 0;
+    enabled = true;
+    sticky = false;
+    if (!data) return;
+    if (data->get("delay").isNull()) data->set("delay", -1);
+    if (data->get("moving").isNull()) data->set("moving", false);
+}
+
+void VorUITooltipEntry::destroy() {
+    count = 0;
+    obj = nullptr;
+    btn = nullptr;
+    if (data) {
+        data->set("anchor", runtime::Value());
+        data->set("style", runtime::Value());
+    }
+    data = nullptr;
+}
+
+runtime::ClassInfo& VorUITooltipEntry::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.addons.ui.VorUITooltipEntry", &runtime::Object::staticClassInfo());
+        runtime::ClassBuilder<VorUITooltipEntry>(i)
+            .field("obj", &VorUITooltipEntry::obj)
+            .field("btn", &VorUITooltipEntry::btn)
+            .field("count", &VorUITooltipEntry::count)
+            .field("data", &VorUITooltipEntry::data)
+            .field("enabled", &VorUITooltipEntry::enabled)
+            .field("sticky", &VorUITooltipEntry::sticky)
+            .method("destroy", &VorUITooltipEntry::destroy)
+            .constructor<ButtonRef, runtime::Ref<runtime::AnonObject>, runtime::Ref<VorObject>>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::addons::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "runtime/AnonObject.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "voruda/util/IVorDestroyable.h"
+
+namespace voruda {
+class VorObject;
+}
+
+namespace voruda::addons::ui {
+
+namespace interfaces {
+class IVorUIButton;
+}
+
+// One tooltip registration of the manager: the object it is for (none for a button registered
+// directly), the button whose hover state is watched (the object itself, or its proxy), the
+// seconds hovered, the tooltip's record ("title", "body", "anchor", "style", "delay", "moving",
+// "init", and whatever else its maker put there) and two switches.
+class VorUITooltipEntry : public runtime::Object, public util::IVorDestroyable {
+    RUNTIME_CLASS(VorUITooltipEntry)
+
+public:
+    using ButtonRef = runtime::Ref<interfaces::IVorUIButton>;
+
+    // A present record gets "delay" −1 and "moving" false unless it holds them.
+    void construct(const ButtonRef& btn, const runtime::Ref<runtime::AnonObject>& data,
+                   const runtime::Ref<VorObject>& obj);
+    // Clears the record's "anchor" and "style", then lets go of everything.
+    void destroy() override;
+
+    runtime::Ref<VorObject> obj;
+    ButtonRef btn;
+    double count = 0;
+    runtime::Ref<runtime::AnonObject> data;
+    bool enabled = true;
+    bool sticky = false;
+};
+
+}  // namespace voruda::addons::ui

@@ -1,0 +1,441 @@
+#include "voruda/addons/ui/VorUITooltipManager.h"
+
+#include <memory>
+#include <string>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/ClassInfo.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
+#include "voruda/VorState.h"
+#include "voruda/VorSubState.h"
+#include "voruda/addons/ui/Anchor.h"
+#include "voruda/addons/ui/TooltipStyle.h"
+#include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUIGroup.h"
+#include "voruda/addons/ui/VorUITooltip.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/interfaces/IVorUIButton.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda::addons::ui {
+
+using runtime::Ref;
+using runtime::Value;
+
+namespace {
+
+// The address of the whole object, whichever of its bases the pointer is typed as.
+template <class T>
+const void* tooltipIdentity(const T* p) {
+    return p ? dynamic_cast<const void*>(p) : nullptr;
+}
+
+bool tooltipHasMethod(const Ref<runtime::Object>& object, const std::string& name) {
+    return object && object->classInfo().findMethod(name);
+}
+
+std::string tooltipText(const Value& v) {
+    if (v.isNull()) return "";
+    return v.toString();
+}
+
+bool tooltipFlag(const Value& v) { return v.isBool() && v.asBool(); }
+
+VorSprite* tooltipSprite(const Ref<interfaces::IVorUIButton>& button) { return dynamic_cast<VorSprite*>(button.get()); }
+
+}  // namespace
+
+void VorUITooltipManager::construct(const Ref<VorState>& state_, const Ref<VorSubState>& subState_) {
+    delay = 0.1;
+    current = -1;
+    _init = false;
+    showOnClick = false;
+    fixedPosition = nullptr;
+    cameras = nullptr;
+    autoFlipAnchor = true;
+    state = state_;
+    subState = subState_;
+    list.clear();
+    tooltip = runtime::make<VorUITooltip>(100, 50, nullptr, nullptr);
+    lastPosition = runtime::make<math::VorPoint>(0, 0);
+    defaultAnchor = tooltip->anchor ? tooltip->anchor->clone() : nullptr;
+    defaultStyle = VorUITooltip::cloneStyle(tooltip->style);
+}
+
+Ref<VorState> VorUITooltipManager::owner() const {
+    if (auto s = state.lock()) return s;
+    return subState.lock();
+}
+
+// ---- Finding entries ----
+
+int32_t VorUITooltipManager::findBtn(const Ref<interfaces::IVorUIButton>& button) const {
+    if (!button) return -1;
+    const void* id = tooltipIdentity(button.get());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] && tooltipIdentity(list[i]->btn.get()) == id) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t VorUITooltipManager::findObj(const Ref<VorObject>& object) const {
+    if (!object) return -1;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] && list[i]->obj == object) return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t VorUITooltipManager::findThing(const Ref<VorObject>& thing) const {
+    if (!thing) return -1;
+    auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing);
+    const void* id = tooltipIdentity(thing.get());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        if (list[i]->obj == thing) return static_cast<int32_t>(i);
+        if (button && tooltipIdentity(list[i]->btn.get()) == id) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+// ---- Registration ----
+
+void VorUITooltipManager::align(VorUITooltipEntry& entry) const {
+    auto* button = tooltipSprite(entry.btn);
+    if (!button || !entry.obj) return;
+    button->set_x(entry.obj->x);
+    button->set_y(entry.obj->y);
+    button->set_width(entry.obj->get_width());
+    button->set_height(entry.obj->get_height());
+    if (button->scrollFactor && entry.obj->scrollFactor)
+        button->scrollFactor->set(entry.obj->scrollFactor->x, entry.obj->scrollFactor->y);
+}
+
+void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
+    if (!thing || !data) return;
+    if (_init) data->set("style", Value(VorUITooltip::styleFix(data->get("style").as<TooltipStyle>(), defaultStyle)));
+    if (auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing)) {
+        const int32_t i = findBtn(button);
+        if (i == -1) {
+            list.push_back(runtime::make<VorUITooltipEntry>(button, data, nullptr));
+        } else {
+            list[i]->data = data;
+            list[i]->count = 0;
+        }
+        return;
+    }
+    const int32_t i = findObj(thing);
+    if (i != -1) {
+        list[i]->data = data;
+        list[i]->count = 0;
+        align(*list[i]);
+        return;
+    }
+    // A transparent button of the thing's size watches the pointer for it.
+    auto proxy = runtime::make<VorUIButton>(0, 0, std::string(), nullptr, false, true);
+    proxy->resize(thing->get_width(), thing->get_height());
+    auto entry = runtime::make<VorUITooltipEntry>(proxy, data, thing);
+    align(*entry);
+    if (auto o = owner()) o->add(proxy);
+    list.push_back(entry);
+}
+
+void VorUITooltipManager::remove(const Ref<VorObject>& thing) {
+    if (!thing) return;
+    auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing);
+    const int32_t i = button ? findBtn(button) : findObj(thing);
+    if (i == -1) return;
+    // The showing entry keeps the tooltip when an entry in front of it goes.
+    if (i == current)
+        hide(i);
+    else if (i < current)
+        --current;
+    auto entry = list[i];
+    list.erase(list.begin() + i);
+    entry->destroy();
+}
+
+void VorUITooltipManager::clear() {
+    hideCurrent();
+    while (!list.empty()) {
+        auto entry = list.back();
+        list.pop_back();
+        if (entry) entry->destroy();
+    }
+}
+
+// ---- Showing and hiding ----
+
+void VorUITooltipManager::hideCurrent() {
+    if (current >= 0) hide(current);
+}
+
+void VorUITooltipManager::hide(int32_t index) {
+    if (current != index) return;
+    if (tooltip) {
+        tooltip->hide();
+        if (auto s = state.lock()) s->remove(tooltip, true);
+        if (auto s = subState.lock()) s->remove(tooltip, true);
+    }
+    current = -1;
+}
+
+void VorUITooltipManager::update(double elapsed) {
+    // The length is read on every turn: a hook run by show may shorten the list.
+    for (std::size_t n = 0; n < list.size(); ++n) {
+        const int32_t i = static_cast<int32_t>(n);
+        auto entry = list[n];
+        if (!entry || !entry->data) continue;
+        auto* button = tooltipSprite(entry->btn);
+        if (!entry->enabled) {
+            hide(i);
+            entry->count = 0;
+            continue;
+        }
+        if (entry->obj && button) {
+            button->set_x(entry->obj->x);
+            button->set_y(entry->obj->y);
+            button->set_width(entry->obj->get_width());
+            button->set_height(entry->obj->get_height());
+            button->set_visible(entry->obj->visible);
+        }
+        const bool visible = button && button->visible;
+        const auto& hover = entry->btn;
+        if (!entry->sticky && (!visible || !hover || hover->get_justMousedOut() || hover->get_mouseIsOut())) {
+            entry->count = 0;
+            hide(i);
+        } else if (hover && (hover->get_justMousedOver() || hover->get_mouseIsOver())) {
+            if (hover->get_mouseIsOver()) entry->count += elapsed;
+        }
+        const Value own = entry->data->get("delay");
+        const bool due = entry->count > delay || (own.isNumber() && own.asFloat() >= 0 && entry->count > own.asFloat());
+        if (due && (current != i || tooltipFlag(entry->data->get("moving")))) show(i);
+    }
+}
+
+void VorUITooltipManager::show(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(list.size())) return;
+    auto entry = list[index];
+    if (!entry || !entry->data || !tooltip) return;
+    auto button = std::dynamic_pointer_cast<VorSprite>(entry->btn);
+    if (!button || !button->visible) return;
+    if (entry->obj && !entry->obj->visible) return;
+    if (current == index) {
+        // Already this entry's: the tooltip follows its button.
+        const double dx = button->x - lastPosition->x;
+        const double dy = button->y - lastPosition->y;
+        lastPosition->set(button->x, button->y);
+        tooltip->set_x(tooltip->x + dx);
+        tooltip->set_y(tooltip->y + dy);
+        return;
+    }
+    current = index;
+    const Data data = entry->data;
+    if (!tooltipFlag(data->get("init"))) {
+        data->set("style", Value(VorUITooltip::styleFix(data->get("style").as<TooltipStyle>(), defaultStyle)));
+        data->set("init", true);
+    }
+    bool autoV = true, autoH = true;
+    if (auto style = data->get("style").as<TooltipStyle>()) {
+        tooltip->set_style(style);
+        autoV = tooltipFlag(style->autoSizeVertical);
+        autoH = tooltipFlag(style->autoSizeHorizontal);
+    }
+    if (auto anchor = data->get("anchor").as<Anchor>())
+        tooltip->set_anchor(anchor);
+    else if (defaultAnchor)
+        tooltip->set_anchor(defaultAnchor);
+    if (auto s = state.lock()) s->add(tooltip);
+    if (auto s = subState.lock()) s->add(tooltip);
+    const std::string title = tooltipText(data->get("title"));
+    const std::string body = tooltipText(data->get("body"));
+    tooltip->show(button, title, body, autoV, autoH);
+
+    Ref<Anchor> fixedAnchor;
+    Ref<VorObject> fixedObject;
+    if (fixedPosition) {
+        fixedAnchor = fixedPosition->get("anchor").as<Anchor>();
+        fixedObject = fixedPosition->get("object").as<VorObject>();
+        if (fixedAnchor) fixedAnchor->anchorThing(tooltip, fixedObject);
+    }
+    if (autoFlipAnchor && checkAutoFlip(tooltip, fixedAnchor)) {
+        if (fixedPosition) {
+            if (fixedAnchor) fixedAnchor->anchorThing(tooltip, fixedObject);
+        } else {
+            tooltip->show(button, title, body, autoV, autoH, showTooltipArrow);
+        }
+    }
+    lastPosition->set(button->x, button->y);
+    if (auto o = owner(); tooltipHasMethod(o, "onShowTooltip")) o->callMethod("onShowTooltip", {Value(tooltip)});
+}
+
+bool VorUITooltipManager::checkAutoFlip(const Ref<VorUITooltip>& tip, const Ref<Anchor>& anchor) {
+    if (!tip) return false;
+    const bool flipX = tip->x < 0 || tip->x + tip->get_width() > VorG::width;
+    const bool flipY = tip->y < 0 || tip->y + tip->get_height() > VorG::height;
+    if (!flipX && !flipY) return false;
+    // In place: the anchor object stays mirrored for every later showing.
+    if (auto a = anchor ? anchor : tip->anchor) a->getFlipped(flipX, flipY, a);
+    return true;
+}
+
+// ---- Questions and switches ----
+
+bool VorUITooltipManager::doesCurrentTooltipBelongTo(const Ref<VorSprite>& thing, bool checkChildren) {
+    if (!thing) return false;
+    int32_t i = -1;
+    if (auto group = std::dynamic_pointer_cast<VorUIGroup>(thing)) {
+        i = findObj(thing);
+        if (i == -1) {
+            if (!checkChildren) return false;
+            if (auto members = group->get_members())
+                for (const auto& member : *members)
+                    if (auto sprite = std::dynamic_pointer_cast<VorSprite>(member))
+                        if (doesCurrentTooltipBelongTo(sprite, true)) return true;
+            return false;
+        }
+    } else if (auto button = std::dynamic_pointer_cast<VorUIButton>(thing)) {
+        i = findBtn(button);
+    } else {
+        i = findObj(thing);
+    }
+    return i != -1 && i == current;
+}
+
+void VorUITooltipManager::stickyTooltipFor(const Ref<VorObject>& thing, bool sticky) {
+    const int32_t i = findThing(thing);
+    if (i != -1) list[i]->sticky = sticky;
+}
+
+void VorUITooltipManager::showTooltipFor(const Ref<VorObject>& thing, bool show_) {
+    const int32_t i = findThing(thing);
+    if (i == -1) return;
+    if (show_) {
+        current = -1;
+        show(i);
+    } else {
+        hide(i);
+    }
+}
+
+bool VorUITooltipManager::enableTooltipFor(const Ref<VorObject>& thing, bool enabled) {
+    const int32_t i = findThing(thing);
+    if (i == -1) return false;
+    list[i]->enabled = enabled;
+    return true;
+}
+
+// ---- Layout and life cycle ----
+
+void VorUITooltipManager::init() {
+    auto o = owner();
+    if (!o || !o->classInfo().findMember("_ui")) return;
+    auto layout = o->getProperty("_ui").asObject();
+    if (!tooltipHasMethod(layout, "getDefinition") || !tooltipHasMethod(layout, "_loadTooltipData")) return;
+    if (layout->callMethod("getDefinition", {Value("default:tooltip"), Value(true)}).isNull()) return;
+    auto record = layout->callMethod("_loadTooltipData", {Value()}).asAnonObject();
+    if (!record) return;
+    defaultStyle = VorUITooltip::cloneStyle(record->get("style").as<TooltipStyle>());
+    if (tooltip) tooltip->set_style(defaultStyle);
+}
+
+void VorUITooltipManager::destroy() {
+    util::VorDestroyUtil::destroyArray(&list);
+    if (tooltip) {
+        // A widget the owner holds goes with the owner; any other would stay in use for good.
+        bool held = false;
+        if (auto s = state.lock()) held = held || s->indexOf(tooltip) >= 0;
+        if (auto s = subState.lock()) held = held || s->indexOf(tooltip) >= 0;
+        if (!held) tooltip->destroy();
+    }
+    tooltip = nullptr;
+    lastPosition = nullptr;
+    state.reset();
+    subState.reset();
+    defaultAnchor = nullptr;
+    defaultStyle = nullptr;
+}
+
+// ---- Properties ----
+
+VorUITooltipManager::Data VorUITooltipManager::set_fixedPosition(const Data& value) {
+    fixedPosition = value;
+    if (tooltip && tooltip->visible) show(current);
+    return value;
+}
+
+bool VorUITooltipManager::set_showTooltipArrow(bool value) {
+    showTooltipArrow = value;
+    if (tooltip && tooltip->visible) {
+        if (tooltip->_arrowBkg) tooltip->_arrowBkg->set_visible(value);
+        if (tooltip->_arrow) tooltip->_arrow->set_visible(value);
+    }
+    return value;
+}
+
+VorCameraList VorUITooltipManager::set_cameras(const VorCameraList& value) {
+    if (tooltip) tooltip->set_cameras(value);
+    cameras = value;
+    return value;
+}
+
+Ref<VorState> VorUITooltipManager::set_state(const Ref<VorState>& value) {
+    state = value;
+    return value;
+}
+
+Ref<VorSubState> VorUITooltipManager::set_subState(const Ref<VorSubState>& value) {
+    subState = value;
+    return value;
+}
+
+runtime::ClassInfo& VorUITooltipManager::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        using M = VorUITooltipManager;
+        runtime::ClassInfo i("voruda.addons.ui.VorUITooltipManager", &runtime::Object::staticClassInfo());
+        runtime::ClassBuilder<M>(i)
+            .field("autoFlipAnchor", &M::autoFlipAnchor)
+            .field("defaultAnchor", &M::defaultAnchor)
+            .property("fixedPosition", &M::get_fixedPosition, &M::set_fixedPosition, &M::fixedPosition)
+            .field("defaultStyle", &M::defaultStyle)
+            .field("showOnClick", &M::showOnClick)
+            .field("delay", &M::delay)
+            .property("showTooltipArrow", &M::get_showTooltipArrow, &M::set_showTooltipArrow, &M::showTooltipArrow)
+            .property("cameras", &M::get_cameras, &M::set_cameras, &M::cameras)
+            .field("_init", &M::_init)
+            .field("list", &M::list)
+            .field("tooltip", &M::tooltip)
+            .field("current", &M::current)
+            .field("lastPosition", &M::lastPosition)
+            .property("state", &M::get_state, &M::set_state)
+            .property("subState", &M::get_subState, &M::set_subState)
+            .method("init", &M::init)
+            .method("add", &M::add)
+            .method("remove", &M::remove)
+            .method("update", &M::update)
+            .method("clear", &M::clear)
+            .method("hideCurrent", &M::hideCurrent)
+            .method("isVisible", &M::isVisible)
+            .method("doesCurrentTooltipBelongTo", &M::doesCurrentTooltipBelongTo)
+            .method("stickyTooltipFor", &M::stickyTooltipFor)
+            .method("showTooltipFor", &M::showTooltipFor)
+            .method("enableTooltipFor", &M::enableTooltipFor)
+            .method("destroy", &M::destroy)
+            .method("hide", &M::hide)
+            .method("show", &M::show)
+            .method("findThing", &M::findThing)
+            .method("findBtn", &M::findBtn)
+            .method("findObj", &M::findObj)
+            .method("checkAutoFlip", &M::checkAutoFlip)
+            .method("set_fixedPosition", &M::set_fixedPosition)
+            .method("set_showTooltipArrow", &M::set_showTooltipArrow)
+            .method("set_cameras", &M::set_cameras)
+            .constructor<Ref<VorState>, Ref<VorSubState>>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::addons::ui

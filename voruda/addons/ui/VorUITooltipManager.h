@@ -1,0 +1,118 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runtime/AnonObject.h"
+#include "runtime/Object.h"
+#include "runtime/Ref.h"
+#include "voruda/VorBasic.h"
+#include "voruda/util/IVorDestroyable.h"
+
+namespace voruda {
+class VorObject;
+class VorSprite;
+class VorState;
+class VorSubState;
+}  // namespace voruda
+namespace voruda::math {
+class VorPoint;
+}
+
+namespace voruda::addons::ui {
+
+class Anchor;
+class TooltipStyle;
+class VorUITooltip;
+class VorUITooltipEntry;
+namespace interfaces {
+class IVorUIButton;
+}
+
+// Hover tooltips for the objects of one screen. The manager owns one tooltip widget, shared by
+// every registration, so at most one tooltip shows at a time. A toolkit button is watched
+// directly; any other object gets an invisible proxy button of its size, added to the owner
+// and kept on the object every step.
+//
+// The owner is the screen (a state, or a sub-state when no state is given), referred to
+// weakly: it owns the manager. The owner's layout (its field "_ui", through the layout's
+// "getDefinition" and "_loadTooltipData") and its hook "onShowTooltip" are reached by name, and
+// an owner without them has no layout and no hook.
+//
+// A record ("title", "body", "anchor", "style", "delay", "moving", "init", and whatever else its
+// maker keeps there) is an anonymous object; adding an absent thing or an absent record
+// registers nothing. Removing an entry keeps `current` on the entry that shows (or −1 when it
+// was the one removed, whose tooltip is hidden); clear hides first; update reads the list's
+// length on every turn, so a hook that shortens the list cannot make it read past the end.
+// Destroying the manager destroys the widget unless the owner holds it (and will destroy it).
+class VorUITooltipManager : public runtime::Object, public util::IVorDestroyable {
+    RUNTIME_CLASS(VorUITooltipManager)
+
+public:
+    using Data = runtime::Ref<runtime::AnonObject>;
+
+    void construct(const runtime::Ref<VorState>& state = nullptr, const runtime::Ref<VorSubState>& subState = nullptr);
+
+    // The default look from the owner's layout definition "default:tooltip", when there is one.
+    void init();
+    // Registers the thing, or replaces its record and resets its count.
+    void add(const runtime::Ref<VorObject>& thing, const Data& data);
+    void remove(const runtime::Ref<VorObject>& thing);
+    // The hover timing of one step; the owner calls it after updating its members.
+    void update(double elapsed);
+    void clear();
+    void hideCurrent();
+    bool isVisible() const { return current >= 0; }
+    // A group answers for its members too, unless checkChildren is false.
+    bool doesCurrentTooltipBelongTo(const runtime::Ref<VorSprite>& thing, bool checkChildren = true);
+    void stickyTooltipFor(const runtime::Ref<VorObject>& thing, bool sticky = true);
+    // At once, without waiting for the delay; false hides the thing's tooltip.
+    void showTooltipFor(const runtime::Ref<VorObject>& thing, bool show = true);
+    // False when the thing has no entry.
+    bool enableTooltipFor(const runtime::Ref<VorObject>& thing, bool enabled);
+    void destroy() override;
+
+    Data get_fixedPosition() const { return fixedPosition; }
+    Data set_fixedPosition(const Data& value);
+    bool get_showTooltipArrow() const { return showTooltipArrow; }
+    bool set_showTooltipArrow(bool value);
+    VorCameraList get_cameras() const { return cameras; }
+    VorCameraList set_cameras(const VorCameraList& value);
+    runtime::Ref<VorState> get_state() const { return state.lock(); }
+    runtime::Ref<VorState> set_state(const runtime::Ref<VorState>& value);
+    runtime::Ref<VorSubState> get_subState() const { return subState.lock(); }
+    runtime::Ref<VorSubState> set_subState(const runtime::Ref<VorSubState>& value);
+
+    // ---- Steps (reached by name as well) ----
+    void hide(int32_t index);
+    void show(int32_t index);
+    int32_t findThing(const runtime::Ref<VorObject>& thing) const;
+    int32_t findBtn(const runtime::Ref<interfaces::IVorUIButton>& button) const;
+    int32_t findObj(const runtime::Ref<VorObject>& object) const;
+    // Mirrors the anchor in place when the tooltip leaves the game area; answers whether it did.
+    bool checkAutoFlip(const runtime::Ref<VorUITooltip>& tooltip, const runtime::Ref<Anchor>& anchor = nullptr);
+
+    bool autoFlipAnchor = true;
+    runtime::Ref<Anchor> defaultAnchor;
+    // {"object": an object, "anchor": an Anchor}: every tooltip is placed there instead.
+    Data fixedPosition;
+    runtime::Ref<TooltipStyle> defaultStyle;
+    bool showOnClick = false;
+    double delay = 0.1;
+    bool showTooltipArrow = false;
+    VorCameraList cameras;
+    bool _init = false;
+    std::vector<runtime::Ref<VorUITooltipEntry>> list;
+    runtime::Ref<VorUITooltip> tooltip;
+    int32_t current = -1;
+    runtime::Ref<math::VorPoint> lastPosition;
+    runtime::WeakRef<VorState> state;
+    runtime::WeakRef<VorSubState> subState;
+
+private:
+    // The state, else the sub-state.
+    runtime::Ref<VorState> owner() const;
+    void align(VorUITooltipEntry& entry) const;
+};
+
+}  // namespace voruda::addons::ui
