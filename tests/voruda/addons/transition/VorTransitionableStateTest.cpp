@@ -5,9 +5,9 @@
 
 #include "platform/display/BitmapData.h"
 #include "runtime/Reflect.h"
-#include "voruda/animation/VorAnimationController.h"
-#include "voruda/animation/VorAnimation.h"
-#include "voruda/graphics/VorGraphic.h"
+#include "runtime/ClassRegistry.h"
+#include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/transition/TransitionFade.h"
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "voruda/addons/transition/TransitionStatus.h"
 
@@ -110,6 +110,158 @@ TEST_F(TransitionableStateTest, GameRoadPlaysTheExitTilesThenTheEntryTiles) {
     EXPECT_EQ(liveTimers(), 0u);
     game->draw();
     EXPECT_EQ(headless->render()->getPixel32(480, 270), 0xFF000000u) << "uncovered";
+}
+
+Ref<TransitionData> dataOf(const char* type) {
+    return type ? runtime::make<TransitionData>(type) : nullptr;
+}
+
+// The other paths, on a first screen made after the defaults and asked to switch once.
+TEST_F(TransitionableStateTest, PathsWithoutAPlayingTransition) {
+    struct Case {
+        const char* name;
+        const char* in;
+        const char* out;
+        bool skipIn, skipOut;
+        bool entryShown;
+        int32_t closesAtCreate;
+        bool switchRequestedAtOnce;
+        bool skipInAfter, skipOutAfter;
+    };
+    const Case cases[] = {
+        {"no data", nullptr, nullptr, false, false, false, 0, true, false, false},
+        {"type none", "none", "none", false, false, false, 0, true, false, false},
+        {"an unknown type is none", "wipe", "wipe", false, false, false, 0, true, false, false},
+        {"skipNextTransIn consumed", "fade", "none", true, false, false, 1, true, false, false},
+        {"skipNextTransIn kept without an entry", "none", "none", true, false, false, 0, true, true, false},
+        {"skipNextTransOut", "none", "tiles", false, true, false, 0, true, false, false},
+        {"an exit plays", "none", "tiles", false, false, false, 0, false, false, false},
+        {"an entry plays", "fade", "none", false, false, true, 0, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        VorTransitionableState::defaultTransIn = dataOf(c.in);
+        VorTransitionableState::defaultTransOut = dataOf(c.out);
+        VorTransitionableState::skipNextTransIn = c.skipIn;
+        VorTransitionableState::skipNextTransOut = c.skipOut;
+        start(TransitionScreen::staticClassInfo());
+        auto first = state<TransitionScreen>();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->closes, c.closesAtCreate);
+        step();
+        EXPECT_EQ(bool(runtime::cast<Transition>(first->subState)), c.entryShown);
+        EXPECT_EQ(first->get_hasTransIn(), c.in && (std::string(c.in) == "fade" || std::string(c.in) == "tiles"));
+
+        auto second = runtime::make<TransitionScreen>();
+        VorG::switchState(second);
+        EXPECT_EQ(game->_requestedState == second, c.switchRequestedAtOnce);
+        EXPECT_EQ(VorTransitionableState::skipNextTransIn, c.skipInAfter);
+        EXPECT_EQ(VorTransitionableState::skipNextTransOut, c.skipOutAfter);
+        if (!c.switchRequestedAtOnce) continue;
+        step();
+        EXPECT_EQ(game->_state, second) << "the switch happens at the next step";
+        EXPECT_EQ(first->subState, nullptr) << "no exit was ever shown";
+    }
+}
+
+// A switch asked for while the entry (a fade) plays: the exit replaces it at the screen's next
+// update, the entry's finish never runs, and nothing of the entry stays live.
+TEST_F(TransitionableStateTest, ASwitchDuringTheEntryReplacesIt) {
+    VorTransitionableState::defaultTransIn = dataOf("fade");
+    VorTransitionableState::defaultTransOut = dataOf("tiles");
+    start(TransitionScreen::staticClassInfo());
+    auto first = state<TransitionScreen>();
+    step(5);
+    auto entry = runtime::cast<Transition>(first->subState);
+    ASSERT_TRUE(entry);
+    auto fade = runtime::cast<voruda::addons::transition::TransitionFade>(entry->_effect);
+    ASSERT_TRUE(fade);
+    EXPECT_EQ(liveTweens(), 1u);
+
+    auto second = runtime::make<TransitionScreen>();
+    VorG::switchState(second);
+    EXPECT_EQ(first->subState, entry) << "replaced only at the next update";
+    step();
+    ASSERT_NE(first->subState, entry);
+    EXPECT_TRUE(tilesOf(first->subState));
+    EXPECT_EQ(entry->_effect, nullptr);
+    EXPECT_EQ(fade->back, nullptr);
+    EXPECT_EQ(liveTweens(), 0u) << "the entry's tween was cancelled";
+    EXPECT_EQ(first->closes, 0) << "finishTransIn never ran";
+    for (int32_t n = 0; n < 120 && game->_state != second; ++n) step();
+    EXPECT_EQ(game->_state, second);
+    EXPECT_EQ(first->closes, 0);
+}
+
+// Assigning transIn after the base create leaves the entry that is playing as it is; assigning
+// transOut before the request takes effect for that request.
+TEST_F(TransitionableStateTest, TransitionsAssignedAfterCreate) {
+    VorTransitionableState::defaultTransIn = dataOf("fade");
+    start(TransitionScreen::staticClassInfo());
+    auto first = state<TransitionScreen>();
+    first->transIn = dataOf("tiles");
+    first->transOut = dataOf("fade");
+    step();
+    auto entry = runtime::cast<Transition>(first->subState);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(runtime::cast<voruda::addons::transition::TransitionFade>(entry->_effect));
+    VorG::switchState(runtime::make<TransitionScreen>());
+    EXPECT_TRUE(runtime::cast<voruda::addons::transition::TransitionFade>(
+        runtime::cast<Transition>(first->_requestedSubState)->_effect));
+}
+
+TEST_F(TransitionableStateTest, DataAndStatesAreReachableByName) {
+    runtime::ClassRegistry::reset();
+    voruda::addons::registerToolkitClasses();
+    const auto* stateClass = runtime::ClassRegistry::find("voruda.addons.transition.VorTransitionableState");
+    const auto* dataClass = runtime::ClassRegistry::find("voruda.addons.transition.TransitionData");
+    ASSERT_TRUE(stateClass && dataClass);
+    for (const char* name : {"voruda.addons.transition.TransitionStatus", "voruda.addons.transition.Transition",
+                             "voruda.addons.transition.TransitionEffect", "voruda.addons.transition.TransitionFade",
+                             "voruda.addons.transition.TransitionTiles",
+                             "voruda.addons.transition.VorTransitionSprite"})
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    EXPECT_EQ(runtime::Reflect::getProperty(runtime::Value(runtime::ClassRegistry::find(
+                                             "voruda.addons.transition.TransitionStatus")),
+                                         "NONE")
+                  .asInt(),
+              -1);
+
+    // Created by name with the constructor's defaults.
+    auto data = runtime::cast<TransitionData>(dataClass->create({}));
+    ASSERT_TRUE(data);
+    runtime::Value d(data);
+    EXPECT_EQ(runtime::Reflect::getProperty(d, "type").asString(), "fade");
+    EXPECT_EQ(uint32_t(runtime::Reflect::getProperty(d, "color").asInt()), 0xFFFFFFFFu);
+    EXPECT_EQ(runtime::Reflect::getProperty(d, "duration").asFloat(), 1.0);
+    EXPECT_TRUE(runtime::Reflect::getProperty(d, "tileData").isNull());
+    EXPECT_TRUE(runtime::Reflect::getProperty(d, "tweenOptions").isAnonObject());
+    EXPECT_EQ(runtime::fromValue<double>(runtime::Reflect::getProperty(runtime::Reflect::getProperty(d, "region"), "width")),
+              VorG::width);
+    runtime::Reflect::setField(d, "type", "tiles");
+    runtime::Reflect::setField(d, "tileData", runtime::Value(TransitionData::tileDescription(runtime::Value(), 16, 8, 20)));
+    auto tileData = runtime::Reflect::getProperty(d, "tileData");
+    EXPECT_EQ(runtime::Reflect::getProperty(tileData, "height").asInt(), 8);
+    EXPECT_EQ(runtime::Reflect::getProperty(tileData, "frameRate").asInt(), 20);
+
+    runtime::Value cls(stateClass);
+    runtime::Reflect::setField(cls, "defaultTransOut", d);
+    runtime::Reflect::setField(cls, "skipNextTransIn", true);
+    EXPECT_EQ(VorTransitionableState::defaultTransOut, data);
+    EXPECT_TRUE(VorTransitionableState::skipNextTransIn);
+    runtime::Value screen(stateClass->create({}));
+    EXPECT_EQ(runtime::Reflect::getProperty(screen, "transOut"), d) << "the defaults, read at construction";
+    EXPECT_TRUE(runtime::Reflect::getProperty(screen, "hasTransOut").asBool());
+    EXPECT_FALSE(runtime::Reflect::getProperty(screen, "hasTransIn").asBool());
+    EXPECT_ANY_THROW(runtime::Reflect::setProperty(screen, "hasTransOut", false));
+
+    data->destroy();
+    data->destroy();
+    EXPECT_EQ(data->tileData, nullptr);
+    EXPECT_EQ(data->region, nullptr);
+    runtime::ClassRegistry::reset();
 }
 
 }  // namespace
