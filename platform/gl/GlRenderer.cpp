@@ -96,6 +96,17 @@ void main() {
 }
 )";
 
+// A lean batch whose every multiplier is one (the packed bytes all 255, exactly 1.0 once
+// normalised): the product is the texel itself, so the fragment only samples. It shares the
+// lean vertex shader; the multiplier it passes goes unread and the linker drops it.
+const char* kPlainFragmentShader = R"(#version 120
+uniform sampler2D uTex;
+varying vec2 vUv;
+void main() {
+    gl_FragColor = texture2D(uTex, vUv);
+}
+)";
+
 // Whether the lean shader gives this transform's colours: multipliers within 0..1, no offsets.
 bool leanColor(const geom::ColorTransform& c) {
     auto unit = [](double m) { return m >= 0 && m <= 1; };
@@ -103,7 +114,14 @@ bool leanColor(const geom::ColorTransform& c) {
            c.redOffset == 0 && c.greenOffset == 0 && c.blueOffset == 0 && c.alphaOffset == 0;
 }
 
-uint8_t unitByte(double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+// v within 0..1 times 255, rounded half away from zero (as std::lround, without the call: the
+// whole part is exact and so is the remainder below it).
+uint8_t unitByte(double v) {
+    const double scaled = std::clamp(v, 0.0, 1.0) * 255;
+    auto whole = static_cast<uint32_t>(scaled);
+    if (scaled - double(whole) >= 0.5) ++whole;
+    return uint8_t(whole);
+}
 
 GLuint compile(GLenum type, const char* source) {
     GLuint shader = glCreateShader(type);
@@ -183,6 +201,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &quadIndices_);
     glDeleteProgram(full_.name);
     glDeleteProgram(lean_.name);
+    glDeleteProgram(plain_.name);
 }
 
 void GlRenderer::setSize(int32_t width, int32_t height) {
@@ -222,6 +241,7 @@ GlRenderer::Program GlRenderer::link(const char* vertexSource, const char* fragm
 void GlRenderer::initialise() {
     full_ = link(kVertexShader, kFragmentShader, true);
     lean_ = link(kLeanVertexShader, kLeanFragmentShader, false);
+    plain_ = link(kLeanVertexShader, kPlainFragmentShader, false);
     glGenBuffers(1, &buffer_);
     glGenBuffers(1, &quadIndices_);
     glGenTextures(1, &white_);
@@ -272,6 +292,7 @@ void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle
     levels_.clear();
     vertices_.clear();
     quadVertices_.clear();
+    plainBatch_ = true;
     drawCalls_ = 0;
     clears_ = 0;
     Level base;
@@ -479,7 +500,8 @@ void GlRenderer::setBatch(const Batch& b) {
 }
 
 void GlRenderer::useProgram(bool lean) {
-    const Program& p = lean ? lean_ : full_;
+    const bool plain = lean && plainBatch_;
+    const Program& p = plain ? plain_ : lean ? lean_ : full_;
     const Level& level = top();
     glUseProgram(p.name);
     glUniform2f(p.size, float(level.width), float(level.height));
@@ -489,7 +511,8 @@ void GlRenderer::useProgram(bool lean) {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glEnableVertexAttribArray(kPos);
     glEnableVertexAttribArray(kUv);
-    glEnableVertexAttribArray(kMul);
+    if (plain) glDisableVertexAttribArray(kMul);
+    else glEnableVertexAttribArray(kMul);
     if (lean) {
         glDisableVertexAttribArray(kOff);
         glDisableVertexAttribArray(kClamp);
@@ -579,6 +602,7 @@ void GlRenderer::flush() {
     }
     vertices_.clear();
     quadVertices_.clear();
+    plainBatch_ = true;
 }
 
 void GlRenderer::vertex(double x, double y, double u, double v, const float mul[4], const float off[4],
@@ -621,12 +645,21 @@ void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Re
     const double a = color.alphaMultiplier;
     const uint8_t mul[4] = {unitByte(color.redMultiplier * a), unitByte(color.greenMultiplier * a),
                             unitByte(color.blueMultiplier * a), unitByte(a)};
+    if ((mul[0] & mul[1] & mul[2] & mul[3]) != 255) plainBatch_ = false;
     const double lx[4] = {0, src.width, src.width, 0};
     const double ly[4] = {0, 0, src.height, src.height};
+    // Corners 0 and 3 share a texture column, 1 and 2 another; 0 and 1 a row, 2 and 3 another:
+    // each is divided once, by the same sum as before.
+    const float u0 = float(src.x / tw), u1 = float((src.x + src.width) / tw);
+    const float v0 = float(src.y / th), v1 = float((src.y + src.height) / th);
+    const float u[4] = {u0, u1, u1, u0};
+    const float v[4] = {v0, v0, v1, v1};
+    const std::size_t at = quadVertices_.size();
+    quadVertices_.resize(at + 4);
+    QuadVertex* out = quadVertices_.data() + at;
     for (int i = 0; i < 4; ++i) {
         const geom::Point p = m.transformPoint({lx[i], ly[i]});
-        quadVertices_.push_back({float(p.x), float(p.y), float((src.x + lx[i]) / tw), float((src.y + ly[i]) / th),
-                                 {mul[0], mul[1], mul[2], mul[3]}});
+        out[i] = {float(p.x), float(p.y), u[i], v[i], {mul[0], mul[1], mul[2], mul[3]}};
     }
 }
 

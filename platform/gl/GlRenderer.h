@@ -170,6 +170,7 @@ private:
     bool initialised_ = false;
     Program full_;
     Program lean_;
+    Program plain_;  // lean batches whose multipliers are all one
     uint32_t buffer_ = 0;
     std::size_t bufferBytes_ = 0;
     uint32_t quadIndices_ = 0;
@@ -179,6 +180,7 @@ private:
     std::vector<Level> levels_;
     std::vector<Vertex> vertices_;
     std::vector<QuadVertex> quadVertices_;
+    bool plainBatch_ = true;  // every quad of the lean batch so far multiplies by one
     Batch batch_;
     std::unordered_map<const display::BitmapData*, Texture> textures_;
     std::vector<uint32_t> retired_;  // textures to delete once the frame's batches are drawn

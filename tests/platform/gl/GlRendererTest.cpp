@@ -121,6 +121,23 @@ TEST_F(GlRendererTest, EveryBlendModeWithTintsAndOffsetsAgreesWithTheCpuRenderer
     }
 }
 
+// Untinted and tinted quads of one bitmap share a batch: the batch may only skip the
+// multiplier when none of its quads has one.
+TEST_F(GlRendererTest, TintedAndUntintedQuadsOfOneBatchAgree) {
+    headless::HeadlessStage stage(kW, kH, 0x4080C0);
+    auto shared = pattern(30, 30);
+    const geom::ColorTransform tints[] = {geom::ColorTransform(), geom::ColorTransform(0.5, 1, 0.8, 0.7),
+                                          geom::ColorTransform(), geom::ColorTransform(1, 1, 1, 0.4)};
+    for (int i = 0; i < 4; ++i) {
+        auto b = runtime::make<display::Bitmap>(shared);
+        b->set_x(4 + 20 * i);
+        b->set_y(8 + 9 * i);
+        b->setColorTransform(tints[i]);
+        stage.stage()->addChild(b);
+    }
+    expectAgreement(stage, 2, 0);
+}
+
 TEST_F(GlRendererTest, RotatedClipAndNestedTintAgree) {
     headless::HeadlessStage stage(kW, kH, 0xFFFFFF);
     auto holder = runtime::make<display::Sprite>();
