@@ -21,6 +21,8 @@
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIState.h"
+#include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/addons/ui/VorUIGroup.h"
@@ -48,6 +50,8 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::AnchorPoint::staticClassInfo());
     ClassRegistry::add(ui::VorUIGroup::staticClassInfo());
     ClassRegistry::add(ui::VorUI::staticClassInfo());
+    ClassRegistry::add(ui::VorUIState::staticClassInfo());
+    ClassRegistry::add(ui::VorUISubState::staticClassInfo());
     ClassRegistry::add(ui::VorUIAssets::staticClassInfo());
     ClassRegistry::add(ui::VorUISprite::staticClassInfo());
     ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());

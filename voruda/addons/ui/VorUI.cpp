@@ -238,6 +238,7 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .method("addToCleanup", &VorUI::addToCleanup)
             .method("addToScaledAssets", &VorUI::addToScaledAssets)
             .method("cleanup", &VorUI::cleanup)
+            .method("getDefinition", &VorUI::getDefinition)
             .method("getEvent", &VorUI::getEvent)
             .method("callEvent", &VorUI::callEvent)
             .method("getRequest", &VorUI::getRequest)

@@ -1,0 +1,425 @@
+#include "voruda/addons/ui/VorUIState.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/AnonObject.h"
+#include "runtime/ClassRegistry.h"
+#include "runtime/Error.h"
+#include "runtime/Function.h"
+#include "runtime/Reflect.h"
+#include "runtime/ThrownValue.h"
+#include "tests/voruda/addons/ui/UIStateFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/transition/Transition.h"
+#include "voruda/addons/transition/TransitionData.h"
+#include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUISubState.h"
+#include "voruda/addons/ui/VorUITooltip.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/VorUITooltipManager.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/scaleModes/RatioScaleMode.h"
+
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using testsupport::GameLog;
+using testsupport::MarkingTongue;
+using testsupport::RecordingMember;
+using testsupport::RecordingUIPopup;
+using testsupport::RecordingUIScreen;
+using voruda::VorG;
+using voruda::addons::transition::Transition;
+using voruda::addons::transition::TransitionData;
+using voruda::addons::ui::VorUI;
+using voruda::addons::ui::VorUIButton;
+using voruda::addons::ui::VorUIState;
+using voruda::addons::ui::VorUISubState;
+
+namespace {
+
+// Records every time the game area is measured.
+class MeasuringScaleMode : public voruda::system::scaleModes::RatioScaleMode {
+    RUNTIME_CLASS(MeasuringScaleMode)
+
+public:
+    void updateGameSize(int32_t width, int32_t height) override {
+        testsupport::record("measure " + std::to_string(width) + "x" + std::to_string(height));
+        RatioScaleMode::updateGameSize(width, height);
+    }
+};
+
+runtime::ClassInfo& MeasuringScaleMode::staticClassInfo() {
+    static runtime::ClassInfo info("tests.MeasuringScaleMode",
+                                   &voruda::system::scaleModes::RatioScaleMode::staticClassInfo());
+    return info;
+}
+
+class VorUIStateTest : public testsupport::UIStateFixture {
+protected:
+    Ref<TransitionData> fade() { return make<TransitionData>("fade"); }
+    // The log from the first entry on that starts with one of the prefixes.
+    GameLog entries(std::initializer_list<std::string> prefixes) const {
+        GameLog out;
+        for (const auto& e : log)
+            for (const auto& p : prefixes)
+                if (e.rfind(p, 0) == 0) out.push_back(e);
+        return out;
+    }
+};
+
+TEST_F(VorUIStateTest, CreateBuildsTheManagerTheLayoutTheEntryAndCleansUpLast) {
+    VorG::bitmap->create(2, 2, 0xFFFFFFFFu, false, RecordingUIScreen::kOpeningKey);
+    auto tongue = make<MarkingTongue>();
+    VorUIState::static_tongue = tongue;
+    auto screen = make<RecordingUIScreen>(fade(), nullptr);
+    screen->getTextFallback = [](const std::string& flag, const std::string&, bool) { return flag + "!"; };
+    log.clear();
+    screen->create();
+
+    EXPECT_EQ(entries({"createUI", "event", "openSubState"}),
+              (GameLog{"createUI", "event finish_load (manager made)", "openSubState"}));
+    EXPECT_EQ(screen->events, std::vector<std::string>{"finish_load"});
+    ASSERT_TRUE(screen->_ui);
+    EXPECT_EQ(screen->senders[0].asObject(), screen->_ui);
+    EXPECT_GE(screen->indexOf(screen->_ui), 0);
+    EXPECT_EQ(screen->_ui->owner(), std::static_pointer_cast<voruda::addons::ui::interfaces::IEventGetter>(screen));
+    EXPECT_EQ(screen->_ui->superIndex(), nullptr);
+    EXPECT_TRUE(screen->tooltips);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Transition>(screen->_requestedSubState)) << "the entry transition";
+    // The key listed while the entry opened was dropped: the cleanup came last.
+    EXPECT_FALSE(VorG::bitmap->checkCache(RecordingUIScreen::kOpeningKey));
+    EXPECT_FALSE(screen->_ui->_assetsToCleanUp);
+    // The static tongue and the fallback reach the layout.
+    EXPECT_EQ(screen->_tongue, tongue);
+    EXPECT_EQ(screen->_ui->get_tongue(), tongue);
+    ASSERT_TRUE(screen->_ui->getTextFallback);
+    EXPECT_EQ(screen->_ui->getTextFallback("a", "ui", true), "a!");
+    // No layout file asked for.
+    EXPECT_TRUE(layouts->lookups.empty());
+    screen->destroy();
+}
+
+TEST_F(VorUIStateTest, TheFieldsTheLayoutEngineReadsAreReachableByName) {
+    runtime::ClassRegistry::reset();
+    voruda::addons::registerToolkitClasses();
+    for (const char* name : {"voruda.addons.ui.VorUIState", "voruda.addons.ui.VorUISubState"})
+        EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    runtime::ClassRegistry::reset();
+    auto screen = show(make<VorUIState>());
+    auto tongue = make<MarkingTongue>();
+    Value self{Ref<runtime::Object>(screen)};
+    runtime::Reflect::setProperty(self, "_tongue", Value(Ref<runtime::Object>(tongue)));
+    EXPECT_EQ(screen->_tongue, tongue);
+    EXPECT_EQ(std::dynamic_pointer_cast<MarkingTongue>(VorUI::__getTongue()), tongue) << "the leaf's tongue, by name";
+    EXPECT_EQ(runtime::Reflect::field(self, "tooltips").asObject(), screen->tooltips);
+    EXPECT_TRUE(screen->_ui->get_isRoot());
+    runtime::Reflect::setField(Value(&VorUIState::staticClassInfo()), "static_tongue",
+                               Value(Ref<runtime::Object>(tongue)));
+    EXPECT_EQ(VorUIState::static_tongue, tongue);
+}
+
+TEST_F(VorUIStateTest, UpdateRunsTheMembersThenTheManagerThenTheRebuild) {
+    auto screen = make<RecordingUIScreen>();
+    screen->create();
+    auto member = make<RecordingMember>();
+    member->makeGraphic(20, 10);
+    member->stride = 10;
+    screen->add(member);
+    auto record = runtime::AnonObject::make();
+    record->set("title", Value("Hint"));
+    screen->tooltips->add(member, record);
+    ASSERT_EQ(screen->tooltips->list.size(), 1u);
+    auto* proxy = dynamic_cast<voruda::VorObject*>(screen->tooltips->list[0]->btn.get());
+    ASSERT_TRUE(proxy);
+    screen->reload_ui_on_resize = true;
+    screen->onResize(800, 600);
+    auto before = screen->_ui;
+    log.clear();
+    screen->update(1.0 / 60);
+    EXPECT_EQ(entries({"member", "createUI"}), (GameLog{"member update", "createUI"}));
+    // The manager kept its proxy on the member where the member's own update had moved it.
+    EXPECT_EQ(member->x, 10);
+    EXPECT_EQ(proxy->x, 10);
+    EXPECT_NE(screen->_ui, before);
+    EXPECT_LT(screen->indexOf(before), 0);
+    EXPECT_GE(screen->indexOf(screen->_ui), 0);
+    EXPECT_FALSE(screen->_reload);
+    // The rebuild looks for no file with an empty id, so the new layout is not even loaded.
+    EXPECT_EQ(screen->events.size(), 1u);
+    log.clear();
+    screen->update(1.0 / 60);
+    EXPECT_EQ(entries({"member", "createUI"}), GameLog{"member update"});
+    EXPECT_EQ(proxy->x, 20);
+
+    // Showing a tooltip calls the owner's hook, for a sub-state as for a state.
+    screen->tooltips->showTooltipFor(member);
+    EXPECT_EQ(screen->shownTooltips.size(), 1u);
+    EXPECT_EQ(screen->shownTooltips[0], screen->tooltips->tooltip);
+    auto popup = make<RecordingUIPopup>();
+    popup->create();
+    auto thing = make<voruda::VorSprite>();
+    thing->makeGraphic(4, 4);
+    popup->add(thing);
+    popup->tooltips->add(thing, record);
+    popup->tooltips->showTooltipFor(thing);
+    EXPECT_EQ(popup->shownTooltips.size(), 1u);
+    popup->destroy();
+    screen->destroy();
+}
+
+TEST_F(VorUIStateTest, AResizeRebuildsAtTheFirstStepForAStateAndTheFifthForASubState) {
+    VorG::set_scaleMode(make<MeasuringScaleMode>());
+    struct Case {
+        bool subState;
+        bool reload;
+        int secondResizeAfter;  // steps, or -1
+        int rebuiltAtStep;      // -1 for never
+    };
+    for (const Case& c : {Case{false, true, -1, 1}, Case{true, true, -1, 5}, Case{true, true, 3, 8},
+                          Case{false, false, -1, -1}, Case{true, false, -1, -1}}) {
+        SCOPED_TRACE(std::to_string(c.subState) + " " + std::to_string(c.reload) + " " +
+                     std::to_string(c.secondResizeAfter));
+        Ref<voruda::VorState> screen;
+        if (c.subState) {
+            auto popup = make<RecordingUIPopup>();
+            popup->create();
+            popup->reload_ui_on_resize = c.reload;
+            screen = popup;
+        } else {
+            auto state = make<RecordingUIScreen>();
+            state->create();
+            state->reload_ui_on_resize = c.reload;
+            screen = state;
+        }
+        log.clear();
+        screen->onResize(800, 600);
+        EXPECT_EQ(count("measure 800x600"), c.reload ? 1 : 0);
+        int rebuiltAt = -1;
+        for (int step = 1; step <= 10 && rebuiltAt < 0; ++step) {
+            screen->update(1.0 / 60);
+            if (count("createUI")) rebuiltAt = step;
+            if (step == c.secondResizeAfter) screen->onResize(800, 600);
+        }
+        EXPECT_EQ(rebuiltAt, c.rebuiltAtStep);
+        screen->destroy();
+    }
+}
+
+TEST_F(VorUIStateTest, AStateDestroysItsLayoutBeforeItsManagerAndASubStateAfter) {
+    for (bool subState : {false, true}) {
+        SCOPED_TRACE(subState);
+        log.clear();
+        if (subState) {
+            auto popup = make<RecordingUIPopup>();
+            popup->recordingLayouts = true;
+            popup->create();
+            auto ui = popup->_ui;
+            popup->destroy();
+            EXPECT_TRUE(popup->destroyed);
+            EXPECT_FALSE(popup->_ui);
+            EXPECT_FALSE(popup->tooltips);
+            EXPECT_LT(popup->indexOf(ui), 0);
+        } else {
+            auto state = make<RecordingUIScreen>();
+            state->recordingLayouts = true;
+            state->create();
+            auto ui = state->_ui;
+            state->destroy();
+            EXPECT_TRUE(state->destroyed);
+            EXPECT_FALSE(state->_ui);
+            EXPECT_FALSE(state->tooltips);
+            EXPECT_LT(state->indexOf(ui), 0);
+            state->destroy();
+        }
+        EXPECT_EQ(entries({"layout"}), GameLog{subState ? "layout destroyed, manager gone"
+                                                        : "layout destroyed, manager still there"});
+    }
+}
+
+TEST_F(VorUIStateTest, TextsComeFromTheTongueElseTheFallbackElseTheFlag) {
+    auto state = make<VorUIState>();
+    auto popup = make<VorUISubState>();
+    auto fallback = [](const std::string& flag, const std::string& context, bool safe) {
+        return "fallback " + flag + " " + context + (safe ? " safe" : "");
+    };
+    EXPECT_EQ(state->getText("$POPUP_OK"), "$POPUP_OK");
+    EXPECT_EQ(popup->getText("$POPUP_OK", "data", false), "$POPUP_OK");
+    state->getTextFallback = fallback;
+    popup->getTextFallback = fallback;
+    EXPECT_EQ(state->getText("$A"), "fallback $A ui safe");
+    EXPECT_EQ(popup->getText("$A", "data", false), "fallback $A data");
+    state->_tongue = make<MarkingTongue>();
+    popup->_tongue = state->_tongue;
+    EXPECT_EQ(state->getText("$A"), "<$A|ui|safe>");
+    EXPECT_EQ(popup->getText("$A", "btn", false), "<$A|btn|unsafe>");
+}
+
+TEST_F(VorUIStateTest, VariablesSetBeforeCreateReachTheLayout) {
+    auto state = make<VorUIState>();
+    state->setUIVariable("lives", "3");
+    state->setUIVariable("name", "Ada");
+    state->setUIVariable("lives", "2");
+    ASSERT_TRUE(state->_ui_vars);
+    state->create();
+    EXPECT_FALSE(state->_ui_vars);
+    ASSERT_TRUE(state->_ui->_variable_index);
+    EXPECT_EQ(state->_ui->_variable_index->keys(), (std::vector<std::string>{"lives", "name"}));
+    EXPECT_EQ(*state->_ui->_variable_index->find("lives"), "2");
+    // Afterwards straight into the layout.
+    state->setUIVariable("score", "10");
+    EXPECT_FALSE(state->_ui_vars);
+    EXPECT_EQ(*state->_ui->_variable_index->find("score"), "10");
+    // Focus before and after the layout exists.
+    auto fresh = make<VorUIState>();
+    fresh->forceFocus(true, nullptr);
+    auto widget = make<voruda::addons::ui::VorUIGroup>();
+    state->forceFocus(true, widget);
+    EXPECT_EQ(state->_ui->focus, widget);
+    state->forceFocus(false, widget);
+    EXPECT_EQ(state->_ui->focus, nullptr);
+    widget->destroy();
+    state->destroy();
+}
+
+// What create and the rebuild make of a layout id, for both classes.
+TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
+    layouts->layouts["assets/xml/menu.xml"] = "<data><text id='t'/></data>";
+    layouts->layouts["outside.xml"] = "<data/>";
+    layouts->unreadable["assets/xml/broken.xml"] = Value("unreadable layout");
+    layouts->unreadable["assets/xml/odd.xml"] = Value(7);
+    enum Outcome { EMPTY_LOAD, NOTHING_LOADED, DOCUMENT_ERROR, THROWN };
+    struct Case {
+        const char* id;
+        bool subState;
+        bool rebuild;
+        std::vector<std::string> lookups;
+        Outcome outcome;
+    };
+    const std::vector<Case> cases = {
+        {"", false, false, {}, EMPTY_LOAD},
+        {"missing", false, false, {"assets/xml/missing.xml", "missing.xml"}, NOTHING_LOADED},
+        {"missing", true, false, {"assets/xml/missing.xml", "missing.xml"}, NOTHING_LOADED},
+        {"menu", false, false, {"assets/xml/menu.xml"}, DOCUMENT_ERROR},
+        {"outside", false, false, {"assets/xml/outside.xml", "outside.xml"}, DOCUMENT_ERROR},
+        {"outside", true, false, {"assets/xml/outside.xml", "outside.xml"}, DOCUMENT_ERROR},
+        {"outside", false, true, {"assets/xml/outside.xml"}, NOTHING_LOADED},
+        {"outside", true, true, {"assets/xml/outside.xml"}, EMPTY_LOAD},
+        {"broken", false, false, {"assets/xml/broken.xml", "broken.xml"}, NOTHING_LOADED},
+        {"broken", true, false, {"assets/xml/broken.xml"}, THROWN},
+        {"broken", false, true, {"assets/xml/broken.xml"}, THROWN},
+        {"odd", false, false, {"assets/xml/odd.xml"}, THROWN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + (c.subState ? " sub-state" : " state") + (c.rebuild ? " rebuild" : ""));
+        Ref<voruda::VorState> screen;
+        std::vector<std::string>* events = nullptr;
+        std::function<void()> run;
+        if (c.subState) {
+            auto popup = make<RecordingUIPopup>();
+            screen = popup;
+            events = &popup->events;
+            if (c.rebuild) popup->create();
+            popup->_xml_id = c.id;
+            run = [popup, &c] { c.rebuild ? popup->reloadUI() : popup->create(); };
+        } else {
+            auto state = make<RecordingUIScreen>();
+            screen = state;
+            events = &state->events;
+            if (c.rebuild) state->create();
+            state->_xml_id = c.id;
+            run = [state, &c] { c.rebuild ? state->reloadUI() : state->create(); };
+        }
+        events->clear();
+        layouts->lookups.clear();
+        switch (c.outcome) {
+            case DOCUMENT_ERROR: EXPECT_THROW(run(), runtime::Error); break;
+            case THROWN: EXPECT_THROW(run(), runtime::ThrownValue); break;
+            default: EXPECT_NO_THROW(run()); break;
+        }
+        EXPECT_EQ(layouts->lookups, c.lookups);
+        if (c.outcome == EMPTY_LOAD) {
+            EXPECT_EQ(*events, std::vector<std::string>{"finish_load"});
+        }
+        if (c.outcome == NOTHING_LOADED) {
+            EXPECT_TRUE(events->empty()) << "nothing reported";
+            auto ui = c.subState ? runtime::cast<VorUISubState>(screen)->_ui : runtime::cast<VorUIState>(screen)->_ui;
+            ASSERT_TRUE(ui);
+            EXPECT_FALSE(ui->_asset_index) << "the empty layout";
+        }
+        screen->destroy();
+    }
+}
+
+TEST_F(VorUIStateTest, ASubStateShowsTheMouseAndTakesTheRebuildFlagFromAUIStateParent) {
+    auto state = show(make<RecordingUIScreen>());
+    state->reload_ui_on_resize = true;
+    VorG::mouse->set_visible(false);
+    auto popup = make<RecordingUIPopup>();
+    state->openSubState(popup);
+    step();
+    ASSERT_EQ(state->subState, popup);
+    EXPECT_TRUE(VorG::mouse->visible);
+    EXPECT_TRUE(popup->reload_ui_on_resize);
+    EXPECT_EQ(popup->events, std::vector<std::string>{"finish_load"});
+
+    // Over a plain state the flag stays as it was.
+    auto plain = make<voruda::VorSubState>();
+    auto inner = make<RecordingUIPopup>();
+    popup->openSubState(plain);
+    step();
+    plain->openSubState(inner);
+    step();
+    ASSERT_EQ(plain->subState, inner);
+    EXPECT_FALSE(inner->reload_ui_on_resize);
+
+    // The scroll factor reaches the layout's members and the layout.
+    auto member = make<voruda::VorSprite>();
+    inner->_ui->add(member);
+    inner->forceScrollFactor(0, 0.5);
+    EXPECT_EQ(member->scrollFactor->y, 0.5);
+    EXPECT_EQ(inner->_ui->scrollFactor->x, 0);
+    make<VorUISubState>()->forceScrollFactor(1, 1);
+}
+
+TEST_F(VorUIStateTest, AClickedButtonReachesItsScreenButNotThroughATransition) {
+    int clicks = 0;
+    auto onClick = runtime::Function::make([&](const runtime::Values&) {
+        ++clicks;
+        return Value();
+    });
+    for (bool transition : {false, true}) {
+        SCOPED_TRACE(transition);
+        auto screen = make<RecordingUIScreen>(transition ? make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 10.0) : nullptr);
+        screen->persistentUpdate = true;
+        show(screen);
+        EXPECT_EQ(static_cast<bool>(screen->subState), transition);
+        auto button = make<VorUIButton>(100, 50, std::string("Go"), onClick);
+        screen->add(button);
+        screen->events.clear();
+        clicks = 0;
+        pointer(110, 55);
+        step();
+        press(110, 55);
+        step();
+        release(110, 55);
+        step();
+        EXPECT_EQ(clicks, 1);
+        if (transition) {
+            EXPECT_TRUE(screen->events.empty());
+        } else {
+            ASSERT_GE(screen->events.size(), 3u);
+            EXPECT_EQ(std::vector<std::string>(screen->events.begin(), screen->events.begin() + 3),
+                      (std::vector<std::string>{"over_button", "down_button", "click_button"}));
+            EXPECT_EQ(screen->senders[2].asObject(), button);
+        }
+        pointer(300, 200);
+        step();
+    }
+}
+
+}  // namespace
