@@ -186,7 +186,8 @@ TEST_F(InterfaceAnswersTest, EachClassAnswersForItsOwnAndItsBasesInterfaces) {
         // A plain engine sprite is only destroyable: the protocol interfaces come with widgets.
         {"VorSprite", [] { return make<voruda::VorSprite>(); }, "destroyable"},
         {"VorUIGroup", [] { return make<ui::VorUIGroup>(); }, widget},
-        {"VorUI", [] { return make<ui::VorUI>(); }, widget},
+        // A layout also receives events, from the layouts nested in it.
+        {"VorUI", [] { return make<ui::VorUI>(); }, "destroyable basic sprite widget events"},
         {"Anchor", [] { return make<ui::Anchor>(0, 0, "", "", "", ""); }, "destroyable"},
         {"AnchorPoint", [] { return make<ui::AnchorPoint>(0, "", ""); }, ""},
         {"FontDef", [] { return make<ui::FontDef>("sans"); }, ""},
