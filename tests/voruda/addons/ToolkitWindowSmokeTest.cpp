@@ -10,8 +10,10 @@
 #include "platform/assets/Assets.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlRenderer.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/PixelAssert.h"
+#include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
@@ -154,4 +156,34 @@ TEST_F(ToolkitWindowSmokeTest, DefaultTooltip) {
             << p.part << " " << p.x << "," << p.y;
     }
     EXPECT_GT(compared, 20);
+}
+
+// The game's tiles exit halfway through: the GL window shows the CPU renderer's pixels, part of
+// the screen covered in the tiles' colour and part still clear.
+TEST_F(ToolkitWindowSmokeTest, TilesTransitionHalfway) {
+    using voruda::addons::transition::VorTransitionableState;
+    VorTransitionableState::reset();
+    startGame(testsupport::FirstTransitionScreen::staticClassInfo());
+    VorG::autoPause = false;
+    ASSERT_TRUE(pass());
+    VorG::switchState(make<testsupport::TransitionScreen>());
+    for (int i = 0; i < 28; ++i) ASSERT_TRUE(pass());
+    auto pictures = renderBoth();
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    int covered = 0, clear = 0;
+    for (int y = 0; y < kHeight; y += 4)
+        for (int x = 0; x < kWidth; x += 4) {
+            const uint32_t p = pictures.cpu->getPixel32(x, y);
+            covered += p == 0xFF545D3Eu;
+            clear += p == 0xFF000000u;
+        }
+    EXPECT_GT(covered, 1000);
+    EXPECT_GT(clear, 1000);
+    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) {
+        auto png = pictures.gl->encodePng();
+        std::ofstream(snapshot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
+                                                        static_cast<std::streamsize>(png.size()));
+    }
+    VorTransitionableState::reset();
 }
