@@ -542,7 +542,6 @@ runtime::ClassInfo& VorUITooltip::staticClassInfo() {
             .field("_arrow", &VorUITooltip::_arrow)
             .field("_arrowBkg", &VorUITooltip::_arrowBkg)
             .field("_anchorArrow", &VorUITooltip::_anchorArrow)
-            .method("show", &VorUITooltip::show)
             .method("hide", &VorUITooltip::hide)
             .method("refresh", &VorUITooltip::refresh)
             .method("refreshBkg", &VorUITooltip::refreshBkg)
@@ -560,6 +559,14 @@ runtime::ClassInfo& VorUITooltip::staticClassInfo() {
             .staticMethod("fillFontDefNulls", &VorUITooltip::fillFontDefNulls)
             .staticMethod("fillFormatNulls", &VorUITooltip::fillFormatNulls)
             .constructor<int32_t, int32_t, AnchorRef, StyleRef>();
+        // By name, omitted texts are empty and omitted switches true.
+        i.addMethod("show", [](runtime::Object& o, const runtime::Values& a) {
+            auto arg = [&](std::size_t k) { return k < a.size() ? a[k] : Value(); };
+            auto text = [&](std::size_t k) { return arg(k).isNull() ? std::string() : arg(k).toString(); };
+            auto flag = [&](std::size_t k) { return arg(k).isNull() || arg(k).asBool(); };
+            static_cast<VorUITooltip&>(o).show(arg(0).as<VorObject>(), text(1), text(2), flag(3), flag(4), flag(5));
+            return Value();
+        });
         return i;
     }();
     return info;

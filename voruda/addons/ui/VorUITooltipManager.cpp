@@ -418,9 +418,6 @@ runtime::ClassInfo& VorUITooltipManager::staticClassInfo() {
             .method("clear", &M::clear)
             .method("hideCurrent", &M::hideCurrent)
             .method("isVisible", &M::isVisible)
-            .method("doesCurrentTooltipBelongTo", &M::doesCurrentTooltipBelongTo)
-            .method("stickyTooltipFor", &M::stickyTooltipFor)
-            .method("showTooltipFor", &M::showTooltipFor)
             .method("enableTooltipFor", &M::enableTooltipFor)
             .method("destroy", &M::destroy)
             .method("hide", &M::hide)
@@ -433,6 +430,20 @@ runtime::ClassInfo& VorUITooltipManager::staticClassInfo() {
             .method("set_showTooltipArrow", &M::set_showTooltipArrow)
             .method("set_cameras", &M::set_cameras)
             .constructor<Ref<VorState>, Ref<VorSubState>>();
+        // By name, an omitted switch is true.
+        auto flag = [](const runtime::Values& a, std::size_t k) { return k >= a.size() || a[k].isNull() || a[k].asBool(); };
+        i.addMethod("doesCurrentTooltipBelongTo", [flag](runtime::Object& o, const runtime::Values& a) {
+            return Value(static_cast<M&>(o).doesCurrentTooltipBelongTo(a.empty() ? nullptr : a[0].as<VorSprite>(),
+                                                                       flag(a, 1)));
+        });
+        i.addMethod("stickyTooltipFor", [flag](runtime::Object& o, const runtime::Values& a) {
+            static_cast<M&>(o).stickyTooltipFor(a.empty() ? nullptr : a[0].as<VorObject>(), flag(a, 1));
+            return Value();
+        });
+        i.addMethod("showTooltipFor", [flag](runtime::Object& o, const runtime::Values& a) {
+            static_cast<M&>(o).showTooltipFor(a.empty() ? nullptr : a[0].as<VorObject>(), flag(a, 1));
+            return Value();
+        });
         return i;
     }();
     return info;

@@ -412,6 +412,9 @@ TEST_F(VorUITooltipTest, TheClassesAreReachableByName) {
     EXPECT_EQ(animationOf(*typed), "up");  // the setter ran
     EXPECT_EQ(runtime::Reflect::callMethod(t, "getStyleKey", {1, 2, Value(typed->style)}).asString(),
               "1,2,0x00FFFFCA,1,0xFF000000");
+    runtime::Reflect::callMethod(t, "show", {Value(target())});
+    EXPECT_TRUE(typed->_arrow->visible);
+    EXPECT_EQ(typed->_titleText->text, "");
     auto fixedStyle = runtime::Reflect::callMethod(Value(tooltipClass), "styleFix", {});
     EXPECT_TRUE(fixedStyle.as<TooltipStyle>());
 
@@ -424,8 +427,11 @@ TEST_F(VorUITooltipTest, TheClassesAreReachableByName) {
     auto b = button();
     runtime::Reflect::callMethod(mv, "add", {Value(b), Value(record("x"))});
     EXPECT_EQ(manager2->list.size(), 1u);
-    runtime::Reflect::callMethod(mv, "showTooltipFor", {Value(b), true});
+    runtime::Reflect::callMethod(mv, "showTooltipFor", {Value(b)});  // an omitted switch is true
     EXPECT_TRUE(runtime::Reflect::callMethod(mv, "isVisible").asBool());
+    EXPECT_TRUE(runtime::Reflect::callMethod(mv, "doesCurrentTooltipBelongTo", {Value(b)}).asBool());
+    runtime::Reflect::callMethod(mv, "stickyTooltipFor", {Value(b)});
+    EXPECT_TRUE(manager2->list[0]->sticky);
     runtime::Reflect::setProperty(mv, "showTooltipArrow", false);
     EXPECT_FALSE(manager2->tooltip->_arrow->visible);  // the setter ran
     auto at = runtime::AnonObject::make();
