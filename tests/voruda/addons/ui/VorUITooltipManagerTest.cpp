@@ -5,6 +5,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "runtime/AnonObject.h"
+#include "runtime/ClassBuilder.h"
 #include "tests/voruda/addons/ui/TooltipFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
@@ -27,6 +28,53 @@ using voruda::addons::ui::Anchor;
 using voruda::addons::ui::TooltipStyle;
 
 namespace {
+
+// A layout as the manager reaches it by name: a "default:tooltip" definition when asked to
+// have one, and its record with a style of border size 3.
+class FakeTooltipLayout : public runtime::Object {
+    RUNTIME_CLASS(FakeTooltipLayout)
+
+public:
+    Value getDefinition(const std::string& key, bool) { return hasDefault && key == "default:tooltip" ? Value("def") : Value(); }
+    Ref<runtime::AnonObject> _loadTooltipData(const Value&) {
+        auto style = make<TooltipStyle>();
+        style->borderSize = Value(3);
+        auto data = runtime::AnonObject::make();
+        data->set("style", Value(style));
+        loaded = style;
+        return data;
+    }
+    bool hasDefault = true;
+    Ref<TooltipStyle> loaded;
+};
+
+runtime::ClassInfo& FakeTooltipLayout::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("tests.FakeTooltipLayout", &runtime::Object::staticClassInfo());
+        runtime::ClassBuilder<FakeTooltipLayout>(i)
+            .method("getDefinition", &FakeTooltipLayout::getDefinition)
+            .method("_loadTooltipData", &FakeTooltipLayout::_loadTooltipData);
+        return i;
+    }();
+    return info;
+}
+
+// A screen with a layout in its by-name field "_ui".
+class LayoutOwnerState : public voruda::VorState {
+    RUNTIME_CLASS(LayoutOwnerState)
+
+public:
+    Ref<FakeTooltipLayout> _ui;
+};
+
+runtime::ClassInfo& LayoutOwnerState::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("tests.LayoutOwnerState", &voruda::VorState::staticClassInfo());
+        runtime::ClassBuilder<LayoutOwnerState>(i).field("_ui", &LayoutOwnerState::_ui);
+        return i;
+    }();
+    return info;
+}
 
 class VorUITooltipManagerTest : public testsupport::TooltipFixture {
 protected:
@@ -425,6 +473,28 @@ TEST_F(VorUITooltipManagerTest, AStyleCompletedOnceAtTheFirstShowing) {
     auto before = manager->defaultStyle;
     manager->init();
     EXPECT_EQ(manager->defaultStyle, before);
+}
+
+// init takes the default look from the owner's layout, reached by name, when it defines one.
+TEST_F(VorUITooltipManagerTest, InitTakesTheDefaultStyleFromTheOwnersLayout) {
+    auto screen = make<LayoutOwnerState>();
+    auto m = make<Manager>(screen);
+    const auto before = m->defaultStyle;
+    m->init();  // no layout yet
+    EXPECT_EQ(m->defaultStyle, before);
+    screen->_ui = make<FakeTooltipLayout>();
+    screen->_ui->hasDefault = false;
+    m->init();  // a layout without the definition
+    EXPECT_EQ(m->defaultStyle, before);
+    screen->_ui->hasDefault = true;
+    m->init();
+    ASSERT_NE(m->defaultStyle, before);
+    EXPECT_NE(m->defaultStyle, screen->_ui->loaded);  // a copy
+    EXPECT_EQ(m->defaultStyle->borderSize.asInt(), 3);
+    EXPECT_EQ(m->tooltip->style, m->defaultStyle);
+    EXPECT_FALSE(m->_init);
+    m->destroy();
+    screen->destroy();
 }
 
 }  // namespace
