@@ -53,6 +53,10 @@ function(voruda_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest_main GTest::gmock)
+  # CTest starts the executable once per test case. As a position-independent executable the
+  # sanitized engine carries millions of relocations, which the loader applied at every start
+  # (most of a short test's time); linked at a fixed address it has almost none.
+  target_link_options(${name} PRIVATE -no-pie)
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm>
                             <cstdint> <functional> <map> <memory> <optional> <string>
                             <string_view> <unordered_map> <utility> <vector>)

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/net/SharedObject.h"
@@ -35,6 +36,8 @@ protected:
         runtime::Trace::reset();
         FileSystem::reset();
         SharedObject::reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);  // the oversized test leaves 100 MB behind
     }
 
     // A field of what the file of `name` holds.

@@ -17,7 +17,8 @@ using runtime::Value;
 std::string InputFrontEnd::simpleClassName(const Manager& manager) {
     if (auto object = std::dynamic_pointer_cast<runtime::Object>(manager))
         return util::VorStringUtil::getClassName(Value(object), true).value_or("");
-    const auto& type = typeid(*manager);
+    const input::IVorInputManager& held = *manager;
+    const auto& type = typeid(held);
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                                       std::free);
