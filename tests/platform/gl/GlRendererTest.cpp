@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "assets/EmbeddedResources.h"
 #include "platform/display/Bitmap.h"
 #include "platform/gl/GL.h"
 #include "platform/display/BitmapData.h"
@@ -357,6 +358,7 @@ TEST_F(GlRendererTest, TrianglesAgree) {
 }
 
 TEST_F(GlRendererTest, TextAgrees) {
+    assets::registerEmbeddedResources();  // the default font is the program's own
     headless::HeadlessStage stage(kW, kH, 0xFFFFFF);
     auto field = runtime::make<text::TextField>();
     field->set_defaultTextFormat(runtime::make<text::TextFormat>(std::nullopt, 14, 0x802010));
