@@ -3,13 +3,11 @@
 #include "game/Fade.h"
 #include "game/PopupParts.h"
 #include "game/Sprites.h"
+#include "game/TitleState.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/ClassInfo.h"
-#include "runtime/ClassRegistry.h"
 #include "runtime/Convert.h"
 #include "runtime/Value.h"
 #include "voruda/VorG.h"
-#include "voruda/VorState.h"
 #include "voruda/input/mouse/VorMouse.h"
 
 namespace game {
@@ -93,11 +91,7 @@ void EndingPopup::update(double elapsed) {
         hasClicked = true;
         PopupParts::fadeOut(map, bg, text);
         for (const auto& icon : iconArray) Fade::easedTo(runtime::Value(icon), 0, PopupParts::FADE);
-        Fade::after(1, [] {
-            // The title menu, made by class with no arguments as the game makes every screen.
-            const auto& title = runtime::ClassRegistry::require("game.TitleState");
-            voruda::VorG::switchState(runtime::cast<voruda::VorState>(title.create()));
-        });
+        Fade::after(1, [] { voruda::VorG::switchState(runtime::make<TitleState>()); });
     }
     VorSubState::update(elapsed);
 }

@@ -14,7 +14,7 @@ namespace game {
 
 namespace {
 
-runtime::Value alphaOf(double alpha) {
+runtime::Value fadeAlpha(double alpha) {
     auto values = runtime::AnonObject::make();
     values->set("alpha", runtime::Value(alpha));
     return runtime::Value(values);
@@ -23,14 +23,14 @@ runtime::Value alphaOf(double alpha) {
 }  // namespace
 
 void Fade::to(const runtime::Value& object, double alpha, double duration) {
-    voruda::tweens::VorTween::tween(object, alphaOf(alpha), duration);
+    voruda::tweens::VorTween::tween(object, fadeAlpha(alpha), duration);
 }
 
 void Fade::easedTo(const runtime::Value& object, double alpha, double duration, double startDelay) {
     auto options = runtime::AnonObject::make();
     options->set("ease", runtime::Value(runtime::functionOf(&voruda::tweens::VorEase::quadOut)));
     if (startDelay != 0) options->set("startDelay", runtime::Value(startDelay));
-    voruda::tweens::VorTween::tween(object, alphaOf(alpha), duration, runtime::Value(options));
+    voruda::tweens::VorTween::tween(object, fadeAlpha(alpha), duration, runtime::Value(options));
 }
 
 void Fade::after(double seconds, std::function<void()> callback) {

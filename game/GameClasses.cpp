@@ -2,10 +2,12 @@
 
 #include "game/DialogData.h"
 #include "game/DialogPanel.h"
+#include "game/DisclaimerState.h"
 #include "game/EndingPopup.h"
 #include "game/FileOpening.h"
 #include "game/Scenario1En.h"
 #include "game/ScenarioData.h"
+#include "game/TitleState.h"
 #include "game/Tooltip.h"
 #include "runtime/ClassRegistry.h"
 
@@ -20,6 +22,8 @@ void registerGameClasses() {
     ClassRegistry::add(Tooltip::staticClassInfo());
     ClassRegistry::add(FileOpening::staticClassInfo());
     ClassRegistry::add(EndingPopup::staticClassInfo());
+    ClassRegistry::add(DisclaimerState::staticClassInfo());
+    ClassRegistry::add(TitleState::staticClassInfo());
 }
 
 }  // namespace game

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "game/EndingPopup.h"
-#include "runtime/ClassBuilder.h"
-#include "runtime/ClassRegistry.h"
 #include "runtime/Str.h"
 #include "tests/game/ScreenFixture.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -16,26 +14,11 @@ namespace {
 
 using game::EndingPopup;
 
-// Answers to the title menu's name, so that the report's switch can be seen.
-class TitleStandIn : public testsupport::RecordingState {
-    RUNTIME_CLASS(TitleStandIn)
-};
-
-runtime::ClassInfo& TitleStandIn::staticClassInfo() {
-    static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("game.TitleState", &testsupport::RecordingState::staticClassInfo());
-        runtime::ClassBuilder<TitleStandIn>(i).constructor<>();
-        return i;
-    }();
-    return info;
-}
-
 class EndingPopupTest : public gametest::ScreenFixture {
 protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         startGame();
-        if (!runtime::ClassRegistry::find("game.TitleState")) runtime::ClassRegistry::add(TitleStandIn::staticClassInfo());
     }
     // Opens the report over the host, which keeps updating and drawing beneath it.
     runtime::Ref<EndingPopup> open(const std::string& id, int32_t soft, int32_t punch, int32_t smash) {

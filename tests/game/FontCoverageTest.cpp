@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DisclaimerState.h"
 #include "game/EndingPopup.h"
 #include "game/FileOpening.h"
 #include "game/Scenario1En.h"
@@ -15,15 +16,21 @@
 #include "runtime/Str.h"
 #include "tests/game/ScreenFixture.h"
 #include "voruda/system/VorAssets.h"
+#include "voruda/addons/transition/VorTransitionableState.h"
 #include "voruda/text/VorText.h"
 
 namespace {
 
 class FontCoverageTest : public gametest::ScreenFixture {
 protected:
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        game::DisclaimerState::reset();
+        voruda::addons::transition::VorTransitionableState::reset();
+    }
     // Every text of the game's screens and script.
     static std::vector<std::string> gameTexts() {
-        std::vector<std::string> texts = {game::FileOpening::getCaseText(1), "Press any key to continue."};
+        std::vector<std::string> texts = {game::FileOpening::getCaseText(1)};
         for (const char* id : {"ENDING1", "ENDING3", "ENDING4", "ENDING5", "ENDING6", "ENDING7", "unknown"})
             texts.push_back(game::EndingPopup::getEndingText(id));
         texts.push_back("INTEROGATION REPORT");
@@ -46,6 +53,13 @@ protected:
 };
 
 TEST_F(FontCoverageTest, EveryCharacterOfTheGamesTextsHasItsOwnGlyph) {
+    // The disclaimer's texts live in its create: read them off the screen.
+    startGame(game::DisclaimerState::staticClassInfo());
+    std::vector<std::string> texts = gameTexts();
+    for (const auto& member : *host().members)
+        if (auto* text = dynamic_cast<voruda::text::VorText*>(member.get())) texts.push_back(text->get_text());
+    ASSERT_EQ(texts.size(), gameTexts().size() + 2);
+
     runtime::Ref<platform::text::Font> pixel;
     for (const auto& font : platform::text::Font::enumerateFonts())
         if (font->get_fontName() == "Pixel Small") pixel = font;
@@ -53,9 +67,10 @@ TEST_F(FontCoverageTest, EveryCharacterOfTheGamesTextsHasItsOwnGlyph) {
     EXPECT_EQ(voruda::system::VorAssets::FONT_DEFAULT, "Pixel Small");
 
     std::set<std::string> characters;
-    for (const auto& text : gameTexts())
+    for (const auto& text : texts)
         for (int32_t i = 0; i < runtime::Str::length(text); ++i) characters.insert(runtime::Str::charAt(text, i));
     characters.erase("\n");
+    EXPECT_TRUE(characters.count("\u2019"));
     for (const auto& c : characters) EXPECT_TRUE(pixel->hasGlyphs(c)) << "no glyph for \"" << c << '"';
     EXPECT_FALSE(pixel->hasGlyphs("\u05D0"));  // the check can fail
 }

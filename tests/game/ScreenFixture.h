@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "runtime/Trace.h"
 #include "tests/app/ResetAssetLibrary.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TestDir.h"
 #include "voruda/VorBasic.h"
 #include "voruda/VorG.h"
 #include "voruda/VorState.h"
@@ -113,9 +115,9 @@ protected:
         std::filesystem::current_path(previousDir_);
     }
 
-    // The game with a plain host state, created and counting its steps.
-    void startGame() {
-        start();
+    // The game with a plain host state (or the given screen), created and counting its steps.
+    void startGame(const runtime::ClassInfo& initialState = testsupport::RecordingState::staticClassInfo()) {
+        start(initialState);
         counter = runtime::make<StepCounter>();
         voruda::VorG::plugins->add(counter);
         frame(17);
@@ -136,6 +138,14 @@ protected:
         frame(17);
         headless->mouseUp(x * 2, y * 2, button);
         frame(17);
+    }
+    // The stage rendered, and written as "<name>.png" under the test's folder to be looked at.
+    runtime::Ref<platform::display::BitmapData> shot(const std::string& name) {
+        auto picture = headless->render();
+        auto png = picture->encodePng();
+        std::ofstream(testsupport::makeTestDir("game-screens") + "/" + name + ".png", std::ios::binary)
+            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        return picture;
     }
     // The rendered game pixel (x, y).
     uint32_t pixel(const runtime::Ref<platform::display::BitmapData>& picture, int32_t x, int32_t y) const {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,6 @@
 #include "runtime/Str.h"
 #include "tests/game/ScreenFixture.h"
 #include "tests/support/PixelAssert.h"
-#include "tests/support/TestDir.h"
 
 namespace {
 
@@ -36,13 +34,6 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         startGame();
-    }
-    runtime::Ref<platform::display::BitmapData> shot(const std::string& name) {
-        auto picture = headless->render();
-        auto png = picture->encodePng();
-        std::ofstream(testsupport::makeTestDir("game-screens") + "/" + name + ".png", std::ios::binary)
-            .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        return picture;
     }
     // The game pixels within `area` that hold the texts' white ink.
     Box inkWithin(const runtime::Ref<platform::display::BitmapData>& picture, const Box& area) const {
