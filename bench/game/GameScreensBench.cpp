@@ -3,7 +3,8 @@
 // manifest): one typing step of a speech panel with a three-line, 100-character line, whose text
 // is drawn again every step, beside a step of the same panel once the line is shown whole. Each
 // step is one frame of the game (its update and draw) and the stage's rendering. Prints the
-// microseconds per step. Plain timing program.
+// microseconds per step. Then one frame of the title menu with the pointer moving across its
+// sheets. Plain timing program.
 //
 //   GameScreensBench [--lines 40]
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "app/DefaultAssetLibrary.h"
 #include "game/DialogPanel.h"
 #include "game/GameClasses.h"
+#include "game/TitleState.h"
 #include "platform/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessStage.h"
@@ -112,6 +114,19 @@ int main(int argc, char** argv) {
                     typing.second / frames);
         std::printf("line shown whole:               step and draw %8.1f, rendering %8.1f\n", shown.first / frames,
                     shown.second / frames);
+
+        // The title menu, its introduction playing, the pointer moving across the sheets.
+        voruda::VorG::switchState(runtime::make<game::TitleState>());
+        for (int32_t i = 0; i < 10; ++i) bench.frame();
+        bench.take();
+        const int32_t titleFrames = 600;
+        for (int32_t i = 0; i < titleFrames; ++i) {
+            bench.headless->mouseMove(2 * (150 + (i % 180)), 2 * 240);
+            bench.frame();
+        }
+        auto t = bench.take();
+        std::printf("title menu frame:               step and draw %8.1f, rendering %8.1f\n", t.first / titleFrames,
+                    t.second / titleFrames);
         if (bench.game->_state) bench.game->_state->destroy();
         bench.game = nullptr;
     }
