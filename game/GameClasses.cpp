@@ -5,6 +5,7 @@
 #include "game/DisclaimerState.h"
 #include "game/EndingPopup.h"
 #include "game/FileOpening.h"
+#include "game/PlayState.h"
 #include "game/Scenario1En.h"
 #include "game/ScenarioData.h"
 #include "game/TitleState.h"
@@ -22,6 +23,7 @@ void registerGameClasses() {
     ClassRegistry::add(Tooltip::staticClassInfo());
     ClassRegistry::add(FileOpening::staticClassInfo());
     ClassRegistry::add(EndingPopup::staticClassInfo());
+    ClassRegistry::add(PlayState::staticClassInfo());
     ClassRegistry::add(DisclaimerState::staticClassInfo());
     ClassRegistry::add(TitleState::staticClassInfo());
 }

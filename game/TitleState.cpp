@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/PlayState.h"
+#include "game/Scenario1En.h"
 #include "game/Sprites.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
@@ -68,7 +70,13 @@ void TitleState::playLoop() {
 }
 
 // The interrogation scene is built with the scene itself; until then case 1 opens nothing.
-void TitleState::onClickBtn1() {}
+void TitleState::onClickBtn1() {
+    // No guard: a second click before the out-transition ends stores another fresh scenario,
+    // and the engine keeps the first switch asked for.
+    PlayState::data = runtime::make<Scenario1En>();
+    voruda::VorG::switchState(runtime::make<PlayState>());
+    if (voruda::VorG::sound) voruda::VorG::sound->play(runtime::Value("assets/sounds/SFX_click.wav"));
+}
 void TitleState::onClickBtn2() {}
 void TitleState::onClickBtn3() {}
 void TitleState::onClickBtn4() {}

@@ -1,0 +1,79 @@
+// The title's first case starts the interrogation: a fresh scenario stored, the switch asked,
+// then the click sound, in that order; the scene takes over at the switch.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/PlayState.h"
+#include "game/Scenario1En.h"
+#include "game/TitleState.h"
+#include "tests/game/ScreenFixture.h"
+#include "voruda/addons/transition/VorTransitionableState.h"
+#include "voruda/addons/ui/VorUIState.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
+
+namespace {
+
+using game::PlayState;
+using voruda::VorG;
+
+// The fake back end, running a hook as each voice starts.
+class HookedSoundBackend : public gametest::CountingSoundBackend {
+public:
+    using CountingSoundBackend::CountingSoundBackend;
+    uint32_t startVoice(std::shared_ptr<const platform::media::SoundBuffer> buffer, int64_t startFrame,
+                        int32_t loops, const VoiceSettings& settings) override {
+        if (onStart) onStart(buffer);
+        return CountingSoundBackend::startVoice(std::move(buffer), startFrame, loops, settings);
+    }
+    std::function<void(const std::shared_ptr<const platform::media::SoundBuffer>&)> onStart;
+};
+
+class PlayStateEntryTest : public gametest::ScreenFixture {
+protected:
+    void SetUp() override {
+        ScreenFixture::SetUp();
+        voruda::addons::transition::VorTransitionableState::reset();
+        voruda::addons::ui::VorUIState::reset();
+        hooked = std::make_shared<HookedSoundBackend>([this] { return double(now); });
+        sounds = hooked;
+        platform::media::SoundBackend::install(hooked);
+        startGame(game::TitleState::staticClassInfo());
+    }
+    void TearDown() override {
+        ScreenFixture::TearDown();
+        PlayState::reset();
+        voruda::addons::transition::VorTransitionableState::reset();
+        voruda::addons::ui::VorUIState::reset();
+    }
+    std::shared_ptr<HookedSoundBackend> hooked;
+};
+
+TEST_F(PlayStateEntryTest, CaseOneStoresAScenarioAsksTheSwitchThenClicks) {
+    auto title = runtime::cast<game::TitleState>(game->_state);
+    ASSERT_NE(title, nullptr);
+    runFor(1.2);
+    std::vector<std::string> order;
+    const auto click = VorG::sound->cache("assets/sounds/SFX_click.wav");
+    hooked->onStart = [&](const std::shared_ptr<const platform::media::SoundBuffer>& buffer) {
+        if (buffer != click->buffer()) return;
+        order.push_back(std::string(PlayState::data ? "scenario" : "no scenario") + ", " +
+                        (runtime::cast<PlayState>(game->_requestedState) ? "switch" : "no switch"));
+    };
+    PlayState::data = nullptr;
+    title->onClickBtn1();
+    ASSERT_EQ(order, std::vector<std::string>{"scenario, switch"});
+    auto first = PlayState::data;
+    EXPECT_NE(runtime::cast<game::Scenario1En>(first), nullptr);
+    EXPECT_EQ(first->level, 1);
+    auto asked = game->_requestedState;
+    hooked->onStart = nullptr;
+    frame(17);
+    frame(17);
+    EXPECT_EQ(game->_state, asked);
+    EXPECT_NE(runtime::cast<PlayState>(game->_state)->character, nullptr);
+}
+
+}  // namespace
