@@ -13,6 +13,8 @@
 #include "game/PlayState.h"
 #include "game/Scenario1En.h"
 #include "tests/game/ScreenFixture.h"
+#include "tests/support/PixelAssert.h"
+#include "platform/assets/Assets.h"
 #include "voruda/VorCamera.h"
 #include "voruda/addons/transition/VorTransitionableState.h"
 #include "voruda/addons/ui/VorUIState.h"
@@ -624,6 +626,37 @@ TEST_F(PlayStateTest, Intro23PlaysTheConfessionMusicOnceAndEndsTheStartTracksFir
     // The first play's end never comes back as the start track in the slot.
     runFor(0.5);
     EXPECT_FALSE(VorG::sound->music->looped);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayStateTest, TheRoomDrawsWithItsButtonsAndThePunchFlashCoversIt) {
+    auto& s = scene();
+    closeFile();
+    at("Intro 8");
+    s.executeData();
+    runFor(0.3);
+    headless->mouseMove(240 * 2, 238 * 2);
+    runFor(0.4);
+    auto choice = shot("scene-choice");
+    // The soft button's icon stands where the button is, over the table.
+    const auto icon = platform::assets::Assets::getBitmapData("assets/images/icon1.png");
+    EXPECT_TRUE(testsupport::pixelNear(pixel(choice, 160 + 10, 220 + 10), icon->getPixel32(10, 10), 8));
+    EXPECT_EQ(s.button2Tooltip->tf->alpha, 1);
+
+    s.onOutButton2();
+    s.onClickButton3();
+    runFor(0.3);
+    at("P1");
+    const double t0 = gameTime();
+    s.executeData();
+    runTo(t0, 1.1);
+    auto flash = shot("scene-punch");
+    // At its peak the flash lights the middle of the screen, shaken or not.
+    const uint32_t middle = pixel(flash, 240, 135);
+    for (int shift : {0, 8, 16}) EXPECT_GT((middle >> shift) & 0xFF, 0xC0u) << std::hex << middle;
 }
 
 }  // namespace
