@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/DisclaimerState.h"
 #include "game/PlayState.h"
 #include "game/Scenario1En.h"
 #include "game/TitleState.h"
@@ -45,6 +46,7 @@ protected:
     void TearDown() override {
         ScreenFixture::TearDown();
         PlayState::reset();
+        game::DisclaimerState::reset();
         voruda::addons::transition::VorTransitionableState::reset();
         voruda::addons::ui::VorUIState::reset();
     }
@@ -74,6 +76,23 @@ TEST_F(PlayStateEntryTest, CaseOneStoresAScenarioAsksTheSwitchThenClicks) {
     frame(17);
     EXPECT_EQ(game->_state, asked);
     EXPECT_NE(runtime::cast<PlayState>(game->_state)->character, nullptr);
+}
+
+TEST_F(PlayStateEntryTest, WithTheGamesTilesTheSceneComesAfterTheTitlesOutTransition) {
+    // The disclaimer builds the default tiles; then the title plays them in and out.
+    VorG::switchState(runtime::make<game::DisclaimerState>());
+    runFor(1.5);
+    VorG::switchState(runtime::make<game::TitleState>());
+    runFor(3);
+    auto title = runtime::cast<game::TitleState>(game->_state);
+    ASSERT_NE(title, nullptr);
+    title->onClickBtn1();
+    runFor(0.8);
+    EXPECT_EQ(game->_state, title);
+    runFor(1.0);
+    auto scene = runtime::cast<PlayState>(game->_state);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_NE(PlayState::data, nullptr);
 }
 
 }  // namespace
