@@ -50,6 +50,15 @@ protected:
         voruda::addons::transition::VorTransitionableState::reset();
         voruda::addons::ui::VorUIState::reset();
     }
+    // The title with the game's tiles: the disclaimer builds the default tiles, then the title
+    // plays them in (and later out).
+    runtime::Ref<game::TitleState> titleWithTheGamesTiles() {
+        VorG::switchState(runtime::make<game::DisclaimerState>());
+        runFor(1.5);
+        VorG::switchState(runtime::make<game::TitleState>());
+        runFor(3);
+        return runtime::cast<game::TitleState>(game->_state);
+    }
     std::shared_ptr<HookedSoundBackend> hooked;
 };
 
@@ -79,12 +88,7 @@ TEST_F(PlayStateEntryTest, CaseOneStoresAScenarioAsksTheSwitchThenClicks) {
 }
 
 TEST_F(PlayStateEntryTest, WithTheGamesTilesTheSceneComesAfterTheTitlesOutTransition) {
-    // The disclaimer builds the default tiles; then the title plays them in and out.
-    VorG::switchState(runtime::make<game::DisclaimerState>());
-    runFor(1.5);
-    VorG::switchState(runtime::make<game::TitleState>());
-    runFor(3);
-    auto title = runtime::cast<game::TitleState>(game->_state);
+    auto title = titleWithTheGamesTiles();
     ASSERT_NE(title, nullptr);
     title->onClickBtn1();
     runFor(0.8);
@@ -93,6 +97,47 @@ TEST_F(PlayStateEntryTest, WithTheGamesTilesTheSceneComesAfterTheTitlesOutTransi
     auto scene = runtime::cast<PlayState>(game->_state);
     ASSERT_NE(scene, nullptr);
     EXPECT_NE(PlayState::data, nullptr);
+}
+
+// Two quick clicks on case 1 with the game's tiles: the second press lands in the step that
+// opens the out-transition and is held until the transition has finished and the first scene
+// is requested. Its release still clicks (sound, a fresh scenario), but the switch it asks for
+// is refused: the first scene is the one that takes over.
+TEST_F(PlayStateEntryTest, ASecondClickOnCaseOneLeavesTheFirstSceneToTakeOver) {
+    auto title = titleWithTheGamesTiles();
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->get_hasTransOut());
+    const auto click = VorG::sound->cache("assets/sounds/SFX_click.wav");
+    int32_t clicks = 0;
+    hooked->onStart = [&](const std::shared_ptr<const platform::media::SoundBuffer>& buffer) {
+        if (buffer == click->buffer()) ++clicks;
+    };
+    const double x = 2 * 160.0, y = 2 * 240.0;  // sheet 1 alone
+    // 16 ms frames: never two engine steps in one frame, so every step is followed by events.
+    headless->mouseDown(x, y);
+    frame(16);
+    frame(16);
+    headless->mouseUp(x, y);
+    ASSERT_EQ(clicks, 1);
+    ASSERT_TRUE(title->_exiting);
+    auto firstData = PlayState::data;
+    headless->mouseDown(x, y);
+    for (int32_t n = 0; n < 3 && !title->subState; ++n) frame(16);
+    ASSERT_NE(title->subState, nullptr) << "the out-transition is open";
+    for (int32_t n = 0; n < 200 && game->_requestedState == title; ++n) frame(16);
+    auto first = runtime::cast<PlayState>(game->_requestedState);
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(game->_state, title) << "requested, not yet switched";
+
+    headless->mouseUp(x, y);
+    EXPECT_EQ(clicks, 2) << "the second release clicks";
+    EXPECT_NE(PlayState::data, firstData) << "and stores another fresh scenario";
+    EXPECT_EQ(game->_requestedState, first) << "the first target wins";
+    for (int32_t n = 0; n < 3 && game->_state == title; ++n) frame(16);
+    EXPECT_EQ(game->_state, first);
+    runFor(0.5);
+    EXPECT_EQ(game->_state, first);
+    hooked->onStart = nullptr;
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ void VorTransitionableState::destroy() {
     transIn = nullptr;
     transOut = nullptr;
     _onExit = nullptr;
+    _exitTarget = nullptr;
 }
 
 void VorTransitionableState::create() {
@@ -53,11 +54,13 @@ void VorTransitionableState::create() {
 bool VorTransitionableState::switchTo(const Ref<VorState>& nextState) {
     if (!get_hasTransOut()) return true;
     if (!_exiting) transitionToState(nextState);
-    return transOutFinished;
+    // Once exiting, only the exit's own target may go through, and only when the exit is done.
+    return transOutFinished && nextState == _exitTarget;
 }
 
 void VorTransitionableState::transitionToState(const Ref<VorState>& nextState) {
     _exiting = true;
+    _exitTarget = nextState;
     transitionOut([nextState] { VorG::switchState(nextState); });
     if (skipNextTransOut) {
         skipNextTransOut = false;

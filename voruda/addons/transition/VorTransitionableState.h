@@ -14,7 +14,10 @@ class TransitionData;
 // engine may switch away from it. The exit goes through the engine's switch handshake: the first
 // switch request starts the exit and is refused; when the exit has finished the state asks for
 // the same switch again and now agrees. Later requests during the exit are refused and start
-// nothing, so the first target wins.
+// nothing, and so are requests for any other state once the exit has finished: the engine
+// records a request that a state agrees to over an earlier one, so agreeing to a second target
+// between the end of the exit and the engine's switch would let the last target win instead of
+// the first.
 //
 // A state without transitions of its own takes the defaults as they are when it is constructed;
 // every state constructed while they are set shares the same two data objects.
@@ -59,6 +62,9 @@ public:
     std::function<void()> _onExit;
 
 private:
+    // The state the exit leads to: the only one switchTo agrees to once the exit has finished.
+    runtime::Ref<VorState> _exitTarget;
+
     // A callback into this state that does not keep it alive.
     std::function<void()> callbackTo(void (VorTransitionableState::*method)());
 };

@@ -195,6 +195,58 @@ TEST_F(TransitionableStateTest, ASwitchDuringTheEntryReplacesIt) {
     EXPECT_EQ(first->closes, 0);
 }
 
+// A second switch request, whenever it comes before the engine's switch, is refused and starts
+// nothing: the first target is the one reached. The last moment is the riskiest: the finish has
+// already requested the first target, and a request the state agreed to would replace it.
+TEST_F(TransitionableStateTest, TheFirstTargetWinsUntilTheSwitch) {
+    enum When { BeforeTheExitOpens, WhileTheExitPlays, AfterTheExitHasFinished };
+    struct Case {
+        const char* name;
+        When when;
+        bool reset;  // the second request is VorG.resetState rather than another screen
+    };
+    const Case cases[] = {
+        {"in the step that asked for the exit", BeforeTheExitOpens, false},
+        {"while the tiles play", WhileTheExitPlays, false},
+        {"after the finish requested the first target", AfterTheExitHasFinished, false},
+        {"a reset of the state after the finish", AfterTheExitHasFinished, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        start(FirstTransitionScreen::staticClassInfo());
+        auto first = state<FirstTransitionScreen>();
+        ASSERT_TRUE(first);
+        auto target = runtime::make<TransitionScreen>();
+        auto other = runtime::make<TransitionScreen>();
+        VorG::switchState(target);
+        ASSERT_EQ(game->_requestedState, first);
+        auto exit = first->_requestedSubState;
+        if (c.when == WhileTheExitPlays) step(20);
+        if (c.when == AfterTheExitHasFinished) {
+            for (int32_t n = 0; n < 200 && game->_requestedState != target; ++n) step();
+            ASSERT_EQ(game->_requestedState, target);
+            ASSERT_EQ(game->_state, first) << "the engine switches only at its next step";
+        }
+        const auto before = game->_requestedState;
+        if (c.reset)
+            VorG::resetState();
+        else
+            VorG::switchState(other);
+        EXPECT_EQ(game->_requestedState, before) << "the second request is refused";
+        EXPECT_EQ(first->_requestedSubState, c.when == BeforeTheExitOpens ? exit : nullptr)
+            << "no second exit is started";
+        if (c.when != BeforeTheExitOpens) EXPECT_EQ(first->subState, exit);
+        for (int32_t n = 0; n < 200 && game->_state == first; ++n) step();
+        EXPECT_EQ(game->_state, target);
+        EXPECT_EQ(count("create"), 2) << "the first screen and the target only";
+        EXPECT_EQ(count("destroy"), 1);
+        step(3);
+        EXPECT_EQ(game->_state, target);
+    }
+}
+
 // Assigning transIn after the base create leaves the entry that is playing as it is; assigning
 // transOut before the request takes effect for that request.
 TEST_F(TransitionableStateTest, TransitionsAssignedAfterCreate) {
