@@ -237,7 +237,9 @@ TEST_F(TransitionableStateTest, TheFirstTargetWinsUntilTheSwitch) {
         EXPECT_EQ(game->_requestedState, before) << "the second request is refused";
         EXPECT_EQ(first->_requestedSubState, c.when == BeforeTheExitOpens ? exit : nullptr)
             << "no second exit is started";
-        if (c.when != BeforeTheExitOpens) EXPECT_EQ(first->subState, exit);
+        if (c.when != BeforeTheExitOpens) {
+            EXPECT_EQ(first->subState, exit);
+        }
         for (int32_t n = 0; n < 200 && game->_state == first; ++n) step();
         EXPECT_EQ(game->_state, target);
         EXPECT_EQ(count("create"), 2) << "the first screen and the target only";
