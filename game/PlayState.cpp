@@ -551,6 +551,9 @@ void PlayState::punchImpact() {
     if (punchCount == 1) {
         showFace("assets/images/dukun_luka1.png");
         if (firstSound) firstSound->destroy();
+        // The sound front end recycles the destroyed sound for the next one played; a kept
+        // reference would let "Intro 23" destroy that one (the click that leads there).
+        firstSound = nullptr;
         if (VorG::sound) VorG::sound->playMusic(Value("assets/music/BGM_after_hit_loop.wav"), 1, true);
     } else if (punchCount == 2) {
         showFace("assets/images/dukun_luka2.png");

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ struct Case {
     int32_t soft, punch, smash;
 };
 
+// Test names and failures name the case.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& line : lines) all += "\n  " + line;
@@ -145,6 +149,11 @@ void expectRunRules(const EndingRun& run, int32_t cases) {
         const bool answers = press.screen == "title" || press.screen == "scene" || press.screen == "report";
         EXPECT_EQ(clicks, answers ? 1 : 0) << "press " << i << " on the " << press.screen << " at " << press.frame;
     }
+    // Each click plays to its end; none is cut off in the frame it starts.
+    for (const auto& sound : run.soundLog)
+        if (sound.id == game::AssetPaths::SFX_click__wav) {
+            EXPECT_NE(sound.stopped, sound.frame) << sound.frame;
+        }
     EXPECT_EQ(run.started(game::AssetPaths::SFX_paper__wav), cases);
     const auto typing = startsOf(run, game::AssetPaths::SFX_typing__wav);
     EXPECT_FALSE(typing.empty());
