@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/LoaderInfo.h"
 #include "platform/display/Stage.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/render/CpuRenderer.h"
@@ -54,6 +55,7 @@ runtime::ClassInfo& DisplayObject::staticClassInfo() {
             .property("name", &DisplayObject::get_name, &DisplayObject::set_name)
             .property("parent", &DisplayObject::get_parent)
             .property("stage", &DisplayObject::get_stage)
+            .property("loaderInfo", &DisplayObject::get_loaderInfo, &DisplayObject::set_loaderInfo)
             .property("mouseX", &DisplayObject::get_mouseX)
             .property("mouseY", &DisplayObject::get_mouseY);
         return i;

@@ -22,6 +22,7 @@ namespace platform::display {
 
 class DisplayObjectContainer;
 class InteractiveObject;
+class LoaderInfo;
 class Stage;
 
 // A node of the display list: position, scale, rotation (degrees, clockwise on screen),
@@ -72,6 +73,11 @@ public:
     // Kept as data (an array of filter objects or null); the renderers do not apply them.
     runtime::Value get_filters() const { return filters_; }
     runtime::Value set_filters(runtime::Value v) { return filters_ = std::move(v); }
+
+    // Where this object's content was loaded from; null unless someone gives it one (the
+    // program gives its root sprite one at start-up). The object owns it.
+    const runtime::Ref<LoaderInfo>& get_loaderInfo() const { return loaderInfo_; }
+    runtime::Ref<LoaderInfo> set_loaderInfo(runtime::Ref<LoaderInfo> v) { return loaderInfo_ = std::move(v); }
 
     Transform& get_transform() { return transform_; }
     const Transform& get_transform() const { return transform_; }
@@ -173,6 +179,7 @@ private:
     BlendMode blend_ = BlendMode::NORMAL;
     std::optional<geom::Rectangle> scrollRect_;
     runtime::Value filters_;
+    runtime::Ref<LoaderInfo> loaderInfo_;
     geom::Matrix matrix_;
     geom::ColorTransform color_;
     Transform transform_;

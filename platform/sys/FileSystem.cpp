@@ -23,6 +23,11 @@ std::optional<std::size_t>& writeFault() {
     return limit;
 }
 
+std::optional<int>& directoryChangeFault() {
+    static std::optional<int> error;
+    return error;
+}
+
 [[noreturn]] void fail(const std::string& what, const std::string& path, int error) {
     throw Error(what + " " + path + ": " + std::strerror(error));
 }
@@ -204,8 +209,26 @@ std::optional<double> FileSystem::modificationTime(const std::string& path) {
            static_cast<double>(st.st_mtim.tv_nsec / 1000000);
 }
 
+std::optional<std::string> FileSystem::currentDirectory() {
+    std::error_code ec;
+    auto path = fs::current_path(ec);
+    if (ec) return std::nullopt;
+    return path.string();
+}
+
+void FileSystem::setCurrentDirectory(const std::string& path) {
+    if (path.empty()) throw Error("Cannot change the working directory to an empty path");
+    if (directoryChangeFault()) fail("Cannot change the working directory to", path, *directoryChangeFault());
+    if (::chdir(path.c_str()) != 0) fail("Cannot change the working directory to", path, errno);
+}
+
 void FileSystem::failWritesAfter(std::optional<std::size_t> bytes) { writeFault() = bytes; }
 
-void FileSystem::reset() { writeFault().reset(); }
+void FileSystem::failDirectoryChanges(std::optional<int> error) { directoryChangeFault() = error; }
+
+void FileSystem::reset() {
+    writeFault().reset();
+    directoryChangeFault().reset();
+}
 
 }  // namespace platform::sys

@@ -48,9 +48,18 @@ public:
     // examined.
     static std::optional<double> modificationTime(const std::string& path);
 
+    // The process's working directory; nothing when the system cannot tell it.
+    static std::optional<std::string> currentDirectory();
+    // Makes `path` the working directory; a failure throws runtime::Error with the path and the
+    // system's reason, and the working directory stays as it was.
+    static void setCurrentDirectory(const std::string& path);
+
     // Test hook: makes every following atomic write fail after `bytes` bytes have reached the
     // new file, as a full disk would. Nothing (the default) turns it off.
     static void failWritesAfter(std::optional<std::size_t> bytes);
+    // Test hook: makes every following change of the working directory fail with the system's
+    // error number `error`, as a removed or unreadable folder would. Nothing turns it off.
+    static void failDirectoryChanges(std::optional<int> error);
     static void reset();
 };
 

@@ -33,6 +33,16 @@ bool Window::displayAvailable() {
     // The GL library is held the same way (SDL would unload it with the last window).
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Without a display server SDL falls back to drivers that show nothing; a window there
+    // would run unseen for ever, so they count only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_SetError("no display to show a window on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)");
+        return false;
+    }
     SDL_GL_LoadLibrary(nullptr);
     return true;
 }

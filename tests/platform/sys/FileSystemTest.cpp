@@ -3,7 +3,10 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,6 +171,43 @@ TEST(FileSystemStorage, TheTestRunHasAStorageFolderOfItsOwn) {
     ASSERT_TRUE(storage && *storage) << "VORUDA_STORAGE_DIR is not set";
     EXPECT_EQ(Storage::folder().rfind(std::filesystem::path(root).lexically_normal().string(), 0), 0u)
         << Storage::folder();
+}
+
+// Changing the working directory: relative paths follow it, and a refused change names the
+// path and the system's reason and leaves the directory where it was.
+TEST_F(FileSystemTest, ChangesTheWorkingDirectory) {
+    auto before = FileSystem::currentDirectory();
+    ASSERT_TRUE(before);
+    std::filesystem::create_directory(dir + "/here");
+    FileSystem::saveContent(dir + "/here/marker", "x");
+    FileSystem::saveContent(dir + "/plain", "x");
+
+    FileSystem::setCurrentDirectory(dir + "/here");
+    EXPECT_EQ(FileSystem::currentDirectory(), FileSystem::fullPath(dir + "/here"));
+    EXPECT_EQ(FileSystem::getContent("marker"), "x");
+
+    struct Case {
+        std::string path;
+        std::optional<int> fault;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{{dir + "/missing", std::nullopt, std::strerror(ENOENT)},
+                                           {dir + "/plain", std::nullopt, std::strerror(ENOTDIR)},
+                                           {dir, EACCES, std::strerror(EACCES)},
+                                           {"", std::nullopt, "empty path"}}) {
+        FileSystem::failDirectoryChanges(c.fault);
+        try {
+            FileSystem::setCurrentDirectory(c.path);
+            ADD_FAILURE() << "no error for '" << c.path << "'";
+        } catch (const runtime::Error& e) {
+            EXPECT_NE(e.text().find(c.path), std::string::npos) << e.text();
+            EXPECT_NE(e.text().find(c.reason), std::string::npos) << e.text();
+        }
+        EXPECT_EQ(FileSystem::currentDirectory(), FileSystem::fullPath(dir + "/here")) << c.path;
+    }
+    FileSystem::reset();
+    FileSystem::setCurrentDirectory(*before);
+    EXPECT_EQ(FileSystem::currentDirectory(), before);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/StartUp.h"
+#include "game/DisclaimerState.h"
+#include "runtime/ClassRegistry.h"
+#include "tests/app/EntryFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/VorGame.h"
+
+namespace {
+
+using runtime::ClassRegistry;
+
+struct Name {
+    const char* layer;
+    const char* name;
+    bool isEnum;
+};
+
+// One name per layer and kind.
+const std::vector<Name> kNames = {
+    {"runtime data class", "List", false},
+    {"runtime data class", "StringMap", false},
+    {"runtime data class", "IntMap", false},
+    {"runtime data class", "ObjectMap", false},
+    {"runtime data class", "Date", false},
+    {"runtime data class", "Bytes", false},
+    {"asset kinds", "platform.assets.AssetType", true},
+    {"embedded asset", "__ASSET__voruda_sounds_beep_ogg", false},
+    {"embedded asset", "__ASSET__voruda_fonts_pixelsmall_ttf", false},
+    {"engine", "voruda.VorGame", false},
+    {"engine signal", "voruda.util._VorSignal.VorSignal1", false},
+    {"toolkit", "voruda.addons.ui.VorUIButton", false},
+    {"transition", "voruda.addons.transition.TransitionTiles", false},
+    {"game screen", "game.DisclaimerState", false},
+    {"game screen", "game.TitleState", false},
+    {"game screen", "game.PlayState", false},
+    {"game data", "game.ScenarioData", false},
+    {"game data", "game.DialogData", false},
+    {"program", "DefaultAssetLibrary", false},
+    {"program", "app.DocumentClass", false},
+};
+
+bool reachable(const Name& n) {
+    return n.isEnum ? ClassRegistry::findEnum(n.name) != nullptr : ClassRegistry::find(n.name) != nullptr;
+}
+
+using StartUpTest = apptest::EntryFixture;
+
+TEST_F(StartUpTest, MakesEveryLayersNamesReachable) {
+    ClassRegistry::reset();
+    for (const auto& n : kNames) EXPECT_FALSE(reachable(n)) << n.layer << ": " << n.name;
+    app::StartUp::run();
+    for (const auto& n : kNames) EXPECT_TRUE(reachable(n)) << n.layer << ": " << n.name;
+}
+
+TEST_F(StartUpTest, SetsTheStaticStateAfterTheNames) {
+    voruda::VorG::scaleMode = nullptr;
+    voruda::VorG::signals = nullptr;
+    voruda::VorG::random = nullptr;
+    app::StartUp::run();
+    EXPECT_NE(voruda::VorG::scaleMode, nullptr);
+    EXPECT_NE(voruda::VorG::signals, nullptr);
+    EXPECT_NE(voruda::VorG::random, nullptr);
+    EXPECT_NE(voruda::VorG::cameras, nullptr);
+    EXPECT_EQ(voruda::VorG::game, nullptr);
+    EXPECT_TRUE(voruda::VorG::autoPause);
+}
+
+// A second run keeps one entry per name and fresh statics, and the program then starts as
+// after one run.
+TEST_F(StartUpTest, RunningItTwiceDoesNoHarm) {
+    ClassRegistry::reset();
+    app::StartUp::run();
+    auto once = ClassRegistry::classNames();
+    app::StartUp::run();
+    auto twice = ClassRegistry::classNames();
+    EXPECT_EQ(once, twice);
+    EXPECT_EQ(std::set<std::string>(twice.begin(), twice.end()).size(), twice.size());
+    for (const auto& n : kNames) EXPECT_TRUE(reachable(n)) << n.name;
+
+    platform::Lib::setPackage(app::ApplicationMain::COMPANY, app::ApplicationMain::FILE,
+                              app::ApplicationMain::PACKAGE_ID, app::ApplicationMain::VERSION);
+    openStage();
+    app::ApplicationMain::onReady();
+    headless->runFrames(30);
+    ASSERT_NE(voruda::VorG::game, nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<game::DisclaimerState>(voruda::VorG::game->_state));
+    EXPECT_TRUE(exitCodes.empty()) << errors;
+}
+
+}  // namespace
