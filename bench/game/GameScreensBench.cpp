@@ -17,7 +17,7 @@
 #include <string>
 #include <utility>
 
-#include "app/DefaultAssetLibrary.h"
+#include "bench/game/GameFiles.h"
 #include "game/DialogPanel.h"
 #include "game/GameClasses.h"
 #include "game/TitleState.h"
@@ -73,13 +73,7 @@ int main(int argc, char** argv) {
     int32_t lines = 40;
     for (int i = 1; i + 1 < argc; i += 2)
         if (std::strcmp(argv[i], "--lines") == 0) lines = std::max(1, std::atoi(argv[i + 1]));
-    std::filesystem::current_path(VORUDA_GAME_FILES_DIR);
-
-    voruda::registerEngineClasses();
-    game::registerGameClasses();
-    voruda::VorG::initStatics();
-    platform::media::SoundBackend::install(std::make_shared<platform::media::FakeSoundBackend>([] { return 0.0; }));
-    platform::assets::Assets::initialize([] { return runtime::make<app::DefaultAssetLibrary>(); });
+    bench::openGameFiles();
     GameScreensBench bench;
     bench.headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
     platform::Lib::attach(bench.headless->stage());
@@ -130,9 +124,6 @@ int main(int argc, char** argv) {
         if (bench.game->_state) bench.game->_state->destroy();
         bench.game = nullptr;
     }
-    voruda::VorG::initStatics();
-    platform::assets::Assets::reset();
-    platform::Lib::reset();
-    platform::ui::Mouse::reset();
+    bench::closeGameFiles();
     return 0;
 }

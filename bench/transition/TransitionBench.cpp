@@ -11,7 +11,6 @@
 //
 // The GL run needs a display (an Xvfb server with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software
 // GL); without one it is skipped with a message.
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -19,6 +18,7 @@
 
 #include "assets/EmbeddedResources.h"
 #include "bench/EngineBench.h"
+#include "bench/FramePhases.h"
 #include "platform/Lib.h"
 #include "platform/display/Sprite.h"
 #include "runtime/Ref.h"
@@ -34,7 +34,6 @@
 
 namespace {
 
-using bench::Clock;
 using voruda::addons::transition::Transition;
 using voruda::addons::transition::TransitionData;
 using voruda::addons::transition::TransitionStatus;
@@ -44,50 +43,27 @@ constexpr int32_t kSnapshotStep = 28;
 
 void run(const char* label, const std::function<void()>& render, const bench::Options& options,
          const platform::display::BitmapData* target) {
-    int32_t now = 0;
-    voruda::VorG::initStatics();
-    auto game = runtime::make<voruda::VorGame>(480, 270, &voruda::VorState::staticClassInfo(), 1.0, 60, 60, true,
-                                               false);
-    game->getTimer = [&now] { return now; };
-    platform::Lib::get_current()->addChild(game);
-    auto data = runtime::make<TransitionData>("tiles", voruda::util::VorColor(0xFF545D3Eu), 1.0,
-                                              runtime::make<voruda::math::VorPoint>(1, 1),
-                                              TransitionData::tileDescription(runtime::Value(), 32, 32));
     const int32_t wanted = options.counts.empty() ? 3000 : options.counts.front();
-    double update = 0, draw = 0, paint = 0;
-    int32_t timed = 0;
-    bool snapshotTaken = false;
-    while (timed < wanted) {
+    // Made once the game exists: the data takes the game's area as its region.
+    runtime::Ref<TransitionData> data;
+    auto openTransition = [&](voruda::VorGame& game) {
+        if (!data)
+            data = runtime::make<TransitionData>("tiles", voruda::util::VorColor(0xFF545D3Eu), 1.0,
+                                                 runtime::make<voruda::math::VorPoint>(1, 1),
+                                                 TransitionData::tileDescription(runtime::Value(), 32, 32));
         auto transition = runtime::make<Transition>(data);
         transition->setStatus(TransitionStatus::EMPTY);
-        game->_state->openSubState(transition);
+        game._state->openSubState(transition);
         transition->start(TransitionStatus::IN);
-        game->step();  // opens it
-        game->draw();
+        game.step();  // opens it
+        game.draw();
         render();
-        for (int32_t k = 1; k <= kStepsPerRun && timed < wanted; ++k, ++timed) {
-            auto t0 = Clock::now();
-            game->step();
-            auto t1 = Clock::now();
-            game->draw();
-            auto t2 = Clock::now();
-            render();
-            auto t3 = Clock::now();
-            update += std::chrono::duration<double, std::micro>(t1 - t0).count();
-            draw += std::chrono::duration<double, std::micro>(t2 - t1).count();
-            paint += std::chrono::duration<double, std::micro>(t3 - t2).count();
-            if (k == kSnapshotStep && target && !snapshotTaken && !options.snapshot.empty()) {
-                bench::writePng(*target, options.snapshot);
-                snapshotTaken = true;
-            }
-        }
-    }
-    std::printf("%-4s %7d %10.1f %10.1f %10.1f %10.1f\n", label, timed, update / timed, draw / timed, paint / timed,
-                (update + draw + paint) / timed);
-    game->_state->destroy();
-    platform::Lib::get_current()->removeChild(game);
-    data->destroy();
-    voruda::VorG::initStatics();
+    };
+    const auto phases =
+        bench::timeGameRounds(wanted, kStepsPerRun, openTransition, render, target, kSnapshotStep, options.snapshot);
+    std::printf("%-4s %7d %10.1f %10.1f %10.1f %10.1f\n", label, phases.frames, phases.meanUpdate(),
+                phases.meanDraw(), phases.meanRender(), phases.meanFrame());
+    if (data) data->destroy();
 }
 
 }  // namespace
