@@ -72,16 +72,25 @@ Window::Window(const Settings& settings) {
     if (settings.flags & Lib::RESIZABLE) flags |= SDL_WINDOW_RESIZABLE;
     const int w = std::max(1, settings.width);
     const int h = std::max(1, settings.height);
-    window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    // A full-screen window is made as large as the display: without a window manager nothing
+    // else would make it so. Its windowed size is the one asked for.
+    SDL_Rect place{static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED), w, h};
+    SDL_Rect bounds;
+    if ((settings.flags & Lib::FULLSCREEN) && SDL_GetDisplayBounds(0, &bounds) == 0) place = bounds;
+    window_ = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
     if (!window_ && (settings.flags & Lib::HW_AA)) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
-        window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        window_ = SDL_CreateWindow(settings.title.c_str(), place.x, place.y, place.w, place.h, flags);
     }
     if (!window_) {
         std::string why = SDL_GetError();
         throw runtime::Error("Cannot create the window: " + why);
     }
+    windowedX_ = static_cast<int32_t>(SDL_WINDOWPOS_CENTERED);
+    windowedY_ = static_cast<int32_t>(SDL_WINDOWPOS_CENTERED);
+    windowedWidth_ = w;
+    windowedHeight_ = h;
     context_ = SDL_GL_CreateContext(sdlWindow(window_));
     if (!context_) {
         std::string why = SDL_GetError();
@@ -137,7 +146,31 @@ void Window::renderFrame() {
 }
 
 void Window::setFullScreen(bool fullScreen) {
-    SDL_SetWindowFullscreen(sdlWindow(window_), fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_Window* window = sdlWindow(window_);
+    const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (fullScreen == isFullScreen) return;
+    // Without a window manager, marking a window full screen or windowed moves and resizes
+    // nothing, so the window is given its place itself: first the display's bounds, and back
+    // to where it was when it leaves.
+    if (!fullScreen) {
+        SDL_SetWindowFullscreen(window, 0);
+        SDL_SetWindowSize(window, windowedWidth_, windowedHeight_);
+        SDL_SetWindowPosition(window, windowedX_, windowedY_);
+        return;
+    }
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    windowedX_ = x;
+    windowedY_ = y;
+    windowedWidth_ = w;
+    windowedHeight_ = h;
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) == 0) {
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+    }
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void Window::flushKeys() {

@@ -82,6 +82,11 @@ private:
     JoystickTranslator joysticks_;
     int32_t buttonsDown_ = 0;
     bool open_ = true;
+    // Where the window goes when it leaves full screen (x and y may be SDL's "centred").
+    int32_t windowedX_ = 0;
+    int32_t windowedY_ = 0;
+    int32_t windowedWidth_ = 0;
+    int32_t windowedHeight_ = 0;
 };
 
 }  // namespace platform::window

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Lib.h"
 #include "platform/Loop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/display/StageDisplayState.h"
 #include "platform/events/Event.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
@@ -166,6 +168,47 @@ TEST_F(WindowTest, SmokeRunsFramesWithAGlViewDrawingInTheWindow) {
     SDL_Event quit = blank(SDL_QUIT);
     w.handleEvent(quit);
     EXPECT_FALSE(w.step());
+}
+
+// Full screen, the window covers its display (without a window manager nothing else would
+// resize it); leaving full screen gives back the windowed size, and full screen comes back.
+TEST_F(WindowTest, FullScreenCoversTheDisplayAndLeavesToTheWindowedSize) {
+    window_.reset();
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &bounds), 0) << SDL_GetError();
+    window::Window::Settings settings;
+    settings.width = 160;
+    settings.height = 90;
+    settings.flags = Lib::FULLSCREEN | Lib::RESIZABLE;
+    settings.title = "Full-screen window test";
+    window_ = std::make_unique<window::Window>(settings);
+    auto& w = *window_;
+    auto settle = [&] {
+        for (int i = 0; i < 20; ++i) {
+            SDL_PumpEvents();
+            SDL_Delay(5);
+            w.step();
+        }
+    };
+    auto size = [&] {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &width, &height);
+        return std::vector<int>{width, height, w.stage()->get_stageWidth(), w.stage()->get_stageHeight()};
+    };
+    settle();
+    EXPECT_EQ(size(), (std::vector<int>{bounds.w, bounds.h, bounds.w, bounds.h}));
+    int x = -1, y = -1;
+    SDL_GetWindowPosition(SDL_GL_GetCurrentWindow(), &x, &y);
+    EXPECT_EQ(x, bounds.x);
+    EXPECT_EQ(y, bounds.y);
+
+    w.stage()->set_displayState(display::StageDisplayState::NORMAL);
+    settle();
+    EXPECT_EQ(size(), (std::vector<int>{160, 90, 160, 90}));
+
+    w.stage()->set_displayState(display::StageDisplayState::FULL_SCREEN);
+    settle();
+    EXPECT_EQ(size(), (std::vector<int>{bounds.w, bounds.h, bounds.w, bounds.h}));
 }
 
 }  // namespace
