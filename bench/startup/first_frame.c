@@ -1,6 +1,7 @@
-/* Preloaded into the program: notes the time when main is entered and when the first frame
- * is presented (the first buffer swap), prints the difference in milliseconds on the error
- * stream as "first frame: <ms> ms", and ends the program there. */
+/* Preloaded into the program: notes the time when main is entered, prints on the error stream
+ * the milliseconds since then when the window's GL context exists ("window open: <ms> ms") and
+ * when the first frame is presented (the first buffer swap, "first frame: <ms> ms"), and ends
+ * the program there. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <stdio.h>
@@ -28,6 +29,15 @@ int __libc_start_main(int (*main)(int, char**, char**), int argc, char** argv, v
     start_fn real_start = (start_fn)dlsym(RTLD_NEXT, "__libc_start_main");
     real_main = main;
     return real_start(timed_main, argc, argv, init, fini, rtld_fini, stack_end);
+}
+
+/* The GL context exists once the window is open: the part of the start-up before the game's. */
+void* SDL_GL_CreateContext(void* window) {
+    static void* (*real_create)(void*);
+    if (!real_create) real_create = (void* (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_CreateContext");
+    void* context = real_create(window);
+    fprintf(stderr, "window open: %.1f ms\n", since_main());
+    return context;
 }
 
 void SDL_GL_SwapWindow(void* window) {

@@ -19,10 +19,10 @@ export ALSOFT_DRIVERS=null VORUDA_STORAGE_DIR="$work/saves"
 mkdir -p "$VORUDA_STORAGE_DIR"
 times=()
 for _ in $(seq "$runs"); do
-  line=$(cd "$work" && LD_PRELOAD="$work/first_frame.so" timeout 60 "$root/$build/app/quillfen" 2>&1 >/dev/null |
-         grep '^first frame:' || true)
+  out=$(cd "$work" && LD_PRELOAD="$work/first_frame.so" timeout 60 "$root/$build/app/quillfen" 2>&1 >/dev/null || true)
+  line=$(echo "$out" | grep '^first frame:' || true)
   [ -n "$line" ] || { echo "startup: no frame was presented" >&2; exit 1; }
-  echo "$line"
+  echo "$(echo "$out" | grep '^window open:' || true), $line"
   times+=("$(echo "$line" | awk '{print $3}')")
 done
 printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print "median: " a[int((NR+1)/2)] " ms over " NR " runs"}'
