@@ -4,12 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "app/ApplicationMain.h"
 #include "app/DefaultAssetLibrary.h"
+#include "app/StartUp.h"
 #include "game/AssetPaths.h"
 #include "game/DisclaimerState.h"
 #include "game/EndingPopup.h"
 #include "game/FileOpening.h"
-#include "game/GameClasses.h"
 #include "game/PlayState.h"
 #include "game/PopupParts.h"
 #include "game/TitleState.h"
@@ -17,13 +18,12 @@
 #include "platform/Loop.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/Sprite.h"
-#include "platform/display/StageAlign.h"
-#include "platform/display/StageScaleMode.h"
 #include "platform/media/FakeSoundBackend.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundBackend.h"
 #include "platform/media/SoundCompletion.h"
 #include "platform/sys/Args.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"
@@ -163,7 +163,9 @@ EndingRun::~EndingRun() {
     platform::media::SoundCompletion::reset();
     platform::media::SoundBackend::reset();
     voruda::addons::ui::VorUI9SliceSprite::reset();
+    app::ApplicationMain::reset();
     resetAssetLibrary();
+    platform::sys::FileSystem::reset();
     std::error_code ignored;
     std::filesystem::current_path(previousDir_, ignored);
     storage_.reset();
@@ -191,20 +193,11 @@ void EndingRun::start() {
     platform::sys::Args::set(std::vector<std::string>{});
 
     // The start-up sequence, the package and the ready callback, as main runs them.
-    voruda::util::VorTimer::resetStatics();
-    voruda::tweens::VorTween::reset();
-    voruda::system::VorSplash::reset();
-    VorG::initStatics();
-    game::registerGameClasses();
-    platform::Lib::setPackage("Brelloc", "Quillfen", "net.brelloc.quillfen", "0.0.1");
-    auto stage = host_.stage();
-    platform::Lib::attach(stage);
-    stage->set_align(platform::display::StageAlign::TOP_LEFT);
-    stage->set_scaleMode(platform::display::StageScaleMode::NO_SCALE);
-    std::filesystem::current_path(platform::sys::Args::executableDir());
-    platform::assets::Assets::initialize([] { return runtime::make<app::DefaultAssetLibrary>(); });
-    platform::Lib::get_current()->addChild(runtime::make<voruda::VorGame>(
-        480, 270, &game::DisclaimerState::staticClassInfo(), 1.0, 60, 60, true, true));
+    app::StartUp::run();
+    platform::Lib::setPackage(app::ApplicationMain::COMPANY, app::ApplicationMain::FILE,
+                              app::ApplicationMain::PACKAGE_ID, app::ApplicationMain::VERSION);
+    platform::Lib::attach(host_.stage());
+    app::ApplicationMain::onReady();
 
     // The same library, noting what the screens ask for.
     auto library = runtime::make<EndingRunLibrary>();
