@@ -374,6 +374,8 @@ void EndingRun::observeSwitch() {
         lastId_.clear();
         punches_ = smashes_ = 0;
         ended_ = false;
+        popup_.reset();
+        popupPtr_ = nullptr;
         recordMusic("scene");
     }
 }
@@ -381,6 +383,15 @@ void EndingRun::observeSwitch() {
 void EndingRun::observeScene() {
     auto s = scene();
     if (!s) return;
+    if (s->subState.get() != popupPtr_) {
+        // A pop-up closed over the scene is released with it.
+        if (popupPtr_ && !popup_.expired())
+            problems.push_back("the " + popupName_ + " was still alive after it closed, at frame " +
+                               std::to_string(frame_));
+        popup_ = s->subState;
+        popupPtr_ = s->subState.get();
+        popupName_ = shortName(s->subState);
+    }
     bool moved = false;
     if (!s->currentId.empty() && s->currentId != lastId_) {
         lastId_ = s->currentId;

@@ -213,6 +213,11 @@ private:
     std::vector<runtime::WeakRef<voruda::util::VorTimer>> timersBefore_;
     std::vector<runtime::WeakRef<voruda::tweens::VorTween>> tweensBefore_;
 
+    // The pop-up last seen over the scene, which must go once closed.
+    runtime::WeakRef<voruda::VorState> popup_;
+    const void* popupPtr_ = nullptr;
+    std::string popupName_;
+
     // What the scene check compares.
     std::string lastId_;
     int32_t punches_ = 0, smashes_ = 0;
