@@ -24,6 +24,14 @@ bool snapWhole(double& v) {
     return true;
 }
 
+// v cut to the span [low, high] when it lies outside it, else snapped to a whole number.
+bool cutOrSnap(double& v, double low, double high) {
+    if (v <= low) v = low;
+    else if (v >= high) v = high;
+    else return snapWhole(v);
+    return true;
+}
+
 bool overlap(const SolidRectangles::Rect& p, const SolidRectangles::Rect& q) {
     return p.left < q.right && q.left < p.right && p.top < q.bottom && q.top < p.bottom;
 }
@@ -74,7 +82,11 @@ bool SolidRectangles::collect(const display::Graphics& g, std::size_t segmentInd
                 double x1 = toTarget.a * (cmd.v[0] + cmd.v[2]) + toTarget.tx;
                 double y0 = toTarget.d * cmd.v[1] + toTarget.ty;
                 double y1 = toTarget.d * (cmd.v[1] + cmd.v[3]) + toTarget.ty;
-                if (!snapWhole(x0) || !snapWhole(x1) || !snapWhole(y0) || !snapWhole(y1))
+                // An edge beyond the clip never shows, so it need not be whole: it is cut at
+                // the clip (a camera's background reaches a pixel past the view on every side,
+                // which is a fraction of a screen pixel at a scale that is not whole).
+                if (!cutOrSnap(x0, clipLeft, clipRight) || !cutOrSnap(x1, clipLeft, clipRight) ||
+                    !cutOrSnap(y0, clipTop, clipBottom) || !cutOrSnap(y1, clipTop, clipBottom))
                     return false;
                 Rect r{std::max(std::min(x0, x1), clipLeft), std::max(std::min(y0, y1), clipTop),
                        std::min(std::max(x0, x1), clipRight),
