@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/ApplicationMain.h"
 #include "game/EndingPopup.h"
-#include "platform/Lib.h"
 #include "platform/Loop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
@@ -39,7 +39,7 @@ constexpr ReferenceImage::Tolerance kGlTolerance{12, 0.01};
 // at the references' 2×. The edges then differ, the picture itself does not.
 constexpr ReferenceImage::Tolerance kGlShakeTolerance{12, 0.06};
 
-// The program's window (its size, rate, colour, flags and title) on the platform's loop with a
+// The program's window (the size, rate, colour, flags and title main opens it with) on the platform's loop with a
 // fake clock. The loop draws nothing per frame: the run draws where it looks, since a GL frame
 // at every step under the sanitizers would take minutes.
 class WindowHost final : public EndingRun::Host {
@@ -47,13 +47,12 @@ public:
     WindowHost() {
         platform::Loop::setClock(clock_.function());
         platform::window::Window::Settings settings;
-        settings.width = 960;
-        settings.height = 540;
-        settings.frameRate = 60;
-        settings.background = 0xD2DBB5;
-        settings.flags = platform::Lib::FULLSCREEN | platform::Lib::RESIZABLE | platform::Lib::HARDWARE |
-                         platform::Lib::VSYNC | platform::Lib::ALLOW_SHADERS;
-        settings.title = "Quillfen";
+        settings.width = app::ApplicationMain::WINDOW_WIDTH;
+        settings.height = app::ApplicationMain::WINDOW_HEIGHT;
+        settings.frameRate = app::ApplicationMain::FRAME_RATE;
+        settings.background = app::ApplicationMain::BACKGROUND;
+        settings.flags = app::ApplicationMain::WINDOW_FLAGS;
+        settings.title = app::ApplicationMain::TITLE;
         window_ = std::make_unique<platform::window::Window>(settings);
         window_->loop().setRenderFunction([](platform::display::Stage&) {});
     }

@@ -197,14 +197,6 @@ bool matches(const testsupport::XServer::Image& screen, const GameOnScreen& game
     return true;
 }
 
-bool noneMatches(const testsupport::XServer::Image& screen, const GameOnScreen& game, const std::vector<Probe>& probes) {
-    for (const auto& p : probes)
-        if (testsupport::pixelNear(screen.pixel(game.sampleX(p.x), game.sampleY(p.y)), 0xFF000000u | p.rgb,
-                                   kProbeTolerance))
-            return false;
-    return true;
-}
-
 std::string describe(const testsupport::XServer::Image& screen, const GameOnScreen& game,
                      const std::vector<Probe>& probes) {
     std::string text;
@@ -291,14 +283,16 @@ TEST_F(ProgramWindowTest, RealClicksLeadFromTheDisclaimerToTheSceneAndSigtermQui
         << fail("no title:\n" + describe(x.grab(), game, title));
     keep(x.grab(), "title");
 
-    // 4. Clicks on sheet 1 until the title has gone: the scene follows its out-transition.
-    ASSERT_TRUE(waitForScreen([&](const auto& s) { return noneMatches(s, game, title); }, kScreenLimit,
+    // 4. Clicks on sheet 1 until the title's picture has gone: the scene follows its
+    // out-transition. (One probe alone may meet its colour in another picture by chance.)
+    ASSERT_TRUE(waitForScreen([&](const auto& s) { return !matches(s, game, title); }, kScreenLimit,
                               std::make_pair(kSheet1X, kSheet1Y)))
         << fail("the title stays:\n" + describe(x.grab(), game, title));
     std::this_thread::sleep_for(std::chrono::seconds(3));
     x.raiseWindowsOf(program->pid());
-    keep(x.grab(), "scene");
-    EXPECT_TRUE(noneMatches(x.grab(), game, title)) << describe(x.grab(), game, title);
+    const auto scene = x.grab();
+    keep(scene, "scene");
+    EXPECT_FALSE(matches(scene, game, title)) << describe(scene, game, title);
     ASSERT_TRUE(program->running()) << errors();
 
     // 5. The system asks the program to end: the window takes it as a quit.

@@ -92,6 +92,9 @@ bool XServer::raiseWindowsOf(int32_t pid) {
                                &after, &data) == Success &&
             data && format == 32 && items == 1 && static_cast<int32_t>(*reinterpret_cast<unsigned long*>(data)) == pid) {
             XRaiseWindow(display, children[i]);
+            // A window opened later takes the focus for itself, and without a window manager
+            // a click does not give it back.
+            if (!found) XSetInputFocus(display, children[i], RevertToPointerRoot, CurrentTime);
             found = true;
         }
         if (data) XFree(data);

@@ -36,9 +36,10 @@ public:
     void pressButton();
     void releaseButton();
 
-    // Puts the top-level windows of a process (by their _NET_WM_PID) above every other, as a
-    // person brings a window to the front: other tests' windows on the same server may cover
-    // it. Without a window manager the server restacks at once. Whether one was found.
+    // Puts the top-level windows of a process (by their _NET_WM_PID) above every other and
+    // gives the first the input focus, as a person brings a window to the front: other tests'
+    // windows on the same server may cover it or take the focus. Without a window manager the
+    // server does both at once. Whether one was found.
     bool raiseWindowsOf(int32_t pid);
 
     // The whole screen, or the part of a rectangle that lies on it.
