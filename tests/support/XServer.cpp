@@ -14,6 +14,10 @@ namespace {
 
 Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
+// Other programs' windows may close between listing them and asking about them; the default
+// handler would end the process for such an error.
+int ignoreXServerError(Display*, XErrorEvent*) { return 0; }
+
 // Where a channel mask of the visual puts its bits, and how many it has.
 struct XServerChannel {
     int shift = 0;
@@ -78,10 +82,15 @@ bool XServer::raiseWindowsOf(int32_t pid) {
     Display* display = xDisplay(display_);
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
     if (pidAtom == 0) return false;
+    XSync(display, False);
+    auto* previous = XSetErrorHandler(ignoreXServerError);
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        XSetErrorHandler(previous);
+        return false;
+    }
     bool found = false;
     for (unsigned int i = 0; i < count; ++i) {
         Atom type = 0;
@@ -101,6 +110,7 @@ bool XServer::raiseWindowsOf(int32_t pid) {
     }
     if (children) XFree(children);
     XSync(display, False);
+    XSetErrorHandler(previous);
     return found;
 }
 
