@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -109,6 +110,65 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
     return result;
 }
 
+// An X server of the test's own (Xvfb at 1280 × 1024), so that the real pointer and button this
+// test moves never reach the windows of tests running beside it on the run's shared server, and
+// their windows never cover the program's.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        const char* xvfb = "/usr/bin/Xvfb";
+        if (access(xvfb, X_OK) != 0) return;
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<const char*> argv{xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                                      "-nolisten", "tcp", nullptr};
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 2);
+            }
+            execv(xvfb, const_cast<char* const*>(argv.data()));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid_ < 0) {
+            close(fds[0]);
+            return;
+        }
+        // The server writes its display number once it accepts connections.
+        std::string number;
+        const auto end = Clock::now() + std::chrono::seconds(20);
+        char c = 0;
+        while (Clock::now() < end) {
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    ~PrivateXServer() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // ":N", or empty when no server started.
+    const std::string& name() const { return name_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string name_;
+};
+
 // Where the game's 480 × 270 pixels lie on a full screen: the engine's scale mode fits the game
 // to the screen at its own ratio and centres it, so on 1280 × 1024 the game is 1280 × 720 at
 // y 152, about 2.67 screen pixels to a game pixel.
@@ -154,7 +214,7 @@ constexpr auto kStartLimit = std::chrono::seconds(60);
 constexpr auto kScreenLimit = std::chrono::seconds(60);
 constexpr auto kExitLimit = std::chrono::seconds(60);
 
-// The program, started from another folder on the display of the test run.
+// The program, started from another folder on an X server of the test's own.
 class ProgramWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -212,10 +272,11 @@ std::string describe(const testsupport::XServer::Image& screen, const GameOnScre
 // The disclaimer, the title and the scene reached with real clicks through the X server, then a
 // quit from the system: the way a player starts and leaves the game.
 TEST_F(ProgramWindowTest, RealClicksLeadFromTheDisclaimerToTheSceneAndSigtermQuits) {
-    testsupport::XServer x;
-    if (!x.isOpen()) {
-        if (std::getenv("CI")) FAIL() << "no X server with XTEST on DISPLAY under CI";
-        GTEST_SKIP() << "no X server with XTEST (set DISPLAY, e.g. an Xvfb server)";
+    PrivateXServer server;
+    testsupport::XServer x(server.name().empty() ? nullptr : server.name().c_str());
+    if (server.name().empty() || !x.isOpen()) {
+        if (std::getenv("CI")) FAIL() << "no X server of the test's own (Xvfb with XTEST) under CI";
+        GTEST_SKIP() << "no X server of the test's own (Xvfb with XTEST)";
     }
     const auto game = GameOnScreen::fit(x.screenWidth(), x.screenHeight());
     // The title's picture where nothing covers it: the lamp, the papers and the wood beside
@@ -233,15 +294,14 @@ TEST_F(ProgramWindowTest, RealClicksLeadFromTheDisclaimerToTheSceneAndSigtermQui
         {4, 4, kDisclaimerColour}, {475, 4, kDisclaimerColour}, {240, 40, kDisclaimerColour},
         {4, 265, kDisclaimerColour}, {475, 265, kDisclaimerColour}};
 
-    auto program = start({});
+    auto program = start({"DISPLAY=" + server.name()});
     ASSERT_TRUE(program->started());
     auto fail = [&](const std::string& what) {
         keep(x.grab(), "failed");
         return what + "\nerror stream:\n" + errors();
     };
-    // Waits for a screen, giving a click (press and release apart) every round when asked. Other
-    // tests' windows may open on the same server meanwhile: the program's window is brought to
-    // the front before each click and each look.
+    // Waits for a screen, giving a click (press and release apart) every round when asked. The
+    // program's window is brought to the front, with the focus, before each click and each look.
     auto waitForScreen = [&](const std::function<bool(const testsupport::XServer::Image&)>& shows,
                              std::chrono::seconds limit, std::optional<std::pair<double, double>> clickAt) {
         const auto end = Clock::now() + limit;

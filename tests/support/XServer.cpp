@@ -42,8 +42,10 @@ uint32_t XServer::Image::pixel(int32_t x, int32_t y) const {
     return pixels[static_cast<size_t>(y) * width + x];
 }
 
-XServer::XServer() {
-    Display* display = XOpenDisplay(nullptr);
+XServer::XServer() : XServer(nullptr) {}
+
+XServer::XServer(const char* name) {
+    Display* display = XOpenDisplay(name);
     if (!display) return;
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor)) {

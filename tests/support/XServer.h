@@ -5,7 +5,7 @@
 
 namespace testsupport {
 
-// A connection to the X server that DISPLAY names, for tests that drive a program from outside
+// A connection to an X server (the one DISPLAY names unless another is named), for tests that drive a program from outside
 // as a person would: the pointer and mouse button 1 through the XTEST extension, and the screen
 // read back with XGetImage. Every request is flushed to the server before the call returns.
 // Without a server, or on a server without XTEST, isOpen() is false and the operations do
@@ -22,7 +22,9 @@ public:
         uint32_t pixel(int32_t x, int32_t y) const;
     };
 
+    // The server DISPLAY names, or the one named (":N").
     XServer();
+    explicit XServer(const char* name);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
