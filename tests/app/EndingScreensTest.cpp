@@ -342,15 +342,7 @@ std::map<std::string, std::string> reportReference(const std::string& ending) {
 }
 
 TEST_F(EndingScreensTest, Ending1FromTheDisclaimerToTheTitleAgain) {
-    references = {{"disclaimer", "disclaimer"},
-                  {"title", "title"},
-                  {"case file", "case-file"},
-                  {"first line", "first-line"},
-                  {"choice point 2", "choice-point-2"},
-                  {"punch 1 peak", "punch-peak"},
-                  {"punch 1 2.5 s", "punch-2.5s"},
-                  {"report", "report-ENDING1"},
-                  {"title again", "title-again"}};
+    references = EndingRun::ending1References();
     probes = {"disclaimer", "title", "first line", "choice point 2", "punch 1 peak", "punch 1 2.5 s", "report"};
     EndingRun::Report report = run.playEnding({1, 3, 3, 3});
     EXPECT_TRUE(reportsEnding(reportText, "ENDING1"));

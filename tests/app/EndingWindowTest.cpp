@@ -119,15 +119,7 @@ protected:
 }  // namespace
 
 TEST_F(EndingWindowTest, Ending1PlaysFullScreenAndItsFramesMatchTheReferences) {
-    references_ = {{"disclaimer", "disclaimer"},
-                   {"title", "title"},
-                   {"case file", "case-file"},
-                   {"first line", "first-line"},
-                   {"choice point 2", "choice-point-2"},
-                   {"punch 1 peak", "punch-peak"},
-                   {"punch 1 2.5 s", "punch-2.5s"},
-                   {"report", "report-ENDING1"},
-                   {"title again", "title-again"}};
+    references_ = EndingRun::ending1References();
     run_->start();
     // Other windows on the same X server may take the focus; the game keeps running then.
     VorG::autoPause = false;

@@ -309,6 +309,14 @@ int32_t EndingRun::started(const std::string& id, int64_t from) const {
     return n;
 }
 
+std::map<std::string, std::string> EndingRun::ending1References() {
+    return {{"disclaimer", "disclaimer"},         {"title", "title"},
+            {"case file", "case-file"},           {"first line", "first-line"},
+            {"choice point 2", "choice-point-2"}, {"punch 1 peak", "punch-peak"},
+            {"punch 1 2.5 s", "punch-2.5s"},      {"report", "report-ENDING1"},
+            {"title again", "title-again"}};
+}
+
 std::string EndingRun::soundId(const platform::media::Sound* sound) {
     return sound ? soundIdOfBuffer(sound->buffer().get()) : "";
 }

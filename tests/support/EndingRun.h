@@ -171,6 +171,9 @@ public:
     int32_t started(const std::string& id, int64_t from = 0) const;
     // The asset id of a platform sound ("?" when it is none of the game's files).
     static std::string soundId(const platform::media::Sound* sound);
+    // The reference image that each checkpoint of an ENDING1 run (script 1, 3, 3, 3) is compared
+    // with, by checkpoint name: the headless run and the window run check the same frames.
+    static std::map<std::string, std::string> ending1References();
 
     Checkpoint onCheckpoint;
     std::vector<std::string> checkpoints;
