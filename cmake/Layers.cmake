@@ -39,9 +39,9 @@ function(voruda_layer name dir)
   endif()
 endfunction()
 
-# One test executable per layer; each test case is registered with CTest. GoogleTest, GoogleMock
-# and the standard headers most tests use are compiled once per executable (a precompiled
-# header, force-included into every test source), which is most of a test file's compile time.
+# One test executable per layer; each of its test suites is registered with CTest. GoogleTest,
+# GoogleMock and the standard headers most tests use are compiled once per executable (a
+# precompiled header, force-included into every test source).
 function(voruda_tests name dir)
   cmake_parse_arguments(T "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${dir}/*.cpp)
@@ -53,13 +53,26 @@ function(voruda_tests name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${T_DEPS} test_support GTest::gtest_main GTest::gmock)
-  # CTest starts the executable once per test case. As a position-independent executable the
-  # sanitized engine carries millions of relocations, which the loader applied at every start
-  # (most of a short test's time); linked at a fixed address it has almost none.
+  # CTest starts the executable once per test suite. As a position-independent executable the
+  # sanitized engine carries millions of relocations, which the loader applied at every start;
+  # linked at a fixed address it has almost none.
   target_link_options(${name} PRIVATE -no-pie)
+  if(VORUDA_UNITY)
+    # Most of a test source's compile time goes to the engine's inline functions and templates
+    # it uses, which every translation unit compiles again: eight test sources at a time, in
+    # path order, compile as one.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm>
                             <cstdint> <functional> <map> <memory> <optional> <string>
                             <string_view> <unordered_map> <utility> <vector>)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+  # One CTest test per GoogleTest suite, listed when CTest starts (cmake/TestSuites.cmake).
+  set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake")
+  file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(exe [==[$<TARGET_FILE:${name}>]==])
+set(list_file [==[${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake]==])
+set(work_dir [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+include([==[${CMAKE_SOURCE_DIR}/cmake/TestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -115,7 +115,7 @@ protected:
         writeFile(dir + "/notes.txt", {'h', 'i', '\n'});
         writeFile(dir + "/beep.wav", wavBytes(250));
         writeFile(dir + "/theme.wav", wavBytes(500));
-        assets::registerEmbeddedResources();
+        ::assets::registerEmbeddedResources();
         auto sans = runtime::Resources::require(platform::text::FontRegistry::kFallbackBlock);
         writeFile(dir + "/sans.ttf", {sans.begin(), sans.end()});
         library = make<FolderLibrary>(dir);

@@ -21,16 +21,16 @@ using render::SolidRectangles;
 
 namespace {
 
-constexpr int32_t kW = 40;
-constexpr int32_t kH = 30;
+constexpr int32_t kRectsW = 40;
+constexpr int32_t kRectsH = 30;
 
 // Every alpha and a colour ramp under the drawing, so tinting and blending show.
 runtime::Ref<display::BitmapData> backdrop(bool transparent) {
-    auto b = runtime::make<display::BitmapData>(kW, kH, transparent, 0);
-    for (int32_t y = 0; y < kH; ++y)
-        for (int32_t x = 0; x < kW; ++x) {
-            const uint32_t a = uint32_t((x * 255) / (kW - 1));
-            const uint32_t r = uint32_t((y * 255) / (kH - 1));
+    auto b = runtime::make<display::BitmapData>(kRectsW, kRectsH, transparent, 0);
+    for (int32_t y = 0; y < kRectsH; ++y)
+        for (int32_t x = 0; x < kRectsW; ++x) {
+            const uint32_t a = uint32_t((x * 255) / (kRectsW - 1));
+            const uint32_t r = uint32_t((y * 255) / (kRectsH - 1));
             b->setPixel32(x, y,
                           (a << 24) | (r << 16) | (uint32_t((x * 7 + y * 13) & 0xFF) << 8) | 0x50);
         }
@@ -201,7 +201,7 @@ TEST(SolidRectangles, TheRendererPaintsWhatTheRasteriserPaints) {
         auto g = runtime::make<Graphics>();
         c.draw(*g);
         std::vector<SolidRectangles::Rect> rects;
-        geom::Rectangle clip = c.clip ? *c.clip : geom::Rectangle(0, 0, kW, kH);
+        geom::Rectangle clip = c.clip ? *c.clip : geom::Rectangle(0, 0, kRectsW, kRectsH);
         EXPECT_EQ(SolidRectangles::collect(*g, 0, c.matrix, c.color, clip, rects), c.fast);
         for (bool transparent : {false, true}) {
             SCOPED_TRACE(transparent ? "transparent target" : "opaque target");
@@ -213,7 +213,7 @@ TEST(SolidRectangles, TheRendererPaintsWhatTheRasteriserPaints) {
             renderer.end();
             auto expected = backdrop(transparent);
             drawRasterised(*expected, *g, c);
-            EXPECT_TRUE(testsupport::pixelsNear(pixels(*drawn), pixels(*expected), kW));
+            EXPECT_TRUE(testsupport::pixelsNear(pixels(*drawn), pixels(*expected), kRectsW));
         }
     }
 }

@@ -30,7 +30,7 @@ namespace {
 // The program's embedded fonts: Pixel Small (monospaced, 9 px advances at 12 px) and the
 // fallback Debug Sans (proportional).
 constexpr const char* kPixelSmall = "voruda/fonts/pixelsmall.ttf";
-constexpr double kMono = 9;
+constexpr double kFontMono = 9;
 
 std::vector<uint8_t> embedded(const char* block) {
     auto bytes = runtime::Resources::require(block);
@@ -141,10 +141,10 @@ protected:
 
 TEST_F(FontTest, ReachedByItsRegisteredFamilyName) {
     // Not registered: the fallback.
-    EXPECT_NE(field("Mono Face", "iiWW")->get_textWidth(), 4 * kMono);
+    EXPECT_NE(field("Mono Face", "iiWW")->get_textWidth(), 4 * kFontMono);
     Font::registerFont("Mono Face", mono_);
-    EXPECT_EQ(field("Mono Face", "iiWW")->get_textWidth(), 4 * kMono);
-    EXPECT_EQ(field("mono face", "iiWW")->get_textWidth(), 4 * kMono);  // case does not matter
+    EXPECT_EQ(field("Mono Face", "iiWW")->get_textWidth(), 4 * kFontMono);
+    EXPECT_EQ(field("mono face", "iiWW")->get_textWidth(), 4 * kFontMono);  // case does not matter
     EXPECT_THROW(Font::registerFont("Broken", std::vector<uint8_t>{1, 2, 3}), runtime::Error);
 }
 
@@ -161,7 +161,7 @@ TEST_F(FontTest, EmbeddedClassesRegisterUnderTheirFontName) {
     auto fonts = Font::enumerateFonts();
     ASSERT_EQ(fonts.size(), 1u);
     EXPECT_EQ(fonts[0]->get_fontName(), "Typewriter");
-    EXPECT_EQ(field("Typewriter", "iiWW")->get_textWidth(), 4 * kMono);
+    EXPECT_EQ(field("Typewriter", "iiWW")->get_textWidth(), 4 * kFontMono);
 
     EXPECT_THROW(Font::registerFont(TextFormat::staticClassInfo()), runtime::Error);
 }
@@ -211,7 +211,7 @@ TEST_F(FontTest, BoldUsesTheRegisteredVariantElseSynthesises) {
     auto variantAsDrawn = field("Sans", "iW", false);  // the same outlines, not emboldened
     EXPECT_EQ(viaVariant->get_textWidth(), variantAsDrawn->get_textWidth());
     EXPECT_EQ(ink(*viaVariant), ink(*variantAsDrawn));
-    EXPECT_NE(viaVariant->get_textWidth(), 2 * kMono);
+    EXPECT_NE(viaVariant->get_textWidth(), 2 * kFontMono);
 
     // Without a bold variant the regular face is emboldened: still monospaced, more ink.
     Font::registerFont("Plain Face", mono_);

@@ -18,8 +18,8 @@ using platform::text::TextLayout;
 namespace {
 
 // The embedded Pixel Small at 12 px: every glyph advances 9 px; ascent 11, descent 3.
-constexpr double kMono = 9;
-constexpr double kLine = 14;
+constexpr double kLayoutMono = 9;
+constexpr double kLayoutLine = 14;
 
 CharFormat mono(const std::string& align = "left") {
     CharFormat f;
@@ -68,7 +68,7 @@ protected:
 }  // namespace
 
 TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
-    constexpr double kFive = 4 + 5 * kMono;  // the gutters and five characters
+    constexpr double kFive = 4 + 5 * kLayoutMono;  // the gutters and five characters
     struct Case {
         const char* name;
         std::u32string text;
@@ -78,21 +78,21 @@ TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
         double textWidth;
         double textHeight;
     } cases[] = {
-        {"one line", U"abc", 100, false, {"abc"}, 3 * kMono, kLine},
-        {"no wrap overflows", U"abc def ghi", 20, false, {"abc def ghi"}, 11 * kMono, kLine},
+        {"one line", U"abc", 100, false, {"abc"}, 3 * kLayoutMono, kLayoutLine},
+        {"no wrap overflows", U"abc def ghi", 20, false, {"abc def ghi"}, 11 * kLayoutMono, kLayoutLine},
         // Room for five characters.
-        {"wrap at the space", U"abc def", kFive, true, {"abc ", "def"}, 3 * kMono, 2 * kLine},
-        {"spaces hang past the edge", U"abcde   fg", kFive, true, {"abcde   ", "fg"}, 5 * kMono,
-         2 * kLine},
-        {"long word breaks", U"abcdefghij", kFive, true, {"abcde", "fghij"}, 5 * kMono, 2 * kLine},
-        {"long word after a space", U"ab cdefghijk", kFive, true, {"ab ", "cdefg", "hijk"}, 5 * kMono,
-         3 * kLine},
-        {"no room at all: a character a line", U"abc", 0, true, {"a", "b", "c"}, kMono, 3 * kLine},
-        {"paragraphs", U"ab\ncd\rx", 100, false, {"ab", "cd", "x"}, 2 * kMono, 3 * kLine},
-        {"CR LF is one break", U"ab\r\ncd", 100, false, {"ab", "cd"}, 2 * kMono, 2 * kLine},
-        {"break at the end opens a line", U"ab\n", 100, false, {"ab", ""}, 2 * kMono, 2 * kLine},
+        {"wrap at the space", U"abc def", kFive, true, {"abc ", "def"}, 3 * kLayoutMono, 2 * kLayoutLine},
+        {"spaces hang past the edge", U"abcde   fg", kFive, true, {"abcde   ", "fg"}, 5 * kLayoutMono,
+         2 * kLayoutLine},
+        {"long word breaks", U"abcdefghij", kFive, true, {"abcde", "fghij"}, 5 * kLayoutMono, 2 * kLayoutLine},
+        {"long word after a space", U"ab cdefghijk", kFive, true, {"ab ", "cdefg", "hijk"}, 5 * kLayoutMono,
+         3 * kLayoutLine},
+        {"no room at all: a character a line", U"abc", 0, true, {"a", "b", "c"}, kLayoutMono, 3 * kLayoutLine},
+        {"paragraphs", U"ab\ncd\rx", 100, false, {"ab", "cd", "x"}, 2 * kLayoutMono, 3 * kLayoutLine},
+        {"CR LF is one break", U"ab\r\ncd", 100, false, {"ab", "cd"}, 2 * kLayoutMono, 2 * kLayoutLine},
+        {"break at the end opens a line", U"ab\n", 100, false, {"ab", ""}, 2 * kLayoutMono, 2 * kLayoutLine},
         {"empty text: one line, no height", U"", 100, false, {""}, 0, 0},
-        {"trailing spaces count on the last line", U"ab  ", 100, false, {"ab  "}, 4 * kMono, kLine},
+        {"trailing spaces count on the last line", U"ab  ", 100, false, {"ab  "}, 4 * kLayoutMono, kLayoutLine},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,7 +102,7 @@ TEST_F(TextLayoutTest, BreaksLinesAndMeasures) {
         EXPECT_EQ(l.layout.textWidth(), c.textWidth);
         EXPECT_EQ(l.layout.textHeight(), c.textHeight);
         for (std::size_t k = 0; k < l.layout.lines().size(); ++k)
-            EXPECT_EQ(l.layout.lines()[k].top, TextLayout::kGutter + double(k) * kLine);
+            EXPECT_EQ(l.layout.lines()[k].top, TextLayout::kGutter + double(k) * kLayoutLine);
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(TextLayoutTest, AlignsEachLine) {
         SCOPED_TRACE(c.align);
         Laid l = lay(U"abc", mono(c.align), 100, false);
         EXPECT_EQ(l.layout.lines()[0].x, c.x);
-        EXPECT_EQ(l.layout.glyphs()[1].x, c.x + kMono);
+        EXPECT_EQ(l.layout.glyphs()[1].x, c.x + kLayoutMono);
     }
     // Text wider than the box starts at the left edge whatever the alignment.
     EXPECT_EQ(lay(U"abcdefgh", mono("right"), 30, false).layout.lines()[0].x, 2);
@@ -129,14 +129,14 @@ TEST_F(TextLayoutTest, AlignsEachLine) {
 
 TEST_F(TextLayoutTest, JustifiesWrappedLinesOverTheirInnerSpaces) {
     // 52 px of room: "ab cd " wraps before "ef"; "ab cd" is 45 px, its one space takes 7 more.
-    Laid l = lay(U"ab cd ef", mono("justify"), 4 + 5 * kMono + 7, true);
+    Laid l = lay(U"ab cd ef", mono("justify"), 4 + 5 * kLayoutMono + 7, true);
     ASSERT_EQ(l.lines, (std::vector<std::string>{"ab cd ", "ef"}));
     const auto& g = l.layout.glyphs();
-    EXPECT_EQ(g[1].x, 2 + kMono);
-    EXPECT_EQ(g[3].x, 2 + 3 * kMono + 7);
-    EXPECT_EQ(g[4].x, 2 + 4 * kMono + 7);
+    EXPECT_EQ(g[1].x, 2 + kLayoutMono);
+    EXPECT_EQ(g[3].x, 2 + 3 * kLayoutMono + 7);
+    EXPECT_EQ(g[4].x, 2 + 4 * kLayoutMono + 7);
     EXPECT_EQ(g[6].x, 2);  // the last line is not stretched
-    EXPECT_EQ(l.layout.textWidth(), 5 * kMono);
+    EXPECT_EQ(l.layout.textWidth(), 5 * kLayoutMono);
 }
 
 TEST_F(TextLayoutTest, RunsKeepTheirOwnFormats) {
@@ -146,12 +146,12 @@ TEST_F(TextLayoutTest, RunsKeepTheirOwnFormats) {
     big.color = 0xFF0000;
     Laid l = lay(U"aaBB\naa", {small, small, big, big, small, small, small}, 200, false);
     const auto& first = l.layout.lines()[0];
-    EXPECT_EQ(first.width, 2 * kMono + 2 * 12);
+    EXPECT_EQ(first.width, 2 * kLayoutMono + 2 * 12);
     EXPECT_EQ(first.ascent, 14);
     EXPECT_EQ(first.descent, 4);
     EXPECT_EQ(l.layout.lines()[1].top, 2 + 18);
-    EXPECT_EQ(l.layout.textHeight(), 18 + kLine);
-    EXPECT_EQ(l.layout.glyphs()[3].x, 2 + 2 * kMono + 12);
+    EXPECT_EQ(l.layout.textHeight(), 18 + kLayoutLine);
+    EXPECT_EQ(l.layout.glyphs()[3].x, 2 + 2 * kLayoutMono + 12);
     EXPECT_EQ(l.layout.glyphs()[3].color, 0xFF0000u);
     EXPECT_EQ(l.layout.glyphs()[1].color, 0u);
 }
@@ -167,13 +167,13 @@ TEST_F(TextLayoutTest, MarginsIndentLeadingAndLetterSpacing) {
     ASSERT_EQ(l.lines, (std::vector<std::string>{"abcdef", "gh"}));
     EXPECT_EQ(l.layout.lines()[0].x, 2 + 5 + 3);
     EXPECT_EQ(l.layout.lines()[1].x, 2 + 5);
-    EXPECT_EQ(l.layout.lines()[1].top, 2 + kLine + 4);
-    EXPECT_EQ(l.layout.textHeight(), 2 * kLine + 4);  // leading only between lines
+    EXPECT_EQ(l.layout.lines()[1].top, 2 + kLayoutLine + 4);
+    EXPECT_EQ(l.layout.textHeight(), 2 * kLayoutLine + 4);  // leading only between lines
 
     CharFormat spaced = mono();
     spaced.letterSpacing = 1.5;
     Laid s = lay(U"abc", spaced, 100, false);
-    EXPECT_EQ(s.layout.glyphs()[2].x, 2 + 2 * (kMono + 1.5));
+    EXPECT_EQ(s.layout.glyphs()[2].x, 2 + 2 * (kLayoutMono + 1.5));
     EXPECT_EQ(s.layout.textWidth(), 32);  // 3 × 10.5 rounded up to whole pixels
 }
 
@@ -185,8 +185,8 @@ TEST_F(TextLayoutTest, AutoWidthFitsTheWidestLine) {
     box.width = 10;
     box.autoWidth = true;
     layout.run(U"abc\nd", formats, f, box);
-    EXPECT_EQ(layout.boxWidth(), 3 * kMono + 4);
-    EXPECT_EQ(layout.lines()[1].x, 2 + 2 * kMono);  // right-aligned against the widest line
+    EXPECT_EQ(layout.boxWidth(), 3 * kLayoutMono + 4);
+    EXPECT_EQ(layout.lines()[1].x, 2 + 2 * kLayoutMono);  // right-aligned against the widest line
 }
 
 TEST_F(TextLayoutTest, KerningAndPassword) {

@@ -38,7 +38,7 @@ using voruda::util::VorSpriteUtil;
 
 namespace {
 
-constexpr uint32_t WHITE = 0xFFFFFFFFu, RED = 0xFFFF0000u;
+constexpr uint32_t kUtilWhite = 0xFFFFFFFFu, kUtilRed = 0xFFFF0000u;
 
 class VorSpriteUtilTest : public ::testing::Test {
 protected:
@@ -55,7 +55,7 @@ protected:
         s->makeGraphic(40, 30, VorColor::TRANSPARENT, true);
         return s;
     }
-    static Ref<LineStyle> line(double thickness, std::optional<uint32_t> color = WHITE) {
+    static Ref<LineStyle> line(double thickness, std::optional<uint32_t> color = kUtilWhite) {
         auto style = make<LineStyle>();
         style->thickness = thickness;
         if (color) style->color = VorColor(*color);
@@ -85,44 +85,44 @@ TEST_F(VorSpriteUtilTest, ShapesDrawInsideAndNotOutside) {
     const std::vector<Case> cases = {
         {"line, 1 pixel white by default",
          [](auto s) { VorSpriteUtil::drawLine(s, 2, 5.5, 30, 5.5); },
-         {{10, 5, WHITE}, {29, 5, WHITE}, {10, 4, 0}, {10, 6, 0}, {35, 5, 0}}},
+         {{10, 5, kUtilWhite}, {29, 5, kUtilWhite}, {10, 4, 0}, {10, 6, 0}, {35, 5, 0}}},
         {"curve through its control point's pull",
          [](auto s) { VorSpriteUtil::drawCurve(s, 2, 20, 20, -10, 38, 20, VorColor::TRANSPARENT, line(3)); },
-         {{20, 5, WHITE}, {20, 12, 0}, {20, 20, 0}, {20, 1, 0}}},
+         {{20, 5, kUtilWhite}, {20, 12, 0}, {20, 20, 0}, {20, 1, 0}}},
         {"curve filled between the curve and its chord",
-         [](auto s) { VorSpriteUtil::drawCurve(s, 2, 20, 20, -10, 38, 20, VorColor(RED)); },
-         {{20, 12, RED}, {20, 24, 0}, {20, 2, 0}}},
+         [](auto s) { VorSpriteUtil::drawCurve(s, 2, 20, 20, -10, 38, 20, VorColor(kUtilRed)); },
+         {{20, 12, kUtilRed}, {20, 24, 0}, {20, 2, 0}}},
         {"rectangle",
          [](auto s) { VorSpriteUtil::drawRect(s, 5, 5, 10, 8); },
-         {{5, 5, WHITE}, {14, 12, WHITE}, {4, 9, 0}, {15, 9, 0}, {14, 13, 0}}},
+         {{5, 5, kUtilWhite}, {14, 12, kUtilWhite}, {4, 9, 0}, {15, 9, 0}, {14, 13, 0}}},
         {"rounded rectangle",
          [](auto s) { VorSpriteUtil::drawRoundRect(s, 0, 0, 40, 30, 20, 20); },
-         {{20, 15, WHITE}, {12, 0, WHITE}, {0, 15, WHITE}, {0, 0, 0}, {39, 29, 0}, {1, 28, 0}}},
+         {{20, 15, kUtilWhite}, {12, 0, kUtilWhite}, {0, 15, kUtilWhite}, {0, 0, 0}, {39, 29, 0}, {1, 28, 0}}},
         {"circle with the frame's defaults: centre (20, 15), radius 15",
          [](auto s) { VorSpriteUtil::drawCircle(s); },
-         {{20, 15, WHITE}, {20, 1, WHITE}, {20, 28, WHITE}, {7, 15, WHITE}, {32, 15, WHITE},
+         {{20, 15, kUtilWhite}, {20, 1, kUtilWhite}, {20, 28, kUtilWhite}, {7, 15, kUtilWhite}, {32, 15, kUtilWhite},
           {2, 2, 0}, {37, 15, 0}, {3, 15, 0}, {36, 27, 0}}},
         {"circle with only y defaulted and a radius below 1",
          [](auto s) { VorSpriteUtil::drawCircle(s, 10, -1, 0.5); },
-         {{10, 15, WHITE}, {0, 15, WHITE}, {23, 15, WHITE}, {27, 15, 0}, {37, 15, 0}}},
+         {{10, 15, kUtilWhite}, {0, 15, kUtilWhite}, {23, 15, kUtilWhite}, {27, 15, 0}, {37, 15, 0}}},
         {"ellipse in its box",
          [](auto s) { VorSpriteUtil::drawEllipse(s, 0, 10, 40, 10); },
-         {{20, 15, WHITE}, {2, 15, WHITE}, {37, 14, WHITE}, {20, 8, 0}, {20, 21, 0}, {1, 11, 0}}},
+         {{20, 15, kUtilWhite}, {2, 15, kUtilWhite}, {37, 14, kUtilWhite}, {20, 8, 0}, {20, 21, 0}, {1, 11, 0}}},
         {"triangle, apex up",
          [](auto s) { VorSpriteUtil::drawTriangle(s, 10, 5, 20); },
-         {{20, 7, WHITE}, {20, 20, WHITE}, {11, 24, WHITE}, {28, 24, WHITE},
+         {{20, 7, kUtilWhite}, {20, 20, kUtilWhite}, {11, 24, kUtilWhite}, {28, 24, kUtilWhite},
           {12, 8, 0}, {27, 8, 0}, {20, 26, 0}, {20, 3, 0}}},
         {"polygon, its fill closing the area",
          [](auto s) {
              VorSpriteUtil::drawPolygon(s, {VorPoint::get(5, 5), VorPoint::get(35, 5), VorPoint::get(35, 25)});
          },
-         {{30, 8, WHITE}, {34, 20, WHITE}, {8, 20, 0}, {20, 20, 0}}},
+         {{30, 8, kUtilWhite}, {34, 20, kUtilWhite}, {8, 20, 0}, {20, 20, 0}}},
         {"polygon outline, not closed back to the first vertex",
          [](auto s) {
              VorSpriteUtil::drawPolygon(s, {VorPoint::get(5, 5), VorPoint::get(35, 5), VorPoint::get(35, 25)},
                                         VorColor::TRANSPARENT, line(3));
          },
-         {{20, 5, WHITE}, {35, 15, WHITE}, {20, 15, 0}, {10, 8, 0}}},
+         {{20, 5, kUtilWhite}, {35, 15, kUtilWhite}, {20, 15, 0}, {10, 8, 0}}},
     };
     for (const Case& c : cases) {
         auto s = canvas();
@@ -149,7 +149,7 @@ TEST_F(VorSpriteUtilTest, PolygonVerticesStayAsTheyWere) {
     auto bare = make<VorSprite>();
     auto style = line(2, std::nullopt);
     EXPECT_EQ(VorSpriteUtil::drawLine(bare, 0, 0, 5, 5, style), bare);
-    EXPECT_EQ(VorSpriteUtil::fill(bare, VorColor(RED)), bare);
+    EXPECT_EQ(VorSpriteUtil::fill(bare, VorColor(kUtilRed)), bare);
     EXPECT_FALSE(style->color);
     EXPECT_FALSE(VorSpriteUtil::drawCircle(nullptr));
 }
@@ -177,9 +177,9 @@ TEST_F(VorSpriteUtilTest, AFillColourOfZeroLeavesTheBitmap) {
     }
     // Alpha 0 with colour bits still fills: it replaces nothing visible but is a fill.
     auto s = canvas();
-    s->get_pixels()->fillRect(s->get_pixels()->get_rect(), RED);
+    s->get_pixels()->fillRect(s->get_pixels()->get_rect(), kUtilRed);
     VorSpriteUtil::drawRect(s, 0, 0, 40, 30, VorColor(0x0000FF00u));
-    EXPECT_EQ(s->get_pixels()->getPixel32(20, 15), RED);
+    EXPECT_EQ(s->get_pixels()->getPixel32(20, 15), kUtilRed);
     VorSpriteUtil::beginDraw(VorColor(0x0000FF00u));
     VorSpriteUtil::flashGfx->drawRect(0, 0, 4, 4);
     EXPECT_TRUE(VorSpriteUtil::flashGfx->hitTest(2, 2));
@@ -195,13 +195,13 @@ TEST_F(VorSpriteUtilTest, DefaultsWrittenIntoTheCallersRecords) {
         std::optional<double> miterLimit;
     };
     const std::vector<Case> cases = {
-        {"getDefaultLineStyle", [](auto st) { VorSpriteUtil::getDefaultLineStyle(st); }, 1, int32_t(WHITE), {}, {}},
+        {"getDefaultLineStyle", [](auto st) { VorSpriteUtil::getDefaultLineStyle(st); }, 1, int32_t(kUtilWhite), {}, {}},
         {"setLineStyle", [](auto st) { VorSpriteUtil::setLineStyle(st); }, 1, {}, false, 3},
         {"beginDraw", [](auto st) { VorSpriteUtil::beginDraw(VorColor::WHITE, st); }, 1, {}, false, 3},
         {"drawRect", [](auto st) { VorSpriteUtil::drawRect(canvas(), 0, 0, 4, 4, VorColor::WHITE, st); }, 1, {},
          false, 3},
-        {"drawLine", [](auto st) { VorSpriteUtil::drawLine(canvas(), 0, 0, 4, 4, st); }, 1, int32_t(WHITE), false, 3},
-        {"drawCurve", [](auto st) { VorSpriteUtil::drawCurve(canvas(), 0, 0, 2, 0, 4, 4, 0, st); }, 1, int32_t(WHITE),
+        {"drawLine", [](auto st) { VorSpriteUtil::drawLine(canvas(), 0, 0, 4, 4, st); }, 1, int32_t(kUtilWhite), false, 3},
+        {"drawCurve", [](auto st) { VorSpriteUtil::drawCurve(canvas(), 0, 0, 2, 0, 4, 4, 0, st); }, 1, int32_t(kUtilWhite),
          false, 3},
     };
     for (const Case& c : cases) {
@@ -231,8 +231,8 @@ TEST_F(VorSpriteUtilTest, DefaultsWrittenIntoTheCallersRecords) {
 
     // By name the fields are absent (null) or present.
     auto byName = make<LineStyle>();
-    runtime::Reflect::setField(Value(byName), "color", Value(int32_t(RED)));
-    EXPECT_EQ(byName->color->value, int32_t(RED));
+    runtime::Reflect::setField(Value(byName), "color", Value(int32_t(kUtilRed)));
+    EXPECT_EQ(byName->color->value, int32_t(kUtilRed));
     EXPECT_TRUE(runtime::Reflect::field(Value(byName), "thickness").isNull());
 }
 
@@ -246,7 +246,7 @@ TEST_F(VorSpriteUtilTest, ADrawStyleTransformsTintsAndClips) {
     runtime::Reflect::setField(Value(style), "matrix", Value(m));
     ASSERT_TRUE(style->matrix);
     VorSpriteUtil::drawRect(moved, 0, 0, 10, 10, VorColor::WHITE, nullptr, style);
-    expectPixels(moved, {{20, 5, WHITE}, {29, 14, WHITE}, {5, 5, 0}, {30, 10, 0}}, "matrix");
+    expectPixels(moved, {{20, 5, kUtilWhite}, {29, 14, kUtilWhite}, {5, 5, 0}, {30, 10, 0}}, "matrix");
     EXPECT_EQ(runtime::Reflect::field(Value(style), "matrix").asAnonObject()->get("tx").asFloat(), 20);
 
     auto tinted = canvas();
@@ -259,7 +259,7 @@ TEST_F(VorSpriteUtilTest, ADrawStyleTransformsTintsAndClips) {
     style = make<DrawStyle>();
     style->clipRect = platform::geom::Rectangle(10, 10, 5, 5);
     VorSpriteUtil::drawRect(clipped, 0, 0, 40, 30, VorColor::WHITE, nullptr, style);
-    expectPixels(clipped, {{10, 10, WHITE}, {14, 14, WHITE}, {9, 12, 0}, {15, 12, 0}, {12, 15, 0}}, "clip");
+    expectPixels(clipped, {{10, 10, kUtilWhite}, {14, 14, kUtilWhite}, {9, 12, 0}, {15, 12, 0}, {12, 15, 0}}, "clip");
     int drawn = 0;
     for (uint32_t p : testsupport::pixelsOf(*clipped->get_pixels())) drawn += p != 0;
     EXPECT_EQ(drawn, 25);
@@ -280,13 +280,13 @@ TEST_F(VorSpriteUtilTest, FillMarksDirtyUnlessTheBitmapIsTheFrameCopy) {
 
     s->framePixels = s->get_pixels();
     s->dirty = false;
-    VorSpriteUtil::fill(s, VorColor(RED));
-    EXPECT_EQ(s->get_pixels()->getPixel32(5, 5), RED);
+    VorSpriteUtil::fill(s, VorColor(kUtilRed));
+    EXPECT_EQ(s->get_pixels()->getPixel32(5, 5), kUtilRed);
     EXPECT_FALSE(s->dirty);
 }
 
 TEST_F(VorSpriteUtilTest, AlphaMasks) {
-    auto source = make<BitmapData>(4, 2, true, RED);
+    auto source = make<BitmapData>(4, 2, true, kUtilRed);
     auto mask = testsupport::bitmapOf(4, 2, {0xFF000000u, 0x80FFFFFFu, 0, 0x01000000u, 0, 0, 0, 0xFF000000u});
     auto output = make<VorSprite>();
     EXPECT_EQ(VorSpriteUtil::alphaMask(output, Value(source), Value(mask)), output);
@@ -294,9 +294,9 @@ TEST_F(VorSpriteUtilTest, AlphaMasks) {
     ASSERT_TRUE(masked);
     EXPECT_NE(masked, source);
     EXPECT_EQ(testsupport::pixelsOf(*masked),
-              (std::vector<uint32_t>{RED, 0x80FF0000u, 0x00FF0000u, 0x01FF0000u, 0x00FF0000u, 0x00FF0000u,
-                                     0x00FF0000u, RED}));
-    EXPECT_EQ(source->getPixel32(2, 0), RED);
+              (std::vector<uint32_t>{kUtilRed, 0x80FF0000u, 0x00FF0000u, 0x01FF0000u, 0x00FF0000u, 0x00FF0000u,
+                                     0x00FF0000u, kUtilRed}));
+    EXPECT_EQ(source->getPixel32(2, 0), kUtilRed);
     EXPECT_TRUE(VorG::bitmap->findKeyForBitmap(masked));
     EXPECT_FALSE(VorSpriteUtil::alphaMask(output, Value(source), Value(std::string("no/such/mask.png"))));
     EXPECT_EQ(output->get_pixels(), masked);
