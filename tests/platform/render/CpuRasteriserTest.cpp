@@ -388,3 +388,131 @@ TEST(CpuRasteriser, SourceOverIsTheFormulaAtEveryPairOfAlphas) {
                 ASSERT_EQ(CpuRasteriser::sourceOver(dst, src), reference(dst, src)) << sa << " over " << da;
             }
 }
+
+namespace {
+
+// FNV-1a over a bitmap's pixels.
+uint64_t pixelHash(const BitmapData& bmp, uint64_t h = 14695981039346656037ull) {
+    const uint32_t* p = bmp.pixelData();
+    for (int i = 0; i < bmp.get_width() * bmp.get_height(); ++i)
+        for (int shift : {0, 8, 16, 24}) h = (h ^ ((p[i] >> shift) & 0xFF)) * 1099511628211ull;
+    return h;
+}
+
+// A 9 × 7 source with every kind of alpha: opaque, clear and half-transparent pixels.
+Ref<BitmapData> mixedSource() {
+    auto source = make<BitmapData>(9, 7, true, 0u);
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const uint32_t alpha[] = {0xFF, 0x00, 0x80, 0xFF, 0x33, 0xFF, 0xE0};
+            source->setPixel32(x, y, alpha[(x + 2 * y) % 7] << 24 | uint32_t(x * 29 << 16) |
+                                         uint32_t(y * 37 << 8) | uint32_t(255 - x * y * 5));
+        }
+    return source;
+}
+
+// The targets a draw lands on: translucent, opaque-valued and without transparency.
+std::vector<Ref<BitmapData>> sceneTargets() {
+    std::vector<Ref<BitmapData>> targets = {make<BitmapData>(48, 40, true, 0u),
+                                            make<BitmapData>(48, 40, true, 0u),
+                                            make<BitmapData>(48, 40, false, 0u)};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const uint32_t rgb = uint32_t(x * 5 << 16) | uint32_t(y * 6 << 8) | uint32_t((x ^ y) * 4);
+            targets[0]->setPixel32(x, y, uint32_t((x * 7 + y * 3) % 256) << 24 | rgb);
+            targets[1]->setPixel32(x, y, 0xFF000000u | rgb);
+            targets[2]->setPixel32(x, y, 0xFF000000u | (rgb ^ 0x404040));
+        }
+    return targets;
+}
+
+Matrix placed(double sx, double sy, double angle, double tx, double ty) {
+    Matrix m;
+    m.translate(-4.5, -3.5);
+    m.scale(sx, sy);
+    m.rotate(angle);
+    m.translate(tx, ty);
+    return m;
+}
+
+}  // namespace
+
+// Every kind of draw, each over every kind of target and in every sampling, tint and blend,
+// against the pixels the rasteriser has always drawn (recorded once): the fast paths must
+// choose the very same texels and blend to the very same bytes.
+TEST(CpuRasteriser, ScenesKeepTheirRecordedPixels) {
+    struct Case {
+        const char* name;
+        Matrix m;
+        Rectangle sourceRect;
+        uint64_t want;
+    } cases[] = {
+        {"integer offset", Matrix(1, 0, 0, 1, 20, 17), {0, 0, 9, 7}, 3447334341786736285ull},
+        {"sub-pixel offset", Matrix(1, 0, 0, 1, 20.37, 17.81), {0, 0, 9, 7}, 4332122004819299401ull},
+        {"half-pixel offset", Matrix(1, 0, 0, 1, 20.5, 16.5), {0, 0, 9, 7}, 15058305539918306385ull},
+        {"enlarged", placed(2.5, 2.5, 0, 24, 20), {0, 0, 9, 7}, 8170714355642118177ull},
+        {"enlarged unevenly", placed(3.3, 1.7, 0, 23.2, 19.6), {0, 0, 9, 7}, 17516493619347992297ull},
+        {"reduced", placed(0.6, 0.45, 0, 24.1, 20.3), {0, 0, 9, 7}, 6849924788620930393ull},
+        {"flipped x", placed(-2, 2, 0, 24, 20), {0, 0, 9, 7}, 13238776716796683525ull},
+        {"flipped y", placed(1.5, -2.25, 0, 24.3, 20.6), {0, 0, 9, 7}, 4896591482358503753ull},
+        {"rotated", placed(3, 3, 0.3, 24, 20), {0, 0, 9, 7}, 17465295155669460621ull},
+        {"rotated steeply", placed(2.2, 3.1, 1.1, 23.7, 20.2), {0, 0, 9, 7}, 5178194485466701533ull},
+        {"quarter turn", placed(2, 2, kPi / 2, 24, 20), {0, 0, 9, 7}, 3910222516535748769ull},
+        {"sheared", Matrix(2, 0.7, -1.3, 2.4, 20.2, 5.9), {0, 0, 9, 7}, 17135938959787170849ull},
+        {"past the left", placed(4, 4, 0.2, 3, 20), {0, 0, 9, 7}, 5277602538526338770ull},
+        {"past the right", placed(4, 4, -0.2, 45, 20), {0, 0, 9, 7}, 7309502508267075670ull},
+        {"past the top", placed(4, 4, 0.7, 24, 2), {0, 0, 9, 7}, 10088774289951808229ull},
+        {"past the bottom", placed(4, 4, -0.9, 24, 38), {0, 0, 9, 7}, 91664517657665220ull},
+        {"covering the target", placed(9, 9, 0.1, 24, 20), {0, 0, 9, 7}, 7411688564891723063ull},
+        {"fractional source part", placed(3, 3, 0.4, 24, 20), {1.3, 0.6, 6.2, 5.1}, 12732125843534343453ull},
+    };
+    auto source = mixedSource();
+    const ColorTransform tints[] = {ColorTransform(), ColorTransform(1, 0.6, 0.3, 0.75),
+                                    ColorTransform(1.5, 1, 0.5, 1, -20, 30, 0, -40)};
+    const BlendMode modes[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::SUBTRACT,
+                               BlendMode::MULTIPLY, BlendMode::SCREEN};
+    for (const auto& c : cases) {
+        uint64_t hash = 14695981039346656037ull;
+        for (bool smooth : {false, true})
+            for (const auto& tint : tints)
+                for (BlendMode mode : modes) {
+                    // Blend modes other than NORMAL once each, untinted.
+                    if (mode != BlendMode::NORMAL && !tint.isIdentity()) continue;
+                    for (bool clipped : {false, true})
+                        for (auto& target : sceneTargets()) {
+                            RasterState state;
+                            state.smooth = smooth;
+                            state.color = tint;
+                            state.blend = mode;
+                            state.hasClip = clipped;
+                            state.clip = {5.5, 3.2, 36.1, 30.4};
+                            CpuRasteriser::drawQuad(*target, *source, c.sourceRect, c.m, state);
+                            hash = pixelHash(*target, hash);
+                        }
+                }
+        EXPECT_EQ(hash, c.want) << c.name;
+    }
+}
+
+// The same for triangles: textured with clamped and wrapped source coordinates, and solid.
+TEST(CpuRasteriser, TriangleScenesKeepTheirRecordedPixels) {
+    auto source = mixedSource();
+    const RasterVertex fan[] = {{3.2, 2.7, -3, -2},  {44.6, 6.1, 14, -1}, {40.3, 37.4, 12.5, 11},
+                                {3.2, 2.7, -3, -2},  {40.3, 37.4, 12.5, 11}, {1.5, 30.8, -4.5, 9.3},
+                                {20.5, 0.5, 4.5, 0}, {47.9, 20, 9, 3.5}, {24, 39.5, 4.5, 7}};
+    uint64_t hash = 14695981039346656037ull;
+    for (bool smooth : {false, true})
+        for (bool repeat : {false, true})
+            for (const auto& tint : {ColorTransform(), ColorTransform(1, 0.6, 0.3, 0.75)})
+                for (auto& target : sceneTargets()) {
+                    RasterState state;
+                    state.smooth = smooth;
+                    state.repeat = repeat;
+                    state.color = tint;
+                    CpuRasteriser::drawTriangles(*target, *source, fan, state);
+                    if (!smooth && !repeat)
+                        CpuRasteriser::fillTriangles(*target, 0x90C04020, std::span(fan + 6, 3), state);
+                    hash = pixelHash(*target, hash);
+                }
+    EXPECT_EQ(hash, 8966390977444740773ull);
+}
