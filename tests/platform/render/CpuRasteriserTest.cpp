@@ -464,6 +464,8 @@ TEST(CpuRasteriser, ScenesKeepTheirRecordedPixels) {
         {"past the top", placed(4, 4, 0.7, 24, 2), {0, 0, 9, 7}, 10088774289951808229ull},
         {"past the bottom", placed(4, 4, -0.9, 24, 38), {0, 0, 9, 7}, 91664517657665220ull},
         {"covering the target", placed(9, 9, 0.1, 24, 20), {0, 0, 9, 7}, 7411688564891723063ull},
+        {"thirds on texel edges", Matrix(3, 0, 0, 3, 20.5, 14.5), {0, 0, 9, 7}, 1467716044368929621ull},
+        {"reduced to thirds", Matrix(1 / 3.0, 0, 0, 1 / 3.0, 21, 18), {0, 0, 9, 7}, 11956057274837565333ull},
         {"fractional source part", placed(3, 3, 0.4, 24, 20), {1.3, 0.6, 6.2, 5.1}, 12732125843534343453ull},
     };
     auto source = mixedSource();
