@@ -151,28 +151,124 @@ struct Ctx {
 
 using RowFn = void (*)(const Ctx&, uint32_t*, int32_t, int32_t, int32_t);
 
-template <bool Bilinear, bool Tinted, BlendMode M>
-void shadeRow(const Ctx& c, uint32_t* row, int32_t py, int32_t begin, int32_t end) {
+// Along a row, nearest sampling steps the source coordinates in fixed point: 32 fraction bits,
+// biased by 2^31 so they stay unsigned. The texel a pixel takes must be the one the plain
+// formula in doubles picks, so each run of pixels either is exact (the transform's numbers
+// are multiples of 2^-31, where both computations are exact) or carries a bound of how far
+// the two may be apart; a pixel whose coordinate comes closer than that to a texel edge sends
+// its run back to the doubles.
+constexpr int32_t kRun = 64;                 // pixels sampled at a time
+constexpr double kFixedOne = 4294967296.0;   // 2^32
+constexpr double kExactStep = 2147483648.0;  // 2^31
+constexpr double kFixedLimit = 1073741824.0; // 2^30: larger coordinates take the doubles
+constexpr uint64_t kFixedBias = uint64_t{1} << 63;
+
+// One source axis over a run of pixels: the fixed-point coordinate of its first pixel centre,
+// the step per pixel, and how near (in fixed-point units) to a texel edge the coordinate may
+// come before its texel is uncertain.
+struct FixedAxis {
+    uint64_t at = 0, step = 0;
+    uint32_t margin = 0;
+};
+
+// Sets up the coordinate k · (px + 0.5) + base for px in [first, first + n); false when the
+// numbers are too large (or not finite) for fixed point.
+bool fixedAxis(double k, double base, int32_t first, int32_t n, FixedAxis& out) {
+    const double s0 = k * (first + 0.5) + base;
+    const double s1 = k * (first + n - 0.5) + base;
+    const double reach = std::fabs(k) * (first + n);
+    if (!(reach < kFixedLimit && std::fabs(s0) < kFixedLimit && std::fabs(s1) < kFixedLimit &&
+          std::fabs(base) < kFixedLimit))
+        return false;
+    if (k == 0) {
+        // The coordinate is base at every pixel: its texel exactly.
+        out.at = (uint64_t(int64_t(std::floor(base))) << 32) + kFixedBias;
+        out.step = 0;
+        out.margin = 0;
+        return true;
+    }
+    out.at = uint64_t(std::llrint(s0 * kFixedOne)) + kFixedBias;
+    out.step = uint64_t(std::llrint(k * kFixedOne));
+    const bool exact = reach < 1048576.0 && std::fabs(base) < 1048576.0 &&
+                       std::nearbyint(k * kExactStep) == k * kExactStep &&
+                       std::nearbyint(base * kExactStep) == base * kExactStep;
+    if (exact) {
+        // Products and sums of multiples of 2^-32 below 2^20: no rounding in either.
+        out.margin = 0;
+        return true;
+    }
+    // The doubles round the product and the sum (2^-53 of each, twice over for the first
+    // pixel's fixed-point start); fixed point rounds the start and the step by half a unit.
+    const double roundoff = (reach + std::fabs(s0) + std::fabs(s1) + std::fabs(base)) * 0x1p-51;
+    const double margin = 2 + 0.5 * (n + 1) + roundoff * kFixedOne;
+    if (!(margin < kFixedLimit)) return false;
+    out.margin = uint32_t(margin);
+    return true;
+}
+
+// The source pixels nearest sampling takes for pixels [first, first + n) of row py, n <= kRun.
+void nearestTexels(const Ctx& c, int32_t py, int32_t first, int32_t n, uint32_t* out) {
+    const Texture& t = c.tex;
     const double yc = py + 0.5;
     const double rx = c.ay * yc + c.a0;
     const double ry = c.by * yc + c.b0;
-    for (int32_t px = begin; px < end; ++px) {
-        const double xc = px + 0.5;
-        const double sx = c.ax * xc + rx;
-        const double sy = c.bx * xc + ry;
-        uint32_t& d = row[px];
-        if constexpr (!Bilinear && !Tinted && M == BlendMode::NORMAL) {
-            d = CpuRasteriser::sourceOver(d, c.tex.nearest(sx, sy)) | c.opaqueMask;
-        } else {
-            Px s;
-            if constexpr (Bilinear) {
-                s = c.tex.bilinear(sx, sy);
-            } else {
-                s = unpack(c.tex.nearest(sx, sy));
-            }
+    FixedAxis fx, fy;
+    if (!t.repeat && fixedAxis(c.ax, rx, first, n, fx) && fixedAxis(c.bx, ry, first, n, fy)) {
+        int32_t ix[kRun], iy[kRun];
+        // A coordinate is certain when its fraction f has margin <= f <= 2^32 - margin.
+        auto span = [](uint32_t margin) { return margin == 0 ? ~uint32_t(0) : 0 - 2 * margin; };
+        const uint32_t spanX = span(fx.margin);
+        const uint32_t spanY = span(fy.margin);
+        uint32_t uncertain = 0;
+        uint64_t x = fx.at, y = fy.at;
+        for (int32_t i = 0; i < n; ++i) {
+            ix[i] = std::clamp(int32_t(uint32_t(x >> 32) - 0x80000000u), t.x0, t.x1 - 1);
+            iy[i] = std::clamp(int32_t(uint32_t(y >> 32) - 0x80000000u), t.y0, t.y1 - 1);
+            uncertain |= uint32_t(uint32_t(uint32_t(x) - fx.margin) > spanX);
+            uncertain |= uint32_t(uint32_t(uint32_t(y) - fy.margin) > spanY);
+            x += fx.step;
+            y += fy.step;
+        }
+        if (!uncertain) {
+            for (int32_t i = 0; i < n; ++i) out[i] = t.fetch(ix[i], iy[i]);
+            return;
+        }
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        const double xc = first + i + 0.5;
+        out[i] = t.nearest(c.ax * xc + rx, c.bx * xc + ry);
+    }
+}
+
+template <bool Bilinear, bool Tinted, BlendMode M>
+void shadeRow(const Ctx& c, uint32_t* row, int32_t py, int32_t begin, int32_t end) {
+    if constexpr (Bilinear) {
+        const double yc = py + 0.5;
+        const double rx = c.ay * yc + c.a0;
+        const double ry = c.by * yc + c.b0;
+        for (int32_t px = begin; px < end; ++px) {
+            const double xc = px + 0.5;
+            Px s = c.tex.bilinear(c.ax * xc + rx, c.bx * xc + ry);
             if constexpr (Tinted) s = c.tint.apply(s);
             if (!(s.a > 0)) continue;
-            d = composite<M>(d, s) | c.opaqueMask;
+            row[px] = composite<M>(row[px], s) | c.opaqueMask;
+        }
+    } else {
+        uint32_t texels[kRun];
+        for (int32_t first = begin; first < end; first += kRun) {
+            const int32_t n = std::min(kRun, end - first);
+            nearestTexels(c, py, first, n, texels);
+            uint32_t* d = row + first;
+            for (int32_t i = 0; i < n; ++i) {
+                if constexpr (!Tinted && M == BlendMode::NORMAL) {
+                    d[i] = CpuRasteriser::sourceOver(d[i], texels[i]) | c.opaqueMask;
+                } else {
+                    Px s = unpack(texels[i]);
+                    if constexpr (Tinted) s = c.tint.apply(s);
+                    if (!(s.a > 0)) continue;
+                    d[i] = composite<M>(d[i], s) | c.opaqueMask;
+                }
+            }
         }
     }
 }
@@ -328,50 +424,13 @@ void drawTriangle(BitmapData& target, Ctx& c, RowFn fn, RasterVertex v0, RasterV
     }
 }
 
-// ⌈2^40 / t⌉ for every sum of weights t = sa · 255 + da · (255 − sa) (0 unused), made once.
-const std::vector<uint64_t>& sourceOverReciprocals() {
-    static const std::vector<uint64_t> table = [] {
-        std::vector<uint64_t> t(255 * 255 + 1, 0);
-        for (uint64_t total = 1; total < t.size(); ++total) t[total] = ((uint64_t{1} << 40) + total - 1) / total;
-        return t;
-    }();
-    return table;
-}
-
 }  // namespace
 
-uint32_t CpuRasteriser::sourceOver(uint32_t dst, uint32_t src) {
-    const uint32_t sa = src >> 24;
-    if (sa == 255) return src;
-    if (sa == 0) return dst;
-    const uint32_t da = dst >> 24;
-    if (da == 0) return src;
-    if (da == 255) {
-        // Over an opaque pixel the weights add up to 255 · 255 whatever sa is: the same sums as
-        // below, divided by a constant (a multiplication), no division per channel.
-        const uint32_t ws = sa * 255;
-        const uint32_t wd = 255 * (255 - sa);
-        auto channel = [&](int shift) {
-            const uint32_t s = (src >> shift) & 0xFF;
-            const uint32_t d = (dst >> shift) & 0xFF;
-            return (s * ws + d * wd + 65025 / 2) / 65025;
-        };
-        return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
-    }
-    // Weights scaled by 255: the source's sa·255, the destination's da·(255 − sa).
-    const uint32_t ws = sa * 255;
-    const uint32_t wd = da * (255 - sa);
-    const uint32_t total = ws + wd;
-    // n / total as n · ⌈2^40 / total⌉ / 2^40: exact for every n below 2^24 and total up to
-    // 2^16 (each channel's sum is at most 255.5 · 65025), so the division leaves the loop.
-    const uint64_t reciprocal = sourceOverReciprocals()[total];
-    auto channel = [&](int shift) {
-        const uint32_t s = (src >> shift) & 0xFF;
-        const uint32_t d = (dst >> shift) & 0xFF;
-        return uint32_t((uint64_t(s * ws + d * wd + total / 2) * reciprocal) >> 40);
-    };
-    const uint32_t oa = (total + 127) / 255;
-    return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+std::vector<uint64_t> CpuRasteriser::makeSourceOverReciprocals() {
+    std::vector<uint64_t> table(255 * 255 + 1, 0);
+    for (uint64_t total = 1; total < table.size(); ++total)
+        table[total] = ((uint64_t{1} << 40) + total - 1) / total;
+    return table;
 }
 
 void CpuRasteriser::drawQuad(BitmapData& target, const BitmapData& source,

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/display/BlendMode.h"
 #include "platform/geom/ColorTransform.h"
@@ -63,8 +64,49 @@ public:
     static void fillTriangles(display::BitmapData& target, uint32_t argb,
                               std::span<const RasterVertex> vertices, const RasterState& state);
 
-    // src over dst, both unpremultiplied ARGB32, in integer arithmetic.
-    static uint32_t sourceOver(uint32_t dst, uint32_t src);
+    // src over dst, both unpremultiplied ARGB32, in integer arithmetic. Defined here so the
+    // inner loops inline it.
+    static uint32_t sourceOver(uint32_t dst, uint32_t src) {
+        const uint32_t sa = src >> 24;
+        if (sa == 255) return src;
+        if (sa == 0) return dst;
+        const uint32_t da = dst >> 24;
+        if (da == 0) return src;
+        if (da == 255) {
+            // Over an opaque pixel the weights add up to 255 · 255 whatever sa is: the same sums
+            // as below, divided by a constant (a multiplication), no division per channel.
+            const uint32_t ws = sa * 255;
+            const uint32_t wd = 255 * (255 - sa);
+            auto channel = [&](int shift) {
+                const uint32_t s = (src >> shift) & 0xFF;
+                const uint32_t d = (dst >> shift) & 0xFF;
+                return (s * ws + d * wd + 65025 / 2) / 65025;
+            };
+            return 0xFF000000u | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+        }
+        // Weights scaled by 255: the source's sa·255, the destination's da·(255 − sa).
+        const uint32_t ws = sa * 255;
+        const uint32_t wd = da * (255 - sa);
+        const uint32_t total = ws + wd;
+        // n / total as n · ⌈2^40 / total⌉ / 2^40: exact for every n below 2^24 and total up to
+        // 2^16 (each channel's sum is at most 255.5 · 65025), so the division leaves the loop.
+        const uint64_t reciprocal = sourceOverReciprocals()[total];
+        auto channel = [&](int shift) {
+            const uint32_t s = (src >> shift) & 0xFF;
+            const uint32_t d = (dst >> shift) & 0xFF;
+            return uint32_t((uint64_t(s * ws + d * wd + total / 2) * reciprocal) >> 40);
+        };
+        const uint32_t oa = (total + 127) / 255;
+        return (oa << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+    }
+
+private:
+    // ⌈2^40 / t⌉ for every sum of weights t = sa · 255 + da · (255 − sa) (0 unused), made once.
+    static const uint64_t* sourceOverReciprocals() {
+        static const std::vector<uint64_t> table = makeSourceOverReciprocals();
+        return table.data();
+    }
+    static std::vector<uint64_t> makeSourceOverReciprocals();
 };
 
 }  // namespace platform::render
