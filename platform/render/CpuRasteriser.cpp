@@ -240,6 +240,44 @@ void nearestTexels(const Ctx& c, int32_t py, int32_t first, int32_t n, uint32_t*
     }
 }
 
+// Tinted samples composited NORMAL over a run of pixels: Tint::apply and composite<NORMAL>
+// step for step, their branches written as selections, so the compiler can vectorise the
+// loop and every pixel keeps the very same bytes. GCC keeps selections as branches while
+// comparisons might raise floating-point exception flags, which nothing here reads.
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((optimize("no-trapping-math")))
+#endif
+void tintedSourceOver(const Tint& tint, uint32_t opaqueMask, uint32_t* d, const uint32_t* texels,
+                      int32_t n) {
+    constexpr float k = 1.0f / 255.0f;
+    auto clamped = [](float v) { return v > 0 ? (v > 255 ? 255.0f : v) : 0.0f; };
+    // toByte: clamped first, so the conversion needs no branch (255 + 0.5 still gives 255).
+    auto byteOf = [](float v) {
+        const float c = v > 0 ? (v >= 255 ? 255.0f : v) : 0.0f;
+        return uint32_t(int32_t(c + 0.5f));
+    };
+    auto channelOf = [](uint32_t c, int shift) { return float(int32_t((c >> shift) & 0xFF)); };
+    for (int32_t i = 0; i < n; ++i) {
+        const uint32_t t = texels[i];
+        const uint32_t dst = d[i];
+        const float a = clamped(channelOf(t, 24) * tint.am + tint.ao);
+        const float r = clamped(channelOf(t, 16) * tint.rm + tint.ro);
+        const float g = clamped(channelOf(t, 8) * tint.gm + tint.go);
+        const float b = clamped(channelOf(t, 0) * tint.bm + tint.bo);
+        const float sa = a * k;
+        const float da = channelOf(dst, 24) * k;
+        const float oa = sa + da * (1 - sa);
+        const float scale = 255.0f / oa;
+        auto over = [&](float sc, int shift) {
+            const float dc = channelOf(dst, shift) * k * da;
+            return byteOf((sc * k * sa + dc * (1 - sa)) * scale);
+        };
+        const uint32_t out = (byteOf(oa * 255.0f) << 24) | (over(r, 16) << 16) |
+                             (over(g, 8) << 8) | over(b, 0);
+        d[i] = a > 0 ? (oa > 0 ? out : 0u) | opaqueMask : dst;
+    }
+}
+
 template <bool Bilinear, bool Tinted, BlendMode M>
 void shadeRow(const Ctx& c, uint32_t* row, int32_t py, int32_t begin, int32_t end) {
     if constexpr (Bilinear) {
@@ -259,6 +297,10 @@ void shadeRow(const Ctx& c, uint32_t* row, int32_t py, int32_t begin, int32_t en
             const int32_t n = std::min(kRun, end - first);
             nearestTexels(c, py, first, n, texels);
             uint32_t* d = row + first;
+            if constexpr (Tinted && M == BlendMode::NORMAL) {
+                tintedSourceOver(c.tint, c.opaqueMask, d, texels, n);
+                continue;
+            }
             for (int32_t i = 0; i < n; ++i) {
                 if constexpr (!Tinted && M == BlendMode::NORMAL) {
                     d[i] = CpuRasteriser::sourceOver(d[i], texels[i]) | c.opaqueMask;
