@@ -296,6 +296,9 @@ runtime::Ref<display::Tilesheet> clashingSheet() {
 
 }  // namespace
 
+// The fixture is file-local; so are its tests.
+namespace {
+
 TEST_F(GlRendererTest, VectorShapesAgree) {
     headless::HeadlessStage stage(kW, kH, 0x304050);
     auto shape = runtime::make<display::Shape>();
@@ -333,6 +336,24 @@ TEST_F(GlRendererTest, SmoothTilesSampleOnlyTheirOwnRectangle) {
     shape->get_graphics()->drawTiles(clashingSheet(), records, true, flags);
     stage.stage()->addChild(shape);
     expectAgreement(stage, 6, 6);
+}
+
+TEST_F(GlRendererTest, TilesFarFromTheOriginAtSubPixelPositionsAgree) {
+    // A world millions of pixels wide seen through a scroll of the same size: the tiles'
+    // positions and the shape's offset cancel to the stage's few pixels, between pixel centres
+    // and at scales that are not whole. Both renderers must cancel them before rounding.
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    auto shape = runtime::make<display::Shape>();
+    shape->set_x(-3000000);
+    shape->set_y(-2000000);
+    const double x0 = 3000000, y0 = 2000000;
+    const std::vector<double> records = {
+        x0 + 10.4, y0 + 12.3,  0, 1.3,    x0 + 31.37, y0 + 9.71, 1, 0.7,   x0 + 52.15, y0 + 30.6, 0, 2.6,
+        x0 + 20.62, y0 + 48.45, 1, 1.45,  x0 + 80.5, y0 + 58.2,  0, 1,
+    };
+    shape->get_graphics()->drawTiles(clashingSheet(), records, false, display::Tilesheet::TILE_SCALE);
+    stage.stage()->addChild(shape);
+    expectAgreement(stage, 2, 0);
 }
 
 TEST_F(GlRendererTest, TrianglesAgree) {
@@ -484,3 +505,5 @@ TEST_F(GlRendererTest, OpaqueSolidRectanglesAreClearedAndTheRestBlended) {
     EXPECT_EQ(renderer.clears(), 3);
     expectAgreement(stage, 2);
 }
+
+}  // namespace
