@@ -19,15 +19,8 @@ function(voruda_layer name dir)
   if(sources)
     add_library(${name} STATIC ${sources})
     if(VORUDA_UNITY)
-      # One translation unit per source folder, so which files share one changes only when
-      # that folder gains or loses a file.
-      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
-      foreach(source IN LISTS sources)
-        get_filename_component(folder ${source} DIRECTORY)
-        file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${folder})
-        string(MAKE_C_IDENTIFIER "${folder}" group)
-        set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${group})
-      endforeach()
+      # Sixteen sources at a time, in path order, compile as one translation unit.
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
@@ -59,9 +52,14 @@ function(voruda_tests name dir)
   target_link_options(${name} PRIVATE -no-pie)
   if(VORUDA_UNITY)
     # Most of a test source's compile time goes to the engine's inline functions and templates
-    # it uses, which every translation unit compiles again: eight test sources at a time, in
-    # path order, compile as one.
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # it uses, which every translation unit compiles again: sixteen test sources at a time,
+    # in path order, compile as one.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # GCC takes an included test source for a header and warns that a test derives from its
+    # file's fixture in the anonymous namespace; within one translation unit that is harmless.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
   target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm>
                             <cstdint> <functional> <map> <memory> <optional> <string>

@@ -17,7 +17,7 @@ using voruda::addons::ui::U;
 
 namespace {
 
-Xml element(const std::string& text) { return Xml::parse(text).firstElement(); }
+Xml readerElement(const std::string& text) { return Xml::parse(text).firstElement(); }
 
 // The text a call throws, or "" when it throws nothing.
 template <class F>
@@ -31,15 +31,15 @@ std::string thrownText(F f) {
 }
 
 TEST(UReadersTest, TextsTellMissingFromEmpty) {
-    Xml e = element(R"(<w a="MiXed" empty="" name="" id="Save_Button"/>)");
+    Xml e = readerElement(R"(<w a="MiXed" empty="" name="" id="Save_Button"/>)");
     EXPECT_EQ(U::xml_str(e, "a"), "MiXed");
     EXPECT_EQ(U::xml_str(e, "a", true), "mixed");
     EXPECT_EQ(U::xml_str(e, "missing", true, "ABC"), "ABC");  // the default is never lower-cased
     EXPECT_EQ(U::xml_str(e, "empty", true, "ABC"), "");
     EXPECT_EQ(U::xml_str(e, "A", false, "d"), "d");  // names match case-sensitively
     EXPECT_EQ(U::xml_name(e), "save_button");
-    EXPECT_EQ(U::xml_name(element(R"(<w name="Big" id="other"/>)")), "big");
-    EXPECT_EQ(U::xml_name(element("<w/>")), "");
+    EXPECT_EQ(U::xml_name(readerElement(R"(<w name="Big" id="other"/>)")), "big");
+    EXPECT_EQ(U::xml_name(readerElement("<w/>")), "");
 }
 
 TEST(UReadersTest, BooleansAndNumbers) {
@@ -57,7 +57,7 @@ TEST(UReadersTest, BooleansAndNumbers) {
     };
     for (const auto& c : cases) {
         std::string text = c.value ? std::string("<w v=\"") + c.value + "\"/>" : "<w/>";
-        Xml e = element(text);
+        Xml e = readerElement(text);
         SCOPED_TRACE(text);
         EXPECT_EQ(U::xml_bool(e, "v", true), c.b);
         EXPECT_EQ(U::xml_bool(e, "v", false), c.value && c.b);
@@ -71,7 +71,7 @@ TEST(UReadersTest, BooleansAndNumbers) {
 }
 
 TEST(UReadersTest, Colours) {
-    Xml e = element(R"(<w red="#FF0000" hex="0xff0000" half="0x80112233" zero="0x00000000" name="Lime"
+    Xml e = readerElement(R"(<w red="#FF0000" hex="0xff0000" half="0x80112233" zero="0x00000000" name="Lime"
                           bad="#GG0000" empty=""/>)");
     EXPECT_EQ(U::xml_color(e, "red"), int32_t(0xFFFF0000));
     EXPECT_EQ(U::xml_color(e, "hex"), int32_t(0xFFFF0000));
@@ -89,7 +89,7 @@ TEST(UReadersTest, Colours) {
         EXPECT_TRUE(t.value().isString());  // thrown as a text, which callers catch by kind
     }
 
-    Xml l = element(R"(<w ok="#FF0000,0x80112233,white" bad="#ff0000,nope,#zz"/>)");
+    Xml l = readerElement(R"(<w ok="#FF0000,0x80112233,white" bad="#ff0000,nope,#zz"/>)");
     EXPECT_EQ(U::xml_colorArray(l, "ok"),
               (std::vector<int32_t>{int32_t(0xFFFF0000), int32_t(0x80112233), int32_t(0xFFFFFFFF)}));
     EXPECT_EQ(thrownText([&] { U::xml_colorArray(l, "bad"); }), "U.parseHex() unable to parse hex String nope");
@@ -97,7 +97,7 @@ TEST(UReadersTest, Colours) {
 }
 
 TEST(UReadersTest, Lists) {
-    Xml e = element(R"(<w s="A, B" gaps="a,,b" i="1,x,3" f="1.5,x" one="7" empty=""/>)");
+    Xml e = readerElement(R"(<w s="A, B" gaps="a,,b" i="1,x,3" f="1.5,x" one="7" empty=""/>)");
     using Strs = std::vector<std::string>;
     EXPECT_EQ(U::xml_strArray(e, "s"), (Strs{"a", " b"}));
     EXPECT_EQ(U::xml_strArray(e, "s", false), (Strs{"A", " B"}));
@@ -139,7 +139,7 @@ TEST(UReadersTest, Points) {
     }
     EXPECT_EQ(U::pointify(std::nullopt), nullptr);
 
-    Xml e = element(R"(<w p="3x4" bad="3"/>)");
+    Xml e = readerElement(R"(<w p="3x4" bad="3"/>)");
     auto fallback = runtime::make<voruda::math::VorPoint>(1, 1);
     auto p = U::xml_pt(e, "p", fallback);
     ASSERT_TRUE(p);
@@ -159,14 +159,14 @@ TEST(UReadersTest, BlendModes) {
         {"shader", BlendMode::NORMAL},   {"screen ", BlendMode::NORMAL},
     };
     for (const auto& [text, mode] : cases) EXPECT_EQ(U::blendModeFromString(text), mode) << text;
-    Xml e = element(R"(<w b="Multiply"/>)");
+    Xml e = readerElement(R"(<w b="Multiply"/>)");
     EXPECT_EQ(U::xml_blend(e, "b"), BlendMode::MULTIPLY);
     EXPECT_EQ(U::xml_blend(e, "missing"), BlendMode::NORMAL);
 }
 
 TEST(UReadersTest, ImagePathsWhetherOrNotTheImageExists) {
     platform::assets::Assets::reset();
-    Xml e = element(R"(<w src="Bg-Main" empty=""/>)");
+    Xml e = readerElement(R"(<w src="Bg-Main" empty=""/>)");
     EXPECT_EQ(U::xml_gfx(e, "src"), "assets/gfx/bg_main.png");
     EXPECT_EQ(U::xml_gfx(e, "src", false), "assets/gfx/bg_main.png");
     EXPECT_EQ(U::xml_gfx(e, "empty"), "");
