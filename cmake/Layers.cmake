@@ -1,8 +1,8 @@
-# Unity builds (scripts/test turns them on): each source folder of a layer library compiles as
-# one translation unit, which saves most of the time spent on the headers and templates its
-# files share. Names local to a .cpp must then be unique within its folder (see
-# docs/architecture.md).
-option(VORUDA_UNITY "Compile each source folder of a layer library as one unit" OFF)
+# Unity builds (scripts/test turns them on): sixteen sources of a layer library or a test
+# executable at a time, in path order, compile as one translation unit, which saves most of the
+# time spent on the headers and templates they share. Names local to a .cpp must then be unique
+# within its library or test executable (see docs/architecture.md).
+option(VORUDA_UNITY "Compile sixteen sources of a library or test executable as one unit" OFF)
 
 # One static library per layer folder. Sources are found by glob (re-checked at build time), so
 # adding a class is adding its two files. Headers are included by path from the project root:

@@ -128,7 +128,6 @@ public:
 
 private:
     static BitmapRef newInstanceOf(const runtime::ClassInfo* bitmapClass);
-    bool destroyed_ = false;
 };
 
 }  // namespace voruda::graphics
