@@ -1,7 +1,5 @@
 #include "app/ApplicationMain.h"
 
-#include <algorithm>
-
 #include "app/DefaultAssetLibrary.h"
 #include "app/DocumentClass.h"
 #include "app/Main.h"
@@ -49,13 +47,9 @@ void ApplicationMain::onReady() {
 
     platform::assets::Assets::initialize([] { return runtime::make<DefaultAssetLibrary>(); });
 
-    const runtime::ClassInfo& mainClass = Main::staticClassInfo();
-    auto statics = mainClass.staticNames();
-    if (std::find(statics.begin(), statics.end(), "main") != statics.end()) {
-        if (const auto* entry = mainClass.findStaticMethod("main")) {
-            (*entry)({});
-            return;
-        }
+    if (const auto* entry = Main::staticClassInfo().findStaticMethod("main")) {
+        (*entry)({});
+        return;
     }
 
     auto document = DocumentClass::staticClassInfo().create({});

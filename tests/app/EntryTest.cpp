@@ -32,8 +32,8 @@ using EntryTest = apptest::EntryFixture;
 // handler, which shows it in the box titled "Error" and ends with -1 (255 to the shell). The
 // package information was given before the window was asked for.
 TEST_F(EntryTest, AnErrorOfTheMainRoutineShowsTheErrorBoxAndEndsWithMinusOne) {
-    apptest::ScopedUnsetEnv display("DISPLAY");
-    apptest::ScopedUnsetEnv wayland("WAYLAND_DISPLAY");
+    testsupport::ScopedEnv display("DISPLAY", std::nullopt);
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
     EXPECT_EQ(runAsTheEntryPointDoes(), -1);
     EXPECT_EQ(exitCodes, std::vector<int>{-1});
     ASSERT_EQ(boxes.size(), 1u);
@@ -48,8 +48,8 @@ TEST_F(EntryTest, AnErrorOfTheMainRoutineShowsTheErrorBoxAndEndsWithMinusOne) {
 // Without a box to show it in, the text goes to the error stream.
 TEST_F(EntryTest, WithoutABoxTheErrorGoesToTheErrorStream) {
     Failure::setMessageBox([](const std::string&, const std::string&) { return false; });
-    apptest::ScopedUnsetEnv display("DISPLAY");
-    apptest::ScopedUnsetEnv wayland("WAYLAND_DISPLAY");
+    testsupport::ScopedEnv display("DISPLAY", std::nullopt);
+    testsupport::ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
     EXPECT_EQ(runAsTheEntryPointDoes(), -1);
     EXPECT_EQ(exitCodes, std::vector<int>{-1});
     EXPECT_NE(errors.find("display"), std::string::npos) << errors;

@@ -83,8 +83,7 @@ TEST_F(StartUpTest, RunningItTwiceDoesNoHarm) {
     EXPECT_EQ(std::set<std::string>(twice.begin(), twice.end()).size(), twice.size());
     for (const auto& n : kNames) EXPECT_TRUE(reachable(n)) << n.name;
 
-    platform::Lib::setPackage(app::ApplicationMain::COMPANY, app::ApplicationMain::FILE,
-                              app::ApplicationMain::PACKAGE_ID, app::ApplicationMain::VERSION);
+    testsupport::giveProgramPackage();
     openStage();
     app::ApplicationMain::onReady();
     headless->runFrames(30);

@@ -6,7 +6,6 @@
 
 #include "app/ApplicationMain.h"
 #include "app/DefaultAssetLibrary.h"
-#include "app/StartUp.h"
 #include "game/AssetPaths.h"
 #include "game/DisclaimerState.h"
 #include "game/EndingPopup.h"
@@ -21,26 +20,19 @@
 #include "platform/media/FakeSoundBackend.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundBackend.h"
-#include "platform/media/SoundCompletion.h"
 #include "platform/sys/Args.h"
-#include "platform/sys/FileSystem.h"
-#include "platform/ui/Mouse.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Trace.h"
-#include "tests/app/ResetAssetLibrary.h"
+#include "tests/app/ProgramStart.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
 #include "voruda/VorState.h"
-#include "voruda/addons/transition/VorTransitionableState.h"
-#include "voruda/addons/ui/VorUI9SliceSprite.h"
-#include "voruda/addons/ui/VorUIState.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRandom.h"
 #include "voruda/system/VorSound.h"
-#include "voruda/system/VorSplash.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/text/VorText.h"
@@ -149,23 +141,7 @@ EndingRun::EndingRun(Host& host, int32_t seed) : host_(host), seed_(seed) {}
 
 EndingRun::~EndingRun() {
     if (!started_) return;
-    if (auto game = VorG::game; game && game->_state) game->_state->destroy();
-    VorG::initStatics();
-    voruda::util::VorTimer::resetStatics();
-    voruda::tweens::VorTween::reset();
-    voruda::system::VorSplash::reset();
-    game::PlayState::reset();
-    game::DisclaimerState::reset();
-    voruda::addons::transition::VorTransitionableState::reset();
-    voruda::addons::ui::VorUIState::reset();
-    platform::Lib::reset();
-    platform::ui::Mouse::reset();
-    platform::media::SoundCompletion::reset();
-    platform::media::SoundBackend::reset();
-    voruda::addons::ui::VorUI9SliceSprite::reset();
-    app::ApplicationMain::reset();
-    resetAssetLibrary();
-    platform::sys::FileSystem::reset();
+    resetProgram();
     std::error_code ignored;
     std::filesystem::current_path(previousDir_, ignored);
     storage_.reset();
@@ -193,9 +169,7 @@ void EndingRun::start() {
     platform::sys::Args::set(std::vector<std::string>{});
 
     // The start-up sequence, the package and the ready callback, as main runs them.
-    app::StartUp::run();
-    platform::Lib::setPackage(app::ApplicationMain::COMPANY, app::ApplicationMain::FILE,
-                              app::ApplicationMain::PACKAGE_ID, app::ApplicationMain::VERSION);
+    startUpAsTheEntryPoint();
     platform::Lib::attach(host_.stage());
     app::ApplicationMain::onReady();
 

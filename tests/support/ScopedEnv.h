@@ -6,13 +6,14 @@
 
 namespace testsupport {
 
-// Sets an environment variable for the lifetime of the object and then puts back what was
-// there before (or removes it).
+// Sets an environment variable (or, given nothing, removes it) for the lifetime of the object
+// and then puts back what was there before (or removes it).
 class ScopedEnv {
 public:
-    ScopedEnv(std::string name, const std::string& value) : name_(std::move(name)) {
+    ScopedEnv(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
         if (const char* old = std::getenv(name_.c_str())) previous_ = old;
-        setenv(name_.c_str(), value.c_str(), 1);
+        if (value) setenv(name_.c_str(), value->c_str(), 1);
+        else unsetenv(name_.c_str());
     }
     ~ScopedEnv() {
         if (previous_) setenv(name_.c_str(), previous_->c_str(), 1);
