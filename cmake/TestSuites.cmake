@@ -2,14 +2,15 @@
 # Registers one test per GoogleTest suite of one executable: "<suite>.*" runs in one process.
 # Starting a sanitized test executable costs far more than most test cases, so a process per
 # case would spend most of the run starting processes. The list is read again only when the
-# executable is newer than the file it was written to.
+# executable or this script is newer than the file it was written to.
 #
 # Expects: exe (the test executable), list_file (where the registrations are kept), work_dir.
 if(NOT EXISTS "${exe}")
   add_test("${exe}_NOT_BUILT" "${exe}")
   return()
 endif()
-if(NOT EXISTS "${list_file}" OR "${exe}" IS_NEWER_THAN "${list_file}")
+if(NOT EXISTS "${list_file}" OR "${exe}" IS_NEWER_THAN "${list_file}"
+   OR "${CMAKE_CURRENT_LIST_FILE}" IS_NEWER_THAN "${list_file}")
   execute_process(COMMAND "${exe}" --gtest_list_tests
                   WORKING_DIRECTORY "${work_dir}"
                   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE result
@@ -36,7 +37,8 @@ if(NOT EXISTS "${list_file}" OR "${exe}" IS_NEWER_THAN "${list_file}")
     set(properties "WORKING_DIRECTORY [==[${work_dir}]==] TIMEOUT 1200 COST ${cases_${suite}}")
     # Suites named for a window show real windows on the run's one X server, where one window
     # (a full-screen one above all) takes the pointer and the focus from another: one at a time.
-    if(suite MATCHES "Window")
+    # The GL suites draw offscreen, but in the context of a window they show as well.
+    if(suite MATCHES "Window" OR suite MATCHES "^Gl")
       string(APPEND properties " RESOURCE_LOCK x_server_windows")
     endif()
     string(APPEND text
