@@ -252,10 +252,7 @@ void tintedSourceOver(const Tint& tint, uint32_t opaqueMask, uint32_t* d, const 
     constexpr float k = 1.0f / 255.0f;
     auto clamped = [](float v) { return v > 0 ? (v > 255 ? 255.0f : v) : 0.0f; };
     // toByte: clamped first, so the conversion needs no branch (255 + 0.5 still gives 255).
-    auto byteOf = [](float v) {
-        const float c = v > 0 ? (v >= 255 ? 255.0f : v) : 0.0f;
-        return uint32_t(int32_t(c + 0.5f));
-    };
+    auto byteOf = [&](float v) { return uint32_t(int32_t(clamped(v) + 0.5f)); };
     auto channelOf = [](uint32_t c, int shift) { return float(int32_t((c >> shift) & 0xFF)); };
     for (int32_t i = 0; i < n; ++i) {
         const uint32_t t = texels[i];

@@ -391,8 +391,10 @@ TEST(CpuRasteriser, SourceOverIsTheFormulaAtEveryPairOfAlphas) {
 
 namespace {
 
-// FNV-1a over a bitmap's pixels.
-uint64_t pixelHash(const BitmapData& bmp, uint64_t h = 14695981039346656037ull) {
+constexpr uint64_t kSceneHashBasis = 14695981039346656037ull;
+
+// FNV-1a over a bitmap's pixels, going on from h.
+uint64_t pixelHash(const BitmapData& bmp, uint64_t h = kSceneHashBasis) {
     const uint32_t* p = bmp.pixelData();
     for (int i = 0; i < bmp.get_width() * bmp.get_height(); ++i)
         for (int shift : {0, 8, 16, 24}) h = (h ^ ((p[i] >> shift) & 0xFF)) * 1099511628211ull;
@@ -474,7 +476,7 @@ TEST(CpuRasteriser, ScenesKeepTheirRecordedPixels) {
     const BlendMode modes[] = {BlendMode::NORMAL, BlendMode::ADD, BlendMode::SUBTRACT,
                                BlendMode::MULTIPLY, BlendMode::SCREEN};
     for (const auto& c : cases) {
-        uint64_t hash = 14695981039346656037ull;
+        uint64_t hash = kSceneHashBasis;
         for (bool smooth : {false, true})
             for (const auto& tint : tints)
                 for (BlendMode mode : modes) {
@@ -502,7 +504,7 @@ TEST(CpuRasteriser, TriangleScenesKeepTheirRecordedPixels) {
     const RasterVertex fan[] = {{3.2, 2.7, -3, -2},  {44.6, 6.1, 14, -1}, {40.3, 37.4, 12.5, 11},
                                 {3.2, 2.7, -3, -2},  {40.3, 37.4, 12.5, 11}, {1.5, 30.8, -4.5, 9.3},
                                 {20.5, 0.5, 4.5, 0}, {47.9, 20, 9, 3.5}, {24, 39.5, 4.5, 7}};
-    uint64_t hash = 14695981039346656037ull;
+    uint64_t hash = kSceneHashBasis;
     for (bool smooth : {false, true})
         for (bool repeat : {false, true})
             for (const auto& tint : {ColorTransform(), ColorTransform(1, 0.6, 0.3, 0.75)})
