@@ -63,6 +63,13 @@ void Str::encode(std::string& out, int32_t code) {
     }
 }
 
+std::string Str::valid(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) encode(out, decode(s, i));
+    return out;
+}
+
 int32_t Str::length(std::string_view s) {
     int32_t n = 0;
     for (std::size_t i = 0; i < s.size();) decode(s, i), ++n;

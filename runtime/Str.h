@@ -45,6 +45,9 @@ public:
     // Decodes the code point at byte offset i and advances i; malformed bytes read as U+FFFD.
     static int32_t decode(std::string_view s, std::size_t& i);
     static void encode(std::string& out, int32_t code);
+    // The text with every malformed byte read as U+FFFD, as decode reads it; well-formed text
+    // comes back unchanged.
+    static std::string valid(std::string_view s);
 };
 
 }  // namespace runtime

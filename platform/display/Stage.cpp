@@ -8,8 +8,10 @@
 #include "platform/events/JoystickEvent.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TextEvent.h"
 #include "platform/render/Renderer.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Str.h"
 
 namespace platform::display {
 
@@ -201,12 +203,37 @@ void Stage::onKey(bool down, int32_t keyCode, int32_t charCode, int32_t keyLocat
         if (keyCode == kShift) shift_ = down;
         if (keyCode == kControl) ctrl_ = down;
         if (keyCode == kAlt) alt_ = down;
-        runtime::Ref<InteractiveObject> target = get_focus();
-        if (!target || target->findStage().get() != this) target = refOf<InteractiveObject>(this);
         auto event = runtime::make<events::KeyboardEvent>(
             down ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP, true, false,
             charCode, keyCode, keyLocation, ctrl_, alt_, shift_);
-        target->dispatchEvent(*event);
+        keyTarget()->dispatchEvent(*event);
+    });
+}
+
+runtime::Ref<InteractiveObject> Stage::keyTarget() {
+    runtime::Ref<InteractiveObject> target = get_focus();
+    if (!target || target->findStage().get() != this) target = refOf<InteractiveObject>(this);
+    return target;
+}
+
+void Stage::onTextInput(const std::string& text) {
+    Failure::guard([&] {
+        if (text.empty()) return;
+        auto event = runtime::make<events::TextEvent>(events::TextEvent::TEXT_INPUT, true, false,
+                                                      runtime::Str::valid(text));
+        keyTarget()->dispatchEvent(*event);
+    });
+}
+
+void Stage::onTextComposition(const std::string& text, int32_t start, int32_t length) {
+    Failure::guard([&] {
+        std::string valid = runtime::Str::valid(text);
+        const int32_t count = runtime::Str::length(valid);
+        const int32_t from = std::clamp(start, 0, count);
+        const int32_t span = std::clamp(length, 0, count - from);
+        auto event = runtime::make<events::TextEvent>(events::TextEvent::TEXT_COMPOSITION, true,
+                                                      false, std::move(valid), from, span);
+        keyTarget()->dispatchEvent(*event);
     });
 }
 

@@ -70,6 +70,12 @@ public:
     // Modifier keys (16 shift, 17 control, 18 alt) are tracked from these events.
     void onKey(bool down, int32_t keyCode, int32_t charCode, int32_t keyLocation = 0);
     void setModifiers(bool ctrl, bool alt, bool shift);
+    // "textInput" with committed text, to the same target as keys and bubbling; an empty text
+    // is not dispatched. Malformed UTF-8 reads as U+FFFD.
+    void onTextInput(const std::string& text);
+    // "textComposition" with the input method's uncommitted text and the part it marks (code
+    // points, clamped to the text); an empty text ends the composition.
+    void onTextComposition(const std::string& text, int32_t start, int32_t length);
     // "activate" (broadcast) and "focusIn" on the stage, or "deactivate" and "focusOut".
     void onWindowFocus(bool focused);
     void onResize(int32_t width, int32_t height);
@@ -93,6 +99,8 @@ private:
                        bool bubbles = true);
     void updateOver(const runtime::Ref<InteractiveObject>& now);
     void movePointer(double x, double y);
+    // Where keyboard and text events go: the focus while it is on this stage, else the stage.
+    runtime::Ref<InteractiveObject> keyTarget();
 
     StageAlign align_ = StageAlign::TOP_LEFT;
     StageScaleMode scaleMode_ = StageScaleMode::NO_SCALE;

@@ -61,6 +61,12 @@ void HeadlessStage::keyDown(int32_t keyCode, int32_t charCode) { stage_->onKey(t
 
 void HeadlessStage::keyUp(int32_t keyCode, int32_t charCode) { stage_->onKey(false, keyCode, charCode); }
 
+void HeadlessStage::textInput(const std::string& text) { stage_->onTextInput(text); }
+
+void HeadlessStage::textComposition(const std::string& text, int32_t start, int32_t length) {
+    stage_->onTextComposition(text, start, length);
+}
+
 void HeadlessStage::focus(bool focused) { stage_->onWindowFocus(focused); }
 
 void HeadlessStage::resize(int32_t width, int32_t height) { stage_->onResize(width, height); }

@@ -41,6 +41,10 @@ public:
     void mouseLeave();
     void keyDown(int32_t keyCode, int32_t charCode = 0);
     void keyUp(int32_t keyCode, int32_t charCode = 0);
+    // Committed text and an input method's composition, as the window sends them after (or
+    // without) the key strokes that typed them.
+    void textInput(const std::string& text);
+    void textComposition(const std::string& text, int32_t start, int32_t length);
     void focus(bool focused);
     void resize(int32_t width, int32_t height);
     void joystick(const std::string& type, int32_t device, int32_t id, double x = 0, double y = 0,

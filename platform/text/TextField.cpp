@@ -51,6 +51,12 @@ runtime::ClassInfo& TextField::staticClassInfo() {
             .property("textHeight", &TextField::get_textHeight)
             .property("numLines", &TextField::get_numLines)
             .method("appendText", &TextField::appendText)
+            .property("selectionBeginIndex", &TextField::get_selectionBeginIndex)
+            .property("selectionEndIndex", &TextField::get_selectionEndIndex)
+            .property("caretIndex", &TextField::get_caretIndex)
+            .method("setSelection", &TextField::setSelection)
+            .method("replaceSelectedText", &TextField::replaceSelectedText)
+            .method("replaceText", &TextField::replaceText)
             .constructor<>();
         return i;
     }();
@@ -72,6 +78,7 @@ std::string TextField::get_text() const {
 std::string TextField::set_text(const std::string& v) {
     text_ = decodeUtf8(v);
     formats_.assign(text_.size(), std::make_shared<const CharFormat>(default_));
+    clampSelection();
     relayout();
     return v;
 }
@@ -81,6 +88,46 @@ void TextField::appendText(const std::string& v) {
     if (more.empty()) return;
     text_ += more;
     formats_.insert(formats_.end(), more.size(), std::make_shared<const CharFormat>(default_));
+    relayout();
+}
+
+int32_t TextField::clampIndex(int32_t index) const {
+    return std::clamp(index, 0, int32_t(text_.size()));
+}
+
+void TextField::clampSelection() {
+    anchor_ = clampIndex(anchor_);
+    caret_ = clampIndex(caret_);
+}
+
+void TextField::setSelection(int32_t begin, int32_t end) {
+    anchor_ = clampIndex(begin);
+    caret_ = clampIndex(end);
+}
+
+void TextField::replaceSelectedText(const std::string& text) {
+    const int32_t begin = get_selectionBeginIndex();
+    replaceText(begin, get_selectionEndIndex(), text);
+    anchor_ = caret_ = clampIndex(begin + int32_t(decodeUtf8(text).size()));
+}
+
+void TextField::replaceText(int32_t begin, int32_t end, const std::string& text) {
+    int32_t b = clampIndex(begin), e = clampIndex(end);
+    if (b > e) std::swap(b, e);
+    std::u32string inserted = decodeUtf8(text);
+    if (b == e && inserted.empty()) return;
+    const int32_t added = int32_t(inserted.size());
+    text_.replace(std::size_t(b), std::size_t(e - b), inserted);
+    auto format = std::make_shared<const CharFormat>(default_);
+    formats_.erase(formats_.begin() + b, formats_.begin() + e);
+    formats_.insert(formats_.begin() + b, std::size_t(added), format);
+    auto follow = [&](int32_t& at) {
+        if (at >= e && at > b) at += added - (e - b);
+        else if (at > b) at = b + added;
+    };
+    follow(anchor_);
+    follow(caret_);
+    clampSelection();
     relayout();
 }
 

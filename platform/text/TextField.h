@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -30,6 +31,10 @@ namespace platform::text {
 //
 // Character indices count code points. Ranges are [begin, end); -1 means the start for begin
 // and the end of the text for end; other indices are clamped to the text.
+//
+// The field keeps a selection and a caret for whoever edits it, but neither edits itself nor
+// draws them (also as an INPUT field): text entry, and the drawing of its caret and selection,
+// are the toolkit's editable field.
 class TextField : public display::InteractiveObject {
     RUNTIME_CLASS(TextField)
 public:
@@ -39,6 +44,22 @@ public:
     std::string set_text(const std::string& v);
     void appendText(const std::string& v);
     int32_t get_length() const { return int32_t(text_.size()); }
+
+    // The selection [selectionBeginIndex, selectionEndIndex) and the caret, the end where the
+    // selection grows (both ends when nothing is selected). Code points, always within the
+    // text: shortening the text pulls them back to its end.
+    int32_t get_selectionBeginIndex() const { return std::min(anchor_, caret_); }
+    int32_t get_selectionEndIndex() const { return std::max(anchor_, caret_); }
+    int32_t get_caretIndex() const { return caret_; }
+    // Selects from begin to end, the caret at end; either may come first. Clamped to the text.
+    void setSelection(int32_t begin, int32_t end);
+    // The selection replaced by text (which takes the default format); nothing is selected
+    // afterwards and the caret follows the new text.
+    void replaceSelectedText(const std::string& text);
+    // The characters [begin, end) replaced by text (in the default format); begin and end are
+    // clamped to the text and taken in order. Selection ends after the range move with its
+    // end, those inside it go to the end of the new text, those before it stay.
+    void replaceText(int32_t begin, int32_t end, const std::string& text);
 
     // A copy holding every attribute; changing it changes nothing until it is assigned back.
     runtime::Ref<TextFormat> get_defaultTextFormat() const;
@@ -134,6 +155,9 @@ private:
     void paint(display::BitmapData& target);
     void changed() { pictureDirty_ = true; }
     std::pair<int32_t, int32_t> range(int32_t begin, int32_t end) const;
+    int32_t clampIndex(int32_t index) const;
+    // The selection ends pulled back within the text after it changed.
+    void clampSelection();
 
     std::u32string text_;
     std::vector<FormatRef> formats_;
@@ -151,6 +175,8 @@ private:
     bool password_ = false;
     int32_t maxChars_ = 0;
     int32_t scrollH_ = 0;
+    int32_t anchor_ = 0;  // the selection's fixed end
+    int32_t caret_ = 0;   // its moving end
     bool border_ = false;
     uint32_t borderColor_ = 0x000000;
     bool background_ = false;

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "platform/Lib.h"
 #include "platform/display/Stage.h"
@@ -106,6 +108,8 @@ Window::Window(const Settings& settings) {
         }
     }
     SDL_ShowCursor(ui::Mouse::visible() ? SDL_ENABLE : SDL_DISABLE);
+    // Long compositions come whole (SDL_TEXTEDITING_EXT) rather than cut to SDL's 32 bytes.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_StartTextInput();
     // No joystick subsystem: the window goes on without gamepad input.
     joysticks_.start();
@@ -189,6 +193,20 @@ void Window::handleEvent(const SDL_Event& event) {
     using Button = display::Stage::MouseButton;
     switch (event.type) {
         case SDL_QUIT: open_ = false; break;
+        // Text follows the key stroke the translator completed with it above, so a key-down
+        // always reaches the stage before its text; text without a key-down waiting (an input
+        // method's commit, the rest of a long text) reaches it all the same.
+        case SDL_TEXTINPUT:
+            stage_->onTextInput(std::string(event.text.text, ::strnlen(event.text.text, sizeof event.text.text)));
+            break;
+        case SDL_TEXTEDITING:
+            stage_->onTextComposition(std::string(event.edit.text, ::strnlen(event.edit.text, sizeof event.edit.text)),
+                                      event.edit.start, event.edit.length);
+            break;
+        case SDL_TEXTEDITING_EXT:
+            stage_->onTextComposition(event.editExt.text ? event.editExt.text : "", event.editExt.start,
+                                      event.editExt.length);
+            break;
         case SDL_MOUSEMOTION: stage_->onMouseMove(event.motion.x, event.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -244,7 +262,11 @@ void Window::handleEvent(const SDL_Event& event) {
 
 bool Window::step() {
     SDL_Event event;
-    while (open_ && SDL_PollEvent(&event)) handleEvent(event);
+    while (open_ && SDL_PollEvent(&event)) {
+        handleEvent(event);
+        // The long composition's text is the receiver's to free.
+        if (event.type == SDL_TEXTEDITING_EXT) SDL_free(event.editExt.text);
+    }
     flushKeys();
     if (!open_) return false;
     SDL_GL_MakeCurrent(sdlWindow(window_), context_);

@@ -28,6 +28,9 @@ namespace platform::window {
 // Joysticks and game controllers: the window starts SDL's joystick subsystems (without them it
 // goes on with no gamepad input), opens each device SDL announces and sends the translated
 // events to Stage::onJoystick (see JoystickTranslator).
+//
+// Text input is on from the window's creation: typed text and an input method's compositions
+// reach Stage::onTextInput and onTextComposition (see handleEvent).
 class Window {
 public:
     struct Settings {
@@ -63,7 +66,9 @@ public:
     bool isOpen() const { return open_; }
 
     // Translates one SDL event into the stage's entry points (the pump calls it; tests may
-    // feed synthetic events).
+    // feed synthetic events). Text input and compositions go to Stage::onTextInput and
+    // onTextComposition; the text of an SDL_TEXTEDITING_EXT stays the caller's (the pump frees
+    // what it polled).
     void handleEvent(const SDL_Event& event);
     // Completes key strokes held for their text input.
     void flushKeys();

@@ -45,6 +45,9 @@ TEST(Str, MalformedSequencesReadAsReplacementCharacters) {
         for (std::size_t i = 0; i < c.bytes.size();) codes.push_back(Str::decode(c.bytes, i));
         EXPECT_EQ(codes, c.codes) << testing::PrintToString(c.bytes);
     }
+    // The text made valid: each malformed byte one U+FFFD, well-formed text untouched.
+    EXPECT_EQ(Str::valid("a\xFF" "b\xE2\x80"), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(Str::valid("\xC3\xA9\xF0\x9F\x98\x80"), "\xC3\xA9\xF0\x9F\x98\x80");
 }
 
 TEST(Str, SubstringClampsAndSwaps) {

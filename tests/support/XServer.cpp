@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <X11/XKBlib.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -77,6 +79,30 @@ void XServer::button(bool down) {
     Display* display = xDisplay(display_);
     XTestFakeButtonEvent(display, 1, down ? True : False, CurrentTime);
     XSync(display, False);
+}
+
+bool XServer::typeKey(uint32_t keysym) {
+    if (!display_) return false;
+    Display* display = xDisplay(display_);
+    const KeyCode code = XKeysymToKeycode(display, keysym);
+    if (code == 0) return false;
+    // The symbol in the key's second level needs Shift.
+    const bool shifted = XkbKeycodeToKeysym(display, code, 0, 0) != keysym &&
+                         XkbKeycodeToKeysym(display, code, 0, 1) == keysym;
+    const KeyCode shift = XKeysymToKeycode(display, XK_Shift_L);
+    if (shifted && shift == 0) return false;
+    if (shifted) XTestFakeKeyEvent(display, shift, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (shifted) XTestFakeKeyEvent(display, shift, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+bool XServer::typeText(const char* ascii) {
+    bool all = true;
+    for (const char* c = ascii; c && *c; ++c) all = typeKey(static_cast<unsigned char>(*c)) && all;
+    return all;
 }
 
 bool XServer::raiseWindowsOf(int32_t pid) {

@@ -6,7 +6,7 @@
 namespace testsupport {
 
 // A connection to an X server (the one DISPLAY names unless another is named), for tests that drive a program from outside
-// as a person would: the pointer and mouse button 1 through the XTEST extension, and the screen
+// as a person would: the pointer, mouse button 1 and the keyboard through the XTEST extension, and the screen
 // read back with XGetImage. Every request is flushed to the server before the call returns.
 // Without a server, or on a server without XTEST, isOpen() is false and the operations do
 // nothing (a grab is empty).
@@ -37,6 +37,13 @@ public:
     void movePointer(int32_t x, int32_t y);
     void pressButton();
     void releaseButton();
+
+    // Presses and releases the key that types an X key symbol (a Latin-1 character's symbol is
+    // its code: 'a', 'A', '1'), with Shift held around it when the keyboard types the symbol
+    // shifted. Whether the keyboard has such a key.
+    bool typeKey(uint32_t keysym);
+    // typeKey for each character of an ASCII text.
+    bool typeText(const char* ascii);
 
     // Puts the top-level windows of a process (by their _NET_WM_PID) above every other and
     // gives the first the input focus, as a person brings a window to the front: other tests'

@@ -9,6 +9,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
 #include "platform/events/MouseEvent.h"
+#include "platform/events/TextEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "platform/headless/HeadlessStage.h"
 #include "runtime/ThrownValue.h"
@@ -35,6 +36,19 @@ protected:
     std::vector<int> exitCodes;
     std::string errors;
 };
+
+// Records "where: type text [start+length]" for both text types on a dispatcher.
+void recordText(std::vector<std::string>& seen, events::EventDispatcher& on, const std::string& where) {
+    for (const char* type : {events::TextEvent::TEXT_INPUT, events::TextEvent::TEXT_COMPOSITION}) {
+        on.addEventListener(type, [&seen, where](Event& e) {
+            auto& t = static_cast<events::TextEvent&>(e);
+            std::string line = where + ": " + t.type + " " + t.text;
+            if (t.type == events::TextEvent::TEXT_COMPOSITION)
+                line += " [" + std::to_string(t.compositionStart) + "+" + std::to_string(t.compositionLength) + "]";
+            seen.push_back(line);
+        });
+    }
+}
 
 // A 40 × 30 stage: a red square the player clicks to move it, a half-transparent blue bitmap.
 TEST_F(Headless, RendersATreeDrivenByFramesAndInput) {
@@ -118,19 +132,21 @@ TEST_F(Headless, ErrorInAHandlerIsDispatchedThenWrittenAndExitsWithOne) {
 
 TEST_F(Headless, ErrorsFromEveryKindOfPlatformEventTakeTheSamePath) {
     HeadlessStage h(10, 10);
-    for (const char* type : {"mouseDown", "keyDown", "resize", "focusOut"}) {
+    for (const char* type : {"mouseDown", "keyDown", "textInput", "textComposition", "resize", "focusOut"}) {
         h.stage()->addEventListener(type, [](Event& e) { throw runtime::ThrownValue(e.type); });
     }
     int hook = Loop::addPollHook([] { throw std::runtime_error("timer"); });
     h.mouseDown(1, 1);
     h.keyDown(1);
+    h.textInput("x");
+    h.textComposition("y", 0, 1);
     h.resize(5, 5);
     h.focus(false);
     h.advance(1);
     Loop::removePollHook(hook);
     h.advance(1);
-    EXPECT_EQ(exitCodes, (std::vector<int>{1, 1, 1, 1, 1}));
-    for (const char* text : {"mouseDown\n", "keyDown\n", "resize\n", "focusOut\n", "timer\n"}) {
+    EXPECT_EQ(exitCodes, (std::vector<int>{1, 1, 1, 1, 1, 1, 1}));
+    for (const char* text : {"mouseDown\n", "keyDown\n", "textInput\n", "textComposition\n", "resize\n", "focusOut\n", "timer\n"}) {
         EXPECT_NE(errors.find(text), std::string::npos) << text;
     }
 }
@@ -157,6 +173,62 @@ TEST_F(Headless, OutermostHandlerShowsAnErrorBoxAndExitsWithMinusOne) {
     Failure::setMessageBox([](const std::string&, const std::string&) { return false; });
     Failure::runMain([] { throw std::runtime_error("no window"); });
     EXPECT_EQ(errors, "no window\n");
+}
+
+TEST_F(Headless, TextGoesToTheFocusBubblesToTheStageAndElseToTheStageAlone) {
+    HeadlessStage h(20, 20);
+    std::vector<std::string> seen;
+    auto field = make<Sprite>();
+    h.stage()->addChild(field);
+    h.stage()->set_focus(field);
+    recordText(seen, *field, "field");
+    recordText(seen, *h.stage(), "stage");
+    Sprite* target = nullptr;
+    field->addEventListener(events::TextEvent::TEXT_INPUT, [&](Event& e) {
+        target = dynamic_cast<Sprite*>(e.get_target());
+        EXPECT_EQ(e.getProperty("text").asString(), "Ab");  // by name, as the toolkit reads it
+    });
+    h.textInput("Ab");
+    h.textComposition("ka", 0, 2);
+    EXPECT_EQ(target, field.get());
+    h.stage()->set_focus(nullptr);
+    h.textInput("c");
+    h.stage()->set_focus(field);
+    h.stage()->removeChild(field);  // a focus off the stage takes no text
+    h.textComposition("", 0, 0);
+    const std::vector<std::string> expected{
+        "field: textInput Ab",         "stage: textInput Ab",          "field: textComposition ka [0+2]",
+        "stage: textComposition ka [0+2]", "stage: textInput c", "stage: textComposition  [0+0]"};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(Headless, TextIsWellFormedAndCompositionRangesStayWithinIt) {
+    HeadlessStage h(20, 20);
+    std::vector<std::string> seen;
+    recordText(seen, *h.stage(), "stage");
+    struct Case {
+        std::string text;
+        int32_t start, length;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"abc", 1, 1, "abc [1+1]"},
+        {"abc", -2, 9, "abc [0+3]"},
+        {"abc", 5, 2, "abc [3+0]"},
+        {"abc", 1, -4, "abc [1+0]"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC", 1, 5, "\xE6\x97\xA5\xE6\x9C\xAC [1+1]"},  // code points, not bytes
+        {"a\xFF", 0, 5, "a\xEF\xBF\xBD [0+2]"},
+        {"", 2, 2, " [0+0]"},  // an empty composition ends one
+    };
+    for (const Case& c : cases) {
+        seen.clear();
+        h.textComposition(c.text, c.start, c.length);
+        EXPECT_EQ(seen, std::vector<std::string>{"stage: textComposition " + c.expected}) << c.expected;
+    }
+    seen.clear();
+    h.textInput("");  // nothing typed: nothing sent
+    h.textInput("\xC3(\xE2\x82\xAC");
+    EXPECT_EQ(seen, std::vector<std::string>{"stage: textInput \xEF\xBF\xBD(\xE2\x82\xAC"});
 }
 
 }  // namespace

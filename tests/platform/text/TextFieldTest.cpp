@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
+#include "runtime/Str.h"
 
 using platform::display::BitmapData;
 using platform::geom::Matrix;
@@ -329,4 +331,67 @@ TEST_F(TextFieldTest, ManyChangesInARowAreLaidOutOnceAtTheNextMeasure) {
     EXPECT_EQ(appended->get_textWidth(), once->get_textWidth());
     EXPECT_EQ(appended->get_textHeight(), once->get_textHeight());
     EXPECT_EQ(appended->get_textWidth(), 99 * 2 * kMono);
+}
+
+// Each case starts from "hello" with nothing selected. The caret is the end a selection grows
+// from; every index counts code points and stays within the text.
+TEST_F(TextFieldTest, SelectionAndCaretStayWithinTheText) {
+    struct Case {
+        const char* what;
+        std::function<void(TextField&)> change;
+        std::string text;
+        int32_t begin, end, caret;
+    };
+    const std::vector<Case> cases = {
+        {"nothing selected at first", [](TextField&) {}, "hello", 0, 0, 0},
+        {"forwards", [](TextField& f) { f.setSelection(1, 3); }, "hello", 1, 3, 3},
+        {"backwards", [](TextField& f) { f.setSelection(4, 1); }, "hello", 1, 4, 1},
+        {"out of range", [](TextField& f) { f.setSelection(-5, 99); }, "hello", 0, 5, 5},
+        {"out of range backwards", [](TextField& f) { f.setSelection(99, -1); }, "hello", 0, 5, 0},
+        {"replace the selection",
+         [](TextField& f) { f.setSelection(1, 3); f.replaceSelectedText("XYZ"); }, "hXYZlo", 4, 4, 4},
+        {"delete a backwards selection",
+         [](TextField& f) { f.setSelection(3, 1); f.replaceSelectedText(""); }, "hlo", 1, 1, 1},
+        {"insert at the caret, in code points",
+         [](TextField& f) { f.setSelection(5, 5); f.replaceSelectedText("\xC3\xA9!"); }, "hello\xC3\xA9!", 7, 7, 7},
+        {"malformed inserted bytes",
+         [](TextField& f) { f.setSelection(0, 0); f.replaceSelectedText("\xFF"); }, "\xEF\xBF\xBDhello", 1, 1, 1},
+        {"replace before the selection",
+         [](TextField& f) { f.setSelection(2, 4); f.replaceText(0, 1, "JJ"); }, "JJello", 3, 5, 5},
+        {"insert at its start leaves the start",
+         [](TextField& f) { f.setSelection(1, 3); f.replaceText(1, 1, "--"); }, "h--ello", 1, 5, 5},
+        {"a reversed range over the anchor",
+         [](TextField& f) { f.setSelection(2, 5); f.replaceText(4, 1, ""); }, "ho", 1, 2, 2},
+        {"a range beyond the text",
+         [](TextField& f) { f.setSelection(1, 2); f.replaceText(-3, 99, "new"); }, "new", 3, 3, 3},
+        {"set_text shortens", [](TextField& f) { f.setSelection(1, 5); f.set_text("hi"); }, "hi", 1, 2, 2},
+        {"appendText lengthens",
+         [](TextField& f) { f.setSelection(5, 1); f.appendText(" there"); }, "hello there", 1, 5, 1},
+    };
+    for (const Case& c : cases) {
+        auto field = monoField("hello");
+        c.change(*field);
+        EXPECT_EQ(field->get_text(), c.text) << c.what;
+        EXPECT_EQ(field->get_length(), runtime::Str::length(c.text)) << c.what;
+        EXPECT_EQ(field->get_selectionBeginIndex(), c.begin) << c.what;
+        EXPECT_EQ(field->get_selectionEndIndex(), c.end) << c.what;
+        EXPECT_EQ(field->get_caretIndex(), c.caret) << c.what;
+    }
+}
+
+TEST_F(TextFieldTest, ReplacedTextTakesTheDefaultFormatAndIsMeasured) {
+    auto field = monoField("abcd");
+    field->setTextFormat(format(std::nullopt, std::nullopt, 0xFF0000), 0, 4);
+    field->replaceText(1, 3, "xyz");
+    EXPECT_EQ(field->get_textWidth(), 5 * kMono);
+    EXPECT_EQ(*field->getTextFormat(0, 1)->color, 0xFF0000u);
+    EXPECT_EQ(*field->getTextFormat(1, 4)->color, 0x000000u);
+    EXPECT_EQ(*field->getTextFormat(4, 5)->color, 0xFF0000u);
+    // By name, as the toolkit's field reaches them.
+    field->callMethod("setSelection", {runtime::Value(4), runtime::Value(2)});
+    field->callMethod("replaceSelectedText", {runtime::Value(std::string("-"))});
+    EXPECT_EQ(field->get_text(), "ax-d");
+    EXPECT_EQ(field->getProperty("caretIndex").asInt(), 3);
+    EXPECT_EQ(field->getProperty("selectionBeginIndex").asInt(), 3);
+    EXPECT_EQ(field->getProperty("selectionEndIndex").asInt(), 3);
 }
