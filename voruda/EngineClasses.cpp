@@ -12,6 +12,9 @@
 #include "voruda/VorSubState.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/effects/VorFlicker.h"
+#include "voruda/effects/postprocess/PostProcess.h"
+#include "voruda/effects/postprocess/Shader.h"
+#include "voruda/effects/postprocess/Uniform.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/animation/VorBaseAnimation.h"
 #include "voruda/animation/VorPrerotatedAnimation.h"
@@ -153,6 +156,9 @@ void registerEngineClasses() {
     ClassRegistry::add(util::GradientMatrix::staticClassInfo());
     ClassRegistry::add(util::VorGradient::staticClassInfo());
     ClassRegistry::add(effects::VorFlicker::staticClassInfo());
+    ClassRegistry::add(effects::postprocess::Shader::staticClassInfo());
+    ClassRegistry::add(effects::postprocess::PostProcess::staticClassInfo());
+    ClassRegistry::add(effects::postprocess::Uniform::staticClassInfo());
     ClassRegistry::add(tile::VorTileblock::staticClassInfo());
     ClassRegistry::add(util::VorCollision::staticClassInfo());
     ClassRegistry::add(util::VorBitmapDataUtil::staticClassInfo());

@@ -1,5 +1,6 @@
 #include "voruda/VorG.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/Lib.h"
@@ -8,10 +9,12 @@
 #include "platform/net/URLRequest.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Object.h"
+#include "runtime/Trace.h"
 #include "voruda/VorGame.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
+#include "voruda/effects/postprocess/PostProcess.h"
 #include "voruda/input/VorSwipe.h"
 #include "voruda/input/gamepad/VorGamepadManager.h"
 #include "voruda/input/keyboard/VorKeyboard.h"
@@ -193,6 +196,39 @@ void VorG::resizeWindow(int32_t newWidth, int32_t newHeight) {
     if (auto stage = get_stage()) stage->resize(newWidth, newHeight);
 }
 
+Ref<effects::postprocess::PostProcess> VorG::addPostProcess(const Ref<effects::postprocess::PostProcess>& postProcess) {
+    if (!postProcess || !game) return postProcess;
+    auto& chain = game->postProcesses;
+    // Listed twice, an effect would draw into its own framebuffer while sampling it.
+    if (std::find(chain.begin(), chain.end(), postProcess) != chain.end()) return postProcess;
+    if (!postProcess->usable()) {
+        runtime::Trace::trace(runtime::Value("VorG.addPostProcess: the effect's shader is unusable; it is not chained"),
+                              {"voruda/VorG.cpp", __LINE__, "VorG", "addPostProcess", {}});
+        return postProcess;
+    }
+    if (!chain.empty()) chain.back()->set_to(postProcess);
+    game->postProcessLayer->addChild(postProcess);
+    chain.push_back(postProcess);
+    return postProcess;
+}
+
+void VorG::removePostProcess(const Ref<effects::postprocess::PostProcess>& postProcess) {
+    if (!postProcess || !game) return;
+    auto& chain = game->postProcesses;
+    auto it = std::find(chain.begin(), chain.end(), postProcess);
+    if (it == chain.end()) return;
+    chain.erase(it);
+    chainPostProcesses();
+    postProcess->set_to(nullptr);
+    if (postProcess->get_parent() == game->postProcessLayer) game->postProcessLayer->removeChild(postProcess);
+}
+
+void VorG::chainPostProcesses() {
+    if (!game) return;
+    auto& chain = game->postProcesses;
+    for (std::size_t i = 0; i < chain.size(); ++i) chain[i]->set_to(i + 1 < chain.size() ? chain[i + 1] : nullptr);
+}
+
 int32_t VorG::set_updateFramerate(int32_t framerate) {
     updateFramerate = framerate == 0 ? 1 : framerate;
     if (game) {
@@ -342,6 +378,9 @@ runtime::ClassInfo& VorG::staticClassInfo() {
             .staticMethod("openURL", &VorG::openURL)
             .staticMethod("resizeGame", &VorG::resizeGame)
             .staticMethod("resizeWindow", &VorG::resizeWindow)
+            .staticMethod("addPostProcess", &VorG::addPostProcess)
+            .staticMethod("removePostProcess", &VorG::removePostProcess)
+            .staticMethod("chainPostProcesses", &VorG::chainPostProcesses)
             .staticMethod("set_updateFramerate", &VorG::set_updateFramerate)
             .staticMethod("set_drawFramerate", &VorG::set_drawFramerate)
             .staticMethod("set_scaleMode", &VorG::set_scaleMode)

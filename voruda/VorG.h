@@ -27,6 +27,9 @@ class VorState;
 namespace util {
 class VorSave;
 }
+namespace effects::postprocess {
+class PostProcess;
+}
 namespace input {
 class VorSwipe;
 namespace mouse {
@@ -121,6 +124,18 @@ public:
     static void openURL(const std::string& url, const std::string& target = "_blank");
     static void resizeGame(int32_t width, int32_t height);
     static void resizeWindow(int32_t width, int32_t height);
+
+    // Appends the effect to the game's post-process chain: the last effect draws into it, and
+    // it joins the post-process layer as its top child. Null, an effect already listed and an
+    // unusable effect (its shader did not build; a trace line says so) are not chained.
+    // Returns the effect given.
+    static runtime::Ref<effects::postprocess::PostProcess> addPostProcess(
+        const runtime::Ref<effects::postprocess::PostProcess>& postProcess);
+    // Takes a listed effect out of the chain and the layer and chains the rest again; an
+    // effect not listed changes nothing.
+    static void removePostProcess(const runtime::Ref<effects::postprocess::PostProcess>& postProcess);
+    // Each effect draws into the next; the last onto the window.
+    static void chainPostProcesses();
 
     using OverlapNotify = std::function<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
     using OverlapProcess = std::function<bool(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;

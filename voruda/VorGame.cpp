@@ -7,6 +7,7 @@
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorG.h"
 #include "voruda/VorState.h"
+#include "voruda/effects/postprocess/PostProcess.h"
 #include "voruda/graphics/tile/VorTilesheet.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
@@ -144,6 +145,7 @@ void VorGame::update() {
     updateElapsed();
     VorG::signals->preUpdate->dispatch0();
     updateInput();
+    if (!postProcesses.empty() && postProcesses.front()) postProcesses.front()->update(VorG::elapsed);
     if (VorG::sound) VorG::sound->update(VorG::elapsed);
     VorG::plugins->update(VorG::elapsed);
     _state->tryUpdate(VorG::elapsed);
@@ -188,6 +190,7 @@ void VorGame::draw() {
     if (!_state || !_state->visible || !_state->exists) return;
     VorG::signals->preDraw->dispatch0();
     if (VorG::renderTile) graphics::tile::VorTilesheet::_DRAWCALLS = 0;
+    if (!postProcesses.empty() && postProcesses.front()) postProcesses.front()->capture();
     if (VorG::cameras) VorG::cameras->lock();
     VorG::plugins->draw();
     _state->draw();
@@ -246,6 +249,10 @@ void VorGame::resizeGame(int32_t width, int32_t height) {
     if (VorG::cameras) VorG::cameras->resize();
     if (_focusLostScreen) _focusLostScreen->draw();
     if (soundTray) soundTray->screenCenter();
+    // A copy: a rebuild must not see the chain change under it.
+    auto chain = postProcesses;
+    for (const auto& effect : chain)
+        if (effect) effect->rebuild();
 }
 
 int32_t VorGame::getTicks() { return getTimer() - _startTime; }
@@ -279,6 +286,7 @@ runtime::ClassInfo& VorGame::staticClassInfo() {
             .field("_requestedState", &VorGame::_requestedState)
             .field("_resetGame", &VorGame::_resetGame)
             .field("postProcessLayer", &VorGame::postProcessLayer)
+            .field("postProcesses", &VorGame::postProcesses)
             .field("getTimer", &VorGame::getTimer)
             .method("step", &VorGame::step)
             .method("update", &VorGame::update)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "platform/display/Sprite.h"
 #include "runtime/Ref.h"
@@ -14,6 +15,9 @@ class Event;
 namespace voruda {
 
 class VorState;
+namespace effects::postprocess {
+class PostProcess;
+}
 namespace system::ui {
 class VorSoundTray;
 class VorFocusLostScreen;
@@ -83,6 +87,10 @@ public:
     runtime::Ref<VorState> _requestedState;
     bool _resetGame = false;
     runtime::Ref<platform::display::Sprite> postProcessLayer;
+    // The post-process chain, first effect first (VorG::addPostProcess). The first effect is
+    // updated each step after the input managers and captured at the start of each draw; every
+    // effect is rebuilt when the game is resized.
+    std::vector<runtime::Ref<effects::postprocess::PostProcess>> postProcesses;
     // Integer milliseconds; replaceable (also by name) so tests can drive a clock of their own.
     std::function<int32_t()> getTimer;
 

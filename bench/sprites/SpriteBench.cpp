@@ -18,6 +18,7 @@
 //               [--warmup 0.5] [--snapshot file.png]   (the last frame of the last count: the
 //                                                        CPU one into file.png, the GL one into
 //                                                        file.png.gl.png)
+//               [--effects N]   (N pass-through post-process effects chained over the GL runs)
 //
 // The runs need a display (an Xvfb server with LIBGL_ALWAYS_SOFTWARE=1 for Mesa's software GL);
 // without one they are skipped with a message.
@@ -40,6 +41,8 @@
 #include "bench/CountingAllocator.h"
 #include "bench/EngineBench.h"
 #include "platform/Lib.h"
+#include "platform/assets/AssetLibrary.h"
+#include "platform/assets/AssetType.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
@@ -56,6 +59,7 @@
 #include "voruda/VorSprite.h"
 #include "voruda/VorState.h"
 #include "voruda/animation/VorAnimationController.h"
+#include "voruda/effects/postprocess/PostProcess.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -245,6 +249,28 @@ void engineFrame(voruda::VorGame& game, Render& render, double (&phases)[3]) {
 
 int32_t g_fakeNow = 0;
 std::string g_snapshot;
+int32_t g_effects = 0;
+
+// The one text asset of the effects: a fragment shader that passes the picture through.
+class SpriteBenchShaders : public platform::assets::AssetLibrary {
+public:
+    static constexpr const char* kId = "passThrough";
+    bool exists(const std::string& id, std::optional<platform::assets::AssetType>) override { return id == kId; }
+    std::optional<std::string> getText(const std::string& id) override {
+        if (id != kId) return std::nullopt;
+        return std::string("varying vec2 vTexCoord;\nuniform sampler2D uImage0;\n"
+                           "void main() { gl_FragColor = vec4(texture2D(uImage0, vTexCoord).rgb, 1.0); }\n");
+    }
+};
+
+// Chains g_effects pass-through effects over the game (GL runs only).
+void addEffects() {
+    if (g_effects <= 0) return;
+    platform::assets::Assets::registerLibrary("default", runtime::make<SpriteBenchShaders>());
+    for (int32_t i = 0; i < g_effects; ++i)
+        voruda::VorG::addPostProcess(runtime::make<voruda::effects::postprocess::PostProcess>(
+            std::string(SpriteBenchShaders::kId)));
+}
 bool g_firstRun = true;
 
 struct Startup {
@@ -517,6 +543,7 @@ void runGl(int32_t count) {
     bench::onGlWindow(kViewWidth, kViewHeight, "SpriteBench", [&](auto render, platform::window::Window& window) {
         Startup start;
         auto game = startTimed(render, start);
+        addEffects();
         Frames frames = runFrames([&](double (&phases)[3]) { engineFrame(*game, render, phases); });
         if (!g_snapshot.empty()) {
             window.stage()->renderTo(window.renderer());
@@ -528,7 +555,9 @@ void runGl(int32_t count) {
         stopGame(game);
         Frames raw = runRaw(count);
         if (!g_snapshot.empty()) bench::writePng(*readBack(), g_snapshot + ".raw.png");
-        printRow("GL", count, start, frames, &raw);
+        const std::string label =
+            g_effects > 0 ? "GL, " + std::to_string(g_effects) + (g_effects == 1 ? " effect" : " effects") : "GL";
+        printRow(label.c_str(), count, start, frames, &raw);
     });
 }
 
@@ -541,6 +570,7 @@ int main(int argc, char** argv) {
         std::string option = argv[i];
         if (i + 1 < argc && option == "--warmup") g_timing.warmup = std::atof(argv[++i]);
         else if (i + 1 < argc && option == "--frames") g_timing.frames = std::atoi(argv[++i]);
+        else if (i + 1 < argc && option == "--effects") g_effects = std::atoi(argv[++i]);
         else rest.push_back(argv[i]);
     }
     bench::Options options;

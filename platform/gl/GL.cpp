@@ -12,7 +12,8 @@ namespace platform::gl {
 static_assert(GL::MAX_TEXTURE_SIZE == GL_MAX_TEXTURE_SIZE && GL::FRAMEBUFFER == GL_FRAMEBUFFER &&
               GL::COLOR_ATTACHMENT0 == GL_COLOR_ATTACHMENT0 && GL::VERTEX_SHADER == GL_VERTEX_SHADER &&
               GL::FRAMEBUFFER_UNSUPPORTED == GL_FRAMEBUFFER_UNSUPPORTED &&
-              GL::FRAMEBUFFER_BINDING == GL_FRAMEBUFFER_BINDING && GL::DEPTH_COMPONENT16 == GL_DEPTH_COMPONENT16);
+              GL::FRAMEBUFFER_BINDING == GL_FRAMEBUFFER_BINDING && GL::DEPTH_COMPONENT16 == GL_DEPTH_COMPONENT16 &&
+              GL::INVALID_FRAMEBUFFER_OPERATION == GL_INVALID_FRAMEBUFFER_OPERATION);
 
 namespace {
 
@@ -166,5 +167,11 @@ void GL::uniform1i(int32_t location, int32_t v) { glUniform1i(location, v); }
 void GL::uniform1f(int32_t location, double v) { glUniform1f(location, GLfloat(v)); }
 void GL::uniform2f(int32_t location, double x, double y) { glUniform2f(location, GLfloat(x), GLfloat(y)); }
 void GL::drawArrays(int32_t mode, int32_t first, int32_t count) { glDrawArrays(GLenum(mode), first, count); }
+
+bool GL::isFramebuffer(uint32_t framebuffer) { return hasContext() && glIsFramebuffer(framebuffer) == GL_TRUE; }
+bool GL::isRenderbuffer(uint32_t renderbuffer) { return hasContext() && glIsRenderbuffer(renderbuffer) == GL_TRUE; }
+bool GL::isTexture(uint32_t texture) { return hasContext() && glIsTexture(texture) == GL_TRUE; }
+bool GL::isBuffer(uint32_t buffer) { return hasContext() && glIsBuffer(buffer) == GL_TRUE; }
+bool GL::isProgram(uint32_t program) { return hasContext() && glIsProgram(program) == GL_TRUE; }
 
 }  // namespace platform::gl

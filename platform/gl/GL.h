@@ -48,6 +48,7 @@ public:
     static constexpr int32_t FRAMEBUFFER = 0x8D40;
     static constexpr int32_t RENDERBUFFER = 0x8D41;
     static constexpr int32_t FRAMEBUFFER_BINDING = 0x8CA6;
+    static constexpr int32_t INVALID_FRAMEBUFFER_OPERATION = 0x0506;
 
     // Whether a GL context is current on this thread.
     static bool hasContext();
@@ -113,6 +114,13 @@ public:
     static void uniform1f(int32_t location, double v);
     static void uniform2f(int32_t location, double x, double y);
     static void drawArrays(int32_t mode, int32_t first, int32_t count);
+
+    // Whether a name is a live GL object of that kind; false without a context.
+    static bool isFramebuffer(uint32_t framebuffer);
+    static bool isRenderbuffer(uint32_t renderbuffer);
+    static bool isTexture(uint32_t texture);
+    static bool isBuffer(uint32_t buffer);
+    static bool isProgram(uint32_t program);
 };
 
 }  // namespace platform::gl

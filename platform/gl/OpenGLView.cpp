@@ -23,10 +23,20 @@ geom::Rectangle OpenGLView::viewRect() {
     return {0, 0, double(stage->get_stageWidth()), double(stage->get_stageHeight())};
 }
 
+void OpenGLView::destroy() {
+    render_ = nullptr;
+    skipped_ = nullptr;
+}
+
 void OpenGLView::renderContent(render::Renderer& renderer, const geom::Matrix&, const geom::ColorTransform&,
                                display::BlendMode) {
     auto* gl = dynamic_cast<GlRenderer*>(&renderer);
-    if (!gl || !render_) return;
+    if (!gl) {
+        // Held for the same reason as the render function below.
+        if (SkippedFunction skipped = skipped_) skipped();
+        return;
+    }
+    if (!render_) return;
     // The function may drop the view's last reference to itself (or the view): hold both.
     RenderFunction render = render_;
     geom::Rectangle rect = viewRect();
