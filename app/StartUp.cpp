@@ -17,6 +17,8 @@
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/addons/ToolkitClasses.h"
+#include "voruda/system/debug/VorDebuggerLayout.h"
+#include "voruda/system/debug/log/LogStyle.h"
 #include "voruda/system/VorQuadTree.h"
 #include "voruda/util/VorPath.h"
 
@@ -64,6 +66,8 @@ void StartUp::initStatics() {
     voruda::util::VorPath::initStatics();
     voruda::system::VorQuadTree::initStatics();
     ApplicationMain::reset();
+    voruda::system::debug::log::LogStyle::initStatics();
+    voruda::system::debug::initDebuggerLayouts();
 }
 
 }  // namespace app

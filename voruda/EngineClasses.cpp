@@ -47,6 +47,31 @@
 #include "voruda/system/VorSplash.h"
 #include "voruda/system/VorRenderMethod.h"
 #include "voruda/system/VorVersion.h"
+#include "voruda/system/debug/DebuggerUtil.h"
+#include "voruda/system/debug/GraphicArrowLeft.h"
+#include "voruda/system/debug/GraphicArrowRight.h"
+#include "voruda/system/debug/GraphicBitmapLog.h"
+#include "voruda/system/debug/GraphicCloseButton.h"
+#include "voruda/system/debug/GraphicConsole.h"
+#include "voruda/system/debug/GraphicDrawDebug.h"
+#include "voruda/system/debug/GraphicInteractive.h"
+#include "voruda/system/debug/GraphicLog.h"
+#include "voruda/system/debug/GraphicStats.h"
+#include "voruda/system/debug/GraphicVoruda.h"
+#include "voruda/system/debug/GraphicWatch.h"
+#include "voruda/system/debug/GraphicWindowHandle.h"
+#include "voruda/system/debug/VorDebugger.h"
+#include "voruda/system/debug/VorDebuggerLayout.h"
+#include "voruda/system/debug/Window.h"
+#include "voruda/system/debug/interaction/tools/GraphicCursorCross.h"
+#include "voruda/system/debug/interaction/tools/GraphicEraserTool.h"
+#include "voruda/system/debug/interaction/tools/GraphicMoverTool.h"
+#include "voruda/system/debug/log/LogStyle.h"
+#include "voruda/system/debug/stats/GraphicMaximizeButton.h"
+#include "voruda/system/debug/stats/GraphicMinimizeButton.h"
+#include "voruda/system/debug/watch/Tracker.h"
+#include "voruda/system/debug/watch/TrackerProfile.h"
+#include "voruda/system/debug/watch/Watch.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/frontEnds/FrontEndClasses.h"
@@ -169,6 +194,32 @@ void registerEngineClasses() {
     ClassRegistry::add(util::VorPath::staticClassInfo());
     ClassRegistry::add(system::VorQuadTree::staticClassInfo());
     ClassRegistry::add(system::VorLinkedList::staticClassInfo());
+
+    ClassRegistry::add(system::debug::log::LogStyle::staticClassInfo());
+    ClassRegistry::add(system::debug::watch::TrackerProfile::staticClassInfo());
+    ClassRegistry::add(system::debug::DebuggerUtil::staticClassInfo());
+    ClassRegistry::add(system::debug::Window::staticClassInfo());
+    ClassRegistry::add(system::debug::watch::Watch::staticClassInfo());
+    ClassRegistry::add(system::debug::watch::Tracker::staticClassInfo());
+    ClassRegistry::add(system::debug::VorDebugger::staticClassInfo());
+    ClassRegistry::addEnum(system::debug::enumInfoOf(system::debug::VorDebuggerLayout{}));
+    ClassRegistry::add(system::debug::stats::GraphicMaximizeButton::staticClassInfo());
+    ClassRegistry::add(system::debug::stats::GraphicMinimizeButton::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::GraphicCursorCross::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::GraphicMoverTool::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::GraphicEraserTool::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicWindowHandle::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicInteractive::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicCloseButton::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicArrowRight::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicArrowLeft::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicConsole::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicBitmapLog::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicWatch::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicStats::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicLog::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicDrawDebug::staticClassInfo());
+    ClassRegistry::add(system::debug::GraphicVoruda::staticClassInfo());
 }
 
 }  // namespace voruda

@@ -6,10 +6,14 @@
 
 #include "app/StartUp.h"
 #include "game/DisclaimerState.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "runtime/ClassRegistry.h"
 #include "tests/app/EntryFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
+#include "voruda/system/debug/VorDebugger.h"
+#include "voruda/system/debug/Window.h"
+#include "voruda/system/debug/log/LogStyle.h"
 
 namespace {
 
@@ -69,6 +73,49 @@ TEST_F(StartUpTest, SetsTheStaticStateAfterTheNames) {
     EXPECT_NE(voruda::VorG::cameras, nullptr);
     EXPECT_EQ(voruda::VorG::game, nullptr);
     EXPECT_TRUE(voruda::VorG::autoPause);
+}
+
+// The static initialisers end with the debugger's five log styles and six layouts; the program
+// makes no debugger object.
+TEST_F(StartUpTest, MakesTheLogStylesAndLayoutsButNoDebugger) {
+    using voruda::system::debug::log::LogStyle;
+    for (auto* style : {&LogStyle::NORMAL, &LogStyle::WARNING, &LogStyle::ERROR, &LogStyle::NOTICE, &LogStyle::CONSOLE})
+        *style = nullptr;
+    voruda::system::debug::Window::reset();
+    app::StartUp::run();
+    std::vector<std::string> prefixes;
+    for (const auto& style :
+         {LogStyle::NORMAL, LogStyle::WARNING, LogStyle::ERROR, LogStyle::NOTICE, LogStyle::CONSOLE}) {
+        ASSERT_NE(style, nullptr);
+        prefixes.push_back(style->prefix);
+    }
+    EXPECT_EQ(prefixes, (std::vector<std::string>{"", "[WARNING] ", "[ERROR] ", "[NOTICE] ", "&#62; "}));
+    const auto& layouts = ClassRegistry::requireEnum("voruda.system.debug.VorDebuggerLayout");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 6; ++i) texts.push_back(layouts.value(i)->toString());
+    EXPECT_EQ(texts, (std::vector<std::string>{"VorDebuggerLayout.STANDARD", "VorDebuggerLayout.MICRO",
+                                               "VorDebuggerLayout.BIG", "VorDebuggerLayout.TOP",
+                                               "VorDebuggerLayout.LEFT", "VorDebuggerLayout.RIGHT"}));
+
+    testsupport::giveProgramPackage();
+    openStage();
+    app::ApplicationMain::onReady();
+    headless->runFrames(30);
+    ASSERT_NE(voruda::VorG::game, nullptr);
+    EXPECT_EQ(voruda::system::debug::Window::WINDOW_AMOUNT, 0);
+    std::vector<runtime::Ref<platform::display::DisplayObject>> pending{headless->stage()};
+    int32_t seen = 0;
+    while (!pending.empty()) {
+        auto at = pending.back();
+        pending.pop_back();
+        ++seen;
+        EXPECT_EQ(std::dynamic_pointer_cast<voruda::system::debug::Window>(at), nullptr);
+        EXPECT_EQ(std::dynamic_pointer_cast<voruda::system::debug::VorDebugger>(at), nullptr);
+        if (auto container = std::dynamic_pointer_cast<platform::display::DisplayObjectContainer>(at))
+            pending.insert(pending.end(), container->children().begin(), container->children().end());
+    }
+    EXPECT_GT(seen, 3);
+    EXPECT_TRUE(exitCodes.empty()) << errors;
 }
 
 // A second run keeps one entry per name and fresh statics, and the program then starts as

@@ -45,10 +45,10 @@ runtime::ClassInfo& OtherKeys::staticClassInfo() {
     return info;
 }
 
-struct Mouse : runtime::Object, Recording {
-    RUNTIME_CLASS(Mouse)
+struct InputFrontEndMouse : runtime::Object, Recording {
+    RUNTIME_CLASS(InputFrontEndMouse)
 };
-runtime::ClassInfo& Mouse::staticClassInfo() {
+runtime::ClassInfo& InputFrontEndMouse::staticClassInfo() {
     static runtime::ClassInfo info("test.input.Mouse", &runtime::Object::staticClassInfo());
     return info;
 }
@@ -76,7 +76,7 @@ TEST_F(InputFrontEndTest, AddKeepsTheFirstManagerOfEachSimpleClassName) {
     auto keys = manager<Keys>("keys");
     auto second = manager<Keys>("second");
     auto sameName = manager<OtherKeys>("sameName");
-    auto mouse = manager<Mouse>("mouse");
+    auto mouse = manager<InputFrontEndMouse>("mouse");
     auto pad = manager<PlainPad>("pad");
     auto pad2 = manager<PlainPad>("pad2");
     EXPECT_EQ(inputs->add(keys), keys);
@@ -94,7 +94,7 @@ TEST_F(InputFrontEndTest, AddKeepsTheFirstManagerOfEachSimpleClassName) {
 
 TEST_F(InputFrontEndTest, CallsReachEveryManagerInListOrder) {
     inputs->add(manager<Keys>("keys"));
-    inputs->add(manager<Mouse>("mouse"));
+    inputs->add(manager<InputFrontEndMouse>("mouse"));
     const std::pair<std::function<void(InputFrontEnd&)>, const char*> cases[] = {
         {&InputFrontEnd::reset, "keys.reset mouse.reset "},
         {&InputFrontEnd::update, "keys.update mouse.update "},
@@ -116,11 +116,11 @@ TEST_F(InputFrontEndTest, CallsReachEveryManagerInListOrder) {
 
 TEST_F(InputFrontEndTest, ReplaceSwapsInPlaceOrAnswersNull) {
     auto keys = manager<Keys>("keys");
-    auto mouse = manager<Mouse>("mouse");
-    auto newMouse = manager<Mouse>("newMouse");
+    auto mouse = manager<InputFrontEndMouse>("mouse");
+    auto newMouse = manager<InputFrontEndMouse>("newMouse");
     inputs->add(keys);
     inputs->add(mouse);
-    EXPECT_EQ(inputs->replace(manager<Mouse>("stranger"), newMouse), nullptr);
+    EXPECT_EQ(inputs->replace(manager<InputFrontEndMouse>("stranger"), newMouse), nullptr);
     EXPECT_EQ(inputs->list, (std::vector<InputFrontEnd::Manager>{keys, mouse}));
     // The new manager's class is not checked against the others.
     EXPECT_EQ(inputs->replace(mouse, newMouse), newMouse);
@@ -140,7 +140,7 @@ TEST_F(InputFrontEndTest, ReplaceSwapsInPlaceOrAnswersNull) {
 TEST_F(InputFrontEndTest, DestroyDestroysEveryManagerAndKeepsThemListed) {
     inputs->add(manager<Keys>("keys"));
     inputs->list.push_back(nullptr);
-    inputs->list.push_back(manager<Mouse>("mouse"));
+    inputs->list.push_back(manager<InputFrontEndMouse>("mouse"));
     inputs->destroy();
     EXPECT_EQ(log, "keys.destroy mouse.destroy ");
     EXPECT_EQ(inputs->list.size(), 3u);
@@ -154,7 +154,7 @@ TEST_F(InputFrontEndTest, ReachableByName) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->items.size(), 1u);
     EXPECT_EQ(list->items[0], given);
-    auto mouse = manager<Mouse>("mouse");
+    auto mouse = manager<InputFrontEndMouse>("mouse");
     Value replacement(std::static_pointer_cast<runtime::Object>(mouse));
     EXPECT_EQ(inputs->callMethod("replace", {given, replacement}), replacement);
     EXPECT_TRUE(inputs->callMethod("replace", {given, replacement}).isNull());

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <fstream>
 #include <string>
 
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "runtime/Resources.h"
+#include "tests/support/PngOutput.h"
 #include "tests/voruda/system/SoundFixture.h"
 
 namespace testsupport {
@@ -23,10 +23,7 @@ protected:
     }
     // Writes the picture under the test folder for a look at it; returns the path.
     static std::string writePng(const platform::display::BitmapData& picture, const std::string& name) {
-        std::string path = makeTestDir("overlays") + "/" + name + ".png";
-        auto png = picture.encodePng();
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
-        return path;
+        return writeTestPng(picture, "overlays", name);
     }
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+#include "voruda/system/VorEmbeddedBitmap.h"
+
+namespace voruda::system::debug {
+
+// A debugger icon, 11 × 11: a triangle pointing left.
+class GraphicArrowLeft : public system::VorEmbeddedBitmap {
+    RUNTIME_CLASS(GraphicArrowLeft)
+
+public:
+    static std::string resourceName;
+
+    const std::string& embeddedResourceName() const override { return resourceName; }
+};
+
+}  // namespace voruda::system::debug
