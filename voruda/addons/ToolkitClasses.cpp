@@ -15,6 +15,7 @@
 #include "voruda/addons/transition/VorTransitionableState.h"
 #include "voruda/addons/ui/Anchor.h"
 #include "voruda/addons/ui/AnchorPoint.h"
+#include "voruda/addons/ui/BarStyle.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
@@ -28,6 +29,7 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
@@ -63,6 +65,8 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUITooltip::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipEntry::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipManager::staticClassInfo());
+    ClassRegistry::add(ui::BarStyle::staticClassInfo());
+    ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());

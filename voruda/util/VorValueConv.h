@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "runtime/Convert.h"
+#include "voruda/util/VorColor.h"
 
 // By-name access to operations that return `this` as a plain pointer (chaining without a
 // reference-count change): the pointer becomes a reference to the same object, or null when the
@@ -26,6 +27,14 @@ template <class T>
 struct ValueConv<Ref<T>, std::enable_if_t<std::is_polymorphic_v<T> && !std::is_base_of_v<Object, T>>> {
     static Value to(const Ref<T>& v) { return Value(std::dynamic_pointer_cast<Object>(v)); }
     static Ref<T> from(const Value& v) { return std::dynamic_pointer_cast<T>(v.asObject()); }
+};
+
+// By-name access to colours: a colour travels as its 32-bit value (an Int; a Float such as
+// 4278190080 wraps to the same bits).
+template <>
+struct ValueConv<voruda::util::VorColor> {
+    static Value to(voruda::util::VorColor v) { return Value(v.value); }
+    static voruda::util::VorColor from(const Value& v) { return voruda::util::VorColor(v.asInt()); }
 };
 
 }  // namespace runtime

@@ -14,6 +14,7 @@
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/transition/TransitionFixture.h"
+#include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
@@ -186,4 +187,24 @@ TEST_F(ToolkitWindowSmokeTest, TilesTransitionHalfway) {
                                                         static_cast<std::streamsize>(png.size()));
     }
     VorTransitionableState::reset();
+}
+
+// The progress bars of the headless scene in a real window: the same pixels, and the GL
+// picture within 2 of the CPU one everywhere.
+TEST_F(ToolkitWindowSmokeTest, ProgressBars) {
+    startGame(testsupport::BarSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::BarSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    auto pictures = renderBoth();
+    for (const auto& p : testsupport::barScenePixels(*state)) {
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2)) << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 1)) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
 }
