@@ -11,34 +11,12 @@
 #include "runtime/Xml.h"
 #include "runtime/XmlAccess.h"
 #include "tests/support/GameFixture.h"
+#include "tests/voruda/addons/ui/LayoutScene.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIGroup.h"
-#include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
-#include "voruda/util/VorColor.h"
 
 namespace testsupport {
-
-// A solid widget whose resize gives it exactly the size asked for, and keeps the sizes asked.
-class LayoutSolidWidget : public voruda::addons::ui::VorUISprite {
-    RUNTIME_CLASS(LayoutSolidWidget)
-
-public:
-    void paint(double w, double h) {
-        makeGraphic(static_cast<int32_t>(w), static_cast<int32_t>(h), voruda::util::VorColor(color));
-    }
-    void resize(double w, double h) override {
-        resizes.push_back({w, h});
-        paint(w, h);
-    }
-    uint32_t color = 0xFFFFFFFFu;
-    std::vector<std::vector<double>> resizes;
-};
-
-inline runtime::ClassInfo& LayoutSolidWidget::staticClassInfo() {
-    static runtime::ClassInfo info("tests.LayoutSolidWidget", &voruda::addons::ui::VorUISprite::staticClassInfo());
-    return info;
-}
 
 // A translation service of a given locale.
 class LayoutLocaleTongue : public runtime::Object, public voruda::addons::ui::interfaces::IFireTongue {
@@ -82,9 +60,7 @@ protected:
         layouts.push_back(made);
         return made;
     }
-    static Element element(const std::string& text) {
-        return runtime::make<runtime::XmlAccess>(runtime::Xml::parse(text).firstElement());
-    }
+    static Element element(const std::string& text) { return layoutElement(text); }
     // A solid widget w × h at (x, y), a member of the layout and registered under the name.
     runtime::Ref<LayoutSolidWidget> solid(const std::string& name, double x, double y, double w, double h,
                                           const runtime::Ref<UI>& in = nullptr, uint32_t color = 0xFFFFFFFFu) {
