@@ -19,6 +19,7 @@
 
 namespace voruda::addons::ui {
 
+using runtime::Value;
 using interfaces::IFireTongue;
 using interfaces::IEventGetter;
 using interfaces::IVorUIState;
@@ -337,7 +338,6 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .method("addToCleanup", &VorUI::addToCleanup)
             .method("addToScaledAssets", &VorUI::addToScaledAssets)
             .method("cleanup", &VorUI::cleanup)
-            .method("getDefinition", &VorUI::getDefinition)
             .method("getEvent", &VorUI::getEvent)
             .method("callEvent", &VorUI::callEvent)
             .method("getRequest", &VorUI::getRequest)
@@ -384,6 +384,7 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .constructor<Element, runtime::Ref<IEventGetter>, runtime::Ref<VorUI>, runtime::Ref<IFireTongue>,
                          std::string>();
         // Arguments whose defaults are not the empty value.
+        i.addMethod("getDefinition", vorUILookup(&VorUI::getDefinition));
         i.addMethod("getAsset", vorUILookup(&VorUI::getAsset));
         i.addMethod("hasAsset", vorUILookup(&VorUI::hasAsset));
         i.addMethod("getGroup", vorUILookup(&VorUI::getGroup));

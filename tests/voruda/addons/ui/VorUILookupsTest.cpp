@@ -176,6 +176,10 @@ TEST_F(VorUILookupsTest, LookupsAreReachableByName) {
     EXPECT_TRUE(Reflect::callMethod(self, "hasAsset", {"back"}).asBool());
     EXPECT_EQ(Reflect::callMethod(self, "getGroup", {"grp"}).asObject(), group);
     EXPECT_EQ(Reflect::callMethod(self, "getMode", {"m"}).asObject(), mode);
+    auto definition = element("<definition/>");
+    ui->_definition_index->set("d", definition);
+    EXPECT_EQ(Reflect::callMethod(self, "getDefinition", {"d"}).asObject(), definition);
+    EXPECT_TRUE(Reflect::callMethod(self, "getDefinition", {"d", false}).isNull());
     EXPECT_EQ(Reflect::callMethod(self, "getVorText", {"txt"}).asObject(), text);
     EXPECT_EQ(Reflect::callMethod(self, "getAssetKeys").asArray()->items.size(), 1u);
     EXPECT_EQ(Reflect::callMethod(self, "getAllAssets").asArray()->items[0].asObject(), own);
