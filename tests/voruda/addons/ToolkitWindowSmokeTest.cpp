@@ -15,6 +15,7 @@
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
+#include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
@@ -85,6 +86,25 @@ TEST_F(ToolkitWindowSmokeTest, NineSlicePanels) {
         std::ofstream(snapshot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
                                                         static_cast<std::streamsize>(png.size()));
     }
+}
+
+// Widgets placed by the layout's anchors, centring, percentage width and alignment: the same
+// pixels as on the headless stage, and the GL window as the CPU renderer draws it.
+TEST_F(ToolkitWindowSmokeTest, LayoutGeometry) {
+    startGame(testsupport::LayoutSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    ASSERT_NE(dynamic_cast<testsupport::LayoutSceneState*>(game_->_state.get()), nullptr);
+    auto pictures = renderBoth();
+    for (const auto& p : testsupport::layoutScenePixels()) {
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2)) << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb)) << p.x << "," << p.y;
+    }
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
 }
 
 // A default toolkit button hovered, pressed and released through the window's own events: it

@@ -8,6 +8,10 @@
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/text/VorText.h"
+#include "voruda/addons/ui/Anchor.h"
+#include "voruda/addons/ui/BorderDef.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
 #include "voruda/addons/ui/interfaces/IVorUIState.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
@@ -15,6 +19,7 @@
 
 namespace voruda::addons::ui {
 
+using runtime::Value;
 using interfaces::IFireTongue;
 using interfaces::IEventGetter;
 using interfaces::IVorUIState;
@@ -105,6 +110,65 @@ VorUI::Element VorUI::getDefinition(const std::string& key, bool recursive) {
         if (auto parent = superIndex())
             if (auto found = parent->getDefinition(key, recursive)) return found;
     if (key.find("include:") == std::string::npos) return getDefinition("include:" + key, recursive);
+    return nullptr;
+}
+
+VorUI::WidgetRef VorUI::getAsset(const std::string& key, bool recursive) {
+    if (_asset_index)
+        if (const WidgetRef* found = _asset_index->find(key); found && *found) return *found;
+    if (recursive)
+        if (auto parent = superIndex()) return parent->getAsset(key, recursive);
+    return nullptr;
+}
+
+bool VorUI::hasAsset(const std::string& key, bool recursive) { return getAsset(key, recursive) != nullptr; }
+
+runtime::Ref<VorUIGroup> VorUI::getGroup(const std::string& key, bool recursive) {
+    if (_group_index)
+        if (const auto* found = _group_index->find(key); found && *found) return *found;
+    if (recursive)
+        if (auto parent = superIndex()) return parent->getGroup(key, recursive);
+    return nullptr;
+}
+
+VorUI::Element VorUI::getMode(const std::string& key, bool recursive) {
+    if (_mode_index)
+        if (const Element* found = _mode_index->find(key); found && *found) return *found;
+    if (recursive)
+        if (auto parent = superIndex()) return parent->getMode(key, recursive);
+    return nullptr;
+}
+
+runtime::Ref<text::VorText> VorUI::getVorText(const std::string& key, bool recursive) {
+    return std::dynamic_pointer_cast<text::VorText>(getAsset(key, recursive));
+}
+
+std::vector<std::string> VorUI::getAssetKeys() const { return _asset_index ? _asset_index->keys() : std::vector<std::string>{}; }
+
+std::vector<VorUI::WidgetRef> VorUI::getAllAssets() const {
+    std::vector<WidgetRef> out;
+    if (_asset_index)
+        for (const auto& [key, widget] : *_asset_index) out.push_back(widget);
+    return out;
+}
+
+std::optional<std::vector<VorUI::WidgetRef>> VorUI::getAssetsWithTag(const std::string& tag) {
+    if (!_tag_index) return std::nullopt;
+    const auto* names = _tag_index->find(tag);
+    if (!names || names->empty()) return std::nullopt;
+    std::vector<WidgetRef> out;
+    for (const auto& name : *names)
+        if (auto widget = getAsset(name)) out.push_back(widget);
+    return out;
+}
+
+runtime::Ref<VorUIGroup> VorUI::getAssetGroup(const std::string& key, const WidgetRef& thing) {
+    WidgetRef widget = thing;
+    if (!widget && !key.empty()) widget = getAsset(key);
+    auto sprite = std::dynamic_pointer_cast<VorSprite>(widget);
+    if (!sprite || !_group_index) return nullptr;
+    for (const auto& [name, group] : *_group_index)
+        if (group && group->hasThis(sprite)) return group;
     return nullptr;
 }
 
@@ -211,6 +275,42 @@ void VorUI::destroy() {
     VorUIGroup::destroy();
 }
 
+namespace {
+
+using runtime::Values;
+
+Value vorUIArg(const Values& a, std::size_t i) { return runtime::detail::argAt(a, i); }
+std::string vorUITextOr(const Values& a, std::size_t i, const std::string& fallback) {
+    return vorUIArg(a, i).isNull() ? fallback : runtime::fromValue<std::string>(vorUIArg(a, i));
+}
+bool vorUIBoolOr(const Values& a, std::size_t i, bool fallback) {
+    return vorUIArg(a, i).isNull() ? fallback : vorUIArg(a, i).asBool();
+}
+double vorUIFloatOr(const Values& a, std::size_t i, double fallback) {
+    return vorUIArg(a, i).isNull() ? fallback : vorUIArg(a, i).asFloat();
+}
+VorUI::Element vorUIElement(const Values& a, std::size_t i) { return vorUIArg(a, i).as<runtime::XmlAccess>(); }
+
+// A lookup by key whose recursive flag defaults to true.
+template <class R>
+runtime::ClassInfo::Method vorUILookup(R (VorUI::*lookup)(const std::string&, bool)) {
+    return [lookup](runtime::Object& o, const Values& a) {
+        return runtime::toValue((static_cast<VorUI&>(o).*lookup)(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true)));
+    };
+}
+
+// A size reader: element, default number, attribute name, default rounding word.
+runtime::ClassInfo::Method vorUISizeReader(double (VorUI::*reader)(const VorUI::Element&, double, const std::string&,
+                                                                    const std::string&),
+                                           double defaultValue, const char* att, const char* round) {
+    return [reader, defaultValue, att, round](runtime::Object& o, const Values& a) {
+        return Value((static_cast<VorUI&>(o).*reader)(vorUIElement(a, 0), vorUIFloatOr(a, 1, defaultValue),
+                                                      vorUITextOr(a, 2, att), vorUITextOr(a, 3, round)));
+    };
+}
+
+}  // namespace
+
 runtime::ClassInfo& VorUI::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.addons.ui.VorUI", &VorUIGroup::staticClassInfo());
@@ -238,15 +338,87 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .method("addToCleanup", &VorUI::addToCleanup)
             .method("addToScaledAssets", &VorUI::addToScaledAssets)
             .method("cleanup", &VorUI::cleanup)
-            .method("getDefinition", &VorUI::getDefinition)
             .method("getEvent", &VorUI::getEvent)
             .method("callEvent", &VorUI::callEvent)
             .method("getRequest", &VorUI::getRequest)
             .method("_onFinishLoad", &VorUI::_onFinishLoad)
             .method("update", &VorUI::update)
             .method("destroy", &VorUI::destroy)
+            // Lookups.
+            .method("getAssetKeys", &VorUI::getAssetKeys)
+            .method("getAllAssets", &VorUI::getAllAssets)
+            .method("getAssetsWithTag", &VorUI::getAssetsWithTag)
+            .method("getAssetGroup", &VorUI::getAssetGroup)
+            // Definitions and conditional changes.
+            .method("_loadThingGetInfo", &VorUI::_loadThingGetInfo)
+            .staticMethod("consolidateData", &VorUI::consolidateData)
+            .method("applyNodeChanges", &VorUI::applyNodeChanges)
+            // Formulas, conditions and variables.
+            .method("_getDataSize", &VorUI::_getDataSize)
+            .method("_getStretch", &VorUI::_getStretch)
+            .method("_getOperation", &VorUI::_getOperation)
+            .method("_doOperation", &VorUI::_doOperation)
+            .method("getAssetProperty", &VorUI::getAssetProperty)
+            .method("_loadTest", &VorUI::_loadTest)
+            .method("_loadTestSub", &VorUI::_loadTestSub)
+            .method("applyNodeConditionals", &VorUI::applyNodeConditionals)
+            .method("setVariable", &VorUI::setVariable)
+            .method("parseVarValue", &VorUI::parseVarValue)
+            // Geometry.
+            .method("_loadX", &VorUI::_loadX)
+            .method("_loadY", &VorUI::_loadY)
+            .method("getRound", &VorUI::getRound)
+            .method("doRound", &VorUI::doRound)
+            .method("calcMaxMinSize", &VorUI::calcMaxMinSize)
+            .method("_resizeThing", &VorUI::_resizeThing)
+            .method("_loadPosition", &VorUI::_loadPosition)
+            .method("_getAnchorPos", &VorUI::_getAnchorPos)
+            .method("_alignThing", &VorUI::_alignThing)
+            .method("screenWidth", &VorUI::screenWidth)
+            .method("screenHeight", &VorUI::screenHeight)
+            .method("thisWidth", &VorUI::thisWidth)
+            .method("thisHeight", &VorUI::thisHeight)
+            .staticMethod("_delta", &VorUI::_delta)
+            .method("_loadAnchor", &VorUI::_loadAnchor)
+            .method("_loadBorder", &VorUI::_loadBorder)
             .constructor<Element, runtime::Ref<IEventGetter>, runtime::Ref<VorUI>, runtime::Ref<IFireTongue>,
                          std::string>();
+        // Arguments whose defaults are not the empty value.
+        i.addMethod("getDefinition", vorUILookup(&VorUI::getDefinition));
+        i.addMethod("getAsset", vorUILookup(&VorUI::getAsset));
+        i.addMethod("hasAsset", vorUILookup(&VorUI::hasAsset));
+        i.addMethod("getGroup", vorUILookup(&VorUI::getGroup));
+        i.addMethod("getMode", vorUILookup(&VorUI::getMode));
+        i.addMethod("getVorText", vorUILookup(&VorUI::getVorText));
+        i.addMethod("getVariable", vorUILookup(&VorUI::getVariable));
+        i.addMethod("checkVariable", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).checkVariable(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, ""),
+                                                              vorUITextOr(a, 2, ""), vorUITextOr(a, 3, "=="),
+                                                              vorUIBoolOr(a, 4, true)));
+        });
+        i.addMethod("_loadWidth", vorUISizeReader(&VorUI::_loadWidth, 10, "width", ""));
+        i.addMethod("_loadHeight", vorUISizeReader(&VorUI::_loadHeight, 10, "height", ""));
+        i.addMethod("_loadScale", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o)._loadScale(vorUIElement(a, 0), vorUIFloatOr(a, 1, 1),
+                                                           vorUITextOr(a, 2, "scale")));
+        });
+        i.addMethod("_loadScaleX", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o)._loadScaleX(vorUIElement(a, 0), vorUIFloatOr(a, 1, 1)));
+        });
+        i.addMethod("_loadScaleY", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o)._loadScaleY(vorUIElement(a, 0), vorUIFloatOr(a, 1, 1)));
+        });
+        i.addMethod("_doAlign", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._doAlign(runtime::fromValue<std::vector<std::string>>(vorUIArg(a, 0)),
+                                            vorUITextOr(a, 1, ""), vorUIFloatOr(a, 2, 0), vorUIBoolOr(a, 3, false),
+                                            vorUIArg(a, 4).as<math::VorPoint>(), vorUIBoolOr(a, 5, true),
+                                            vorUIBoolOr(a, 6, true));
+            return Value();
+        });
+        i.addStaticMethod("_center", [](const Values& a) {
+            return runtime::toValue(
+                VorUI::_center(vorUIArg(a, 0).as<VorSprite>(), vorUIBoolOr(a, 1, true), vorUIBoolOr(a, 2, true)));
+        });
         return i;
     }();
     return info;

@@ -6,15 +6,30 @@
 #include <string>
 #include <vector>
 
+#include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/OrderedMap.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "runtime/XmlAccess.h"
+#include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/interfaces/IEventGetter.h"
 
+namespace voruda {
+class VorSprite;
+}
+namespace voruda::math {
+class VorPoint;
+}
+namespace voruda::text {
+class VorText;
+}
+
 namespace voruda::addons::ui {
+
+class Anchor;
+class BorderDef;
 
 namespace interfaces {
 class IFireTongue;
@@ -74,6 +89,121 @@ public:
     // "include:" + key; null when none.
     Element getDefinition(const std::string& key, bool recursive = true);
 
+    // Lookups (VorUI.cpp). A key this layout lacks is looked up in the parent layout when
+    // recursive, which may go on to its own parent. Before the first load and after destroy a
+    // layout has no maps: it finds nothing and lists nothing.
+    WidgetRef getAsset(const std::string& key, bool recursive = true);
+    bool hasAsset(const std::string& key, bool recursive = true);
+    runtime::Ref<VorUIGroup> getGroup(const std::string& key, bool recursive = true);
+    Element getMode(const std::string& key, bool recursive = true);
+    // The widget when it is a text sprite, else null.
+    runtime::Ref<text::VorText> getVorText(const std::string& key, bool recursive = true);
+    // This layout's own widgets and their names, in the order they were registered.
+    std::vector<std::string> getAssetKeys() const;
+    std::vector<WidgetRef> getAllAssets() const;
+    // The widgets listed under the tag, found through getAsset (names that no longer resolve
+    // are skipped); absent for a tag that is not registered or lists nothing.
+    std::optional<std::vector<WidgetRef>> getAssetsWithTag(const std::string& tag);
+    // The first of this layout's own groups that holds the widget (found by key, parents
+    // included, when no thing is given); null when there is none.
+    runtime::Ref<VorUIGroup> getAssetGroup(const std::string& key = "", const WidgetRef& thing = nullptr);
+
+    // Definitions and conditional changes (VorUIDefinitions.cpp).
+    // What a loader reads of an element: the element merged with the default of its kind
+    // ("default:" + its name as written, combining children) and then with its "use_def"
+    // definition (lower-cased), the conditional changes applied; null when it fails its load
+    // test. The element's own attributes win over the default's, and both over the use_def's.
+    Element _loadThingGetInfo(const Element& data);
+    // A copy of the definition (through its text form) carrying the element's attributes, name
+    // and children; "name" is the element's name, or empty when it has neither "name" nor "id".
+    // With combine, a child name the element has exactly once merges its attributes into the
+    // copy's first child of that name. Neither input changes. Without an element: the
+    // definition; without a definition: the element.
+    static Element consolidateData(const Element& data, const Element& definition, bool combine = false);
+    // Copies onto the element the "change" attributes of each child of that kind ("locale",
+    // "vemodef" or "window") whose name (as written) matches the tongue's lower-cased locale, an
+    // accepted build keyword, or the game area as "480,270". Without a tongue, "locale" changes
+    // nothing. Changes the element itself.
+    Element applyNodeChanges(const Element& data, const std::string& nodeName);
+
+    // Formulas, conditions and variables (VorUIFormulas.cpp). A value text is a plain number, a
+    // percentage of the screen, "stretch:" between two references, "asset:" with a reference,
+    // a point multiple ("2pt"), or a reference "name.property" with at most one operation;
+    // anything else, and any result that is not finite, gives the default.
+    double _getDataSize(const std::string& axis, const std::string& str, double defaultValue = 0);
+    // A reference with an optional operation; -1 when it names nothing.
+    double _getStretch(int32_t side, const std::string& axis, const std::string& str);
+    // [left text, operator, right number, point flag] at the earliest operator character, or
+    // null when there is none, it ends the text, or the right side reads 0 without being "0".
+    runtime::Ref<runtime::Array> _getOperation(const std::string& str);
+    double _doOperation(double left, const std::string& op, double right);
+    // The number a reference names: a widget's edge, centre or size by property word and axis;
+    // without such a widget a screen word, or the text's own value when it is a plain number;
+    // else -1.
+    double getAssetProperty(int32_t side, const std::string& axis, const std::string& str);
+    // Whether the element (when it is a "load_if" itself) and its childless "load_if" children
+    // pass.
+    bool _loadTest(const Element& data);
+    bool _loadTestSub(const Element& data);
+    // With a "locale" or "vemodef" child: a copy with the locale, build and window changes
+    // applied. Otherwise the element itself.
+    Element applyNodeConditionals(const Element& data);
+    virtual void setVariable(const std::string& name, const std::string& value);
+    std::optional<std::string> getVariable(const std::string& name, bool recursive = true);
+    // A missing variable compares as the empty text.
+    bool checkVariable(const std::string& name, const std::string& value, const std::string& type,
+                       const std::string& op = "==", bool recursive = true);
+    // {variable, operator, value} split at the first of "!==", "==", "!=", "<=", ">=", "=", "<",
+    // ">" that cuts the text in exactly two; null when none does.
+    runtime::Ref<runtime::AnonObject> parseVarValue(const std::string& str);
+
+    // Geometry (VorUIGeometry.cpp). Widgets are read by name ("x", "y", "get_width",
+    // "get_height") and moved through their position setters.
+    // The attribute's text lower-cased (absent: the default's), evaluated horizontally, rounded
+    // by the element's "round" word (else the given one).
+    double _loadWidth(const Element& data, double defaultValue = 10, const std::string& att = "width",
+                      const std::string& defaultRound = "");
+    double _loadHeight(const Element& data, double defaultValue = 10, const std::string& att = "height",
+                       const std::string& defaultRound = "");
+    double _loadX(const Element& data, double defaultValue = 0);
+    double _loadY(const Element& data, double defaultValue = 0);
+    double _loadScale(const Element& data, double defaultValue = 1, const std::string& att = "scale");
+    double _loadScaleX(const Element& data, double defaultValue = 1);
+    double _loadScaleY(const Element& data, double defaultValue = 1);
+    Rounding getRound(const Element& data, const std::string& defaultWord = "");
+    // A value that is not finite stays as it is.
+    double doRound(double value, Rounding rounding);
+    // {min_width, min_height, max_width, max_height} from the "exact_size", else "min_size",
+    // else "max_size" children, narrowed by a passed size; a maximum of 0 or below is none
+    // (+infinity). Null without such children.
+    runtime::Ref<runtime::AnonObject> calcMaxMinSize(const Element& data, std::optional<double> width = std::nullopt,
+                                                     std::optional<double> height = std::nullopt);
+    // Resizes a resizable widget into the bounds, once, when its size is outside them.
+    void _resizeThing(const WidgetRef& thing, const runtime::Ref<runtime::AnonObject>& bounds);
+    // Anchor, then centring on the game area, then centring on another widget, then the x and
+    // y offsets added.
+    void _loadPosition(const Element& data, const WidgetRef& thing);
+    double _getAnchorPos(const WidgetRef& thing, const std::string& axis, const std::string& str);
+    // Spreads the widgets each "objects" child names between the node's bounds; throws a
+    // runtime::Error without an "objects" child or with an axis other than "horizontal" or
+    // "vertical".
+    void _alignThing(const Element& data);
+    void _doAlign(const std::vector<std::string>& names, const std::string& axis, double spacing, bool resize,
+                  const runtime::Ref<math::VorPoint>& bounds, bool grow = true, bool shrink = true);
+    // The "screen" widget's size (here or in a layout above), else the game area's.
+    int32_t screenWidth();
+    int32_t screenHeight();
+    int32_t thisWidth() const;
+    int32_t thisHeight() const;
+    static void _delta(const runtime::Ref<VorSprite>& thing, double dx = 0, double dy = 0);
+    static runtime::Ref<VorSprite> _center(const runtime::Ref<VorSprite>& thing, bool horizontally = true,
+                                           bool vertically = true);
+    // Null without an "anchor" child; the offsets are the element's own x and y.
+    runtime::Ref<Anchor> _loadAnchor(const Element& data);
+    // BorderDef::fromXML, with "border_size" read again as a layout height (default 1) and
+    // truncated after the element's rounding (default "floor").
+    runtime::Ref<BorderDef> _loadBorder(const Element& data);
+
     // To the owner; "post_load" also goes down to the nested layouts of this layout's own
     // index, which do not pass it back up: each layout and the screen receive it once.
     void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
@@ -128,6 +258,16 @@ public:
 
 private:
     runtime::Value selfValue();
+    // A widget's geometry, read by name.
+    static double xOf(const runtime::Ref<runtime::Object>& thing);
+    static double yOf(const runtime::Ref<runtime::Object>& thing);
+    static double widthOf(const runtime::Ref<runtime::Object>& thing);
+    static double heightOf(const runtime::Ref<runtime::Object>& thing);
+    // Whether the text holds "word.word": a letter, digit or underscore on both sides of a dot.
+    static bool hasReference(const std::string& str);
+    Rounding roundOf(const runtime::Xml& data, const std::string& defaultWord);
+    double sizeOf(const runtime::Xml& data, const std::string& axis, double defaultValue, const std::string& att,
+                  const std::string& defaultRound);
 
     bool _sendingPostLoadDown = false;
 };

@@ -80,9 +80,7 @@ void VorUIState::_cleanupUIVars() {
 
 void VorUIState::setUIVariable(const std::string& key, const std::string& value) {
     if (_ui) {
-        // The layout's own variable store, as the layout reads it.
-        if (!_ui->_variable_index) _ui->_variable_index.emplace();
-        _ui->_variable_index->set(key, value);
+        _ui->setVariable(key, value);
         return;
     }
     if (!_ui_vars) _ui_vars.emplace();

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
@@ -44,11 +45,15 @@ public:
 };
 
 // A layout that records its destruction, and whether its screen still had its tooltip manager
-// then.
+// then, and the variables set on it.
 class RecordingLayout : public voruda::addons::ui::VorUI {
     RUNTIME_CLASS(RecordingLayout)
 
 public:
+    void setVariable(const std::string& name, const std::string& value) override {
+        record("layout setVariable " + name + "=" + value);
+        VorUI::setVariable(name, value);
+    }
     void destroy() override {
         auto screen = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIState>(owner());
         if (screen) record(screen->get_tooltips() ? "layout destroyed, manager still there" : "layout destroyed, manager gone");
@@ -122,6 +127,13 @@ public:
                                             const std::string& liveFilePath) override {
         record("createUI");
         if (!recordingLayouts) return Base::createUI(data, owner, superIndex, tongue, liveFilePath);
+        if constexpr (std::is_same_v<Base, voruda::addons::ui::VorUIState>) {
+            // With the variables set before, as the state's own would.
+            auto made = runtime::make<RecordingLayout>(data, owner, superIndex, tongue, liveFilePath,
+                                                       this->_ui_vars ? &*this->_ui_vars : nullptr);
+            this->_cleanupUIVars();
+            return made;
+        }
         return runtime::make<RecordingLayout>(data, owner, superIndex, tongue, liveFilePath);
     }
     void onShowTooltip(const Ref<voruda::addons::ui::VorUITooltip>& tooltip) override {

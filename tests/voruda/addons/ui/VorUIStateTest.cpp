@@ -286,6 +286,20 @@ TEST_F(VorUIStateTest, VariablesSetBeforeCreateReachTheLayout) {
     state->destroy();
 }
 
+TEST_F(VorUIStateTest, VariablesSetAfterCreateGoThroughTheLayoutsSetVariable) {
+    auto state = make<RecordingUIScreen>();
+    state->recordingLayouts = true;
+    state->setUIVariable("before", "1");
+    state->create();
+    EXPECT_EQ(state->_ui->getVariable("before"), "1");
+    EXPECT_EQ(entries({"layout setVariable"}), GameLog{}) << "the pairs before create come with the layout";
+    state->setUIVariable("after", "2");
+    EXPECT_EQ(entries({"layout setVariable"}), GameLog{"layout setVariable after=2"});
+    EXPECT_EQ(state->_ui->getVariable("after"), "2");
+    EXPECT_FALSE(state->_ui_vars);
+    state->destroy();
+}
+
 // What create and the rebuild make of a layout id, for both classes.
 TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
     layouts->layouts["assets/xml/menu.xml"] = "<data><text id='t'/></data>";
