@@ -18,6 +18,7 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
+#include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
@@ -29,6 +30,9 @@
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
 #include "voruda/addons/ui/StrNameLabel.h"
@@ -58,12 +62,16 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
+    ClassRegistry::add(ui::VorUILine::staticClassInfo());
+    ClassRegistry::add(ui::VorUIRegion::staticClassInfo());
+    ClassRegistry::add(ui::VorUITileTest::staticClassInfo());
     ClassRegistry::add(ui::StrNameLabel::staticClassInfo());
     ClassRegistry::add(ui::TooltipStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltip::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipEntry::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipManager::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::LineAxis{}));
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());
     ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());
