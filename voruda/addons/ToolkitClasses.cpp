@@ -32,6 +32,7 @@
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUILine.h"
 #include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
@@ -62,6 +63,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
+    ClassRegistry::add(ui::VorUISpriteButton::staticClassInfo());
     ClassRegistry::add(ui::VorUILine::staticClassInfo());
     ClassRegistry::add(ui::VorUIRegion::staticClassInfo());
     ClassRegistry::add(ui::VorUITileTest::staticClassInfo());
