@@ -30,6 +30,7 @@
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUILine.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
@@ -64,6 +65,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::add(ui::VorUISpriteButton::staticClassInfo());
+    ClassRegistry::add(ui::VorUICheckBox::staticClassInfo());
     ClassRegistry::add(ui::VorUILine::staticClassInfo());
     ClassRegistry::add(ui::VorUIRegion::staticClassInfo());
     ClassRegistry::add(ui::VorUITileTest::staticClassInfo());
