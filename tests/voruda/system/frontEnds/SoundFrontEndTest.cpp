@@ -5,12 +5,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/net/SharedObject.h"
 #include "platform/sys/FileSystem.h"
 #include "runtime/Reflect.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/voruda/system/SoundFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
@@ -324,6 +326,47 @@ TEST_F(SoundFrontEndTest, AnUnsavableTrayLosesNothingAndWarns) {
         EXPECT_FALSE(game->soundTray->get_visible());
         EXPECT_EQ(warnings(c.warning), 1);
         EXPECT_FALSE(std::filesystem::exists(storeFile()));
+        platform::sys::FileSystem::reset();
+    }
+}
+
+// A storage folder that refuses the save is named with the system's reason when the slot is
+// bound, and again when the tray's write fails.
+TEST_F(SoundFrontEndTest, ARefusedSaveFolderIsNamedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::optional<int> creationFault;
+        std::optional<std::size_t> writeFault;
+        const char* reason;
+        bool namedAtStart;
+    };
+    const std::string plain = storageDir + "/plain";
+    const std::vector<Case> cases = {
+        {"a file", plain, std::nullopt, std::nullopt, "Not a directory", true},
+        {"not to be made", plain + "/sub", std::nullopt, std::nullopt, "Not a directory", true},
+        {"read-only", storageDir + "/ro", EROFS, std::nullopt, "Read-only file system", true},
+        {"full", storageDir + "/full", std::nullopt, 0, "No space left on device", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        traces.clear();
+        platform::sys::FileSystem::saveContent(plain, "not a folder");
+        testsupport::ScopedEnv folder("VORUDA_STORAGE_DIR", c.folder);
+        platform::sys::FileSystem::failFileCreation(c.creationFault);
+        platform::sys::FileSystem::failWritesAfter(c.writeFault);
+        start();
+        if (c.namedAtStart) {
+            ASSERT_EQ(warnings(c.reason), 1) << testing::PrintToString(traces);
+            EXPECT_EQ(warnings(c.folder), 1);
+        }
+        traces.clear();
+        front().changeVolume(-0.2);
+        for (int i = 0; i < 120; ++i) step();
+        ASSERT_EQ(warnings(c.reason), 1) << testing::PrintToString(traces);
+        EXPECT_EQ(warnings(c.folder), 1);
         platform::sys::FileSystem::reset();
     }
 }
