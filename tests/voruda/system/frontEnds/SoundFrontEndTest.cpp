@@ -163,6 +163,9 @@ TEST_F(SoundFrontEndTest, OneKeyActionPerStepWithMuteFirst) {
         front().muted = false;
         front().set_volume(0.5);
         for (auto [code, ch] : c.keys) release(code, ch);
+        step();  // a quick tap: this step sees the keys pressed, the next one released
+        EXPECT_NEAR(front().volume, 0.5, 1e-12);
+        EXPECT_FALSE(front().muted);
         step();
         EXPECT_NEAR(front().volume, c.volume, 1e-12);
         EXPECT_EQ(front().muted, c.muted);
