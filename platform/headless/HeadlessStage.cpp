@@ -63,6 +63,8 @@ void HeadlessStage::keyUp(int32_t keyCode, int32_t charCode) { stage_->onKey(fal
 
 void HeadlessStage::focus(bool focused) { stage_->onWindowFocus(focused); }
 
+void HeadlessStage::exit() { stage_->onExit(); }
+
 void HeadlessStage::resize(int32_t width, int32_t height) { stage_->onResize(width, height); }
 
 void HeadlessStage::joystick(const std::string& type, int32_t device, int32_t id, double x, double y,

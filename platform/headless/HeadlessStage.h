@@ -43,6 +43,8 @@ public:
     void keyUp(int32_t keyCode, int32_t charCode = 0);
     void focus(bool focused);
     void resize(int32_t width, int32_t height);
+    // The end of the program's loop, as the window reports it when it closes.
+    void exit();
     void joystick(const std::string& type, int32_t device, int32_t id, double x = 0, double y = 0,
                   std::vector<double> axis = {});
 

@@ -85,7 +85,12 @@ void VorSoundTray::update(double elapsedMS) {
     }
 }
 
+void VorSoundTray::saveIfChanged() {
+    if (_unsaved) save();
+}
+
 void VorSoundTray::save() {
+    _unsaved = false;
     auto& slot = VorG::save;
     auto& sound = VorG::sound;
     if (!slot || !slot->checkBinding() || !slot->data) {
@@ -110,6 +115,7 @@ void VorSoundTray::show(bool silent) {
         if (auto beep = VorAssets::getSound("voruda/sounds/beep"); beep && VorG::sound)
             if (auto sound = VorG::sound->load(Value(beep))) sound->play();
     }
+    _unsaved = true;
     _timer = 1;
     set_y(0);
     set_visible(true);
@@ -140,6 +146,7 @@ runtime::ClassInfo& VorSoundTray::staticClassInfo() {
             .method("update", &VorSoundTray::update)
             .method("show", &VorSoundTray::show)
             .method("screenCenter", &VorSoundTray::screenCenter)
+            .method("saveIfChanged", &VorSoundTray::saveIfChanged)
             .constructor<>();
         return i;
     }();

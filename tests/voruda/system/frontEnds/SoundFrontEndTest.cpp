@@ -12,6 +12,7 @@
 #include "platform/net/SharedObject.h"
 #include "platform/sys/FileSystem.h"
 #include "runtime/Reflect.h"
+#include "runtime/Unserializer.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/voruda/system/SoundFixture.h"
 #include "voruda/VorG.h"
@@ -308,6 +309,41 @@ TEST_F(SoundFrontEndTest, PauseResumeAndFocusReachTheSounds) {
     front().resume();
     EXPECT_TRUE(effect->get_playing());
     EXPECT_TRUE(paused->get_playing());
+}
+
+// Quitting while the tray still shows a change writes it at once; the next start has it. A quit
+// with nothing changed writes nothing.
+TEST_F(SoundFrontEndTest, AQuickQuitKeepsTheLastVolumeChange) {
+    saved(Value(0.5), Value(false));
+    start();
+    step();
+    headless->keyDown(VorKey::MINUS, '-');
+    step();
+    headless->keyUp(VorKey::MINUS, '-');
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_DOUBLE_EQ(front().volume, 0.4);
+    EXPECT_TRUE(game->soundTray->get_visible());
+    auto inFile = [this](const std::string& field) {
+        std::string text = platform::sys::FileSystem::getContent(storeFile());
+        return runtime::Unserializer::run(text).asAnonObject()->get(field);
+    };
+    EXPECT_DOUBLE_EQ(inFile("volume").asFloat(), 0.5);
+    headless->exit();
+    EXPECT_DOUBLE_EQ(inFile("volume").asFloat(), 0.4);
+    EXPECT_EQ(inFile("mute"), Value(false));
+
+    // The next start finds it; quitting again with nothing changed writes nothing.
+    const std::string file = platform::sys::FileSystem::getContent(storeFile());
+    TearDown();
+    SetUp();
+    platform::sys::FileSystem::saveContent(storeFile(), file);
+    start();
+    step();
+    EXPECT_DOUBLE_EQ(front().volume, 0.4);
+    std::filesystem::remove(storeFile());
+    headless->exit();
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+    EXPECT_TRUE(traces.empty()) << testing::PrintToString(traces);
 }
 
 TEST_F(SoundFrontEndTest, AnUnsavableTrayLosesNothingAndWarns) {
