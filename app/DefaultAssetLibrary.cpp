@@ -198,7 +198,16 @@ Ref<runtime::Object> DefaultAssetLibrary::createEmbedded(const runtime::ClassInf
 Ref<BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     if (const auto* c = classOf(id)) return expect<BitmapData>(createEmbedded(*c));
     auto p = getPath(id);
-    return p ? BitmapData::load(*p) : nullptr;
+    if (!p) return nullptr;
+    std::string reason;
+    Ref<BitmapData> image = BitmapData::fromFile(*p, &reason);
+    if (!image) {
+        std::lock_guard<std::mutex> lock(mapsMutex_);
+        if (warnedImages_.insert(*p).second)
+            runtime::Trace::trace(Value("Warning: could not load the image \"" + *p + "\" (" + reason + ")"),
+                                  {"app/DefaultAssetLibrary.cpp", __LINE__, "DefaultAssetLibrary", "getBitmapData", {}});
+    }
+    return image;
 }
 
 Ref<ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,8 @@ private:
     double lastModified = 0;
     runtime::Ref<platform::utils::Timer> timer;
     std::optional<std::string> manifestFullPath_;
+    // The image files already named in a warning, so each is named once.
+    std::set<std::string> warnedImages_;
 };
 
 }  // namespace app

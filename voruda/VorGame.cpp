@@ -77,6 +77,7 @@ void VorGame::create(Event&) {
     switchState();
     stage->addEventListener<VorGame, Event>("enterFrame", this, &VorGame::onEnterFrame);
     stage->addEventListener<VorGame, Event>("resize", this, &VorGame::onResize);
+    stage->addEventListener<VorGame, Event>(platform::events::Event::EXITING, this, &VorGame::onExit);
     resizeGame(stage->get_stageWidth(), stage->get_stageHeight());
     runtime::WeakRef<system::frontEnds::BitmapFrontEnd> cache = VorG::bitmap;
     platform::assets::Assets::addEventListener("change", [cache](Event&) {
@@ -213,6 +214,10 @@ void VorGame::onFocusLost(Event&) {
         if (VorG::sound) VorG::sound->onFocusLost();
         VorG::inputs->onFocusLost();
     }
+}
+
+void VorGame::onExit(Event&) {
+    if (soundTray) soundTray->saveIfChanged();
 }
 
 void VorGame::onFocus(Event&) {

@@ -45,6 +45,8 @@ public:
     void onFocus(platform::events::Event& event);
     void onFocusLost(platform::events::Event& event);
     void onResize(platform::events::Event& event);
+    // The program ends normally: a volume change the tray has not written yet is written now.
+    void onExit(platform::events::Event& event);
     // The stage-less form used by the facade's scale-mode setter.
     void onResize();
 

@@ -115,8 +115,8 @@ runtime::Ref<BitmapData> fromImage(std::optional<PngCodec::Image> image) {
 
 }  // namespace
 
-runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path) {
-    return fromImage(PngCodec::decodeFile(path));
+runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path, std::string* reason) {
+    return fromImage(PngCodec::decodeFile(path, reason));
 }
 
 runtime::Ref<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {

@@ -47,8 +47,9 @@ public:
                    uint32_t fillColor = 0xFFFFFFFF);
 
     // A transparent bitmap decoded from an image file or from the bytes of one (PNG, and the
-    // other formats SDL2_image reads); null when the file is missing or cannot be decoded.
-    static runtime::Ref<BitmapData> fromFile(const std::string& path);
+    // other formats SDL2_image reads); null when the file is missing or cannot be decoded, and
+    // then `reason`, when given, receives why.
+    static runtime::Ref<BitmapData> fromFile(const std::string& path, std::string* reason = nullptr);
     static runtime::Ref<BitmapData> fromBytes(std::span<const uint8_t> bytes);
     static runtime::Ref<BitmapData> load(const std::string& path) { return fromFile(path); }
     // The pixels as a PNG file; empty for a disposed or empty bitmap.

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -127,25 +128,33 @@ std::optional<PngCodec::Header> PngCodec::readHeader(std::span<const uint8_t> by
     return readJpegHeader(bytes);
 }
 
-std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes) {
-    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return std::nullopt;
-    std::optional<Header> header = readHeader(bytes);
-    if (!header || header->width <= 0 || header->height <= 0 || header->width > BitmapData::kMaxSide ||
-        header->height > BitmapData::kMaxSide || header->width * header->height > BitmapData::kMaxPixels)
+std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, std::string* reason) {
+    auto refuse = [reason](const std::string& why) -> std::optional<Image> {
+        if (reason) *reason = why;
         return std::nullopt;
-    if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header)) return std::nullopt;
+    };
+    if (bytes.empty()) return refuse("the file is empty");
+    if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return refuse("the file is too large");
+    std::optional<Header> header = readHeader(bytes);
+    if (!header) return refuse("it is not a PNG or JPEG image");
+    if (header->width <= 0 || header->height <= 0 || header->width > BitmapData::kMaxSide ||
+        header->height > BitmapData::kMaxSide || header->width * header->height > BitmapData::kMaxPixels)
+        return refuse("its size " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                      " is beyond what a bitmap may hold");
+    if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header))
+        return refuse("it is cut short: it cannot hold the pixels its header states");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return std::nullopt;
+    if (!rw) return refuse(SDL_GetError());
     SDL_Surface* loaded = header->format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
-    if (!loaded) return std::nullopt;
+    if (!loaded) return refuse(std::string("the decoder refused it: ") + IMG_GetError());
     if (loaded->w != header->width || loaded->h != header->height) {
         SDL_FreeSurface(loaded);
-        return std::nullopt;
+        return refuse("the decoded size differs from the size its header states");
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
-    if (!argb) return std::nullopt;
+    if (!argb) return refuse(SDL_GetError());
 
     std::optional<Image> result;
     int64_t w = argb->w;
@@ -166,12 +175,21 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes) 
     return result;
 }
 
-std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path) {
+std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason) {
     // Image files larger than this cannot be within BitmapData's limits.
     constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-    auto bytes = sys::FileSystem::readBytes(path, kMaxFileBytes);
-    if (!bytes) return std::nullopt;
-    return decode(*bytes);
+    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, kMaxFileBytes);
+    using Outcome = sys::FileSystem::RegularRead::Outcome;
+    if (read.outcome == Outcome::READ) return decode(read.bytes, reason);
+    if (reason) {
+        switch (read.outcome) {
+            case Outcome::MISSING: *reason = std::strerror(ENOENT); break;
+            case Outcome::NOT_A_FILE: *reason = "it is " + read.reason + ", not a file"; break;
+            case Outcome::TOO_LARGE: *reason = "the file is too large"; break;
+            default: *reason = read.reason; break;
+        }
+    }
+    return std::nullopt;
 }
 
 std::vector<uint8_t> PngCodec::encode(int32_t width, int32_t height, const uint32_t* argb) {

@@ -30,9 +30,10 @@ public:
     // header after the start marker) states; nothing for any other data.
     static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
     // Nothing for data that is not a readable PNG or JPEG, for an image larger than BitmapData
-    // allows, or for a PNG too short to hold the pixels its header claims.
-    static std::optional<Image> decode(std::span<const uint8_t> bytes);
-    static std::optional<Image> decodeFile(const std::string& path);
+    // allows, or for a PNG too short to hold the pixels its header claims; `reason`, when given,
+    // then receives why (the decoder's words, or the file system's for a file).
+    static std::optional<Image> decode(std::span<const uint8_t> bytes, std::string* reason = nullptr);
+    static std::optional<Image> decodeFile(const std::string& path, std::string* reason = nullptr);
     // An 8-bit RGBA PNG; empty when width or height is not positive.
     static std::vector<uint8_t> encode(int32_t width, int32_t height, const uint32_t* argb);
 };

@@ -247,6 +247,13 @@ void Stage::onWindowFocus(bool focused) {
     });
 }
 
+void Stage::onExit() {
+    Failure::guard([&] {
+        auto event = runtime::make<events::Event>(events::Event::EXITING, false, false);
+        dispatchEvent(*event);
+    });
+}
+
 void Stage::onResize(int32_t width, int32_t height) {
     Failure::guard([&] { resize(width, height); });
 }

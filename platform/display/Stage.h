@@ -79,6 +79,8 @@ public:
     // "activate" (broadcast) and "focusIn" on the stage, or "deactivate" and "focusOut".
     void onWindowFocus(bool focused);
     void onResize(int32_t width, int32_t height);
+    // "exiting" on the stage: the loop has ended normally and the program is about to end.
+    void onExit();
     // A JoystickEvent of the type with these fields, on the stage.
     void onJoystick(const std::string& type, int32_t device, int32_t id, double x = 0,
                     double y = 0, std::vector<double> axis = {});

@@ -26,6 +26,9 @@ public:
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* DEACTIVATE = "deactivate";
     static constexpr const char* ENTER_FRAME = "enterFrame";
+    // On the stage once, when the program's loop ends normally (the window closed, SIGTERM or
+    // SIGINT), before the window goes.
+    static constexpr const char* EXITING = "exiting";
     static constexpr const char* MOUSE_LEAVE = "mouseLeave";
     static constexpr const char* REMOVED = "removed";
     static constexpr const char* REMOVED_FROM_STAGE = "removedFromStage";

@@ -69,6 +69,8 @@ void HeadlessStage::textComposition(const std::string& text, int32_t start, int3
 
 void HeadlessStage::focus(bool focused) { stage_->onWindowFocus(focused); }
 
+void HeadlessStage::exit() { stage_->onExit(); }
+
 void HeadlessStage::resize(int32_t width, int32_t height) { stage_->onResize(width, height); }
 
 void HeadlessStage::joystick(const std::string& type, int32_t device, int32_t id, double x, double y,

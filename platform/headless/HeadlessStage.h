@@ -47,6 +47,8 @@ public:
     void textComposition(const std::string& text, int32_t start, int32_t length);
     void focus(bool focused);
     void resize(int32_t width, int32_t height);
+    // The end of the program's loop, as the window reports it when it closes.
+    void exit();
     void joystick(const std::string& type, int32_t device, int32_t id, double x = 0, double y = 0,
                   std::vector<double> axis = {});
 

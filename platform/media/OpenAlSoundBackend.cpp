@@ -4,11 +4,69 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <numbers>
 
 namespace platform::media {
+
+namespace {
+
+// The last message ALSA had for the error stream, kept to name the reason of a failure.
+struct OpenAlAlsaMessages {
+    std::mutex mutex;
+    std::string last;
+};
+
+OpenAlAlsaMessages& alsaMessages() {
+    static OpenAlAlsaMessages messages;
+    return messages;
+}
+
+// ALSA's error handler type: the place, the error number and a printf format.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+
+void keepAlsaMessage(const char*, int, const char*, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    std::string message(text);
+    if (err != 0) message += std::string(" (") + std::strerror(err > 0 ? err : -err) + ")";
+    OpenAlAlsaMessages& m = alsaMessages();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.last = std::move(message);
+}
+
+// Before OpenAL's first call: its log level from the environment, and ALSA's handler. OpenAL
+// loads ALSA itself; loading it first here gives both the same library, with the handler set.
+void quietSoundLibraries() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (std::getenv("ALSOFT_LOGLEVEL")) return;  // the user asked for the libraries' logs
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return;
+        using SetHandler = int (*)(AlsaErrorHandler);
+        if (auto set = reinterpret_cast<SetHandler>(::dlsym(alsa, "snd_lib_error_set_handler"))) set(&keepAlsaMessage);
+    });
+}
+
+std::string lastAlsaMessage() {
+    OpenAlAlsaMessages& m = alsaMessages();
+    std::lock_guard<std::mutex> lock(m.mutex);
+    return m.last;
+}
+
+}  // namespace
 
 struct OpenAlSoundBackend::Device {
     ALCdevice* device = nullptr;
@@ -24,12 +82,24 @@ struct OpenAlSoundBackend::Device {
     }
 };
 
-std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceName) {
+std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceName, std::string* reason) {
+    quietSoundLibraries();
+    auto fail = [&](const std::string& why) -> std::shared_ptr<OpenAlSoundBackend> {
+        if (reason) *reason = why;
+        return nullptr;
+    };
+    std::string which = deviceName ? "the device \"" + std::string(deviceName) + "\"" : "the default device";
     auto device = std::make_unique<Device>();
     device->device = alcOpenDevice(deviceName);
-    if (!device->device) return nullptr;
+    if (!device->device) {
+        std::string alsa = lastAlsaMessage();
+        return fail("OpenAL could not open " + which + (alsa.empty() ? "" : ": " + alsa));
+    }
     device->context = alcCreateContext(device->device, nullptr);
-    if (!device->context || !alcMakeContextCurrent(device->context)) return nullptr;
+    if (!device->context || !alcMakeContextCurrent(device->context)) {
+        const ALCchar* error = alcGetString(device->device, alcGetError(device->device));
+        return fail("OpenAL could not start playing on " + which + ": " + (error ? error : "unknown error"));
+    }
     device->stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES") == AL_TRUE;
     alDistanceModel(AL_NONE);
     auto backend = std::shared_ptr<OpenAlSoundBackend>(new OpenAlSoundBackend());

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 
 #include "platform/media/SoundBackend.h"
 
@@ -15,8 +16,12 @@ namespace platform::media {
 // asked about, so the passes follow one another without a gap.
 class OpenAlSoundBackend : public SoundBackend {
 public:
-    // Null when the device cannot be opened (no audio hardware, a bad name).
-    static std::shared_ptr<OpenAlSoundBackend> open(const char* deviceName = nullptr);
+    // Null when the device cannot be opened (no audio hardware, a bad name); `reason`, when
+    // given, then receives the library's words. Unless ALSOFT_LOGLEVEL is set, the libraries'
+    // own logging (OpenAL Soft's, and ALSA's under it) is kept off the error stream: the caller
+    // says what matters in its own words.
+    static std::shared_ptr<OpenAlSoundBackend> open(const char* deviceName = nullptr,
+                                                    std::string* reason = nullptr);
     ~OpenAlSoundBackend() override;
 
     std::string name() const override { return "openal"; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/media/FakeSoundBackend.h"
 #include "platform/media/OpenAlSoundBackend.h"
@@ -30,7 +32,9 @@ std::shared_ptr<SoundBackend> SoundBackend::current() {
 }
 
 std::shared_ptr<SoundBackend> SoundBackend::openOrSilent(const char* deviceName, Clock clock) {
-    if (auto openal = OpenAlSoundBackend::open(deviceName)) return openal;
+    std::string reason;
+    if (auto openal = OpenAlSoundBackend::open(deviceName, &reason)) return openal;
+    std::fprintf(stderr, "no sound device: the game plays without sound (%s)\n", reason.c_str());
     return std::make_shared<FakeSoundBackend>(std::move(clock), FakeSoundBackend::kDefaultVoices, "silent");
 }
 

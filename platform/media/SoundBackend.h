@@ -40,7 +40,9 @@ public:
     // The back end in use, made on first use: OpenAL on the default device, or, when there is
     // no device, a silent one that keeps time with the steady clock.
     static std::shared_ptr<SoundBackend> current();
-    // OpenAL on the named device (null: the default one), or the silent stand-in on `clock`.
+    // OpenAL on the named device (null: the default one), or the silent stand-in on `clock`,
+    // said once on the error stream ("no sound device: the game plays without sound", with the
+    // library's reason).
     static std::shared_ptr<SoundBackend> openOrSilent(const char* deviceName, Clock clock);
     // Tests put in a fake back end; channels already playing keep theirs.
     static void install(std::shared_ptr<SoundBackend> backend);

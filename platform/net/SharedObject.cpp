@@ -66,7 +66,8 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
     (void)localPath;
     (void)secure;
     checkName(name);
-    std::string path = sys::Storage::folder() + "/" + name + ".sol";
+    std::string folder = sys::Storage::folder();
+    std::string path = folder + "/" + name + ".sol";
     auto& live = liveStores();
     std::erase_if(live, [](const auto& entry) { return entry.second.expired(); });
     if (auto it = live.find(path); it != live.end()) return it->second.lock();
@@ -74,6 +75,12 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
     store->name_ = name;
     store->path_ = path;
     store->load();
+    try {
+        FileSystem::checkWritableFolder(folder);
+    } catch (const Error& e) {
+        runtime::Trace::trace("Warning: " + e.message() + "; the store of \"" + name + "\" is not saved",
+                              {"platform/net/SharedObject.cpp", __LINE__, "SharedObject", "getLocal", {}});
+    }
     live[path] = store;
     return store;
 }
@@ -81,28 +88,40 @@ Ref<SharedObject> SharedObject::getLocal(const std::string& name, const std::str
 void SharedObject::reset() { liveStores().clear(); }
 
 void SharedObject::load() {
+    using Outcome = FileSystem::RegularRead::Outcome;
     FileSystem::removeLeftoverWrites(path_);
-    if (!FileSystem::exists(path_)) return;
+    FileSystem::RegularRead read = FileSystem::readRegularFile(path_, kMaxFileBytes);
     std::string problem;
-    std::optional<uint64_t> size = FileSystem::fileSize(path_);
-    std::optional<std::vector<uint8_t>> bytes;
-    if (size && *size > kMaxFileBytes) {
-        problem = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
-    } else if (!(bytes = FileSystem::readBytes(path_, kMaxFileBytes))) {
-        problem = "it cannot be read";
-    } else {
-        if (bytes->empty()) return;
-        try {
-            std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-            runtime::Value value = runtime::Unserializer::run(text);
-            if (auto object = value.asAnonObject()) {
-                data_ = object;
-                return;
+    switch (read.outcome) {
+        case Outcome::MISSING:
+            return;
+        case Outcome::UNREADABLE:
+            // Not corruption: the file stays as it is, and this run never writes over it.
+            unreadable_ = read.reason;
+            runtime::Trace::trace("Warning: the saved data in " + path_ + " cannot be read (" + read.reason +
+                                      "); the store starts empty and the file is left as it is",
+                                  {"platform/net/SharedObject.cpp", __LINE__, "SharedObject", "getLocal", {}});
+            return;
+        case Outcome::NOT_A_FILE:
+            problem = "it is " + read.reason + ", not a file";
+            break;
+        case Outcome::TOO_LARGE:
+            problem = "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB";
+            break;
+        case Outcome::READ:
+            if (read.bytes.empty()) return;
+            try {
+                std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+                runtime::Value value = runtime::Unserializer::run(text);
+                if (auto object = value.asAnonObject()) {
+                    data_ = object;
+                    return;
+                }
+                problem = "it holds no object";
+            } catch (const runtime::Exception& e) {
+                problem = e.text();
             }
-            problem = "it holds no object";
-        } catch (const runtime::Exception& e) {
-            problem = e.text();
-        }
+            break;
     }
     // Keep the old file: the next flush would otherwise replace it.
     std::string aside = asideName(path_);
@@ -130,6 +149,9 @@ SharedObjectFlushStatus SharedObject::flush(int32_t minDiskSpace) {
     if (text.size() > kMaxFileBytes)
         throw Error("SharedObject \"" + name_ + "\" cannot be written: its data takes more than " +
                     std::to_string(kMaxFileBytes >> 20) + " MiB");
+    if (unreadable_)
+        throw Error("SharedObject \"" + name_ + "\" is not written: " + path_ + " could not be read (" +
+                    *unreadable_ + ") and is kept as it is");
     FileSystem::removeLeftoverWrites(path_);
     FileSystem::saveContent(path_, text);
     return SharedObjectFlushStatus::FLUSHED;
@@ -137,7 +159,7 @@ SharedObjectFlushStatus SharedObject::flush(int32_t minDiskSpace) {
 
 void SharedObject::clear() {
     data_->fields = {};
-    if (FileSystem::exists(path_)) FileSystem::deleteFile(path_);
+    if (!unreadable_ && FileSystem::exists(path_)) FileSystem::deleteFile(path_);
 }
 
 }  // namespace platform::net

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/net/SharedObjectFlushStatus.h"
@@ -23,9 +24,14 @@ public:
 
     // Opens the store of `name` (the live one when there is one). A name the storage cannot
     // hold (empty, a path separator, "..", a NUL, more than 200 bytes) is refused. A file that
-    // cannot be read or decoded, or is larger than kMaxFileBytes, is renamed to
-    // "<name>.sol.corrupt" (numbered when that is taken) with a warning on the trace output, and
-    // the store starts empty. New files left by interrupted writes are removed. `localPath` and
+    // was read and cannot be decoded, is larger than kMaxFileBytes, or is no regular file (a
+    // named pipe, a socket, a device, a folder; never opened in a way that could block) is
+    // renamed to "<name>.sol.corrupt" (numbered when that is taken) with a warning on the trace
+    // output, and the store starts empty. A file that exists and cannot be opened or read (a
+    // refused permission, an input/output error) is no corruption: it stays untouched, the store
+    // starts empty, one warning names it and the system's reason, and the store never writes
+    // over it. A storage folder in which no file can be made is named in a warning with the
+    // system's reason. New files left by interrupted writes are removed. `localPath` and
     // `secure` are accepted and not used: every store lives in the one storage folder.
     static runtime::Ref<SharedObject> getLocal(const std::string& name, const std::string& localPath = "",
                                                bool secure = false);
@@ -37,10 +43,10 @@ public:
 
     // Writes `data` now; the answer is always FLUSHED (the minimum disk space is not used).
     // A value without a text form (a function, a cycle), data that could not be read back (beyond
-    // the serializer's limits or kMaxFileBytes) or a failed write is an error, and the file keeps
-    // what it had.
+    // the serializer's limits or kMaxFileBytes), a file that could not be read when the store was
+    // opened, or a failed write is an error, and the file keeps what it had.
     SharedObjectFlushStatus flush(int32_t minDiskSpace = 0);
-    // Empties `data` (the same object) and deletes the file.
+    // Empties `data` (the same object) and deletes the file (not one that could not be read).
     void clear();
 
     // Forgets the live stores (test fixtures).
@@ -51,6 +57,8 @@ private:
 
     std::string name_;
     std::string path_;
+    // The system's reason when the file existed and could not be read; it is then never written.
+    std::optional<std::string> unreadable_;
     runtime::Ref<runtime::AnonObject> data_ = runtime::AnonObject::make();
 };
 

@@ -23,6 +23,41 @@ std::optional<std::size_t>& writeFault() {
     return limit;
 }
 
+std::optional<int>& fileReadFault() {
+    static std::optional<int> error;
+    return error;
+}
+
+std::optional<int>& fileCreationFault() {
+    static std::optional<int> error;
+    return error;
+}
+
+// Makes a new private file from a mkstemp pattern, honouring the test's creation fault.
+int makeTemporaryFile(std::vector<char>& name) {
+    if (fileCreationFault()) {
+        errno = *fileCreationFault();
+        return -1;
+    }
+    return ::mkstemp(name.data());
+}
+
+std::vector<char> temporaryFilePattern(const std::string& pattern) {
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    return name;
+}
+
+// What stands at a path when it is not a regular file.
+std::string fileKindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
+}
+
 std::optional<int>& directoryChangeFault() {
     static std::optional<int> error;
     return error;
@@ -126,6 +161,68 @@ std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& pat
     return bytes;
 }
 
+FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std::size_t maxBytes) {
+    using Outcome = RegularRead::Outcome;
+    RegularRead result;
+    auto unreadable = [&](int error) {
+        result.outcome = Outcome::UNREADABLE;
+        result.reason = std::strerror(error);
+        return result;
+    };
+    struct stat st {};
+    if (path.empty()) return result;
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return result;
+        return unreadable(errno);
+    }
+    auto refuse = [&](mode_t mode) {
+        result.outcome = Outcome::NOT_A_FILE;
+        result.reason = fileKindOf(mode);
+        return result;
+    };
+    if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
+    if (fileReadFault()) return unreadable(*fileReadFault());
+    // Non-blocking, so that a pipe put in the file's place after the look above cannot hold the
+    // open; what was opened is examined again.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        if (errno == ENXIO) return refuse(S_IFSOCK);
+        return unreadable(errno);
+    }
+    struct Close {
+        int fd;
+        ~Close() { ::close(fd); }
+    } close{fd};
+    if (::fstat(fd, &st) != 0) return unreadable(errno);
+    if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+        result.outcome = Outcome::TOO_LARGE;
+        return result;
+    }
+    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return unreadable(errno);
+        if (n == 0) break;  // shortened while being read
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    result.outcome = Outcome::READ;
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+void FileSystem::checkWritableFolder(const std::string& folder) {
+    std::vector<char> name = temporaryFilePattern((fs::path(folder) / ".write-check-XXXXXX").string());
+    int fd = makeTemporaryFile(name);
+    if (fd < 0) fail("Cannot write in the folder", folder, errno);
+    ::close(fd);
+    ::unlink(name.data());
+}
+
 std::optional<uint64_t> FileSystem::fileSize(const std::string& path) {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
@@ -142,9 +239,8 @@ void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> by
     if (path.empty()) throw Error("Cannot write a file without a name");
     fs::path target(path);
     std::string pattern = (target.parent_path() / (leftoverPrefix(path) + "XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
+    std::vector<char> name = temporaryFilePattern(pattern);
+    int fd = makeTemporaryFile(name);
     if (fd < 0) fail("Cannot write", path, errno);
     std::string temp(name.data());
     int error = 0;
@@ -226,7 +322,13 @@ void FileSystem::failWritesAfter(std::optional<std::size_t> bytes) { writeFault(
 
 void FileSystem::failDirectoryChanges(std::optional<int> error) { directoryChangeFault() = error; }
 
+void FileSystem::failReads(std::optional<int> error) { fileReadFault() = error; }
+
+void FileSystem::failFileCreation(std::optional<int> error) { fileCreationFault() = error; }
+
 void FileSystem::reset() {
+    fileReadFault().reset();
+    fileCreationFault().reset();
     writeFault().reset();
     directoryChangeFault().reset();
 }

@@ -26,6 +26,28 @@ public:
     // The whole file, or nothing when it cannot be read or holds more than `maxBytes`.
     static std::optional<std::vector<uint8_t>> readBytes(const std::string& path,
                                                          std::size_t maxBytes = SIZE_MAX);
+    // What reading a file that must be a plain file found.
+    struct RegularRead {
+        enum class Outcome {
+            READ,        // `bytes` holds the whole file
+            MISSING,     // nothing stands at the path
+            NOT_A_FILE,  // something other than a regular file stands there; `reason` says what
+            TOO_LARGE,   // a regular file of more than the given bytes; it was not read
+            UNREADABLE,  // it exists but cannot be opened or read; `reason` is the system's
+        };
+        Outcome outcome = Outcome::MISSING;
+        std::vector<uint8_t> bytes;
+        std::string reason;
+    };
+    // Reads a regular file (a symbolic link counts as what it leads to) without ever blocking on
+    // what may stand in its place: a named pipe, a socket or a device is answered NOT_A_FILE
+    // unread.
+    static RegularRead readRegularFile(const std::string& path, std::size_t maxBytes);
+    // Fails with a runtime::Error naming the folder and the system's reason when no new file can be
+    // made in it (a read-only file system, a refused permission); the file made to find out is
+    // removed.
+    static void checkWritableFolder(const std::string& folder);
+
     // The size of a file in bytes; nothing when it cannot be examined.
     static std::optional<uint64_t> fileSize(const std::string& path);
     // The whole file as text; an error when it cannot be read.
@@ -57,6 +79,13 @@ public:
     // Test hook: makes every following atomic write fail after `bytes` bytes have reached the
     // new file, as a full disk would. Nothing (the default) turns it off.
     static void failWritesAfter(std::optional<std::size_t> bytes);
+    // Test hook: makes every following opening of a file for reading fail with the system's error
+    // number `error` (EACCES, EIO), as a file the user may not read would. Nothing turns it off.
+    static void failReads(std::optional<int> error);
+    // Test hook: makes every following creation of a new file (the new file of an atomic write,
+    // the check of a folder) fail with `error` (EROFS, EACCES), as a read-only folder would.
+    // Nothing turns it off.
+    static void failFileCreation(std::optional<int> error);
     // Test hook: makes every following change of the working directory fail with the system's
     // error number `error`, as a removed or unreadable folder would. Nothing turns it off.
     static void failDirectoryChanges(std::optional<int> error);

@@ -275,11 +275,13 @@ bool Window::step() {
 }
 
 void Window::run() {
+    // SDL turns SIGINT and SIGTERM into a quit request, so they end the loop as a close does.
     while (step()) {
         // Poll hooks (timers, sound completion) want a pass every few milliseconds.
         double wait = std::min(loop_->timeToNextFrame(), 4.0);
         if (wait >= 1) SDL_WaitEventTimeout(nullptr, int(wait));
     }
+    stage_->onExit();
 }
 
 }  // namespace platform::window

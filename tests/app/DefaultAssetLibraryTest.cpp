@@ -149,6 +149,37 @@ TEST_F(DefaultAssetLibraryTest, GoodManifestRegistersItsFiles) {
     EXPECT_EQ(library->list(AssetType::MUSIC).size(), 4u);
 }
 
+// An image the manifest lists that cannot be read or decoded is named once, with the reason,
+// however often it is asked for; the caller gets nothing and goes on.
+TEST_F(DefaultAssetLibraryTest, ABrokenImageIsNamedOnceWithItsReason) {
+    auto png = runtime::make<platform::display::BitmapData>(40, 30, true, 0xFF445566u)->encodePng();
+    png.resize(png.size() / 2);
+    FileSystem::writeBytes("assets/images/truncated.png", png);
+    std::vector<uint8_t> noise(600);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 7919 + 13);
+    FileSystem::writeBytes("assets/images/noise.png", noise);
+    struct Case {
+        std::string path, reason;
+    };
+    const std::vector<Case> cases = {{"assets/images/truncated.png", "the decoder refused it"},
+                                     {"assets/images/noise.png", "not a PNG or JPEG"},
+                                     {"assets/images/deleted.png", "No such file or directory"}};
+    std::vector<Record> records = kGood;
+    for (const Case& c : cases) records.push_back({c.path, c.path, Value("IMAGE")});
+    writeManifest(records);
+    open();
+    ASSERT_TRUE(traces.empty());
+    for (int round = 0; round < 2; ++round)
+        for (const Case& c : cases) EXPECT_FALSE(library->getBitmapData(c.path));
+    ASSERT_EQ(traces.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(traces[i].rfind("Warning: could not load the image \"" + cases[i].path + "\" (", 0), 0u) << traces[i];
+        EXPECT_NE(traces[i].find(cases[i].reason), std::string::npos) << traces[i];
+    }
+    EXPECT_TRUE(library->getBitmapData("assets/images/a.png"));
+    EXPECT_EQ(traces.size(), cases.size());
+}
+
 // The serializer's list form reads as well as its array form.
 TEST_F(DefaultAssetLibraryTest, AManifestWrittenAsTheRuntimesListRegistersItsFiles) {
     auto list = runtime::make<runtime::List>();

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/DialogPanel.h"
 #include "game/EndingPopup.h"
 #include "game/FileOpening.h"
+#include "game/PlayState.h"
+#include "game/TitleState.h"
 #include "game/Tooltip.h"
+#include "platform/sys/FileSystem.h"
 #include "tests/game/ScreenFixture.h"
+#include "tests/support/TestDir.h"
 
 namespace {
 
@@ -57,6 +62,33 @@ TEST_F(MissingFilesTest, EachMissingFileIsNamedAndTheScreensGoOn) {
     headless->render();
 
     for (const auto& path : {box, pointer, map, icon, paper, typing}) EXPECT_GT(warningsNaming(path), 0) << path;
+}
+
+// Image files the manifest lists that are broken (cut short, not an image, deleted): each is
+// named once with its reason, and the game still reaches the title and the scene.
+TEST_F(MissingFilesTest, BrokenImagesAreNamedOnceAndTheGameGoesOn) {
+    const std::string dir = testsupport::makeTestDir("broken-images");
+    auto title = platform::sys::FileSystem::readBytes("assets/images/BGmainmenu.png");
+    ASSERT_TRUE(title);
+    title->resize(title->size() / 3);
+    platform::sys::FileSystem::writeBytes(dir + "/BGmainmenu.png", *title);
+    std::vector<uint8_t> noise(4000);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    platform::sys::FileSystem::writeBytes(dir + "/kursi.png", noise);
+    library->replaced = {{"assets/images/BGmainmenu.png", dir + "/BGmainmenu.png"},
+                         {"assets/images/kursi.png", dir + "/kursi.png"},
+                         {"assets/images/lampu.png", dir + "/lampu.png"}};
+    startGame(game::TitleState::staticClassInfo());
+    runFor(1.2);
+    ASSERT_NE(dynamic_cast<game::TitleState*>(game->_state.get()), nullptr);
+    headless->mouseMove(320, 430);  // the first case
+    runFor(0.4);
+    click(160, 215);
+    runFor(3);
+    ASSERT_NE(dynamic_cast<game::PlayState*>(game->_state.get()), nullptr);
+    runFor(1);
+    headless->render();
+    for (const auto& [id, path] : library->replaced) EXPECT_EQ(warningsNaming(path), 1) << testing::PrintToString(traces);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,7 +33,8 @@
 namespace gametest {
 
 // The program's asset library over the written manifest, noting every file a screen asks for.
-// Ids in `missing` behave as files absent from the folder.
+// Ids in `missing` behave as files absent from the folder; ids in `replaced` are read from the
+// file given there instead of their own.
 class RecordingAssetLibrary : public app::DefaultAssetLibrary {
     RUNTIME_CLASS(RecordingAssetLibrary)
 
@@ -55,8 +57,13 @@ public:
         asked.insert(id);
         return missing.count(id) ? nullptr : DefaultAssetLibrary::getMusic(id);
     }
+    std::optional<std::string> getPath(const std::string& id) override {
+        if (auto it = replaced.find(id); it != replaced.end()) return it->second;
+        return DefaultAssetLibrary::getPath(id);
+    }
     std::set<std::string> asked;
     std::set<std::string> missing;
+    std::map<std::string, std::string> replaced;
 };
 
 inline runtime::ClassInfo& RecordingAssetLibrary::staticClassInfo() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/DisclaimerState.h"
+#include "game/PlayState.h"
 #include "game/TitleState.h"
 #include "game/Tooltip.h"
 #include "tests/game/ScreenFixture.h"
@@ -111,6 +112,29 @@ TEST_F(TitleStateTest, CasesTwoToFiveDoNothing) {
     EXPECT_EQ(sounds->started, before);
     EXPECT_NE(dynamic_cast<TitleState*>(game->_state.get()), nullptr);
     EXPECT_EQ(game->_requestedState, game->_state);
+}
+
+// A tap whose press and release arrive before one step (a touchpad's tap, a slow frame) opens
+// the first case once, as a click held over a frame does.
+TEST_F(TitleStateTest, AQuickTapOnTheFirstCaseOpensItOnce) {
+    std::vector<int32_t> soundsStarted;
+    for (bool quick : {false, true}) {
+        SCOPED_TRACE(quick ? "quick tap" : "held click");
+        TearDown();
+        SetUp();
+        runFor(1.2);
+        hover(160, 215);  // sheet 1 alone
+        const int32_t before = sounds->started;
+        headless->mouseDown(320, 430);
+        if (!quick) frame(17);
+        headless->mouseUp(320, 430);
+        runFor(0.2);
+        soundsStarted.push_back(sounds->started - before);  // the click's, and what it leads to
+        runFor(3);
+        EXPECT_NE(dynamic_cast<game::PlayState*>(game->_state.get()), nullptr);
+    }
+    EXPECT_GT(soundsStarted[0], 0);
+    EXPECT_EQ(soundsStarted[1], soundsStarted[0]);
 }
 
 TEST_F(TitleStateTest, TheIntroductionLeadsIntoTheLoopAndEveryEntryRestartsIt) {

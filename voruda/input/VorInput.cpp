@@ -8,29 +8,58 @@ void VorInput::construct(int32_t id) {
     ID = id;
     current = VorInputState::RELEASED;
     last = VorInputState::RELEASED;
+    _heldRelease = HeldRelease::NONE;
+    _lateRelease = false;
 }
 
 void VorInput::update() {
+    _lateRelease = false;
+    if (_heldRelease == HeldRelease::DUE) {
+        applyRelease();
+        _lateRelease = current == VorInputState::JUST_RELEASED;
+    }
     if (last == VorInputState::JUST_RELEASED && current == VorInputState::JUST_RELEASED)
         current = VorInputState::RELEASED;
     else if (last == VorInputState::JUST_PRESSED && current == VorInputState::JUST_PRESSED)
         current = VorInputState::PRESSED;
     last = current;
+    if (_heldRelease == HeldRelease::WAITING) _heldRelease = HeldRelease::DUE;
+}
+
+void VorInput::applyRelease() {
+    _heldRelease = HeldRelease::NONE;
+    last = current;
+    current = get_pressed() ? VorInputState::JUST_RELEASED : VorInputState::RELEASED;
 }
 
 void VorInput::press() {
+    if (_heldRelease == HeldRelease::WAITING) {
+        // Down, up and down again before one step: held, as after the first down event.
+        _heldRelease = HeldRelease::NONE;
+        return;
+    }
+    if (_heldRelease == HeldRelease::DUE) applyRelease();
+    _lateRelease = false;
     last = current;
     current = get_pressed() ? VorInputState::PRESSED : VorInputState::JUST_PRESSED;
 }
 
 void VorInput::release() {
-    last = current;
-    current = get_pressed() ? VorInputState::JUST_RELEASED : VorInputState::RELEASED;
+    if (_heldRelease != HeldRelease::NONE) return;
+    if (holdsQuickRelease && current == VorInputState::JUST_PRESSED && last != VorInputState::JUST_PRESSED) {
+        // Pressed since the last update: the step must see the press first.
+        _heldRelease = HeldRelease::WAITING;
+        return;
+    }
+    _lateRelease = false;
+    applyRelease();
 }
 
 void VorInput::reset() {
     current = VorInputState::RELEASED;
     last = VorInputState::RELEASED;
+    _heldRelease = HeldRelease::NONE;
+    _lateRelease = false;
 }
 
 bool VorInput::hasState(int32_t state) const {
@@ -55,6 +84,7 @@ runtime::ClassInfo& VorInput::staticClassInfo() {
             .field("ID", &VorInput::ID)
             .field("current", &VorInput::current)
             .field("last", &VorInput::last)
+            .field("holdsQuickRelease", &VorInput::holdsQuickRelease)
             .property("justReleased", &VorInput::get_justReleased)
             .property("released", &VorInput::get_released)
             .property("pressed", &VorInput::get_pressed)

@@ -189,6 +189,7 @@ void VorTypedButton<T>::construct(double x_, double y_, runtime::Ref<runtime::Fu
             platform::events::MouseEvent::MOUSE_UP, this, &VorTypedButton::onUpEventListener);
     }
     input = runtime::make<input::VorInput>(0);
+    input->holdsQuickRelease = false;  // pressed and released by the handlers, as each step sees them
 }
 
 template <class T>
@@ -240,7 +241,14 @@ template <class T>
 void VorTypedButton<T>::updateButton() {
     bool overlapFound = checkMouseOverlap();
     if (!overlapFound) overlapFound = checkTouchOverlap();
-    if (status != NORMAL && (!overlapFound || (currentInput && currentInput->get_justReleased()))) onOutHandler();
+    if (status != NORMAL && (!overlapFound || (currentInput && currentInput->get_justReleased()))) {
+        // A quick tap: its up event went by before the step saw the press, so the click is now.
+        auto late = std::dynamic_pointer_cast<input::VorInput>(currentInput);
+        if (status == PRESSED && late && late->releasedLate() && exists && active)
+            onUpHandler();
+        else
+            onOutHandler();
+    }
 }
 
 template <class T>

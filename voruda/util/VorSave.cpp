@@ -3,6 +3,7 @@
 #include "platform/net/SharedObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace voruda::util {
 
@@ -18,6 +19,7 @@ runtime::ClassInfo& VorSave::staticClassInfo() {
             .field("_sharedObject", &VorSave::_sharedObject)
             .field("_onComplete", &VorSave::_onComplete)
             .field("_closeRequested", &VorSave::_closeRequested)
+            .field("lastError", &VorSave::lastError)
             .method("bind", &VorSave::bind)
             .method("flush", &VorSave::flush)
             .method("close", &VorSave::close)
@@ -37,6 +39,7 @@ void VorSave::destroy() {
     data = nullptr;
     _onComplete = nullptr;
     _closeRequested = false;
+    lastError.clear();
 }
 
 bool VorSave::bind(const std::string& slotName) {
@@ -44,8 +47,11 @@ bool VorSave::bind(const std::string& slotName) {
     name = slotName;
     try {
         _sharedObject = SharedObject::getLocal(slotName);
-    } catch (const runtime::Error&) {
+    } catch (const runtime::Error& e) {
         destroy();
+        lastError = e.message();
+        runtime::Trace::trace("Warning: the save slot \"" + slotName + "\" cannot be bound: " + lastError,
+                              {"voruda/util/VorSave.cpp", __LINE__, "VorSave", "bind", {}});
         return false;
     }
     data = _sharedObject->get_data();
@@ -58,9 +64,11 @@ bool VorSave::flush(int32_t, std::function<void(bool)> onComplete) {
     SharedObjectFlushStatus result;
     try {
         result = _sharedObject->flush();
-    } catch (const runtime::Error&) {
+    } catch (const runtime::Error& e) {
+        lastError = e.message();
         return onDone(VorSaveStatus::ERROR);
     }
+    lastError.clear();
     return onDone(result == SharedObjectFlushStatus::FLUSHED ? VorSaveStatus::SUCCESS
                                                               : VorSaveStatus::PENDING);
 }

@@ -19,7 +19,10 @@ namespace voruda::util {
 // A named, persistent key/value slot over the platform's local store. Values are set on `data`
 // by field name and written by `flush`. The slot is bound exactly while it holds its store;
 // while unbound `data` and `name` are null and flush, close and erase do nothing but answer
-// false. Only the platform's runtime::Error is caught; other thrown values reach the caller.
+// false. Only the platform's runtime::Error is caught; other thrown values reach the caller. A
+// refused binding is named in a warning on the trace output with the platform's reason (the
+// storage folder and the system's words), and the reason of the last refusal, of the binding or
+// of a flush, stays in `lastError` for the slot's users to name.
 class VorSave : public runtime::Object, public IVorDestroyable {
     RUNTIME_CLASS(VorSave)
 
@@ -47,6 +50,8 @@ public:
     runtime::Ref<platform::net::SharedObject> _sharedObject;
     std::function<void(bool)> _onComplete;
     bool _closeRequested = false;
+    // Why the last binding or flush was refused; empty when it was not.
+    std::string lastError;
 };
 
 }  // namespace voruda::util

@@ -2,7 +2,12 @@
 
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -12,6 +17,7 @@
 #include "platform/media/OpenAlSoundBackend.h"
 #include "platform/media/Sound.h"
 #include "platform/media/SoundCompletion.h"
+#include "platform/sys/FileSystem.h"
 #include "platform/utils/ByteArray.h"
 #include "runtime/Error.h"
 #include "tests/support/TestDir.h"
@@ -309,6 +315,38 @@ TEST(SoundBackend, WithoutADeviceSoundsKeepTimeSilently) {
     EXPECT_TRUE(done);
     SoundCompletion::reset();
     SoundBackend::reset();
+}
+
+// With no sound device the program says so once, in its own words, and the sound libraries'
+// own lines (OpenAL Soft's and ALSA's) stay off the error stream. Run in a process of its own,
+// where OpenAL starts afresh on ALSA with a configuration that has no device.
+TEST(SoundBackendDeathTest, WithoutADeviceOneLineSaysSo) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string dir = testsupport::makeTestDir("nosound");
+    const std::string config = dir + "/asound.conf";
+    const std::string log = dir + "/stderr";
+    platform::sys::FileSystem::saveContent(config, "");
+    auto openWithoutADevice = [&] {
+        ::setenv("ALSOFT_DRIVERS", "alsa", 1);
+        ::setenv("ALSA_CONFIG_PATH", config.c_str(), 1);
+        ::unsetenv("ALSOFT_LOGLEVEL");
+        std::fflush(stderr);
+        int saved = ::dup(2);
+        int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ::dup2(file, 2);
+        auto backend = SoundBackend::openOrSilent(nullptr, [] { return 0.0; });
+        SoundBackend::openOrSilent(nullptr, [] { return 0.0; });
+        std::fflush(stderr);
+        ::dup2(saved, 2);
+        const std::string text = platform::sys::FileSystem::getContent(log);
+        const std::string expected = "no sound device: the game plays without sound (OpenAL could not open the default device";
+        const bool twoLinesOfOurOwn = std::count(text.begin(), text.end(), '\n') == 2 && text.rfind(expected, 0) == 0 &&
+                                      text.find(expected, 1) == text.find('\n') + 1 && text.find("ALSA lib") == std::string::npos &&
+                                      text.find("AL lib") == std::string::npos;
+        std::fprintf(stderr, "%s", text.c_str());
+        std::_Exit(backend && backend->name() == "silent" && twoLinesOfOurOwn ? 0 : 1);
+    };
+    EXPECT_EXIT(openWithoutADevice(), testing::ExitedWithCode(0), "");
 }
 
 // The back ends to compare: the fake on a clock of its own, and OpenAL's null device when it

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/net/SharedObject.h"
@@ -188,6 +195,84 @@ TEST_F(SharedObjectTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
     FileSystem::saveContent(dir + "/empty.sol", "");
     EXPECT_TRUE(SharedObject::getLocal("empty")->get_data()->fields.empty());
     EXPECT_EQ(traces.size(), 2u);
+}
+
+// A named pipe, a socket or a device in the file's place is never opened in a way that could
+// block: it is moved aside at once and the store works on from empty.
+TEST_F(SharedObjectTest, WhatIsNoFileIsMovedAsideWithoutWaiting) {
+    const std::string path = dir + "/voruda.sol";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    int socketFd = -1;
+    const std::vector<Case> cases = {
+        {"a named pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a socket",
+         [&] {
+             // Bound by its short name from inside the folder: socket paths are short.
+             auto before = FileSystem::currentDirectory();
+             FileSystem::setCurrentDirectory(dir);
+             socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "voruda.sol");
+             ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+             FileSystem::setCurrentDirectory(*before);
+         }},
+        {"a character device", [&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        traces.clear();
+        c.make();
+        const auto start = std::chrono::steady_clock::now();
+        auto store = SharedObject::getLocal("voruda");
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(store->get_data()->fields.empty());
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_NE(traces[0].find(path + " is unusable (it is " + std::string(c.what) + ", not a file)"), std::string::npos)
+            << traces[0];
+        struct stat aside {};
+        EXPECT_EQ(::lstat((path + ".corrupt").c_str(), &aside), 0);
+        store->get_data()->set("volume", Value(0.4));
+        EXPECT_EQ(store->flush(), SharedObjectFlushStatus::FLUSHED);
+        store.reset();
+        EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.4));
+        std::filesystem::remove(path);
+        std::filesystem::remove(path + ".corrupt");
+        if (socketFd >= 0) ::close(socketFd);
+        socketFd = -1;
+    }
+}
+
+// A file that cannot be read is not corrupt: it is left as it is, never written over, and found
+// again once it can be read.
+TEST_F(SharedObjectTest, AnUnreadableFileIsLeftAsItIsAndNotWrittenOver) {
+    const std::string path = dir + "/voruda.sol";
+    auto first = SharedObject::getLocal("voruda");
+    first->get_data()->set("volume", Value(0.3));
+    first->flush();
+    first.reset();
+    const std::string before = FileSystem::getContent(path);
+    for (int error : {EACCES, EIO}) {
+        SCOPED_TRACE(std::strerror(error));
+        traces.clear();
+        FileSystem::failReads(error);
+        auto store = SharedObject::getLocal("voruda");
+        EXPECT_TRUE(store->get_data()->fields.empty());
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_NE(traces[0].find(path), std::string::npos) << traces[0];
+        EXPECT_NE(traces[0].find(std::strerror(error)), std::string::npos) << traces[0];
+        store->get_data()->set("volume", Value(0.9));
+        EXPECT_THROW(store->flush(), runtime::Error);
+        store->clear();
+        FileSystem::failReads(std::nullopt);
+        EXPECT_EQ(FileSystem::getContent(path), before);
+        EXPECT_FALSE(FileSystem::exists(path + ".corrupt"));
+        store.reset();
+        EXPECT_EQ(SharedObject::getLocal("voruda")->get_data()->get("volume"), Value(0.3));
+    }
 }
 
 TEST_F(SharedObjectTest, NamesTheStorageCannotHoldAreRefused) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/sys/Storage.h"
 #include "runtime/Error.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
 
 using platform::sys::Args;
@@ -160,6 +162,33 @@ TEST(FileSystemStorage, FolderFromTheEnvironmentOrThePreferencePath) {
     platform::Lib::reset();
     if (home.empty()) unsetenv("XDG_DATA_HOME"); else setenv("XDG_DATA_HOME", home.c_str(), 1);
     if (saved) setenv("VORUDA_STORAGE_DIR", keep.c_str(), 1);
+}
+
+// The per-user data folder comes from an absolute XDG_DATA_HOME, else an absolute HOME, else the
+// password database: never from an empty or relative value.
+TEST(FileSystemStorage, TheDataFolderComesOnlyFromAbsolutePaths) {
+    const std::string database = std::string(getpwuid(getuid())->pw_dir) + "/.local/share";
+    struct Case {
+        std::optional<std::string> xdg, home;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {"/xdg/data", "/home/ann", "/xdg/data"},
+        {"/xdg/data/", std::nullopt, "/xdg/data"},
+        {std::nullopt, "/home/ann", "/home/ann/.local/share"},
+        {"", "/home/ann/", "/home/ann/.local/share"},
+        {"relative/data", "/home/ann", "/home/ann/.local/share"},
+        {std::nullopt, "/", "/.local/share"},
+        {std::nullopt, std::nullopt, database},
+        {"", "", database},
+        {"data", "relative", database},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.xdg.value_or("(unset)") + " / " + c.home.value_or("(unset)"));
+        testsupport::ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+        testsupport::ScopedEnv home("HOME", c.home);
+        EXPECT_EQ(Storage::dataHome(), c.folder);
+    }
 }
 
 // The test run (scripts/test) gives every test one storage folder of its own, so nothing a test

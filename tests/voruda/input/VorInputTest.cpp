@@ -45,10 +45,27 @@ TEST(VorInputTest, PressStatesFollowEventsAndSteps) {
         {"dssu", 1, -1},
         {"dssus", -1, -1},
         {"dssuss", 0, 0},
-        // Down and up within one gap: that step sees just released, never just pressed.
-        {"du", 2, -1},
-        {"dus", -1, -1},
-        {"duss", 0, 0},
+        // Down and up within one gap (a quick tap): the up is held back, so that step sees just
+        // pressed, the next just released, the one after released.
+        {"du", 0, 2},
+        {"dus", 2, 2},
+        {"duss", -1, -1},
+        {"dusss", 0, 0},
+        // A second up while held changes nothing; a second down in the gap drops the held up.
+        {"duus", 2, 2},
+        {"duuss", -1, -1},
+        {"duds", 2, 2},
+        {"dudss", 1, 1},
+        // A down during the step that saw the tap ends the hold: released, then pressed again.
+        {"dusd", -1, 2},
+        {"dusds", 2, 2},
+        {"dusdss", 1, 1},
+        // A tap during a just-released step, and a tap just after a reset.
+        {"dssusdu", -1, 2},
+        {"dssusdus", 2, 2},
+        {"dssusduss", -1, -1},
+        {"durs", 0, 0},
+        {"dusrs", 0, 0},
         // A repeated down loses the just-pressed step; more downs while held change nothing.
         {"dd", 2, 1},
         {"dds", 1, 1},
@@ -79,6 +96,30 @@ TEST(VorInputTest, PressStatesFollowEventsAndSteps) {
         EXPECT_EQ(input->get_pressed(), c.current >= 1) << c.script;
         EXPECT_EQ(input->get_justPressed(), c.current == 2) << c.script;
         EXPECT_EQ(input->ID, 7);
+    }
+}
+
+// An input whose owner presses and releases it from its own step logic takes the up at once.
+TEST(VorInputTest, AnOwnerMayTakeQuickReleasesAtOnce) {
+    auto input = runtime::make<VorInput>(0);
+    input->holdsQuickRelease = false;
+    run(*input, "du");
+    EXPECT_EQ(input->last, 2);
+    EXPECT_EQ(input->current, -1);
+    run(*input, "ss");
+    EXPECT_EQ(input->current, 0);
+}
+
+// Only the step that takes a held-back up reports it as late.
+TEST(VorInputTest, AHeldReleaseIsReportedLateForItsOneStep) {
+    auto input = runtime::make<VorInput>(0);
+    const struct {
+        const char* script;
+        bool late;
+    } steps[] = {{"du", false}, {"s", false}, {"s", true}, {"s", false}, {"dssu", false}, {"s", false}};
+    for (const auto& step : steps) {
+        run(*input, step.script);
+        EXPECT_EQ(input->releasedLate(), step.late) << step.script;
     }
 }
 

@@ -142,6 +142,33 @@ TEST_F(VorButtonTest, TheTitleMenusCaseButtonFollowsItsPicture) {
     EXPECT_EQ(events.seen, "oox");
 }
 
+// A tap whose press and release arrive before one step clicks once, as a click held over a
+// frame does: the press is seen in one step, the click comes in the next.
+TEST_F(VorButtonTest, AQuickTapClicksOnceAsAHeldClickDoes) {
+    const struct {
+        const char* what;
+        int32_t heldSteps;
+        const char* seen;
+    } cases[] = {{"quick tap", 0, "oduo"}, {"held click", 1, "oduo"}, {"long press", 5, "oduo"}};
+    const double y = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        auto b = add(make<VorButton>(20, y, std::string("")));
+        ButtonEvents events;
+        watch(b, events);
+        pointer(30, y + 5);
+        step();
+        press(30, y + 5);
+        for (int32_t i = 0; i < c.heldSteps; ++i) step();
+        release(30, y + 5);
+        for (int32_t i = 0; i < 3; ++i) step();
+        EXPECT_EQ(events.seen, c.seen);
+        EXPECT_EQ(b->status, VorButton::HIGHLIGHT);
+    }
+}
+
 TEST_F(VorButtonTest, ReachedByNameWithTheTextAsAProperty) {
     voruda::registerEngineClasses();
     const runtime::ClassInfo* info = runtime::ClassRegistry::find("voruda.ui.VorButton");

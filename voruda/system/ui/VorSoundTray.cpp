@@ -85,19 +85,27 @@ void VorSoundTray::update(double elapsedMS) {
     }
 }
 
+void VorSoundTray::saveIfChanged() {
+    if (_unsaved) save();
+}
+
 void VorSoundTray::save() {
+    _unsaved = false;
     auto& slot = VorG::save;
     auto& sound = VorG::sound;
     if (!slot || !slot->checkBinding() || !slot->data) {
-        warn("the save slot is not bound; the volume and mute are not saved", "update", __LINE__);
+        std::string reason = slot && !slot->lastError.empty() ? " (" + slot->lastError + ")" : "";
+        warn("the save slot is not bound" + reason + "; the volume and mute are not saved", "update", __LINE__);
         return;
     }
     slot->data->set("mute", Value(sound ? sound->muted : false));
     slot->data->set("volume", Value(sound ? sound->volume : 1.0));
     bool reported = false;
-    bool flushed = slot->flush(0, [&reported](bool ok) {
+    bool flushed = slot->flush(0, [&reported, &slot](bool ok) {
         reported = true;
-        if (!ok) warn("the volume and mute could not be saved", "update", __LINE__);
+        if (!ok)
+            warn("the volume and mute could not be saved" + (slot && !slot->lastError.empty() ? ": " + slot->lastError : ""),
+                 "update", __LINE__);
     });
     if (!flushed && !reported) warn("the save slot refused to write the volume and mute", "update", __LINE__);
 }
@@ -107,6 +115,7 @@ void VorSoundTray::show(bool silent) {
         if (auto beep = VorAssets::getSound("voruda/sounds/beep"); beep && VorG::sound)
             if (auto sound = VorG::sound->load(Value(beep))) sound->play();
     }
+    _unsaved = true;
     _timer = 1;
     set_y(0);
     set_visible(true);
@@ -137,6 +146,7 @@ runtime::ClassInfo& VorSoundTray::staticClassInfo() {
             .method("update", &VorSoundTray::update)
             .method("show", &VorSoundTray::show)
             .method("screenCenter", &VorSoundTray::screenCenter)
+            .method("saveIfChanged", &VorSoundTray::saveIfChanged)
             .constructor<>();
         return i;
     }();

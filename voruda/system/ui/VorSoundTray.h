@@ -27,12 +27,17 @@ public:
     void update(double elapsedMS);
     void show(bool silent = false);
     void screenCenter();
+    // Saves at once what the tray would save once out of sight, when it shows a change it has
+    // not saved yet (the program is ending).
+    void saveIfChanged();
 
     bool active = false;
     double _timer = 0;
     std::vector<runtime::Ref<platform::display::Bitmap>> _bars;
     int32_t _width = 80;
     double _defaultScale = 2.0;
+    // A change has been shown and not saved yet.
+    bool _unsaved = false;
 
 private:
     void save();

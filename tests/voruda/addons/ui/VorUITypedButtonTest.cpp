@@ -163,6 +163,24 @@ TEST_F(VorUITypedButtonTest, AToggleClickFlipsFirstAndReportsToTheState) {
     EXPECT_EQ(state->events.size(), before);
 }
 
+// A tap whose press and release arrive before one step clicks once, as a click held over a
+// frame does.
+TEST_F(VorUITypedButtonTest, AQuickTapClicksOnceAsAHeldClickDoes) {
+    for (int32_t heldSteps : {0, 1, 4}) {
+        SCOPED_TRACE(heldSteps);
+        TearDown();
+        SetUp();
+        button();
+        pointer(120, 60);
+        step();
+        press(120, 60);
+        for (int32_t i = 0; i < heldSteps; ++i) step();
+        release(120, 60);
+        for (int32_t i = 0; i < 3; ++i) step();
+        EXPECT_EQ(state->events, (std::vector<std::string>{"over_button", "down_button", "click_button", "over_button"}));
+    }
+}
+
 TEST_F(VorUITypedButtonTest, LabelPlacementRoundingHoverAndHiding) {
     auto b = button();
     auto label = make<VorSprite>();

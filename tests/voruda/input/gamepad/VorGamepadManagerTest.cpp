@@ -207,18 +207,22 @@ TEST_F(VorGamepadManagerTest, TheHatPressesAndReleasesTheDpadAtEventTime) {
     hat(0, 1, 0);
     EXPECT_EQ(state(pad, left), VorInputState::JUST_RELEASED);
     EXPECT_EQ(state(pad, right), VorInputState::JUST_PRESSED);
-    // Released before any step saw it: the next step sees it just released.
+    // Released before any step saw it: the release is held back, so the next step sees it just
+    // pressed and the one after just released.
     hat(0, 0, 0);
-    EXPECT_EQ(state(pad, right), VorInputState::JUST_RELEASED);
+    EXPECT_EQ(state(pad, right), VorInputState::JUST_PRESSED);
     hat(0, 0, -1);
     EXPECT_EQ(state(pad, upRaw), VorInputState::JUST_PRESSED);
     hat(0, 0, 1);
-    EXPECT_EQ(state(pad, upRaw), VorInputState::JUST_RELEASED);
+    EXPECT_EQ(state(pad, upRaw), VorInputState::JUST_PRESSED);
     EXPECT_EQ(state(pad, downRaw), VorInputState::JUST_PRESSED);
     step();
     EXPECT_TRUE(pad->justPressed->get_DPAD_DOWN());
+    EXPECT_TRUE(pad->justPressed->get_DPAD_RIGHT());
     step();
     EXPECT_TRUE(pad->pressed->get_DPAD_DOWN());
+    EXPECT_EQ(state(pad, right), VorInputState::JUST_RELEASED);
+    EXPECT_EQ(state(pad, upRaw), VorInputState::JUST_RELEASED);
     EXPECT_TRUE(pad->anyInput());
     // A value between releases the old one and presses nothing; no number changes nothing.
     hat(0, 0, 0.5);
@@ -315,8 +319,8 @@ TEST_F(VorGamepadManagerTest, StickCrossingsPressTheDirectionsInEachMode) {
     moveX(0.3);
     EXPECT_EQ(state(pad, rightDir), VorInputState::JUST_RELEASED);
     moveX(0.7);
-    moveX(-0.8);
-    EXPECT_EQ(state(pad, rightDir), VorInputState::JUST_RELEASED);
+    moveX(-0.8);  // back before a step saw it: the release is held back a step
+    EXPECT_EQ(state(pad, rightDir), VorInputState::JUST_PRESSED);
     EXPECT_EQ(state(pad, leftDir), VorInputState::JUST_PRESSED);
     EXPECT_EQ(pad->checkStatus(ID::LEFT_STICK_DIGITAL_LEFT, VorInputState::JUST_PRESSED), true);
     moveX(0);
@@ -329,6 +333,7 @@ TEST_F(VorGamepadManagerTest, StickCrossingsPressTheDirectionsInEachMode) {
     auto analogOnly = runtime::make<VorGamepadAnalogStick>(0, 1, VorGamepadAnalogStick::settings(21, 22, 23, 24));
     analogOnly->mode = VorAnalogToDigitalMode::ONLY_ANALOG;
     pad->mapping->leftStick = analogOnly;
+    step();
     step();
     step();
     moveX(0.9);

@@ -116,23 +116,30 @@ TEST_F(VorMouseTest, AClickThroughAnOffsetScaleModeAndAZoomedScrolledCamera) {
     }
 }
 
-TEST_F(VorMouseTest, PressAndReleaseWithinOneStepGiveOneSwipeFromThePreviousPress) {
-    int32_t start = game->ticks;
+// A press and release within one gap (a quick tap): the step sees the press, the next one the
+// release, with the swipe of that press.
+TEST_F(VorMouseTest, AQuickTapIsSeenPressedThenReleasedWithItsOwnSwipe) {
     headless->mouseMove(200, 100);
     headless->mouseDown(200, 100);
     headless->mouseUp(200, 100);
     step();
+    EXPECT_TRUE(mouse->get_justPressed());
+    EXPECT_FALSE(mouse->get_justReleased());
+    EXPECT_TRUE(swipes.empty());
+    const double pressedAt = mouse->_leftButton->justPressedTimeInTicks;
+    step();
     EXPECT_FALSE(mouse->get_justPressed());
     EXPECT_TRUE(mouse->get_justReleased());
     ASSERT_EQ(swipes.size(), 1u);
-    // Never seen pressed: the start is the button's initial place and time.
     EXPECT_EQ(swipes[0]->startPosition, mouse->_leftButton->justPressedPosition);
-    EXPECT_EQ(swipes[0]->startPosition->x, 0);
-    EXPECT_EQ(swipes[0]->_startTimeInTicks, -1);
-    EXPECT_DOUBLE_EQ(swipes[0]->get_duration(), (start + 17 + 1) / 1000.0);
-    EXPECT_DOUBLE_EQ(swipes[0]->get_distance(), std::sqrt(100.0 * 100 + 50 * 50));
+    EXPECT_EQ(swipes[0]->startPosition->x, 100);
+    EXPECT_EQ(swipes[0]->startPosition->y, 50);
+    EXPECT_EQ(swipes[0]->_startTimeInTicks, pressedAt);
+    EXPECT_DOUBLE_EQ(swipes[0]->get_duration(), 17 / 1000.0);  // one step
+    EXPECT_DOUBLE_EQ(swipes[0]->get_distance(), 0);
     step();
     EXPECT_FALSE(mouse->get_justReleased());
+    EXPECT_TRUE(mouse->_leftButton->get_released());
     EXPECT_TRUE(swipes.empty());
 
     headless->mouseDown(40, 20);

@@ -5,12 +5,15 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/net/SharedObject.h"
 #include "platform/sys/FileSystem.h"
 #include "runtime/Reflect.h"
+#include "runtime/Unserializer.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/voruda/system/SoundFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
@@ -161,6 +164,9 @@ TEST_F(SoundFrontEndTest, OneKeyActionPerStepWithMuteFirst) {
         front().muted = false;
         front().set_volume(0.5);
         for (auto [code, ch] : c.keys) release(code, ch);
+        step();  // a quick tap: this step sees the keys pressed, the next one released
+        EXPECT_NEAR(front().volume, 0.5, 1e-12);
+        EXPECT_FALSE(front().muted);
         step();
         EXPECT_NEAR(front().volume, c.volume, 1e-12);
         EXPECT_EQ(front().muted, c.muted);
@@ -305,6 +311,41 @@ TEST_F(SoundFrontEndTest, PauseResumeAndFocusReachTheSounds) {
     EXPECT_TRUE(paused->get_playing());
 }
 
+// Quitting while the tray still shows a change writes it at once; the next start has it. A quit
+// with nothing changed writes nothing.
+TEST_F(SoundFrontEndTest, AQuickQuitKeepsTheLastVolumeChange) {
+    saved(Value(0.5), Value(false));
+    start();
+    step();
+    headless->keyDown(VorKey::MINUS, '-');
+    step();
+    headless->keyUp(VorKey::MINUS, '-');
+    for (int i = 0; i < 10; ++i) step();
+    EXPECT_DOUBLE_EQ(front().volume, 0.4);
+    EXPECT_TRUE(game->soundTray->get_visible());
+    auto inFile = [this](const std::string& field) {
+        std::string text = platform::sys::FileSystem::getContent(storeFile());
+        return runtime::Unserializer::run(text).asAnonObject()->get(field);
+    };
+    EXPECT_DOUBLE_EQ(inFile("volume").asFloat(), 0.5);
+    headless->exit();
+    EXPECT_DOUBLE_EQ(inFile("volume").asFloat(), 0.4);
+    EXPECT_EQ(inFile("mute"), Value(false));
+
+    // The next start finds it; quitting again with nothing changed writes nothing.
+    const std::string file = platform::sys::FileSystem::getContent(storeFile());
+    TearDown();
+    SetUp();
+    platform::sys::FileSystem::saveContent(storeFile(), file);
+    start();
+    step();
+    EXPECT_DOUBLE_EQ(front().volume, 0.4);
+    std::filesystem::remove(storeFile());
+    headless->exit();
+    EXPECT_FALSE(std::filesystem::exists(storeFile()));
+    EXPECT_TRUE(traces.empty()) << testing::PrintToString(traces);
+}
+
 TEST_F(SoundFrontEndTest, AnUnsavableTrayLosesNothingAndWarns) {
     struct Case {
         const char* what;
@@ -324,6 +365,47 @@ TEST_F(SoundFrontEndTest, AnUnsavableTrayLosesNothingAndWarns) {
         EXPECT_FALSE(game->soundTray->get_visible());
         EXPECT_EQ(warnings(c.warning), 1);
         EXPECT_FALSE(std::filesystem::exists(storeFile()));
+        platform::sys::FileSystem::reset();
+    }
+}
+
+// A storage folder that refuses the save is named with the system's reason when the slot is
+// bound, and again when the tray's write fails.
+TEST_F(SoundFrontEndTest, ARefusedSaveFolderIsNamedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::optional<int> creationFault;
+        std::optional<std::size_t> writeFault;
+        const char* reason;
+        bool namedAtStart;
+    };
+    const std::string plain = storageDir + "/plain";
+    const std::vector<Case> cases = {
+        {"a file", plain, std::nullopt, std::nullopt, "Not a directory", true},
+        {"not to be made", plain + "/sub", std::nullopt, std::nullopt, "Not a directory", true},
+        {"read-only", storageDir + "/ro", EROFS, std::nullopt, "Read-only file system", true},
+        {"full", storageDir + "/full", std::nullopt, 0, "No space left on device", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        traces.clear();
+        platform::sys::FileSystem::saveContent(plain, "not a folder");
+        testsupport::ScopedEnv folder("VORUDA_STORAGE_DIR", c.folder);
+        platform::sys::FileSystem::failFileCreation(c.creationFault);
+        platform::sys::FileSystem::failWritesAfter(c.writeFault);
+        start();
+        if (c.namedAtStart) {
+            ASSERT_EQ(warnings(c.reason), 1) << testing::PrintToString(traces);
+            EXPECT_EQ(warnings(c.folder), 1);
+        }
+        traces.clear();
+        front().changeVolume(-0.2);
+        for (int i = 0; i < 120; ++i) step();
+        ASSERT_EQ(warnings(c.reason), 1) << testing::PrintToString(traces);
+        EXPECT_EQ(warnings(c.folder), 1);
         platform::sys::FileSystem::reset();
     }
 }
