@@ -151,6 +151,14 @@ Ref<VorQuadTree> VorQuadTree::recycle(double x_, double y_, double width_, doubl
     return tree;
 }
 
+VorQuadTree::~VorQuadTree() {
+    Ref<VorQuadTree> tree = std::move(next);
+    while (tree && tree.use_count() == 1) {
+        Ref<VorQuadTree> following = std::move(tree->next);
+        tree = std::move(following);
+    }
+}
+
 void VorQuadTree::clearCache() {
     Ref<VorQuadTree> tree = std::move(_cachedTreesHead);
     _cachedTreesHead = nullptr;

@@ -93,6 +93,8 @@ public:
     static void initStatics();
 
     void construct(double x, double y, double width, double height, const runtime::Ref<VorQuadTree>& parent = nullptr);
+    // Frees the rest of a free list that only this tree holds with a loop.
+    ~VorQuadTree() override;
 
     // A new quadrant starts with copies of its parent's lists; a root fixes `_min`.
     void reset(double x, double y, double width, double height, const runtime::Ref<VorQuadTree>& parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 #include <cstdint>
 #include <random>
@@ -368,6 +369,22 @@ TEST_F(VorQuadTreeTest, DegenerateWorldsStayBounded) {
     auto a = make<VorObject>(10, 10, 10, 10);
     auto b = make<VorObject>(15, 15, 10, 10);
     EXPECT_FALSE(VorG::overlap(a, b));
+}
+
+// The free lists of a large test go back at exit without deep recursion.
+TEST_F(VorQuadTreeTest, LargeStepThenCleanExit) {
+    VorG::worldDivisions = 100;  // leaves of a few pixels: few pairs to compare
+    auto group = make<VorTypedGroup>();
+    for (int i = 0; i < 100000; ++i) group->add(make<VorObject>((i % 400) * 1.0, (i / 400) * 1.2, 0.5, 0.5));
+    EXPECT_EXIT(
+        {
+            VorG::overlap(group);
+            group = nullptr;
+            std::exit(VorLinkedList::_NUM_CACHED_VOR_LIST > 100000 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    VorG::overlap(group);
+    EXPECT_GT(VorLinkedList::_NUM_CACHED_VOR_LIST, 100000);
 }
 
 // ---- Separation against a tilemap ---------------------------------------------------------------
