@@ -8,7 +8,6 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Num.h"
-#include "runtime/Regex.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
@@ -74,11 +73,32 @@ struct ParsedMap {
     int32_t height = 0;
 };
 
+// The lines of a map text: split at every line break (CR LF, CR or LF) together with the spaces
+// and tabs on both sides of it, in one pass over the text.
+std::vector<std::string_view> mapTextLines(std::string_view text) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::vector<std::string_view> lines;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t lineEnd = i;
+        while (lineEnd > lineStart && blank(text[lineEnd - 1])) --lineEnd;
+        i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        while (i < text.size() && blank(text[i])) ++i;
+        lines.push_back(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = i;
+    }
+    lines.push_back(text.substr(lineStart));
+    return lines;
+}
+
 ParsedMap parseCSV(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    static const Ref<runtime::Regex> lineBreak = runtime::make<runtime::Regex>("[ \t]*((\r\n)|\r|\n)[ \t]*", "g");
-    std::vector<std::string> lines = lineBreak->split(text);
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
+    std::vector<std::string_view> lines = mapTextLines(text);
+    std::erase_if(lines, [](std::string_view line) { return line.empty(); });
     ParsedMap map;
     map.data = std::make_shared<std::vector<int32_t>>();
     if (lines.size() > static_cast<std::size_t>(INT32_MAX)) throw runtime::Error("Map text has too many rows");

@@ -13,6 +13,7 @@
 #include "runtime/Ref.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/support/Cost.h"
 #include "tests/support/GridTilemap.h"
 #include "tests/support/TilemapFixture.h"
 #include "voruda/VorCamera.h"
@@ -139,6 +140,15 @@ TEST_F(VorBaseTilemapTest, ReadsMapText) {
         EXPECT_EQ(map->totalTiles, static_cast<int32_t>(c.cells.size()));
         EXPECT_EQ(gridOf(*map), c.cells);
     }
+}
+
+// Long runs of blanks cost what their length does.
+TEST_F(VorBaseTilemapTest, MapTextCostsItsLength) {
+    const std::string blanks(1000000, ' ');
+    auto map = make<GridTilemap>();
+    const auto spaced = testsupport::Cost::of([&] { map->loadMapFromCSV("1," + blanks + "2\n3,4" + blanks, {}); });
+    EXPECT_LT(spaced.seconds, 1.0);
+    EXPECT_EQ(gridOf(*map), (Cells{1, 2, 3, 4}));
 }
 
 TEST_F(VorBaseTilemapTest, MapTextFromAnAsset) {
