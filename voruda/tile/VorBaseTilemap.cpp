@@ -73,11 +73,11 @@ struct ParsedMap {
     int32_t height = 0;
 };
 
-// The lines of a map text: split at every line break (CR LF, CR or LF) together with the spaces
-// and tabs on both sides of it, in one pass over the text.
-std::vector<std::string_view> mapTextLines(std::string_view text) {
+// Hands each line of a map text to `line` in order: the text is split at every line break (CR LF,
+// CR or LF) together with the spaces and tabs on both sides of it, in one pass over the text.
+template <class Line>
+void forEachMapTextLine(std::string_view text, const Line& line) {
     auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::vector<std::string_view> lines;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] != '\r' && text[i] != '\n') {
@@ -88,46 +88,44 @@ std::vector<std::string_view> mapTextLines(std::string_view text) {
         while (lineEnd > lineStart && blank(text[lineEnd - 1])) --lineEnd;
         i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
         while (i < text.size() && blank(text[i])) ++i;
-        lines.push_back(text.substr(lineStart, lineEnd - lineStart));
+        line(text.substr(lineStart, lineEnd - lineStart));
         lineStart = i;
     }
-    lines.push_back(text.substr(lineStart));
-    return lines;
+    line(text.substr(lineStart));
 }
 
+// The grid grows row by row, so a text is refused at its first bad row before it takes more
+// memory than the rows read so far.
 ParsedMap parseCSV(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    std::vector<std::string_view> lines = mapTextLines(text);
-    std::erase_if(lines, [](std::string_view line) { return line.empty(); });
     ParsedMap map;
     map.data = std::make_shared<std::vector<int32_t>>();
-    if (lines.size() > static_cast<std::size_t>(INT32_MAX)) throw runtime::Error("Map text has too many rows");
-    map.height = static_cast<int32_t>(lines.size());
-    std::size_t width = 0;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        std::string_view line = lines[row];
-        if (!line.empty() && line.back() == ',') line.remove_suffix(1);
-        std::vector<std::string_view> cells;
+    std::size_t width = 0, row = 0;
+    std::vector<std::string_view> cells;
+    forEachMapTextLine(text, [&](std::string_view line) {
+        if (line.empty()) return;  // empty lines are no rows
+        if (row == static_cast<std::size_t>(INT32_MAX)) throw runtime::Error("Map text has too many rows");
+        if (line.back() == ',') line.remove_suffix(1);
+        cells.clear();
         for (std::size_t start = 0;;) {
             std::size_t comma = line.find(',', start);
             cells.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
-        if (width == 0) {
-            width = cells.size();
-            if (width > static_cast<std::size_t>(INT32_MAX) / lines.size())
-                throw runtime::Error("Map text has too many cells");
-            map.data->reserve(width * lines.size());
-        }
+        if (width == 0) width = cells.size();
+        if (width > static_cast<std::size_t>(INT32_MAX) - map.data->size())
+            throw runtime::Error("Map text has too many cells");
         for (std::size_t column = 0; column < width; ++column) {
             if (column >= cells.size()) invalidCell(row, column, "null");
             std::optional<int32_t> value = runtime::Num::parseInt(cells[column]);
             if (!value || !fitsInt32(cells[column])) invalidCell(row, column, std::string(cells[column]));
             map.data->push_back(*value < 0 ? 0 : *value);
         }
-    }
+        ++row;
+    });
     map.width = static_cast<int32_t>(width);
+    map.height = static_cast<int32_t>(row);
     return map;
 }
 
