@@ -46,19 +46,23 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 // itself wraps larger ones.
 bool fitsInt32(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-    uint64_t acc = 0;
     auto digit = [](char c, bool hex) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
         if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    bool hex = i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
-    if (hex) i += 2;
+    // Hexadecimal only when the text begins with the prefix, as the parser reads it.
+    bool hex = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) {
+        i = 2;
+    } else {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    }
+    uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    uint64_t acc = 0;
     for (int d; i < text.size() && (d = digit(text[i], hex)) >= 0; ++i) {
         acc = acc * (hex ? 16 : 10) + static_cast<uint64_t>(d);
         if (acc > limit) return false;
