@@ -454,17 +454,18 @@ void VorUITypedButton<T>::doResize(double w, double h, bool redraw) {
         dx = oldWidth - this->label->get_width();
         dy = oldHeight - this->label->get_height();
     }
-    if (w <= 0) w = 80;
-    if (h <= 0) h = 20;
+    // A NaN size counts as none.
+    if (!(w > 0)) w = 80;
+    if (!(h > 0)) h = 20;
     if (redraw) {
-        const int32_t wi = static_cast<int32_t>(w);
-        const int32_t hi = static_cast<int32_t>(h);
+        const int32_t wi = nineSliceSide(w);
+        const int32_t hi = nineSliceSide(h);
         if (_slice9_assets) {
             loadGraphicSlice9(_slice9_assets, wi, hi, _slice9_arrays, tile, resize_ratio, has_toggle, _src_w, _src_h,
                               _frame_indeces);
         } else if (_no_graphic) {
             auto blank = runtime::make<platform::display::BitmapData>(
-                wi, static_cast<int32_t>(h * (has_toggle ? 6 : 3)), true, 0x00000000u);
+                wi, nineSliceSide(h * (has_toggle ? 6 : 3)), true, 0x00000000u);
             loadGraphicsUpOverDown(runtime::Value(std::dynamic_pointer_cast<runtime::Object>(blank)));
         } else {
             loadGraphicSlice9(std::nullopt, wi, hi, std::nullopt, tile);
@@ -702,8 +703,8 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
     if (W == 0) W = 80;
     if (H == 0) H = 20;
     if (auto p = U::applyResize(resize_ratio, resize_ratio_axis, W, H)) {
-        W = static_cast<int32_t>(p->x);
-        H = static_cast<int32_t>(p->y);
+        W = nineSliceSide(p->x);
+        H = nineSliceSide(p->y);
         p->put();
     }
 
@@ -859,8 +860,8 @@ void VorUITypedButton<T>::copyGraphic(const runtime::Ref<VorUITypedButton>& othe
     if (_slice9_arrays && _slice9_assets) {
         resize(other->get_width(), other->get_height());
     } else if (other->graphic && other->graphic->key) {
-        this->loadGraphic(runtime::Value(*other->graphic->key), true, static_cast<int32_t>(other->get_width()),
-                          static_cast<int32_t>(other->get_height()));
+        this->loadGraphic(runtime::Value(*other->graphic->key), true, nineSliceSide(other->get_width()),
+                          nineSliceSide(other->get_height()));
     }
 }
 

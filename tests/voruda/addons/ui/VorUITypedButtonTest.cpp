@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -370,6 +371,46 @@ TEST_F(VorUITypedButtonTest, BadSkinsFailClearlyAndChangeNothing) {
         EXPECT_FALSE(anyCachedKeyContains("{x:0y:"));
         EXPECT_EQ(cacheSize(), cached);
     }
+}
+
+// Sizes that fit no bitmap: NaN and negative ones take the default size, the others are refused
+// with an error (the sanitizers check that no conversion overflows on the way).
+TEST_F(VorUITypedButtonTest, SizesOutsideTheIntegerRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    enum class Ends { Default, Refused };
+    const struct {
+        const char* name;
+        double w, h;
+        bool blank;  // the transparent placeholder skin instead of the default one
+        Ends ends;
+    } cases[] = {
+        {"NaN width", nan, 20, false, Ends::Default},
+        {"NaN height", 80, nan, false, Ends::Default},
+        {"minus infinity", -inf, -inf, false, Ends::Default},
+        {"infinite width", inf, 20, false, Ends::Refused},
+        {"width past 2^31", 3e9, 20, false, Ends::Refused},
+        {"width of 2^32 + 100", 4294967396.0, 20, false, Ends::Refused},
+        {"NaN placeholder", nan, nan, true, Ends::Default},
+        {"infinite placeholder", 80, inf, true, Ends::Refused},
+        {"placeholder past 2^31", 3e9, 3e9, true, Ends::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = button();
+        b->loadGraphicSlice9();
+        b->_no_graphic = c.blank;
+        if (c.ends == Ends::Refused) {
+            EXPECT_THROW(b->resize(c.w, c.h), runtime::Error);
+        } else {
+            b->resize(c.w, c.h);
+            EXPECT_EQ(b->get_width(), 80);
+            EXPECT_EQ(b->get_height(), 20);
+        }
+    }
+    // The slice-9 skin itself, given a ratio that makes its height huge.
+    auto b = button();
+    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, 1e-12), runtime::Error);
+    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 2147483647, 20, std::nullopt, 0, 1e-3), runtime::Error);
 }
 
 TEST_F(VorUITypedButtonTest, ReachableByName) {
