@@ -538,6 +538,9 @@ void VorUITypedButton<T>::cleanup() {
 
 namespace detail {
 // "[a,b]" of the values' text forms; "null" for an absent list.
+// The text form of a skin asset in cache keys: an asset id as it stands; an image or another
+// object given itself is named by its class and a serial number of its own, kept for its life.
+std::string skinText(const runtime::Value& asset);
 std::string listText(const std::optional<std::vector<runtime::Value>>& list);
 std::string listText(const std::optional<std::vector<int32_t>>& list);
 std::string listText(const std::optional<std::vector<std::vector<int32_t>>>& list);
@@ -755,7 +758,7 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                     if (!grids->empty()) grid = (*grids)[0];
                     auto sprite = runtime::make<VorUI9SliceSprite>(
                         0, 0, detail::bitmapValue(piece), platform::geom::Rectangle(0, 0, W, H), grid, tile, false,
-                        assetText(only) + ":" + std::to_string(n), resize_ratio, PointRef());
+                        detail::skinText(only) + ":" + std::to_string(n), resize_ratio, PointRef());
                     sprite->set_resize_point(resize_point);
                     sprites.push_back(sprite);
                     slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,42 @@ TEST_F(VorUITypedButtonTest, SizesOutsideTheIntegerRange) {
     auto b = button();
     EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, 1e-12), runtime::Error);
     EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 2147483647, 20, std::nullopt, 0, 1e-3), runtime::Error);
+}
+
+// Skins given as images rather than asset ids are told apart by the image itself; skins of one
+// asset id still share their strip.
+TEST_F(VorUITypedButtonTest, RawImageSkinsKeepTheirOwnPixels) {
+    using voruda::addons::ui::detail::bitmapValue;
+    const uint32_t R = 0xFFCC0000, Bl = 0xFF0000CC;
+    const std::vector<std::vector<int32_t>> grid{{3, 3, 7, 7}};
+    const struct {
+        const char* name;
+        std::function<std::vector<Value>(uint32_t)> skin;
+        int32_t srcW, srcH;
+    } cases[] = {
+        {"one stacked image", [&](uint32_t c) { return std::vector<Value>{bitmapValue(stacked({c, c, c}))}; }, 10, 10},
+        {"an image per state",
+         [&](uint32_t c) {
+             return std::vector<Value>{bitmapValue(stacked({c})), bitmapValue(stacked({c})), bitmapValue(stacked({c}))};
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto red = button(), blue = button(100, 150);
+        red->loadGraphicSlice9(c.skin(R), 30, 30, grid, 0, -1, false, c.srcW, c.srcH);
+        blue->loadGraphicSlice9(c.skin(Bl), 30, 30, grid, 0, -1, false, c.srcW, c.srcH);
+        const int32_t centre = static_cast<int32_t>(red->frameWidth) / 2;
+        EXPECT_EQ(pixelOfFrame(*red, 0, centre, centre), R);
+        EXPECT_EQ(pixelOfFrame(*blue, 0, centre, centre), Bl);
+        EXPECT_NE(*red->graphic->key, *blue->graphic->key);
+    }
+    images->extra["shared.png"] = stacked({R, R, R});
+    auto first = button(), second = button(100, 150);
+    for (const auto& b : {first, second})
+        b->loadGraphicSlice9(std::vector<Value>{Value("shared.png")}, 30, 30, grid, 0, -1, false, 10, 10);
+    EXPECT_EQ(*first->graphic->key, "[shared.png]_slice9=[[3,3,7,7]]_src=10x10_final=30x30_fi=[0,1,2]_all_multiframe");
+    EXPECT_EQ(first->graphic, second->graphic);
 }
 
 TEST_F(VorUITypedButtonTest, ReachableByName) {
