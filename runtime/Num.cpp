@@ -48,23 +48,26 @@ int32_t Num::mod(int32_t a, int32_t b) {
 }
 
 std::optional<int32_t> Num::parseInt(std::string_view text) {
+    uint32_t acc = 0;
+    bool any = false;
+    // Hexadecimal only at the very start: no white space or sign before the "0x".
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        for (std::size_t i = 2; i < text.size(); ++i) {
+            const int d = hexDigitOf(text[i]);
+            if (d < 0) break;
+            acc = acc * 16u + static_cast<uint32_t>(d);
+            any = true;
+        }
+        if (!any) return std::nullopt;
+        return static_cast<int32_t>(acc);
+    }
     std::size_t i = 0;
     while (i < text.size() && isSpace(text[i])) ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint32_t acc = 0;
-    bool any = false;
-    if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        i += 2;
-        for (int d; i < text.size() && (d = hexDigitOf(text[i])) >= 0; ++i) {
-            acc = acc * 16u + static_cast<uint32_t>(d);
-            any = true;
-        }
-    } else {
-        for (; i < text.size() && isDigit(text[i]); ++i) {
-            acc = acc * 10u + static_cast<uint32_t>(text[i] - '0');
-            any = true;
-        }
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+        acc = acc * 10u + static_cast<uint32_t>(text[i] - '0');
+        any = true;
     }
     if (!any) return std::nullopt;
     if (negative) acc = 0u - acc;

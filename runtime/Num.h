@@ -34,8 +34,9 @@ public:
         return static_cast<int32_t>(static_cast<uint32_t>(a) >> (n & 31));
     }
 
-    // Integer parse: leading white space, optional sign, decimal digits or hexadecimal digits
-    // after "0x"/"0X"; stops at the first other character; no digits gives nothing.
+    // Integer parse: hexadecimal digits after a "0x"/"0X" that begins the text; otherwise leading
+    // white space, optional sign and decimal digits. Stops at the first other character; no
+    // digits gives nothing.
     static std::optional<int32_t> parseInt(std::string_view text);
     // Float parse: leading white space, a decimal number with optional fraction and exponent;
     // stops at the first other character; no number gives NaN. "inf" and "nan" are not numbers.

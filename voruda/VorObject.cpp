@@ -109,7 +109,8 @@ void VorObject::initMotionVars() {
 
 void VorObject::update(double elapsed) {
     if (last) last->set(x, y);
-    if (path && path->active) path->update(elapsed);
+    // Held for the call: a completion callback may detach or replace the path.
+    if (Ref<util::VorPath> stepping = path; stepping && stepping->active) stepping->update(elapsed);
     if (moves) updateMotion(elapsed);
     wasTouching = touching;
     touching = NONE;

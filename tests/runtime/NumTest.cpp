@@ -65,9 +65,9 @@ TEST(Num, ParseInt) {
     };
     const Case cases[] = {
         {"42", 42},         {"  -17abc", -17}, {"+8", 8},          {"0x1F", 31},
-        {"0XfF", 255},      {"-0x10", -16},    {"", std::nullopt}, {"abc", std::nullopt},
+        {"0XfF", 255},      {"-0x10", 0},      {"", std::nullopt}, {"abc", std::nullopt},
         {"0x", std::nullopt}, {" \t\n12", 12},  {"12.9", 12},       {"4294967297", 1},
-        {"-", std::nullopt},
+        {"-", std::nullopt}, {" 0x1F", 0},      {"+0x1F", 0},
     };
     for (const auto& c : cases) EXPECT_EQ(Num::parseInt(c.text), c.value) << c.text;
 }

@@ -2,11 +2,14 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
+#include "voruda/util/VorSignal0.h"
 #include "voruda/util/VorTimer.h"
 
 namespace voruda::effects {
@@ -37,6 +40,9 @@ Ref<VorFlicker> VorFlicker::flicker(const ObjectRef& object, double duration, do
         int32_t rate = VorG::updateFramerate == 0 ? 1 : std::abs(VorG::updateFramerate);
         interval = 1.0 / rate;
     }
+    // The switch drops every timer; the flickers they drive go with them.
+    if (VorG::signals && VorG::signals->stateSwitched)
+        VorG::signals->stateSwitched->add(runtime::functionOf(&VorFlicker::releaseAll, "releaseAll"));
     Ref<VorFlicker> flicker = _pool().get();
     flicker->start(object, duration, interval, endVisibility, std::move(completionCallback),
                    std::move(progressCallback));
@@ -52,6 +58,16 @@ void VorFlicker::stopFlickering(const ObjectRef& object) {
     if (auto found = bound.find(object.get()); found != bound.end()) {
         Ref<VorFlicker> flicker = found->second;
         flicker->stop();
+    }
+}
+
+void VorFlicker::releaseAll() {
+    std::vector<Ref<VorFlicker>> running;
+    for (const auto& [object, flicker] : _boundObjects()) running.push_back(flicker);
+    for (const Ref<VorFlicker>& flicker : running) {
+        if (flicker->timer) flicker->timer->cancel();
+        if (flicker->object) flicker->object->set_visible(flicker->endVisibility);
+        flicker->release();
     }
 }
 

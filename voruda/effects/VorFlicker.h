@@ -20,7 +20,8 @@ namespace voruda::effects {
 // Makes an object blink: its visibility is inverted once per interval for a duration, driven
 // by a timer of the global timer manager, and finally set to `endVisibility`. An object has
 // at most one flicker at a time; instances are recycled through a last-in, first-out pool, so
-// a flicker kept after it completed or stopped may be handed out again.
+// a flicker kept after it completed or stopped may be handed out again. A state switch releases
+// the running flickers.
 class VorFlicker : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorFlicker)
 
@@ -43,6 +44,9 @@ public:
                                             Callback completionCallback = {}, Callback progressCallback = {});
     static bool isFlickering(const ObjectRef& object);
     static void stopFlickering(const ObjectRef& object);
+    // Releases every running flicker, each object left as its completion would leave it, without
+    // the completion callbacks. Runs at every state switch, which drops the flickers' timers.
+    static void releaseAll();
     // Empties the pool and forgets every bound object (test fixtures).
     static void reset();
 

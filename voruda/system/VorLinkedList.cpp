@@ -10,6 +10,14 @@ using runtime::Ref;
 int32_t VorLinkedList::_NUM_CACHED_VOR_LIST = 0;
 Ref<VorLinkedList> VorLinkedList::_cachedListsHead;
 
+VorLinkedList::~VorLinkedList() {
+    Ref<VorLinkedList> node = std::move(next);
+    while (node && node.use_count() == 1) {
+        Ref<VorLinkedList> following = std::move(node->next);
+        node = std::move(following);
+    }
+}
+
 Ref<VorLinkedList> VorLinkedList::recycle() {
     if (!_cachedListsHead) return runtime::make<VorLinkedList>();
     Ref<VorLinkedList> node = _cachedListsHead;

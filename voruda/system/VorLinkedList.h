@@ -33,6 +33,9 @@ public:
     static void initStatics() { clearCache(); }
 
     void construct() {}
+    // Frees the rest of a chain that only this node holds with a loop, not one nested destructor
+    // per node (the free list at exit can be very long).
+    ~VorLinkedList() override;
 
     // Clears this node and every existing node after it and puts them on the free list, the
     // head ending on top. A node already free is left alone. Walks with a loop, so a chain of

@@ -1,9 +1,12 @@
 #include "voruda/system/VorQuadTree.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
+#include "runtime/Trace.h"
 #include "voruda/VorObject.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/system/VorLinkedList.h"
@@ -14,7 +17,7 @@ namespace voruda::system {
 using runtime::Ref;
 
 int32_t VorQuadTree::divisions = 0;
-int32_t VorQuadTree::_min = 0;
+double VorQuadTree::_min = 0;
 Ref<VorObject> VorQuadTree::_object;
 double VorQuadTree::_objectLeftEdge = 0;
 double VorQuadTree::_objectTopEdge = 0;
@@ -46,6 +49,36 @@ void append(Ref<VorLinkedList>& tail, const Ref<VorObject>& object) {
         tail = node;
     }
     tail->object = object;
+}
+
+// Whether NaN bounds were reported since the statics were last set.
+bool quadTreeNaNBoundsReported = false;
+
+// Every object a tree loads from an object or a group: existing members of groups and of their
+// nested groups, objects that exist and collide.
+template <class Visit>
+void forEachLoadable(const Ref<VorBasic>& objectOrGroup, const Visit& visit) {
+    if (!objectOrGroup) return;
+    if (auto group = group::VorTypedGroup::resolveGroup(objectOrGroup)) {
+        // Members are read at each index, so a list changed by a member is seen as it stands.
+        for (int32_t i = 0; group->members && i < group->length; ++i) {
+            if (static_cast<std::size_t>(i) >= group->members->size()) break;
+            Ref<VorBasic> member = (*group->members)[static_cast<std::size_t>(i)];
+            if (!member || !member->exists) continue;
+            if (group::VorTypedGroup::resolveGroup(member)) forEachLoadable(member, visit);
+            else if (auto object = runtime::cast<VorObject>(member)) visit(object);
+        }
+        return;
+    }
+    if (auto object = runtime::cast<VorObject>(objectOrGroup)) visit(object);
+}
+
+// The far edge of a side that may be infinite: the whole line when it starts at minus infinity
+// and has no end.
+double quadTreeFarEdge(double start, double size) {
+    return start == -std::numeric_limits<double>::infinity() && size == std::numeric_limits<double>::infinity()
+               ? size
+               : start + size;
 }
 
 // The object's rectangle widened by its motion since the start of the step.
@@ -118,6 +151,14 @@ Ref<VorQuadTree> VorQuadTree::recycle(double x_, double y_, double width_, doubl
     return tree;
 }
 
+VorQuadTree::~VorQuadTree() {
+    Ref<VorQuadTree> tree = std::move(next);
+    while (tree && tree.use_count() == 1) {
+        Ref<VorQuadTree> following = std::move(tree->next);
+        tree = std::move(following);
+    }
+}
+
 void VorQuadTree::clearCache() {
     Ref<VorQuadTree> tree = std::move(_cachedTreesHead);
     _cachedTreesHead = nullptr;
@@ -134,6 +175,7 @@ void VorQuadTree::initStatics() {
     VorLinkedList::initStatics();
     WalkState{}.restore();
     divisions = 0;
+    quadTreeNaNBoundsReported = false;
 }
 
 void VorQuadTree::construct(double x_, double y_, double width_, double height_, const Ref<VorQuadTree>& parent) {
@@ -142,10 +184,6 @@ void VorQuadTree::construct(double x_, double y_, double width_, double height_,
 }
 
 void VorQuadTree::reset(double x_, double y_, double width_, double height_, const Ref<VorQuadTree>& parent) {
-    x = x_;
-    y = y_;
-    width = width_;
-    height = height_;
     exists = true;
     _headA = _tailA = VorLinkedList::recycle();
     _headB = _tailB = VorLinkedList::recycle();
@@ -154,12 +192,19 @@ void VorQuadTree::reset(double x_, double y_, double width_, double height_, con
             for (Ref<VorLinkedList> node = parent->_headA; node; node = node->next) append(_tailA, node->object);
         if (parent->_headB && parent->_headB->object)
             for (Ref<VorLinkedList> node = parent->_headB; node; node = node->next) append(_tailB, node->object);
-    } else {
-        int32_t divisor = runtime::Num::mul(2, divisions < 1 ? 1 : divisions);
-        _min = runtime::Num::floorInt((width + height) / divisor);
     }
-    _canSubdivide = width > _min || height > _min;
+    _depth = parent ? parent->_depth + 1 : 0;
+    if (!parent) _min = std::max(1.0, std::floor((width_ + height_) / (2.0 * std::max(1, divisions))));
     _northWestTree = _northEastTree = _southEastTree = _southWestTree = nullptr;
+    place(x_, y_, width_, height_);
+}
+
+void VorQuadTree::place(double x_, double y_, double width_, double height_) {
+    x = x_;
+    y = y_;
+    width = width_;
+    height = height_;
+    _canSubdivide = _depth < kMaxDepth && (width > _min || height > _min);
     _leftEdge = x;
     _rightEdge = x + width;
     _halfWidth = width * 0.5;
@@ -170,11 +215,46 @@ void VorQuadTree::reset(double x_, double y_, double width_, double height_, con
     _midpointY = _topEdge + _halfHeight;
 }
 
+bool VorQuadTree::fitToContent(const Ref<VorBasic>& first, const Ref<VorBasic>& second) {
+    if (std::isnan(x) || std::isnan(y) || std::isnan(width) || std::isnan(height)) {
+        if (!quadTreeNaNBoundsReported)
+            runtime::Trace::trace(runtime::Value("Warning: collision bounds of NaN hold no objects"),
+                                  {"voruda/system/VorQuadTree.cpp", __LINE__, "VorQuadTree", "load", {}});
+        quadTreeNaNBoundsReported = true;
+        return false;
+    }
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    double left = inf, top = inf, right = -inf, bottom = -inf;
+    auto widen = [&](const Ref<VorObject>& o) {
+        if (!o->exists || o->allowCollisions == VorObject::NONE) return;
+        const double l = o->x, t = o->y, r = o->x + o->get_width(), b = o->y + o->get_height();
+        if (!std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) return;
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    };
+    forEachLoadable(first, widen);
+    forEachLoadable(second, widen);
+    // One pixel of margin, so that nothing lies on the new edges; never past the bounds.
+    left = std::max(left - 1, x);
+    top = std::max(top - 1, y);
+    right = std::min(right + 1, quadTreeFarEdge(x, width));
+    bottom = std::min(bottom + 1, quadTreeFarEdge(y, height));
+    if (!(left < right && top < bottom)) return false;
+    const int32_t divisor = std::max(1, divisions);
+    _min = std::max(1.0, std::floor((right - left + bottom - top) / (2.0 * divisor)));
+    place(left, top, right - left, bottom - top);
+    return true;
+}
+
 void VorQuadTree::load(const Ref<VorBasic>& objectOrGroup1, const Ref<VorBasic>& objectOrGroup2,
                        NotifyCallback notifyCallback, ProcessCallback processCallback) {
-    add(objectOrGroup1, A_LIST);
+    const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height);
+    const bool holds = finite || fitToContent(objectOrGroup1, objectOrGroup2);
+    if (holds) add(objectOrGroup1, A_LIST);
     if (objectOrGroup2) {
-        add(objectOrGroup2, B_LIST);
+        if (holds) add(objectOrGroup2, B_LIST);
         _useBothLists = true;
     } else {
         _useBothLists = false;
@@ -187,19 +267,7 @@ void VorQuadTree::load(const Ref<VorBasic>& objectOrGroup1, const Ref<VorBasic>&
 
 void VorQuadTree::add(const Ref<VorBasic>& objectOrGroup, int32_t list) {
     _list = list;
-    if (!objectOrGroup) return;
-    if (auto group = group::VorTypedGroup::resolveGroup(objectOrGroup)) {
-        // Members are read at each index, so a list changed by a member is seen as it stands.
-        for (int32_t i = 0; group->members && i < group->length; ++i) {
-            if (static_cast<std::size_t>(i) >= group->members->size()) break;
-            Ref<VorBasic> member = (*group->members)[static_cast<std::size_t>(i)];
-            if (!member || !member->exists) continue;
-            if (group::VorTypedGroup::resolveGroup(member)) add(member, list);
-            else if (auto object = runtime::cast<VorObject>(member)) addSingle(object);
-        }
-        return;
-    }
-    if (auto object = runtime::cast<VorObject>(objectOrGroup)) addSingle(object);
+    forEachLoadable(objectOrGroup, [this](const Ref<VorObject>& object) { addSingle(object); });
 }
 
 void VorQuadTree::addSingle(const Ref<VorObject>& object) {

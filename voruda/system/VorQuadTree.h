@@ -40,7 +40,10 @@ public:
 
     // Divisor of the smallest splittable size; a value below 1 counts as 1.
     static int32_t divisions;
-    static int32_t _min;
+    // The smallest splittable size: a node splits while a side is larger, never below 1.
+    static double _min;
+    // No node lies deeper than this below its root.
+    static constexpr int32_t kMaxDepth = 32;
     static runtime::Ref<VorObject> _object;
     static double _objectLeftEdge;
     static double _objectTopEdge;
@@ -66,7 +69,7 @@ public:
 
     // The walk statics of one test, moved out and back in around a nested test.
     struct WalkState {
-        int32_t min = 0;
+        double min = 0;
         runtime::Ref<VorObject> object;
         double objectLeftEdge = 0, objectTopEdge = 0, objectRightEdge = 0, objectBottomEdge = 0;
         int32_t list = A_LIST;
@@ -90,10 +93,14 @@ public:
     static void initStatics();
 
     void construct(double x, double y, double width, double height, const runtime::Ref<VorQuadTree>& parent = nullptr);
+    // Frees the rest of a free list that only this tree holds with a loop.
+    ~VorQuadTree() override;
 
     // A new quadrant starts with copies of its parent's lists; a root fixes `_min`.
     void reset(double x, double y, double width, double height, const runtime::Ref<VorQuadTree>& parent = nullptr);
     // First into list A and, when present, second into list B. A null argument adds nothing.
+    // A root over infinite bounds first shrinks to the box around the objects given (nothing lies
+    // outside such bounds); NaN bounds hold nothing, and say so once.
     void load(const runtime::Ref<VorBasic>& objectOrGroup1, const runtime::Ref<VorBasic>& objectOrGroup2 = nullptr,
               NotifyCallback notifyCallback = {}, ProcessCallback processCallback = {});
     // An object, or every existing member of a group and of its nested groups; members that are
@@ -126,6 +133,8 @@ public:
     double _halfHeight = 0;
     double _midpointX = 0;
     double _midpointY = 0;
+    // Levels below the root.
+    int32_t _depth = 0;
     runtime::Ref<VorQuadTree> next;
 
 private:
@@ -134,6 +143,10 @@ private:
     NotifyCallback _notify;
 
     void addSingle(const runtime::Ref<VorObject>& object);
+    // The rectangle, its edges and whether it splits.
+    void place(double x, double y, double width, double height);
+    // Fits a root over non-finite bounds to what it is given; false when it holds nothing.
+    bool fitToContent(const runtime::Ref<VorBasic>& first, const runtime::Ref<VorBasic>& second);
     // The quadrant on that side of each midline, made from the free list when missing.
     VorQuadTree& quadrant(bool east, bool south);
 };

@@ -8,7 +8,6 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Num.h"
-#include "runtime/Regex.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
@@ -47,19 +46,23 @@ bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 // itself wraps larger ones.
 bool fitsInt32(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && isBlank(text[i])) ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
-    uint64_t acc = 0;
     auto digit = [](char c, bool hex) -> int {
         if (c >= '0' && c <= '9') return c - '0';
         if (hex && c >= 'a' && c <= 'f') return c - 'a' + 10;
         if (hex && c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     };
-    bool hex = i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X');
-    if (hex) i += 2;
+    // Hexadecimal only when the text begins with the prefix, as the parser reads it.
+    bool hex = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+    if (hex) {
+        i = 2;
+    } else {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    }
+    uint64_t limit = negative ? uint64_t{1} << 31 : (uint64_t{1} << 31) - 1;
+    uint64_t acc = 0;
     for (int d; i < text.size() && (d = digit(text[i], hex)) >= 0; ++i) {
         acc = acc * (hex ? 16 : 10) + static_cast<uint64_t>(d);
         if (acc > limit) return false;
@@ -74,40 +77,59 @@ struct ParsedMap {
     int32_t height = 0;
 };
 
+// Hands each line of a map text to `line` in order: the text is split at every line break (CR LF,
+// CR or LF) together with the spaces and tabs on both sides of it, in one pass over the text.
+template <class Line>
+void forEachMapTextLine(std::string_view text, const Line& line) {
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            ++i;
+            continue;
+        }
+        std::size_t lineEnd = i;
+        while (lineEnd > lineStart && blank(text[lineEnd - 1])) --lineEnd;
+        i += text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n' ? 2 : 1;
+        while (i < text.size() && blank(text[i])) ++i;
+        line(text.substr(lineStart, lineEnd - lineStart));
+        lineStart = i;
+    }
+    line(text.substr(lineStart));
+}
+
+// The grid grows row by row, so a text is refused at its first bad row before it takes more
+// memory than the rows read so far.
 ParsedMap parseCSV(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-    static const Ref<runtime::Regex> lineBreak = runtime::make<runtime::Regex>("[ \t]*((\r\n)|\r|\n)[ \t]*", "g");
-    std::vector<std::string> lines = lineBreak->split(text);
-    std::erase_if(lines, [](const std::string& line) { return line.empty(); });
     ParsedMap map;
     map.data = std::make_shared<std::vector<int32_t>>();
-    if (lines.size() > static_cast<std::size_t>(INT32_MAX)) throw runtime::Error("Map text has too many rows");
-    map.height = static_cast<int32_t>(lines.size());
-    std::size_t width = 0;
-    for (std::size_t row = 0; row < lines.size(); ++row) {
-        std::string_view line = lines[row];
-        if (!line.empty() && line.back() == ',') line.remove_suffix(1);
-        std::vector<std::string_view> cells;
+    std::size_t width = 0, row = 0;
+    std::vector<std::string_view> cells;
+    forEachMapTextLine(text, [&](std::string_view line) {
+        if (line.empty()) return;  // empty lines are no rows
+        if (row == static_cast<std::size_t>(INT32_MAX)) throw runtime::Error("Map text has too many rows");
+        if (line.back() == ',') line.remove_suffix(1);
+        cells.clear();
         for (std::size_t start = 0;;) {
             std::size_t comma = line.find(',', start);
             cells.push_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }
-        if (width == 0) {
-            width = cells.size();
-            if (width > static_cast<std::size_t>(INT32_MAX) / lines.size())
-                throw runtime::Error("Map text has too many cells");
-            map.data->reserve(width * lines.size());
-        }
+        if (width == 0) width = cells.size();
+        if (width > static_cast<std::size_t>(INT32_MAX) - map.data->size())
+            throw runtime::Error("Map text has too many cells");
         for (std::size_t column = 0; column < width; ++column) {
             if (column >= cells.size()) invalidCell(row, column, "null");
             std::optional<int32_t> value = runtime::Num::parseInt(cells[column]);
             if (!value || !fitsInt32(cells[column])) invalidCell(row, column, std::string(cells[column]));
             map.data->push_back(*value < 0 ? 0 : *value);
         }
-    }
+        ++row;
+    });
     map.width = static_cast<int32_t>(width);
+    map.height = static_cast<int32_t>(row);
     return map;
 }
 

@@ -82,6 +82,8 @@ void VorPath::takeReferencePosition(const VorObject& o) {
 }
 
 void VorPath::update(double elapsed) {
+    // A completion callback may drop the last reference to this path: it stays alive for the step.
+    Ref<VorPath> self = selfAs<VorPath>();
     Ref<VorObject> o = object.lock();
     if (!o) return;
     if (_firstUpdate) {
@@ -105,10 +107,13 @@ void VorPath::update(double elapsed) {
     if (horizontalOnly) arrived = std::fabs(dx) < step;
     else if (verticalOnly) arrived = std::fabs(dy) < step;
     else arrived = std::sqrt(dx * dx + dy * dy) < step;
-    if (arrived) node = advancePath(true);
+    if (arrived) {
+        node = advancePath(true);
+        // A callback that detached this path, or gave its object another one, ends its step.
+        if (object.lock() != o) return;
+    }
 
-    o = object.lock();
-    if (!o || speed == 0) return;
+    if (speed == 0) return;
     takeReferencePosition(*o);
     if (node) {
         if (std::fabs(_point->x - node->x) < 1e-7 && std::fabs(_point->y - node->y) < 1e-7) {
@@ -145,6 +150,7 @@ void VorPath::calculateVelocity(const PointRef& node, bool horizontalOnly, bool 
 }
 
 VorPath::PointRef VorPath::advancePath(bool snap) {
+    Ref<VorPath> self = selfAs<VorPath>();
     if (snap) {
         PointRef oldNode = nodeAt(nodeIndex);
         Ref<VorObject> o = object.lock();
@@ -192,7 +198,13 @@ VorPath::PointRef VorPath::advancePath(bool snap) {
         onEnd();
         completed = true;
     }
-    if (completed && onComplete) onComplete(selfAs<VorPath>());
+    if (completed && onComplete) {
+        const Ref<VorObject> objectBefore = object.lock();
+        Callback complete = onComplete;
+        complete(self);
+        // Detached or destroyed by the callback: nothing is left to head for.
+        if (object.lock() != objectBefore) return nullptr;
+    }
     return nodeAt(nodeIndex);
 }
 

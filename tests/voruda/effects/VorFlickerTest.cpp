@@ -7,6 +7,7 @@
 
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
+#include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/util/VorSpriteUtil.h"
 #include "voruda/util/VorTimer.h"
 #include "voruda/util/VorTimerManager.h"
@@ -200,6 +201,43 @@ TEST_F(VorFlickerTest, ACompletionRestartingTheFlickerKeepsTheNewOneRunning) {
     EXPECT_TRUE(restarted);
     EXPECT_TRUE(VorFlicker::isFlickering(object));
     EXPECT_FALSE(toggles(10).empty());
+}
+
+// The switch drops every timer: the flickers go with them, leaving their objects as a completion
+// would and holding them no more. Flickers started afterwards run as usual.
+TEST_F(VorFlickerTest, AStateSwitchReleasesRunningFlickers) {
+    VorG::signals = make<voruda::system::frontEnds::SignalFrontEnd>();
+    manager = make<voruda::util::VorTimerManager>();  // clears its timers at the switch
+    voruda::util::VorTimer::globalManager = manager;
+    auto hidden = make<VorObject>();
+    runtime::WeakRef<VorObject> watched = object, watchedHidden = hidden;
+    int completions = 0;
+    VorFlicker::flicker(object, 1, 0.04, true, true, [&](const Ref<VorFlicker>&) { ++completions; });
+    VorFlicker::flicker(hidden, 1, 0.04, false);
+    EXPECT_EQ(toggles(3), std::vector<int>{3});
+    ASSERT_FALSE(object->visible);
+    ASSERT_FALSE(hidden->visible);
+    hidden->set_visible(true);  // toggled by hand: the end visibility still applies
+
+    VorG::signals->stateSwitched->dispatch0();
+    EXPECT_FALSE(VorFlicker::isFlickering(object));
+    EXPECT_FALSE(VorFlicker::isFlickering(hidden));
+    EXPECT_TRUE(object->visible);
+    EXPECT_FALSE(hidden->visible);
+    EXPECT_EQ(completions, 0);
+    EXPECT_TRUE(toggles(180).empty());
+    object = nullptr;
+    hidden = nullptr;
+    EXPECT_TRUE(watched.expired());
+    EXPECT_TRUE(watchedHidden.expired());
+
+    object = make<VorObject>();
+    VorFlicker::flicker(object, 0.1, 0.045);
+    step = 0;
+    EXPECT_EQ(toggles(8), (std::vector<int>{3, 6}));
+    EXPECT_FALSE(VorFlicker::isFlickering(object));
+    EXPECT_TRUE(object->visible);
+    VorG::signals = nullptr;
 }
 
 TEST_F(VorFlickerTest, AReleasedFlickerNoLongerHoldsItsObject) {

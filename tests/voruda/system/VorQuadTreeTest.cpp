@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <limits>
 #include <cstdint>
 #include <random>
 #include <set>
@@ -311,6 +314,77 @@ TEST_F(VorQuadTreeTest, ReachedByName) {
     b->set_x(30);
     b->last->set(30, 15);
     EXPECT_FALSE(runtime::Reflect::callMethod(facade, "collide", {runtime::Value(a), runtime::Value(b)}).asBool());
+}
+
+// Worlds whose smallest splittable size comes out as 0, negative or meaningless: the tree stays
+// small and finds what a brute-force check finds.
+TEST_F(VorQuadTreeTest, DegenerateWorldsStayBounded) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        double x, y, w, h;
+        int32_t divisions;
+        double spread, lo, hi;  // objects lie in [-spread, spread] with sides in [lo, hi]
+    } cases[] = {
+        {"500 x 290 with 400 divisions", 0, 0, 500, 290, 400, 260, 4, 45},
+        {"5 x 5 with 6 divisions", 0, 0, 5, 5, 6, 4, 0.3, 2},
+        {"infinite bounds", -inf, -inf, inf, inf, 6, 300, 4, 45},
+        {"a world of 1e12", 0, 0, 1e12, 1e12, 6, 300, 4, 45},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        VorQuadTree::initStatics();
+        VorG::worldBounds->set(c.x, c.y, c.w, c.h);
+        VorG::worldDivisions = c.divisions;
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> at(-c.spread, c.spread), side(c.lo, c.hi);
+        std::vector<Ref<VorObject>> objects;
+        for (int i = 0; i < 40; ++i)
+            objects.push_back(make<VorObject>(at(random), at(random), side(random), side(random)));
+        std::set<Pair> expected;
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                const VorObject &a = *objects[i], &b = *objects[j];
+                auto inside = [&](const VorObject& o) { return c.x == -inf || inWorld(o); };
+                if (inside(a) && inside(b) && strictlyOverlap(a, b)) expected.insert(pairOf(&a, &b));
+            }
+        std::set<Pair> found;
+        const auto started = std::chrono::steady_clock::now();
+        bool result = VorG::overlap(groupOf(objects, 0, objects.size()), nullptr,
+                                    [&](const Ref<VorObject>& a, const Ref<VorObject>& b) {
+                                        found.insert(pairOf(a.get(), b.get()));
+                                    });
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_LT(VorQuadTree::_NUM_CACHED_QUAD_TREES, 300000);
+        EXPECT_EQ(differences(found, expected), "");
+        EXPECT_EQ(result, !expected.empty());
+        EXPECT_FALSE(expected.empty());
+    }
+    // The smallest splittable size of a small world with many divisions is 1.
+    VorQuadTree::divisions = 6;
+    VorQuadTree::recycle(0, 0, 5, 5)->destroy();
+    EXPECT_EQ(VorQuadTree::_min, 1);
+    // NaN bounds hold nothing.
+    VorG::worldBounds->set(0, 0, std::numeric_limits<double>::quiet_NaN(), 100);
+    auto a = make<VorObject>(10, 10, 10, 10);
+    auto b = make<VorObject>(15, 15, 10, 10);
+    EXPECT_FALSE(VorG::overlap(a, b));
+}
+
+// The free lists of a large test go back at exit without deep recursion.
+TEST_F(VorQuadTreeTest, LargeStepThenCleanExit) {
+    VorG::worldDivisions = 100;  // leaves of a few pixels: few pairs to compare
+    auto group = make<VorTypedGroup>();
+    for (int i = 0; i < 100000; ++i) group->add(make<VorObject>((i % 400) * 1.0, (i / 400) * 1.2, 0.5, 0.5));
+    EXPECT_EXIT(
+        {
+            VorG::overlap(group);
+            group = nullptr;
+            std::exit(VorLinkedList::_NUM_CACHED_VOR_LIST > 100000 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    VorG::overlap(group);
+    EXPECT_GT(VorLinkedList::_NUM_CACHED_VOR_LIST, 100000);
 }
 
 // ---- Separation against a tilemap ---------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "runtime/Ref.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/support/Cost.h"
 #include "tests/support/GridTilemap.h"
 #include "tests/support/TilemapFixture.h"
 #include "voruda/VorCamera.h"
@@ -139,6 +140,23 @@ TEST_F(VorBaseTilemapTest, ReadsMapText) {
         EXPECT_EQ(map->totalTiles, static_cast<int32_t>(c.cells.size()));
         EXPECT_EQ(gridOf(*map), c.cells);
     }
+}
+
+// Long runs of blanks, and a wide first row over many short ones, cost what their length does.
+TEST_F(VorBaseTilemapTest, MapTextCostsItsLength) {
+    const std::string blanks(1000000, ' ');
+    auto map = make<GridTilemap>();
+    const auto spaced = testsupport::Cost::of([&] { map->loadMapFromCSV("1," + blanks + "2\n3,4" + blanks, {}); });
+    EXPECT_LT(spaced.seconds, 1.0);
+    EXPECT_EQ(gridOf(*map), (Cells{1, 2, 3, 4}));
+
+    std::string wide = "0";
+    for (int i = 0; i < 20000; ++i) wide += ",0";
+    for (int i = 0; i < 100000; ++i) wide += "\n0";
+    std::string error;
+    const auto refused = testsupport::Cost::of([&] { error = errorOf([&] { map->loadMapFromCSV(wide, {}); }); });
+    EXPECT_EQ(error, "String in row 1, column 1 is not a valid integer: \"null\"");
+    EXPECT_TRUE(refused.refusesCheaply(wide.size()));
 }
 
 TEST_F(VorBaseTilemapTest, MapTextFromAnAsset) {

@@ -319,3 +319,43 @@ TEST_F(VorPathTest, ReachedByName) {
     EXPECT_EQ(runtime::Reflect::field(byClass, "YOYO").asInt(), 0x1000);
     EXPECT_EQ(runtime::Reflect::field(byClass, "VERTICAL_ONLY").asInt(), 0x100000);
 }
+
+// A completion callback may take the path away from its object: the step that called it ends
+// without touching the path again, and later updates go on with whatever the object now has.
+TEST_F(VorPathTest, CompletionCallbackThatDropsThePath) {
+    enum class Drop { Detach, Replace, DestroyPath, DestroyObject };
+    for (Drop drop : {Drop::Detach, Drop::Replace, Drop::DestroyPath, Drop::DestroyObject}) {
+        SCOPED_TRACE(static_cast<int>(drop));
+        auto o = mover(0, 0, 10);
+        auto replacement = make<VorPath>();
+        int completions = 0;
+        {
+            // Only the object holds the path once the block ends.
+            auto path = make<VorPath>();
+            o->set_path(path);
+            path->start(nodes({{5, 5}, {15, 5}}), 80, VorPath::LOOP_FORWARD);
+            path->onComplete = [&, o = o.get()](const Ref<VorPath>& p) {
+                ++completions;
+                if (drop == Drop::Replace) {
+                    o->set_path(replacement);
+                    replacement->start(nodes({{5, 5}, {5, 45}}), 80);
+                } else if (drop == Drop::DestroyPath) {
+                    p->destroy();
+                    o->set_path(nullptr);
+                } else {
+                    if (drop == Drop::DestroyObject) o->destroy();
+                    o->set_path(nullptr);
+                }
+            };
+        }
+        for (int i = 0; i < 12; ++i) o->update(VorPathTestStep);
+        EXPECT_EQ(completions, 1);
+        if (drop == Drop::Replace) {
+            EXPECT_EQ(o->get_path(), replacement);
+            EXPECT_DOUBLE_EQ(o->x, 0);
+            EXPECT_GT(o->y, 0);
+        } else {
+            EXPECT_EQ(o->get_path(), nullptr);
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "voruda/addons/ui/TooltipStyle.h"
 
+#include <cmath>
+
 #include "runtime/ClassBuilder.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/FontDef.h"
@@ -39,10 +41,13 @@ runtime::Value* TooltipStyle::find(std::string_view key) {
 
 runtime::Ref<FontDef> TooltipStyle::fontOf(const Value& v) { return v.as<FontDef>(); }
 runtime::Ref<BorderDef> TooltipStyle::borderOf(const Value& v) { return v.as<BorderDef>(); }
-runtime::Ref<math::VorPoint> TooltipStyle::pointOf(const Value& v) { return v.as<math::VorPoint>(); }
+runtime::Ref<math::VorPoint> TooltipStyle::pointOf(const Value& v) {
+    auto point = v.as<math::VorPoint>();
+    return point && std::isfinite(point->x) && std::isfinite(point->y) ? point : nullptr;
+}
 
 std::optional<double> TooltipStyle::numberOf(const Value& v) {
-    if (!v.isNumber()) return std::nullopt;
+    if (!v.isNumber() || !std::isfinite(v.asFloat())) return std::nullopt;
     return v.asFloat();
 }
 

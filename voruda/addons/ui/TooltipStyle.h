@@ -46,10 +46,11 @@ public:
     // ---- Typed readers over one value ----
     static runtime::Ref<FontDef> fontOf(const Value& v);
     static runtime::Ref<BorderDef> borderOf(const Value& v);
+    // A point with finite coordinates; anything else is none.
     static runtime::Ref<math::VorPoint> pointOf(const Value& v);
-    // A number of any kind; anything else is none.
+    // A finite number of any kind; anything else (NaN and the infinities too) is none.
     static std::optional<double> numberOf(const Value& v);
-    // A number that is not negative (widths, sizes and paddings); anything else is none.
+    // A finite number that is not negative (widths, sizes and paddings); anything else is none.
     static std::optional<double> sizeOf(const Value& v);
 
     Value titleFormat;

@@ -9,6 +9,7 @@
 #include "platform/geom/Rectangle.h"
 #include "platform/sys/FileSystem.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Error.h"
 #include "runtime/Json.h"
 #include "runtime/Num.h"
 #include "runtime/Object.h"
@@ -528,6 +529,13 @@ std::string lookUp(const KeyTable& table, const std::string& str) {
 template <class Out, class Add, class AddPlain>
 Out intList(const std::string& str, Add add, AddPlain addPlain) {
     Out out;
+    int64_t items = 0;
+    auto count = [&](int64_t more) {
+        items += more;
+        if (items > U::kMaxIntListItems)
+            throw runtime::Error("The integer list \"" + str + "\" gives more than " +
+                                 std::to_string(U::kMaxIntListItems) + " numbers");
+    };
     for (const auto& item : Str::split(str, ",")) {
         if (contains(item, "-")) {
             auto ends = Str::split(item, "-");
@@ -535,8 +543,10 @@ Out intList(const std::string& str, Add add, AddPlain addPlain) {
             int64_t start = Num::parseInt(ends[0]).value_or(0);
             int64_t end = Num::parseInt(ends[1]).value_or(0);
             if (start < 0 || end < start) continue;
+            count(end - start + 1);
             for (int64_t i = start; i <= end; ++i) add(out, static_cast<int32_t>(i));
         } else {
+            count(1);
             addPlain(out, Num::parseInt(item));
         }
     }

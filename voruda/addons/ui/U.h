@@ -152,7 +152,9 @@ public:
     static std::string dirStr(int32_t xi, int32_t yi);
     static std::string getShortTextFromVorKeyText(const std::string& str);
     static std::string getVorKeyTextFromShortText(const std::string& str);
-    // "1,3-5,8" gives 1, 3, 4, 5, 8.
+    // "1,3-5,8" gives 1, 3, 4, 5, 8. A text that would give more than kMaxIntListItems numbers
+    // throws a runtime::Error naming it.
+    static constexpr int64_t kMaxIntListItems = 1000000;
     static std::vector<int32_t> intStr_to_arr(const std::string& str);
     static std::vector<std::string> intStr_to_arrStr(const std::string& str);
     static std::vector<int32_t> splitBitString(const std::string& str);

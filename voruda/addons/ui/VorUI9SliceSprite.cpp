@@ -88,12 +88,6 @@ void nineSliceClamp(math::VorRect& r, double w, double h) {
     r.height = bottom - top;
 }
 
-// A whole side for a bitmap: huge and NaN sizes become one the platform refuses.
-int32_t nineSliceSide(double v) {
-    if (!(v < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
-    return Num::toInt(v);
-}
-
 [[noreturn]] void nineSliceNoSource(const std::string& id) {
     throw runtime::Error("VorUI9SliceSprite: the source \"" + id + "\" is no image");
 }
@@ -105,6 +99,11 @@ VorUI9SliceSprite::BitmapRef nineSliceSource(const std::string& id, const VorUI9
 }
 
 }  // namespace
+
+int32_t nineSliceSide(double v) {
+    if (!(v < double(std::numeric_limits<int32_t>::max()))) return std::numeric_limits<int32_t>::max();
+    return Num::toInt(v);
+}
 
 void VorUI9SliceSprite::construct(double x_, double y_, const Value& graphic_, const Rectangle& rect, Grid slice9,
                                   int32_t tile, bool smooth, const std::string& id, double ratio,

@@ -37,6 +37,10 @@ namespace voruda::addons::ui {
 // id before anything is cached or changed. Source pieces are clamped to the image, so a grid
 // that is empty, inverted or outside it paints what it can: an empty piece paints nothing and
 // its destination keeps the panel's fill.
+// A whole side for a bitmap from a size in pixels, truncated: NaN and sizes at or past the Int
+// range become the largest Int, which the platform refuses with an error.
+int32_t nineSliceSide(double v);
+
 class VorUI9SliceSprite : public VorUISprite {
     RUNTIME_CLASS(VorUI9SliceSprite)
 

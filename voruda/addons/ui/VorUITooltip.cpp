@@ -441,7 +441,7 @@ bool tooltipMissing(std::string_view key, const Value& v) {
         case TooltipKeyKind::Border: return !TooltipStyle::borderOf(v);
         case TooltipKeyKind::Point: return !TooltipStyle::pointOf(v);
         case TooltipKeyKind::Size: return !TooltipStyle::sizeOf(v);
-        case TooltipKeyKind::Present: return v.isNull();
+        case TooltipKeyKind::Present: return v.isNull() || (v.isNumber() && !TooltipStyle::numberOf(v));
     }
     return true;
 }

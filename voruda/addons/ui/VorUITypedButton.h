@@ -455,17 +455,18 @@ void VorUITypedButton<T>::doResize(double w, double h, bool redraw) {
         dx = oldWidth - this->label->get_width();
         dy = oldHeight - this->label->get_height();
     }
-    if (w <= 0) w = 80;
-    if (h <= 0) h = 20;
+    // A NaN size counts as none.
+    if (!(w > 0)) w = 80;
+    if (!(h > 0)) h = 20;
     if (redraw) {
-        const int32_t wi = static_cast<int32_t>(w);
-        const int32_t hi = static_cast<int32_t>(h);
+        const int32_t wi = nineSliceSide(w);
+        const int32_t hi = nineSliceSide(h);
         if (_slice9_assets) {
             loadGraphicSlice9(_slice9_assets, wi, hi, _slice9_arrays, tile, resize_ratio, has_toggle, _src_w, _src_h,
                               _frame_indeces);
         } else if (_no_graphic) {
             auto blank = runtime::make<platform::display::BitmapData>(
-                wi, static_cast<int32_t>(h * (has_toggle ? 6 : 3)), true, 0x00000000u);
+                wi, nineSliceSide(h * (has_toggle ? 6 : 3)), true, 0x00000000u);
             loadGraphicsUpOverDown(runtime::Value(std::dynamic_pointer_cast<runtime::Object>(blank)));
         } else {
             loadGraphicSlice9(std::nullopt, wi, hi, std::nullopt, tile);
@@ -538,6 +539,9 @@ void VorUITypedButton<T>::cleanup() {
 
 namespace detail {
 // "[a,b]" of the values' text forms; "null" for an absent list.
+// The text form of a skin asset in cache keys: an asset id as it stands; an image or another
+// object given itself is named by its class and a serial number of its own, kept for its life.
+std::string skinText(const runtime::Value& asset);
 std::string listText(const std::optional<std::vector<runtime::Value>>& list);
 std::string listText(const std::optional<std::vector<int32_t>>& list);
 std::string listText(const std::optional<std::vector<std::vector<int32_t>>>& list);
@@ -703,8 +707,8 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
     if (W == 0) W = 80;
     if (H == 0) H = 20;
     if (auto p = U::applyResize(resize_ratio, resize_ratio_axis, W, H)) {
-        W = static_cast<int32_t>(p->x);
-        H = static_cast<int32_t>(p->y);
+        W = nineSliceSide(p->x);
+        H = nineSliceSide(p->y);
         p->put();
     }
 
@@ -755,7 +759,7 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                     if (!grids->empty()) grid = (*grids)[0];
                     auto sprite = runtime::make<VorUI9SliceSprite>(
                         0, 0, detail::bitmapValue(piece), platform::geom::Rectangle(0, 0, W, H), grid, tile, false,
-                        assetText(only) + ":" + std::to_string(n), resize_ratio, PointRef());
+                        detail::skinText(only) + ":" + std::to_string(n), resize_ratio, PointRef());
                     sprite->set_resize_point(resize_point);
                     sprites.push_back(sprite);
                     slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
@@ -860,8 +864,8 @@ void VorUITypedButton<T>::copyGraphic(const runtime::Ref<VorUITypedButton>& othe
     if (_slice9_arrays && _slice9_assets) {
         resize(other->get_width(), other->get_height());
     } else if (other->graphic && other->graphic->key) {
-        this->loadGraphic(runtime::Value(*other->graphic->key), true, static_cast<int32_t>(other->get_width()),
-                          static_cast<int32_t>(other->get_height()));
+        this->loadGraphic(runtime::Value(*other->graphic->key), true, nineSliceSide(other->get_width()),
+                          nineSliceSide(other->get_height()));
     }
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
+#include <utility>
 
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Matrix.h"
@@ -41,6 +43,34 @@ using system::VorAssets;
 
 VorAtlas::PointRef VorAtlas::defaultMinSize;
 VorAtlas::PointRef VorAtlas::defaultMaxSize;
+
+namespace {
+
+// The size of the sheet VorBitmapDataUtil::addSpacesAndBorders would prepare, worked out as it
+// does it but in double precision; nothing when a spacing, a border or a side lies outside the
+// integer range (or a side is negative), so that such a sheet is never made.
+std::optional<std::pair<int64_t, int64_t>> atlasPreparedSheetSize(const BitmapData& data,
+                                                                  const Ref<VorPoint>& tileSize,
+                                                                  const Ref<VorPoint>& spacing,
+                                                                  const Ref<VorPoint>& border,
+                                                                  const Ref<VorRect>& region) {
+    auto whole = [](double v) { return std::isfinite(v) && std::fabs(v) <= std::numeric_limits<int32_t>::max(); };
+    const double areaW = region ? region->width : data.get_width(), areaH = region ? region->height : data.get_height();
+    const double sx = spacing ? spacing->x : 0, sy = spacing ? spacing->y : 0;
+    const double bx = border ? border->x : 0, by = border ? border->y : 0;
+    if (!whole(areaW) || !whole(areaH) || !whole(tileSize->x) || !whole(tileSize->y) || !whole(sx) || !whole(sy) ||
+        !whole(bx) || !whole(by))
+        return std::nullopt;
+    const int32_t frameW = Num::toInt(tileSize->x), frameH = Num::toInt(tileSize->y);
+    if (frameW <= 0 || frameH <= 0) return std::pair<int64_t, int64_t>{0, 0};
+    const double across = Num::toInt(areaW / frameW), down = Num::toInt(areaH / frameH);
+    const double w = areaW + (across - 1) * Num::toInt(sx) + across * Num::toInt(bx) * 2.0;
+    const double h = areaH + (down - 1) * Num::toInt(sy) + down * Num::toInt(by) * 2.0;
+    if (!(w >= 0 && h >= 0 && whole(w) && whole(h))) return std::nullopt;
+    return std::pair<int64_t, int64_t>{Num::toInt(w), Num::toInt(h)};
+}
+
+}  // namespace
 
 void VorAtlas::reset() {
     defaultMinSize = VorPoint::get(128, 128);
@@ -566,6 +596,9 @@ Ref<frames::VorTileFrames> VorAtlas::addNodeWithSpacesAndBorders(const runtime::
     NodeRef node = getNode(sheetKey);
     if (!node) {
         auto data = VorAssets::resolveBitmapData(graphic);
+        // A sheet that could never be stored is not made: null, as for every other refusal.
+        auto size = data ? atlasPreparedSheetSize(*data, tileSize, tileSpacing, tileBorder, region) : std::nullopt;
+        if (!size || tooLarge(size->first + border, size->second + border)) data = nullptr;
         if (data) {
             auto prepared = util::VorBitmapDataUtil::addSpacesAndBorders(data, tileSize, tileSpacing, tileBorder,
                                                                         region);

@@ -62,8 +62,8 @@ void VorGamepadManager::listen(platform::display::Stage& stage, bool add) {
 }
 
 Ref<VorGamepad> VorGamepadManager::findPad(int32_t deviceID) const {
-    if (deviceID < 0 || static_cast<std::size_t>(deviceID) >= _gamepads.size()) return nullptr;
-    return _gamepads[static_cast<std::size_t>(deviceID)];
+    auto found = _gamepads.find(deviceID);
+    return found == _gamepads.end() ? nullptr : found->second;
 }
 
 Ref<VorGamepad> VorGamepadManager::getByID(int32_t id) {
@@ -75,7 +75,7 @@ void VorGamepadManager::removeByID(int32_t deviceID) {
     auto pad = findPad(deviceID);
     if (!pad) return;
     util::VorDestroyUtil::destroy(pad);
-    _gamepads[static_cast<std::size_t>(deviceID)] = nullptr;
+    _gamepads.erase(deviceID);
     for (auto& slot : _activeGamepads)
         if (slot == pad) {
             slot = nullptr;
@@ -91,9 +91,7 @@ Ref<VorGamepad> VorGamepadManager::createByID(int32_t deviceID, std::optional<Vo
     auto pad = findPad(deviceID);
     if (!pad) {
         pad = runtime::make<VorGamepad>(deviceID, selfAs<VorGamepadManager>(), model);
-        const auto index = static_cast<std::size_t>(deviceID);
-        if (index >= _gamepads.size()) _gamepads.resize(index + 1);
-        _gamepads[index] = pad;
+        _gamepads[deviceID] = pad;
         bool placed = false;
         for (auto& slot : _activeGamepads)
             if (!slot) {
@@ -110,14 +108,14 @@ Ref<VorGamepad> VorGamepadManager::createByID(int32_t deviceID, std::optional<Vo
 
 std::vector<int32_t> VorGamepadManager::getActiveGamepadIDs(std::optional<std::vector<int32_t>> ids) {
     std::vector<int32_t> out = ids ? std::move(*ids) : std::vector<int32_t>{};
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->anyInput()) out.push_back(pad->id);
     return out;
 }
 
 VorGamepadManager::Pads VorGamepadManager::getActiveGamepads(std::optional<Pads> pads) {
     Pads out = pads ? std::move(*pads) : Pads{};
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->anyInput()) out.push_back(pad);
     return out;
 }
@@ -128,19 +126,19 @@ int32_t VorGamepadManager::getFirstActiveGamepadID() {
 }
 
 Ref<VorGamepad> VorGamepadManager::getFirstActiveGamepad() {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->anyInput()) return pad;
     return nullptr;
 }
 
 bool VorGamepadManager::anyButton(int32_t state) {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->anyButton(state)) return true;
     return false;
 }
 
 bool VorGamepadManager::anyInput() {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->anyInput()) return true;
     return false;
 }
@@ -150,13 +148,13 @@ bool VorGamepadManager::anyJustPressed(int32_t id) { return anyHasState(id, VorI
 bool VorGamepadManager::anyJustReleased(int32_t id) { return anyHasState(id, VorInputState::JUST_RELEASED); }
 
 bool VorGamepadManager::anyHasState(int32_t id, int32_t state) {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad && pad->checkStatusRaw(pad->mapping->getRawID(id), state)) return true;
     return false;
 }
 
 double VorGamepadManager::anyMovedXAxis(const Ref<VorGamepadAnalogStick>& stick) {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad) {
             const double value = pad->getAnalogXAxisValue(stick);
             if (value != 0) return value;
@@ -165,7 +163,7 @@ double VorGamepadManager::anyMovedXAxis(const Ref<VorGamepadAnalogStick>& stick)
 }
 
 double VorGamepadManager::anyMovedYAxis(const Ref<VorGamepadAnalogStick>& stick) {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad) {
             const double value = pad->getAnalogYAxisValue(stick);
             if (value != 0) return value;
@@ -177,7 +175,8 @@ void VorGamepadManager::destroy() {
     // Every pad goes, from both arrays, and the listeners with them: nothing held here can reach
     // a destroyed pad, and events that still come change nothing.
     _destroyed = true;
-    util::VorDestroyUtil::destroyArray(&_gamepads);
+    for (auto& [padID, pad] : _gamepads) pad = util::VorDestroyUtil::destroy(pad);
+    _gamepads.clear();
     _activeGamepads.clear();
     firstActive = nullptr;
     lastActive = nullptr;
@@ -186,7 +185,7 @@ void VorGamepadManager::destroy() {
 }
 
 void VorGamepadManager::reset() {
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad) pad->reset();
 }
 
@@ -287,8 +286,9 @@ void VorGamepadManager::handleDeviceAdded(JoystickEvent& event) {
 void VorGamepadManager::handleDeviceRemoved(JoystickEvent& event) { removeByID(event.device); }
 
 void VorGamepadManager::update() {
-    for (std::size_t i = 0; i < _gamepads.size(); ++i)
-        if (auto pad = _gamepads[i]) pad->update();
+    // Walked over a copy: an update that removes a pad leaves the walk whole.
+    for (const Ref<VorGamepad>& pad : padsInIdOrder())
+        if (pad) pad->update();
 }
 
 void VorGamepadManager::onFocus() {}
@@ -297,9 +297,16 @@ void VorGamepadManager::onFocusLost() { reset(); }
 
 int32_t VorGamepadManager::get_numActiveGamepads() const {
     int32_t count = 0;
-    for (const auto& pad : _gamepads)
+    for (const auto& [padID, pad] : _gamepads)
         if (pad) ++count;
     return count;
+}
+
+VorGamepadManager::Pads VorGamepadManager::padsInIdOrder() const {
+    Pads pads;
+    for (const auto& [padID, pad] : _gamepads)
+        if (pad) pads.push_back(pad);
+    return pads;
 }
 
 runtime::ClassInfo& VorGamepadManager::staticClassInfo() {
@@ -311,7 +318,7 @@ runtime::ClassInfo& VorGamepadManager::staticClassInfo() {
             .field("lastActive", &M::lastActive)
             .property("numActiveGamepads", &M::get_numActiveGamepads)
             .field("globalDeadZone", &M::globalDeadZone)
-            .field("_gamepads", &M::_gamepads)
+            .property("_gamepads", &M::padsInIdOrder)
             .field("_activeGamepads", &M::_activeGamepads)
             .method("getByID", &M::getByID)
             .method("removeByID", &M::removeByID)

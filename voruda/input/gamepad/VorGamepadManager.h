@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -25,9 +26,10 @@ class VorGamepad;
 class VorGamepadAnalogStick;
 
 // The gamepad input manager (VorG::gamepads). It learns of a device from the first joystick
-// event that names it and keeps one pad per device id: in `_gamepads` at the id, and in
-// `_activeGamepads` at its creation slot (a removed pad leaves a hole that the next new pad
-// fills). Events change the pads at once; `update` advances them once per step.
+// event that names it and keeps one pad per device id: in `_gamepads` by the id (any id takes
+// the same room; the pads are walked in id order), and in `_activeGamepads` at its creation
+// slot (a removed pad leaves a hole that the next new pad fills). Events change the pads at
+// once; `update` advances them once per step.
 //
 // Negative device ids are ignored. After `destroy` the pads are gone, the stage listeners
 // removed, and later events and calls change nothing. Without a platform stage it listens to
@@ -37,6 +39,7 @@ class VorGamepadManager : public runtime::Object, public IVorInputManager {
 
 public:
     using Pads = std::vector<runtime::Ref<VorGamepad>>;
+    using PadsByID = std::map<int32_t, runtime::Ref<VorGamepad>>;
 
     void construct();
 
@@ -83,11 +86,13 @@ public:
     void onFocus() override;
     void onFocusLost() override;
     int32_t get_numActiveGamepads() const;
+    // The pads in device-id order (what `_gamepads` reads as by name).
+    Pads padsInIdOrder() const;
 
     runtime::Ref<VorGamepad> firstActive;
     runtime::Ref<VorGamepad> lastActive;
     std::optional<double> globalDeadZone;
-    Pads _gamepads;
+    PadsByID _gamepads;
     Pads _activeGamepads;
 
 private:

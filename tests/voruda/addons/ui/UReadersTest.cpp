@@ -7,8 +7,11 @@
 
 #include "platform/assets/Assets.h"
 #include "runtime/Exception.h"
+#include "runtime/Num.h"
 #include "runtime/ThrownValue.h"
 #include "runtime/XmlError.h"
+#include "tests/support/GridTilemap.h"
+#include "tests/support/TilemapFixture.h"
 #include "voruda/addons/ui/U.h"
 
 using platform::display::BlendMode;
@@ -18,6 +21,8 @@ using voruda::addons::ui::U;
 namespace {
 
 Xml readerElement(const std::string& text) { return Xml::parse(text).firstElement(); }
+
+class UReadersNumberTest : public testsupport::TilemapFixture {};
 
 // The text a call throws, or "" when it throws nothing.
 template <class F>
@@ -67,6 +72,33 @@ TEST(UReadersTest, BooleansAndNumbers) {
             EXPECT_TRUE(std::isnan(f)) << f;
         else
             EXPECT_EQ(f, c.f);
+    }
+}
+
+// An integer text is hexadecimal only when it starts with exactly "0x" or "0X"; otherwise white
+// space, a sign and decimal digits. The same for the number parser, the layout reader and a map cell.
+TEST_F(UReadersNumberTest, IntegerTextsReadTheSameEverywhere) {
+    const struct {
+        const char* text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"0x1F", 31}, {"0X1f", 31}, {" 0x1F", 0}, {"+0x1F", 0}, {"-0x10", 0}, {"\t0x10", 0},
+        {"0x", std::nullopt}, {"x1F", std::nullopt}, {" -12px", -12}, {"+8", 8}, {"0x7fffffff", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(runtime::Num::parseInt(c.text), c.value);
+        Xml e = Xml::parse("<w/>").firstElement();
+        e.set("v", c.text);
+        EXPECT_EQ(U::xml_i(e, "v", 5), c.value.value_or(0));
+        auto map = runtime::make<testsupport::GridTilemap>();
+        const std::string csv = std::string("1,") + c.text;
+        if (c.value) {
+            map->loadMapFromCSV(csv, {});
+            EXPECT_EQ(*map->_data, (std::vector<int32_t>{1, *c.value < 0 ? 0 : *c.value}));
+        } else {
+            EXPECT_NE(thrownText([&] { map->loadMapFromCSV(csv, {}); }), "");
+        }
     }
 }
 

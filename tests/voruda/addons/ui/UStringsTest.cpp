@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Error.h"
 #include "runtime/Exception.h"
 #include "voruda/addons/ui/U.h"
 
@@ -176,6 +177,26 @@ TEST(UStringsTest, KeyLabelsAreNoInverses) {
         {"\\", "BACKSLASH"}, {"\"", "QUOTE"}, {"pd", "PAGEDOWN"}, {"zz", "ZZ"},
     };
     for (const auto& [label, key] : toKey) EXPECT_EQ(U::getVorKeyTextFromShortText(label), key) << label;
+}
+
+// One text gives at most a million numbers; past that the text is refused by name.
+TEST(UStringsTest, IntegerListsAreBounded) {
+    EXPECT_EQ(U::intStr_to_arr("0-999999").size(), 1000000u);
+    EXPECT_EQ(U::intStr_to_arrStr("5,1-999999").size(), 1000000u);
+    for (const char* text : {"0-1000000", "5,0-999999", "0-499999,0-499999,7", "0-2147483647"}) {
+        SCOPED_TRACE(text);
+        for (int form = 0; form < 2; ++form) {
+            std::string error;
+            try {
+                if (form == 0) U::intStr_to_arr(text);
+                else U::intStr_to_arrStr(text);
+            } catch (const runtime::Error& e) {
+                error = e.text();
+            }
+            EXPECT_NE(error.find(std::string("\"") + text + "\""), std::string::npos) << error;
+            EXPECT_NE(error.find("1000000"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(UStringsTest, IntegerListsAndBitStrings) {

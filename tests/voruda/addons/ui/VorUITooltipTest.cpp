@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,37 @@ TEST(TooltipStyleTest, FixingNothingGivesTheBuiltInDefaults) {
                            Plain{"leftPadding", 0}, Plain{"rightPadding", 0}, Plain{"topPadding", 0},
                            Plain{"bottomPadding", 0}})
         EXPECT_TRUE(*s->find(p.key) == p.value) << p.key << " " << s->find(p.key)->toString();
+}
+
+TEST(TooltipStyleTest, NonFiniteNumbersCountAsMissing) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    auto builtIn = VorUITooltip::styleFix();
+    auto other = VorUITooltip::styleFix();
+    for (const char* key : {"titleWidth", "bodyWidth", "borderSize", "background", "borderColor", "leftPadding",
+                            "rightPadding", "topPadding", "bottomPadding"})
+        *other->find(key) = Value(7);
+    for (const char* key : {"titleWidth", "bodyWidth", "borderSize", "background", "borderColor", "leftPadding",
+                            "rightPadding", "topPadding", "bottomPadding", "titleOffset", "bodyOffset"}) {
+        for (double bad : {nan, inf, -inf}) {
+            SCOPED_TRACE(std::string(key) + " " + std::to_string(bad));
+            const bool point = std::string(key).ends_with("Offset");
+            auto style = [&] {
+                auto s = make<TooltipStyle>();
+                *s->find(key) = point ? Value(make<VorPoint>(bad, 0)) : Value(bad);
+                return s;
+            };
+            // Without a default the built-in value; with one, the default's.
+            Value fixedAlone = *VorUITooltip::styleFix(style(), nullptr)->find(key);
+            Value fromDefault = *VorUITooltip::styleFix(style(), other)->find(key);
+            if (point) {
+                EXPECT_EQ(TooltipStyle::pointOf(fixedAlone)->x, 0);
+                EXPECT_EQ(TooltipStyle::pointOf(fromDefault), TooltipStyle::pointOf(*other->find(key)));
+            } else {
+                EXPECT_TRUE(fixedAlone == *builtIn->find(key)) << fixedAlone.toString();
+                EXPECT_TRUE(fromDefault == Value(7)) << fromDefault.toString();
+            }
+        }
+    }
 }
 
 TEST(TooltipStyleTest, FixingFromADefaultStyle) {

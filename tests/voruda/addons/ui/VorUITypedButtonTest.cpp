@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -388,6 +390,82 @@ TEST_F(VorUITypedButtonTest, BadSkinsFailClearlyAndChangeNothing) {
         EXPECT_FALSE(anyCachedKeyContains("{x:0y:"));
         EXPECT_EQ(cacheSize(), cached);
     }
+}
+
+// Sizes that fit no bitmap: NaN and negative ones take the default size, the others are refused
+// with an error (the sanitizers check that no conversion overflows on the way).
+TEST_F(VorUITypedButtonTest, SizesOutsideTheIntegerRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    enum class Ends { Default, Refused };
+    const struct {
+        const char* name;
+        double w, h;
+        bool blank;  // the transparent placeholder skin instead of the default one
+        Ends ends;
+    } cases[] = {
+        {"NaN width", nan, 20, false, Ends::Default},
+        {"NaN height", 80, nan, false, Ends::Default},
+        {"minus infinity", -inf, -inf, false, Ends::Default},
+        {"infinite width", inf, 20, false, Ends::Refused},
+        {"width past 2^31", 3e9, 20, false, Ends::Refused},
+        {"width of 2^32 + 100", 4294967396.0, 20, false, Ends::Refused},
+        {"NaN placeholder", nan, nan, true, Ends::Default},
+        {"infinite placeholder", 80, inf, true, Ends::Refused},
+        {"placeholder past 2^31", 3e9, 3e9, true, Ends::Refused},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = button();
+        b->loadGraphicSlice9();
+        b->_no_graphic = c.blank;
+        if (c.ends == Ends::Refused) {
+            EXPECT_THROW(b->resize(c.w, c.h), runtime::Error);
+        } else {
+            b->resize(c.w, c.h);
+            EXPECT_EQ(b->get_width(), 80);
+            EXPECT_EQ(b->get_height(), 20);
+        }
+    }
+    // The slice-9 skin itself, given a ratio that makes its height huge.
+    auto b = button();
+    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, 1e-12), runtime::Error);
+    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 2147483647, 20, std::nullopt, 0, 1e-3), runtime::Error);
+}
+
+// Skins given as images rather than asset ids are told apart by the image itself; skins of one
+// asset id still share their strip.
+TEST_F(VorUITypedButtonTest, RawImageSkinsKeepTheirOwnPixels) {
+    using voruda::addons::ui::detail::bitmapValue;
+    const uint32_t R = 0xFFCC0000, Bl = 0xFF0000CC;
+    const std::vector<std::vector<int32_t>> grid{{3, 3, 7, 7}};
+    const struct {
+        const char* name;
+        std::function<std::vector<Value>(uint32_t)> skin;
+        int32_t srcW, srcH;
+    } cases[] = {
+        {"one stacked image", [&](uint32_t c) { return std::vector<Value>{bitmapValue(stacked({c, c, c}))}; }, 10, 10},
+        {"an image per state",
+         [&](uint32_t c) {
+             return std::vector<Value>{bitmapValue(stacked({c})), bitmapValue(stacked({c})), bitmapValue(stacked({c}))};
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto red = button(), blue = button(100, 150);
+        red->loadGraphicSlice9(c.skin(R), 30, 30, grid, 0, -1, false, c.srcW, c.srcH);
+        blue->loadGraphicSlice9(c.skin(Bl), 30, 30, grid, 0, -1, false, c.srcW, c.srcH);
+        const int32_t centre = static_cast<int32_t>(red->frameWidth) / 2;
+        EXPECT_EQ(pixelOfFrame(*red, 0, centre, centre), R);
+        EXPECT_EQ(pixelOfFrame(*blue, 0, centre, centre), Bl);
+        EXPECT_NE(*red->graphic->key, *blue->graphic->key);
+    }
+    images->extra["shared.png"] = stacked({R, R, R});
+    auto first = button(), second = button(100, 150);
+    for (const auto& b : {first, second})
+        b->loadGraphicSlice9(std::vector<Value>{Value("shared.png")}, 30, 30, grid, 0, -1, false, 10, 10);
+    EXPECT_EQ(*first->graphic->key, "[shared.png]_slice9=[[3,3,7,7]]_src=10x10_final=30x30_fi=[0,1,2]_all_multiframe");
+    EXPECT_EQ(first->graphic, second->graphic);
 }
 
 TEST_F(VorUITypedButtonTest, ReachableByName) {

@@ -111,6 +111,37 @@ TEST_F(VorAtlasQueueTest, TileSheetsAreCutTheSameWayEveryTime) {
     EXPECT_EQ(atlas->nodes.size(), 1u);
 }
 
+// A prepared sheet larger than the atlas may grow is refused with null before it is made, and
+// the atlas stays as it was. The sheet: two 16 x 16 tiles; the atlas: at most 1024 x 1024 with a
+// border of 1, so the prepared sheet may be 1023 pixels on a side.
+TEST_F(VorAtlasQueueTest, OversizedTileSheetsAnswerNull) {
+    const struct {
+        double spaceX, spaceY, borderX, borderY;
+        bool stored;
+    } cases[] = {
+        {0, 0, 247, 0, true},      {0, 0, 248, 0, false},   {991, 0, 0, 0, true},   {992, 0, 0, 0, false},
+        {0, 0, 0, 503, true},      {0, 0, 0, 504, false},   {0, 0, 5000, 5000, false},
+        {0, 0, 1073741824, 0, false}, {0, 0, 1e12, 0, false}, {-40, 0, 0, 0, false}, {0, 0, -5000, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.spaceX) + " " + std::to_string(c.spaceY) + " " + std::to_string(c.borderX) +
+                     " " + std::to_string(c.borderY));
+        auto atlas = makeAtlas();
+        ASSERT_TRUE(add(*atlas, 10, 10, "before"));
+        const auto pixels = atlas->bitmapData->getPixelBytes(atlas->bitmapData->get_rect());
+        Ref<voruda::graphics::frames::VorTileFrames> tiles;
+        EXPECT_NO_THROW(tiles = atlas->addNodeWithSpacesAndBorders(Value(image(32, 16)), std::string("sheet"),
+                                                                    VorPoint::get(16, 16),
+                                                                    VorPoint::get(c.spaceX, c.spaceY),
+                                                                    VorPoint::get(c.borderX, c.borderY)));
+        EXPECT_EQ(tiles != nullptr, c.stored);
+        if (!c.stored) {
+            EXPECT_EQ(atlas->nodes.size(), 1u);
+            EXPECT_EQ(atlas->bitmapData->getPixelBytes(atlas->bitmapData->get_rect()), pixels);
+        }
+    }
+}
+
 TEST_F(VorAtlasQueueTest, ExportText) {
     auto atlas = makeAtlas();
     EXPECT_EQ(atlas->getLibGdxData(), header);

@@ -10,6 +10,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
+#include "tests/support/Cost.h"
 #include "tests/support/GameFixture.h"
 #include "voruda/EngineClasses.h"
 #include "voruda/VorG.h"
@@ -110,11 +111,10 @@ TEST_F(VorGamepadManagerTest, TheInitMakesTheManagerAfterTheMouseAndItIsReachedB
 
 TEST_F(VorGamepadManagerTest, DevicesTakeTheirIdSlotAndTheFirstFreeCreationSlot) {
     down(3, 0);
-    ASSERT_EQ(pads->_gamepads.size(), 4u);
-    auto pad3 = pads->_gamepads[3];
+    ASSERT_EQ(pads->_gamepads.size(), 1u);
+    auto pad3 = pads->_gamepads.at(3);
     ASSERT_NE(pad3, nullptr);
     EXPECT_EQ(pad3->id, 3);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(pads->_gamepads[i], nullptr);
     EXPECT_EQ(pads->getByID(0), pad3);
     EXPECT_EQ(pads->getByID(3), nullptr);
     EXPECT_EQ(pads->getByID(-1), nullptr);
@@ -148,7 +148,7 @@ TEST_F(VorGamepadManagerTest, DevicesTakeTheirIdSlotAndTheFirstFreeCreationSlot)
     EXPECT_EQ(pads->get_numActiveGamepads(), 0);
     // Removing a device without a pad changes nothing.
     send(JoystickEvent::DEVICE_REMOVED, 9);
-    EXPECT_EQ(pads->_gamepads.size(), 6u);
+    EXPECT_TRUE(pads->_gamepads.empty());
 
     // A device that comes back gets a fresh pad with fresh buttons.
     down(3, 4);
@@ -157,6 +157,35 @@ TEST_F(VorGamepadManagerTest, DevicesTakeTheirIdSlotAndTheFirstFreeCreationSlot)
     EXPECT_NE(again, pad3);
     EXPECT_TRUE(again->connected);
     EXPECT_EQ(again->buttons.size(), 1u);
+}
+
+// Device ids are whatever an event carries: large ones take no more room than small ones.
+TEST_F(VorGamepadManagerTest, AnyDeviceIdConnectsAnswersAndDisconnects) {
+    const int32_t ids[] = {100000000, 3, std::numeric_limits<int32_t>::max(), 0};
+    std::vector<Ref<VorGamepad>> made;
+    auto cost = testsupport::Cost::of([&] {
+        for (int32_t id : ids) {
+            down(id, gid::XInputID::A);
+            made.push_back(pads->lastActive);
+        }
+        step();
+    });
+    ASSERT_LT(cost.peakBytes.value_or(0), std::size_t{16} << 20);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i], nullptr);
+        EXPECT_EQ(made[i]->id, ids[i]);
+        EXPECT_EQ(pads->getByID(static_cast<int32_t>(i)), made[i]);  // creation order
+        EXPECT_EQ(pads->createByID(ids[i]), made[i]);
+    }
+    EXPECT_EQ(pads->get_numActiveGamepads(), 4);
+    EXPECT_EQ(pads->getActiveGamepadIDs(), (std::vector<int32_t>{0, 3, 100000000, 2147483647}));
+    EXPECT_EQ(pads->getFirstActiveGamepad(), made[3]);
+    EXPECT_TRUE(pads->anyJustPressed(ID::A));
+    for (int32_t id : ids) send(JoystickEvent::DEVICE_REMOVED, id);
+    EXPECT_EQ(pads->get_numActiveGamepads(), 0);
+    for (const auto& pad : made) EXPECT_FALSE(pad->connected);
+    step();
+    EXPECT_FALSE(pads->anyInput());
 }
 
 TEST_F(VorGamepadManagerTest, TheModelCodeOfADeviceIsRoundedToTheNearestWholeNumber) {
