@@ -63,9 +63,17 @@
 #include "voruda/system/debug/VorDebugger.h"
 #include "voruda/system/debug/VorDebuggerLayout.h"
 #include "voruda/system/debug/Window.h"
+#include "voruda/system/debug/completion/CompletionList.h"
+#include "voruda/system/debug/completion/CompletionListEntry.h"
+#include "voruda/system/debug/completion/CompletionListScrollBar.h"
+#include "voruda/system/debug/interaction/Interaction.h"
+#include "voruda/system/debug/interaction/tools/Eraser.h"
 #include "voruda/system/debug/interaction/tools/GraphicCursorCross.h"
 #include "voruda/system/debug/interaction/tools/GraphicEraserTool.h"
 #include "voruda/system/debug/interaction/tools/GraphicMoverTool.h"
+#include "voruda/system/debug/interaction/tools/Mover.h"
+#include "voruda/system/debug/interaction/tools/Pointer.h"
+#include "voruda/system/debug/interaction/tools/Tool.h"
 #include "voruda/system/debug/log/LogStyle.h"
 #include "voruda/system/debug/stats/GraphicMaximizeButton.h"
 #include "voruda/system/debug/stats/GraphicMinimizeButton.h"
@@ -208,6 +216,14 @@ void registerEngineClasses() {
     ClassRegistry::add(system::debug::interaction::tools::GraphicCursorCross::staticClassInfo());
     ClassRegistry::add(system::debug::interaction::tools::GraphicMoverTool::staticClassInfo());
     ClassRegistry::add(system::debug::interaction::tools::GraphicEraserTool::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::Tool::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::Pointer::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::Mover::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::tools::Eraser::staticClassInfo());
+    ClassRegistry::add(system::debug::interaction::Interaction::staticClassInfo());
+    ClassRegistry::add(system::debug::completion::CompletionListEntry::staticClassInfo());
+    ClassRegistry::add(system::debug::completion::CompletionListScrollBar::staticClassInfo());
+    ClassRegistry::add(system::debug::completion::CompletionList::staticClassInfo());
     ClassRegistry::add(system::debug::GraphicWindowHandle::staticClassInfo());
     ClassRegistry::add(system::debug::GraphicInteractive::staticClassInfo());
     ClassRegistry::add(system::debug::GraphicCloseButton::staticClassInfo());
