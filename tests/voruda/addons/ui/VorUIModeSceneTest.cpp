@@ -4,54 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "runtime/ClassBuilder.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PixelAssert.h"
-#include "tests/voruda/addons/ui/LayoutScene.h"
-#include "voruda/VorState.h"
-#include "voruda/addons/ui/VorUI.h"
+#include "tests/voruda/addons/ui/ModeScene.h"
 
 namespace {
-
-// Overlapping solid widgets in a layout: yellow under red, green over red, blue hidden. The
-// mode hides green, shows blue and widens red to 200; then yellow is sent to the front.
-class VorUIModeSceneState : public voruda::VorState {
-    RUNTIME_CLASS(VorUIModeSceneState)
-
-public:
-    void create() override {
-        ui = runtime::make<voruda::addons::ui::VorUI>();
-        ui->load(nullptr);
-        add(ui);
-        widget("yellow", 60, 50, 40, 40, 0xFFE0D020u);
-        widget("red", 40, 40, 100, 60, 0xFFD02020u);
-        widget("green", 90, 70, 100, 60, 0xFF20C040u);
-        widget("blue", 300, 50, 60, 40, 0xFF2040C0u)->visible = false;
-        ui->_mode_index->set("m", testsupport::layoutElement("<mode><hide name='green'/><show name='blue'/>"
-                                                             "<change name='red' width='200'/></mode>"));
-    }
-    runtime::Ref<voruda::addons::ui::VorUI> ui;
-
-private:
-    runtime::Ref<testsupport::LayoutSolidWidget> widget(const std::string& name, double x, double y, double w,
-                                                        double h, uint32_t color) {
-        auto made = runtime::make<testsupport::LayoutSolidWidget>(x, y);
-        made->color = color;
-        made->paint(w, h);
-        ui->add(made);
-        ui->_asset_index->set(name, made);
-        return made;
-    }
-};
-
-runtime::ClassInfo& VorUIModeSceneState::staticClassInfo() {
-    static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("tests.VorUIModeSceneState", &voruda::VorState::staticClassInfo());
-        runtime::ClassBuilder<VorUIModeSceneState>(i).constructor<>();
-        return i;
-    }();
-    return info;
-}
 
 class VorUIModeSceneTest : public testsupport::GameFixture {
 protected:
@@ -69,9 +26,9 @@ protected:
 };
 
 TEST_F(VorUIModeSceneTest, AModeAndASendToFrontChangeTheRenderedPicture) {
-    start(VorUIModeSceneState::staticClassInfo());
+    start(testsupport::ModeSceneState::staticClassInfo());
     for (int i = 0; i < 3; ++i) frame(17);
-    auto* state = dynamic_cast<VorUIModeSceneState*>(game->_state.get());
+    auto* state = dynamic_cast<testsupport::ModeSceneState*>(game->_state.get());
     ASSERT_NE(state, nullptr);
     struct Probe {
         int x, y;
@@ -90,8 +47,7 @@ TEST_F(VorUIModeSceneTest, AModeAndASendToFrontChangeTheRenderedPicture) {
     for (const auto& p : probes)
         EXPECT_TRUE(testsupport::pixelNear(at(before, p.x, p.y), p.before)) << p.x << "," << p.y;
 
-    state->ui->setMode("m");
-    state->ui->sendToFront("yellow");
+    state->apply();
     frame(17);
     auto after = headless->render();
     snapshot(after, ".after.png");
