@@ -16,6 +16,7 @@
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
+#include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/SmallWidgetsScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
@@ -106,6 +107,29 @@ TEST_F(ToolkitWindowSmokeTest, LayoutGeometry) {
     }
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
+}
+
+// The layout mode scene before and after its mode and send to the front: the window's pixels
+// match the headless renderer's within 2 per channel.
+TEST_F(ToolkitWindowSmokeTest, LayoutModeAndSendToFront) {
+    startGame(testsupport::ModeSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::ModeSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    for (int step = 0; step < 2; ++step) {
+        SCOPED_TRACE(step == 0 ? "before" : "after");
+        if (step == 1) {
+            state->apply();
+            ASSERT_TRUE(pass());
+        }
+        auto pictures = renderBoth();
+        EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl),
+                                            testsupport::pixelsOf(*pictures.cpu), kWidth, 2));
+    }
 }
 
 // A default toolkit button hovered, pressed and released through the window's own events: it

@@ -178,24 +178,25 @@ void VorUI::getEvent(const std::string& name, const runtime::Value& sender, cons
                      const runtime::Ref<runtime::Array>& params) {
     auto ptr = owner();
     if (!ptr) return;
-    const bool postLoad = name == "post_load";
-    // A nested layout's owner is the layout that passes "post_load" down to it: it does not
-    // send it back up, so the event reaches every layout and the screen once.
-    auto* parentSending = postLoad ? dynamic_cast<VorUI*>(ptr.get()) : nullptr;
-    if (!parentSending || !parentSending->_sendingPostLoadDown) ptr->getEvent(name, sender, data, params);
-    if (!postLoad || !_asset_index) return;
+    if (name != "post_load") {
+        ptr->getEvent(name, sender, data, params);
+        return;
+    }
+    // A nested layout's owner is its parent, which passes "post_load" down again: a layout
+    // that is already passing one on ignores it, so it reaches every layout and the screen
+    // once, whichever layout it was sent to.
+    if (_passingPostLoad) return;
+    _passingPostLoad = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{_passingPostLoad};
+    ptr->getEvent(name, sender, data, params);
+    if (!_asset_index) return;
     std::vector<runtime::Ref<VorUI>> nested;
     for (const auto& [key, widget] : *_asset_index)
         if (auto layout = std::dynamic_pointer_cast<VorUI>(widget)) nested.push_back(layout);
-    const bool wasSending = _sendingPostLoadDown;
-    _sendingPostLoadDown = true;
-    try {
-        for (const auto& layout : nested) layout->getEvent("post_load", sender, data, nullptr);
-    } catch (...) {
-        _sendingPostLoadDown = wasSending;
-        throw;
-    }
-    _sendingPostLoadDown = wasSending;
+    for (const auto& layout : nested) layout->getEvent("post_load", sender, data, nullptr);
 }
 
 void VorUI::callEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
@@ -290,6 +291,27 @@ double vorUIFloatOr(const Values& a, std::size_t i, double fallback) {
     return vorUIArg(a, i).isNull() ? fallback : vorUIArg(a, i).asFloat();
 }
 VorUI::Element vorUIElement(const Values& a, std::size_t i) { return vorUIArg(a, i).as<runtime::XmlAccess>(); }
+VorUI::WidgetRef vorUIWidget(const Values& a, std::size_t i) {
+    return std::dynamic_pointer_cast<interfaces::IVorUIWidget>(vorUIArg(a, i).as<runtime::Object>());
+}
+std::optional<bool> vorUIOptionalBool(const Values& a, std::size_t i) {
+    if (vorUIArg(a, i).isNull()) return std::nullopt;
+    return vorUIArg(a, i).asBool();
+}
+// A show operation: key, visibility (default true), activity (null: none).
+runtime::ClassInfo::Method vorUIShow(void (VorUI::*show)(const std::string&, bool, std::optional<bool>)) {
+    return [show](runtime::Object& o, const Values& a) {
+        (static_cast<VorUI&>(o).*show)(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true), vorUIOptionalBool(a, 2));
+        return Value();
+    };
+}
+// sendToFront or sendToBack: name, recursive (default true).
+runtime::ClassInfo::Method vorUISend(void (VorUI::*send)(const std::string&, bool)) {
+    return [send](runtime::Object& o, const Values& a) {
+        (static_cast<VorUI&>(o).*send)(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true));
+        return Value();
+    };
+}
 
 // A lookup by key whose recursive flag defaults to true.
 template <class R>
@@ -327,7 +349,8 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .property("isRoot", &VorUI::get_isRoot)
             .field("liveFilePath", &VorUI::liveFilePath)
             .property("tongue", &VorUI::get_tongue, &VorUI::set_tongue, &VorUI::_ptr_tongue)
-            .field("focus", &VorUI::focus)
+            .property("currMode", &VorUI::get_currMode, &VorUI::set_currMode, &VorUI::_curr_mode)
+            .property("focus", &VorUI::get_focus, &VorUI::set_focus, &VorUI::focus)
             .field("_data", &VorUI::_data)
             .field("_postLoaded", &VorUI::_postLoaded)
             .field("_pointX", &VorUI::_pointX)
@@ -395,6 +418,85 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             return Value(static_cast<VorUI&>(o).checkVariable(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, ""),
                                                               vorUITextOr(a, 2, ""), vorUITextOr(a, 3, "=="),
                                                               vorUIBoolOr(a, 4, true)));
+        });
+        // Registry.
+        i.addMethod("addAsset", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).addAsset(vorUIWidget(a, 0), vorUITextOr(a, 1, ""),
+                                                         vorUITextOr(a, 2, ""), vorUIBoolOr(a, 3, false)));
+        });
+        i.addMethod("removeAsset", [](runtime::Object& o, const Values& a) {
+            auto& ui = static_cast<VorUI&>(o);
+            return runtime::toValue(ui.removeAsset(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true)));
+        });
+        i.addMethod("replaceAsset", [](runtime::Object& o, const Values& a) {
+            auto& ui = static_cast<VorUI&>(o);
+            return runtime::toValue(ui.replaceAsset(vorUITextOr(a, 0, ""), vorUIWidget(a, 1), vorUIBoolOr(a, 2, true),
+                                                    vorUIBoolOr(a, 3, true), vorUIBoolOr(a, 4, true)));
+        });
+        i.addMethod("replaceInGroup", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o).replaceInGroup(vorUIArg(a, 0).as<VorSprite>(), vorUIArg(a, 1).as<VorSprite>(),
+                                                  vorUIBoolOr(a, 2, false));
+            return Value();
+        });
+        i.addMethod("_addTags", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._addTags(runtime::fromValue<std::vector<std::string>>(vorUIArg(a, 0)),
+                                            vorUITextOr(a, 1, ""));
+            return Value();
+        });
+        i.addMethod("_sendTo", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._sendTo(vorUIWidget(a, 0),
+                                           vorUIArg(a, 1).isNull() ? 1 : static_cast<int32_t>(vorUIArg(a, 1).asInt()));
+            return Value();
+        });
+        i.addMethod("sendToFront", vorUISend(&VorUI::sendToFront));
+        i.addMethod("sendToBack", vorUISend(&VorUI::sendToBack));
+        i.addMethod("showThing", vorUIShow(&VorUI::showThing));
+        i.addMethod("showAsset", vorUIShow(&VorUI::showAsset));
+        i.addMethod("showGroup", vorUIShow(&VorUI::showGroup));
+        i.addMethod("toggleShow", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).toggleShow(vorUITextOr(a, 0, "")));
+        });
+        // Modes, changes and parameter lists.
+        i.addMethod("setMode", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o).setMode(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, ""));
+            return Value();
+        });
+        i.addMethod("_changeThing", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._changeThing(vorUIElement(a, 0));
+            return Value();
+        });
+        i.addMethod("_changeParamsThing", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._changeParamsThing(vorUIElement(a, 0));
+            return Value();
+        });
+        i.addStaticMethod("getParams",
+                          [](const Values& a) { return runtime::toValue(VorUI::getParams(vorUIElement(a, 0))); });
+        i.addStaticMethod("sortParams", [](const Values& a) {
+            return Value(VorUI::sortParams(vorUIArg(a, 0).as<runtime::AnonObject>(),
+                                           vorUIArg(a, 1).as<runtime::AnonObject>()));
+        });
+        // Texts and focus.
+        i.addMethod("getText", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).getText(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, "data"),
+                                                        vorUIBoolOr(a, 2, true), vorUITextOr(a, 3, "")));
+        });
+        i.addMethod("formatFromCode", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).formatFromCode(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, "")));
+        });
+        i.addMethod("set_focus", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o).set_focus(vorUIWidget(a, 0)));
+        });
+        i.addMethod("onFocus", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o).onFocus(vorUIWidget(a, 0));
+            return Value();
+        });
+        i.addMethod("onFocusLost", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o).onFocusLost(vorUIWidget(a, 0));
+            return Value();
+        });
+        i.addMethod("setWidgetSuppression", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o).setWidgetSuppression(vorUIWidget(a, 0), vorUIWidget(a, 1), vorUIBoolOr(a, 2, true));
+            return Value();
         });
         i.addMethod("_loadWidth", vorUISizeReader(&VorUI::_loadWidth, 10, "width", ""));
         i.addMethod("_loadHeight", vorUISizeReader(&VorUI::_loadHeight, 10, "height", ""));

@@ -204,8 +204,76 @@ public:
     // truncated after the element's rounding (default "floor").
     runtime::Ref<BorderDef> _loadBorder(const Element& data);
 
+    // Registry (VorUIRegistry.cpp).
+    // False, adding nothing, when this layout already has the key (a parent's key is free). The
+    // widget goes into the group of that name (parents included when recursive), else into
+    // this layout; its name is not changed.
+    bool addAsset(const WidgetRef& asset, const std::string& key, const std::string& groupName = "",
+                  bool recursive = false);
+    // Unregisters a widget of this layout and takes its slot out of the member list that held
+    // it; its tags stay. The widget, or null when destroyed or not found.
+    WidgetRef removeAsset(const std::string& key, bool destroy = true);
+    // The replacement takes the old widget's slot and key, centred on it when asked. The old
+    // widget, or null when destroyed or not found.
+    WidgetRef replaceAsset(const std::string& key, const WidgetRef& replacement, bool centerX = true,
+                           bool centerY = true, bool destroyOld = true);
+    // The first slot holding the old sprite, in the named groups first and then in this
+    // layout's own list; a null replacement with splice takes the slot out.
+    void replaceInGroup(const runtime::Ref<VorSprite>& oldSprite, const runtime::Ref<VorSprite>& replacement,
+                        bool splice = false);
+    void _addTags(const std::vector<std::string>& tags, const std::string& name);
+    // 1 moves the widget to the end of its member list (drawn in front), -1 to its start.
+    void _sendTo(const WidgetRef& thing, int32_t direction = 1);
+    void sendToFront(const std::string& name, bool recursive = true);
+    void sendToBack(const std::string& name, bool recursive = true);
+    // By name (parents included; a widget before a group of that name), by comma-separated
+    // names, or "*" for this layout's own widgets. Activity changes only when given.
+    void showThing(const std::string& id, bool visibility = true, std::optional<bool> active = std::nullopt);
+    // This layout's own widget (group); without an activity, active follows show.
+    void showAsset(const std::string& key, bool show, std::optional<bool> active = std::nullopt);
+    void showGroup(const std::string& key, bool show, std::optional<bool> active = std::nullopt);
+    // The new visibility of this layout's widget (else group) of that name; false for neither.
+    bool toggleShow(const std::string& key);
+
+    // Modes and changes (VorUIModes.cpp).
+    // Applies the mode's children in document order (show, hide, align, change, position), or,
+    // with a target that is a nested layout, sets that layout's mode. The name is recorded even
+    // when no mode has it; asking for the current mode again does nothing.
+    void setMode(const std::string& modeName, const std::string& target = "");
+    std::string get_currMode() const { return _curr_mode; }
+    std::string set_currMode(const std::string& value);
+    // A "change" element: text, label, width and height of the widget it names, and its
+    // parameters when it has "param" children.
+    void _changeThing(const Element& data);
+    // The parameters alone; null without "param" children.
+    void _changeParamsThing(const Element& data);
+    // The values of the "param" children by ascending "sort" (default -1; equal sorts keep
+    // their order); null without any. A colour value that is no colour throws.
+    static runtime::Ref<runtime::Array> getParams(const Element& data);
+    static int32_t sortParams(const runtime::Ref<runtime::AnonObject>& a, const runtime::Ref<runtime::AnonObject>& b);
+
+    // Texts and focus (VorUITexts.cpp).
+    // The tongue's text, else the fallback's, in the code's case; with neither the flag as it
+    // stands.
+    std::string getText(const std::string& flag, const std::string& context = "data", bool safe = true,
+                        const std::string& code = "");
+    // "fu", "fu_", "l" or "u"; any other code leaves the text.
+    std::string formatFromCode(const std::string& text, const std::string& code);
+    // The old widget loses the focus before the new one is stored and gains it.
+    WidgetRef set_focus(const WidgetRef& widget);
+    WidgetRef get_focus() const { return focus; }
+    // A drop-down menu taking the focus silences every other clickable widget of the layout;
+    // losing it lets them all read input again. Other widgets change nothing. A subclass may
+    // add to either, calling this one.
+    virtual void onFocus(const WidgetRef& widget);
+    virtual void onFocusLost(const WidgetRef& widget);
+    // Sets a clickable widget's skipButtonUpdate (a drop-down menu that is the exempt widget
+    // excepted), or walks the members of a group.
+    void setWidgetSuppression(const WidgetRef& asset, const WidgetRef& exempt, bool suppressed = true);
+
     // To the owner; "post_load" also goes down to the nested layouts of this layout's own
-    // index, which do not pass it back up: each layout and the screen receive it once.
+    // index. A layout passing "post_load" on ignores one that reaches it again meanwhile, so a
+    // sending reaches each layout and the screen once, wherever it starts.
     void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
                   const runtime::Ref<runtime::Array>& params = nullptr) override;
     void callEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
@@ -269,7 +337,9 @@ private:
     double sizeOf(const runtime::Xml& data, const std::string& axis, double defaultValue, const std::string& att,
                   const std::string& defaultRound);
 
-    bool _sendingPostLoadDown = false;
+    static bool isDropDownMenu(const WidgetRef& widget);
+
+    bool _passingPostLoad = false;
 };
 
 }  // namespace voruda::addons::ui

@@ -113,7 +113,7 @@ void VorUIState::destroy() {
 }
 
 void VorUIState::forceFocus(bool on, const Ref<interfaces::IVorUIWidget>& widget) {
-    if (_ui) _ui->focus = on ? widget : nullptr;
+    if (_ui) _ui->set_focus(on ? widget : nullptr);
 }
 
 void VorUIState::onCursorEvent(const std::string&, const Ref<interfaces::IVorUIWidget>&) {}

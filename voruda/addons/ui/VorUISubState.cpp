@@ -78,7 +78,7 @@ void VorUISubState::forceScrollFactor(double x, double y) {
 }
 
 void VorUISubState::forceFocus(bool on, const Ref<interfaces::IVorUIWidget>& widget) {
-    if (_ui) _ui->focus = on ? widget : nullptr;
+    if (_ui) _ui->set_focus(on ? widget : nullptr);
 }
 
 void VorUISubState::onCursorEvent(const std::string&, const Ref<interfaces::IVorUIWidget>&) {}
