@@ -18,6 +18,7 @@
 #include "voruda/addons/ui/BarStyle.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
+#include "voruda/addons/ui/CheckStyle.h"
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
@@ -29,11 +30,13 @@
 #include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
+#include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUITileTest.h"
@@ -76,6 +79,9 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUITooltip::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipEntry::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltipManager::staticClassInfo());
+    ClassRegistry::add(ui::VorUIList::staticClassInfo());
+    ClassRegistry::add(ui::CheckStyle::staticClassInfo());
+    ClassRegistry::add(ui::VorUIRadioGroup::staticClassInfo());
     ClassRegistry::add(ui::BarStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));

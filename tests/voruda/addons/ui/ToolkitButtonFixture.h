@@ -106,6 +106,18 @@ protected:
         ButtonFixture::TearDown();
     }
 
+    // Moves the pointer onto (x, y), presses and releases there, then moves it away to (400, 250).
+    void click(double x, double y) {
+        pointer(x, y);
+        step();
+        press(x, y);
+        step();
+        release(x, y);
+        step();
+        pointer(400, 250);
+        step();
+    }
+
     runtime::Ref<ToolkitButtonLibrary> images;
     runtime::Ref<RecordingToolkitState> state;
 };

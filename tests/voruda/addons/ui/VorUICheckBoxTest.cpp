@@ -44,16 +44,6 @@ protected:
         return add(make<VorUICheckBox>(100, 50, Value(VorUIAssets::IMG_CHECK_BOX), Value(VorUIAssets::IMG_CHECK_MARK),
                                        text, 100, nullptr, onToggle));
     }
-    void click(double x, double y) {
-        pointer(x, y);
-        step();
-        press(x, y);
-        step();
-        release(x, y);
-        step();
-        pointer(400, 250);
-        step();
-    }
     int count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
     Value lastDataOf(const std::string& name) const {
         for (size_t i = state->events.size(); i-- > 0;)

@@ -1,0 +1,261 @@
+#include "voruda/addons/ui/VorUIList.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/ClassRegistry.h"
+#include "runtime/Reflect.h"
+#include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
+#include "voruda/addons/ui/VorUIText.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/ui/VorButton.h"
+
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using voruda::VorSprite;
+using voruda::addons::ui::VorUIButton;
+using voruda::addons::ui::VorUIList;
+using voruda::addons::ui::VorUISpriteButton;
+
+namespace {
+
+class VorUIListTest : public testsupport::ToolkitButtonFixture {
+protected:
+    static Ref<VorSprite> block(int32_t w, int32_t h) {
+        auto s = make<VorSprite>();
+        s->makeGraphic(w, h, voruda::util::VorColor(0xFF336699u));
+        return s;
+    }
+    // A vertical list at (10, 30) of members with the given heights (20 wide each).
+    Ref<VorUIList> column(const std::vector<int32_t>& heights, double height, const std::string& pattern = "<X> more...",
+                          double spacing = 0) {
+        std::vector<Ref<VorSprite>> members;
+        for (int32_t h : heights) members.push_back(block(20, h));
+        return add(make<VorUIList>(10, 30, members, 0, height, pattern, VorUIList::STACK_VERTICAL, spacing));
+    }
+    static std::vector<int32_t> shown(const std::vector<Ref<VorSprite>>& members) {
+        std::vector<int32_t> out;
+        for (size_t k = 0; k < members.size(); ++k)
+            if (members[k]->visible) out.push_back(static_cast<int32_t>(k));
+        return out;
+    }
+    static std::vector<Ref<VorSprite>> membersOf(const Ref<VorUIList>& list) {
+        std::vector<Ref<VorSprite>> out;
+        for (const auto& m : *list->get_members())
+            if (auto s = std::dynamic_pointer_cast<VorSprite>(m); s && s != list->prevButton && s != list->nextButton)
+                out.push_back(s);
+        return out;
+    }
+    static std::string labelOf(const Ref<VorSprite>& button) {
+        auto b = std::dynamic_pointer_cast<VorUIButton>(button);
+        return b && b->label ? b->label->get_text() : std::string("?");
+    }
+};
+
+struct VorUIListCase {
+    const char* what;
+    std::vector<int32_t> heights;
+    double height;
+    int32_t scrollIndex;
+    std::string pattern;
+    std::vector<int32_t> shown;
+    int32_t amountPrevious, amountNext;
+    bool prevArrow, nextArrow;
+    std::string nextLabel;  // checked when the next arrow shows
+};
+
+TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
+    const std::vector<VorUIListCase> cases = {
+        {"no height limit: everything, no arrow", {20, 10, 30}, 0, 0, "<X> more...", {0, 1, 2}, 0, 0, false, false, ""},
+        {"height 50, five of 20", {20, 20, 20, 20, 20}, 50, 0, "<X> more...", {0, 1}, 0, 3, false, true, "3 more..."},
+        {"one step on", {20, 20, 20, 20, 20}, 50, 1, "<X> more...", {1, 2}, 1, 2, true, true, "2 more..."},
+        {"the pattern twice", {20, 20, 20, 20, 20}, 50, 0, "<X>/<X>", {0, 1}, 0, 3, false, true, "3/3"},
+        {"a pattern without <X>", {20, 20, 20}, 30, 0, "more", {0}, 0, 2, false, true, "more"},
+        {"too large member skipped, later smaller one shown", {20, 40, 10}, 35, 0, "<X>", {0, 2}, 0, 0, false, false, ""},
+        {"nothing shown: members - 1 after", {20, 20, 20}, 50, 5, "<X>", {}, 5, 2, true, true, "2"},
+        {"negative scroll index is 0", {20, 20, 20}, 50, -3, "<X>", {0, 1}, 0, 1, false, true, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto list = column(c.heights, c.height, c.pattern);
+        list->set_scrollIndex(c.scrollIndex);
+        auto members = membersOf(list);
+        ASSERT_EQ(members.size(), c.heights.size());
+        EXPECT_EQ(shown(members), c.shown);
+        EXPECT_EQ(list->scrollIndex, std::max(0, c.scrollIndex));
+        EXPECT_EQ(list->amountPrevious, c.amountPrevious);
+        EXPECT_EQ(list->amountNext, c.amountNext);
+        EXPECT_EQ(list->hasThis(list->prevButton), c.prevArrow);
+        EXPECT_EQ(list->hasThis(list->nextButton), c.nextArrow);
+        if (c.nextArrow) {
+            EXPECT_EQ(labelOf(list->nextButton), c.nextLabel);
+        }
+        // Shown members stack from the list's corner; hidden ones sit at (0, 0), inactive.
+        double yy = 30;
+        for (size_t k = 0; k < members.size(); ++k) {
+            if (members[k]->visible) {
+                EXPECT_TRUE(members[k]->active);
+                EXPECT_EQ(members[k]->x, 10);
+                EXPECT_EQ(members[k]->y, yy);
+                yy += members[k]->get_height();
+            } else {
+                EXPECT_FALSE(members[k]->active);
+                EXPECT_EQ(members[k]->x, 0);
+                EXPECT_EQ(members[k]->y, 0);
+            }
+        }
+        list->destroy();
+    }
+}
+
+TEST_F(VorUIListTest, ArrowsSitOutsideTheWindowAndAClickScrolls) {
+    auto list = column({20, 20, 20, 20, 20}, 50, "<X> more...", 0);
+    ASSERT_FALSE(list->hasThis(list->prevButton));
+    auto next = std::dynamic_pointer_cast<VorUIButton>(list->nextButton);
+    ASSERT_TRUE(next);
+    // The down arrow 2 below the window, offset by the list's position; the count beside it.
+    EXPECT_EQ(next->x, 10);
+    EXPECT_EQ(next->y, 30 + 50 + 2);
+    EXPECT_EQ(next->label->get_alignment(), "left");
+    auto prev = list->prevButton;
+    EXPECT_EQ(prev->x, 0) << "placed relative to the list while not a member";
+    EXPECT_EQ(prev->y, -prev->get_height() - 2);
+
+    const double cx = next->x + next->get_width() / 2, cy = next->y + next->get_height() / 2;
+    pointer(cx, cy);
+    step();
+    press(cx, cy);
+    step();
+    release(cx, cy);
+    step();
+    EXPECT_EQ(list->scrollIndex, 1);
+    EXPECT_EQ(list->amountPrevious, 1);
+    EXPECT_EQ(list->amountNext, 2);
+    EXPECT_TRUE(list->hasThis(list->prevButton));
+    EXPECT_EQ(labelOf(list->prevButton), "1 more...");
+    EXPECT_EQ(list->prevButton->x, 10);
+    EXPECT_EQ(list->prevButton->y, 30 - list->prevButton->get_height() - 2);
+    int buttonClicks = 0;
+    for (const auto& e : state->events) buttonClicks += e == "click_button";
+    EXPECT_EQ(buttonClicks, 1) << "the default arrow keeps reporting its own click";
+
+    list->onClick(-1);
+    EXPECT_EQ(list->scrollIndex, 0);
+    EXPECT_FALSE(list->hasThis(list->prevButton));
+}
+
+TEST_F(VorUIListTest, HorizontalListsGapsAndEmptySlots) {
+    std::vector<Ref<VorSprite>> members = {block(30, 10), block(30, 10), block(30, 10)};
+    auto list = add(make<VorUIList>(5, 5, members, 70, 0, "<X>", VorUIList::STACK_HORIZONTAL, 4));
+    EXPECT_EQ(shown(members), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(members[1]->x, 5 + 30 + 4);
+    EXPECT_EQ(list->amountNext, 1);
+    EXPECT_EQ(list->nextButton->x, 5 + 70 + 2);
+    auto left = std::dynamic_pointer_cast<VorUIButton>(list->prevButton);
+    EXPECT_EQ(left->label->get_alignment(), "right");
+
+    // A member removed without splicing leaves an empty slot: it takes no space and no count.
+    list->remove(members[0], false);
+    ASSERT_FALSE((*list->get_members())[0]);
+    list->refreshList();
+    EXPECT_EQ(members[1]->x, 5);
+    EXPECT_EQ(members[2]->x, 5 + 30 + 4);
+    EXPECT_EQ(list->amountNext, 0);
+    EXPECT_FALSE(list->hasThis(list->nextButton));
+}
+
+TEST_F(VorUIListTest, HidingAndShowingRestoresTheWindow) {
+    auto list = column({20, 20, 20, 20}, 50);
+    list->set_scrollIndex(1);
+    auto members = membersOf(list);
+    list->set_visible(false);
+    EXPECT_FALSE(list->visible);
+    list->set_visible(true);
+    EXPECT_EQ(shown(members), (std::vector<int32_t>{1, 2}));
+    EXPECT_TRUE(list->hasThis(list->prevButton));
+    EXPECT_TRUE(list->hasThis(list->nextButton));
+
+    // The size is the stored window, not the members' extent.
+    list->setSize(0, 30);
+    EXPECT_EQ(list->get_width(), 0);
+    EXPECT_EQ(list->get_height(), 30);
+    EXPECT_EQ(shown(members), (std::vector<int32_t>{1}));
+}
+
+TEST_F(VorUIListTest, GivenArrowButtonsOfThreeKinds) {
+    int ownClicks = 0;
+    auto own = runtime::Function::make([&](const runtime::Values&) {
+        ++ownClicks;
+        return Value();
+    });
+    auto text = make<VorUIButton>(0, 0, std::string("prev"), own);
+    auto sprite = make<VorUISpriteButton>(0, 0, block(8, 8), own);
+    auto other = make<voruda::ui::VorButton>(0, 0, std::nullopt, own);
+    for (auto given : std::vector<Ref<VorSprite>>{text, sprite, other}) {
+        SCOPED_TRACE(given->classInfo().name());
+        std::vector<Ref<VorSprite>> members = {block(20, 20), block(20, 20), block(20, 20)};
+        auto list = add(make<VorUIList>(0, 100, members, 0, 30, "<X>", VorUIList::STACK_VERTICAL, 0, nullptr, nullptr,
+                                        nullptr, given));
+        EXPECT_EQ(list->nextButton, given);
+        auto* engine = dynamic_cast<voruda::ui::VorButton*>(given.get());
+        auto fire = [&] {
+            if (auto b = std::dynamic_pointer_cast<VorUIButton>(given)) return b->onUp->callback->call({});
+            if (auto b = std::dynamic_pointer_cast<VorUISpriteButton>(given)) return b->onUp->callback->call({});
+            return engine->onUp->callback->call({});
+        };
+        const int before = ownClicks;
+        fire();
+        if (engine) {
+            EXPECT_EQ(list->scrollIndex, 0) << "keeps its own callback";
+            EXPECT_EQ(ownClicks, before + 1);
+        } else {
+            EXPECT_EQ(list->scrollIndex, 1);
+            EXPECT_EQ(ownClicks, before);
+        }
+        if (auto b = std::dynamic_pointer_cast<VorUIButton>(given)) {
+            EXPECT_EQ(b->label->get_text(), "1") << "the count after the scroll";
+        }
+        list->destroy();
+        EXPECT_FALSE(list->nextButton);
+        EXPECT_FALSE(list->prevButtonOffset);
+    }
+}
+
+TEST_F(VorUIListTest, CreatedAndSetByNameAndFreedWithoutDestroy) {
+    voruda::addons::registerToolkitClasses();
+    const auto* cls = runtime::ClassRegistry::find("voruda.addons.ui.VorUIList");
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(runtime::Reflect::getProperty(Value(cls), "STACK_HORIZONTAL").asInt(), 0);
+    EXPECT_EQ(runtime::Reflect::getProperty(Value(cls), "STACK_VERTICAL").asInt(), 1);
+    auto members = runtime::Array::make({Value(std::static_pointer_cast<runtime::Object>(block(20, 20))),
+                                         Value(std::static_pointer_cast<runtime::Object>(block(20, 20))),
+                                         Value(std::static_pointer_cast<runtime::Object>(block(20, 20)))});
+    Value made = cls->create({Value(0), Value(0), Value(members), Value(0), Value(30)});
+    auto list = made.as<VorUIList>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->moreString, "<X> more...");
+    EXPECT_EQ(list->amountNext, 2);
+    runtime::Reflect::setProperty(made, "scrollIndex", Value(1));
+    EXPECT_EQ(list->amountNext, 1);
+    runtime::Reflect::setProperty(made, "moreString", Value("+<X>"));
+    EXPECT_EQ(labelOf(list->nextButton), "+1");
+    runtime::Reflect::setProperty(made, "spacing", Value(5));
+    runtime::Reflect::setProperty(made, "height", Value(100));
+    EXPECT_EQ(list->amountNext, 0);
+    runtime::Reflect::setProperty(made, "stacking", Value(0));
+    EXPECT_EQ(list->amountNext, 0);
+    EXPECT_EQ(runtime::Reflect::callMethod(made, "getMoreString", {Value(7)}).asString(), "+7");
+    // Dropped without destroy: the arrows' callbacks hold the list weakly, so it is freed.
+    std::weak_ptr<VorUIList> weak = list;
+    list.reset();
+    made = Value();
+    EXPECT_TRUE(weak.expired());
+}
+
+}  // namespace
