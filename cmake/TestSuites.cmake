@@ -38,8 +38,13 @@ if(NOT EXISTS "${list_file}" OR "${exe}" IS_NEWER_THAN "${list_file}"
     # Suites named for a window show real windows on the run's one X server, where one window
     # (a full-screen one above all) takes the pointer and the focus from another: one at a time.
     # The GL suites draw offscreen, but in the context of a window they show as well.
+    # Their processes end with the X and GL libraries' threads still running, and the leak
+    # checker's tracer, stopping those threads at exit, now and then crashes (signal 11) after
+    # every case has passed: these suites run without the leak check at exit; every headless
+    # suite keeps it.
     if(suite MATCHES "Window" OR suite MATCHES "^Gl")
       string(APPEND properties " RESOURCE_LOCK x_server_windows")
+      string(APPEND properties " ENVIRONMENT_MODIFICATION [==[ASAN_OPTIONS=string_append::detect_leaks=0]==]")
     endif()
     string(APPEND text
       "add_test([==[${suite}]==] [==[${exe}]==] [==[--gtest_filter=${suite}.*]==])\n"
