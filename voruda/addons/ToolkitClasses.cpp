@@ -20,6 +20,7 @@
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
@@ -56,6 +57,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUISprite::staticClassInfo());
     ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
+    ClassRegistry::add(ui::VorInputText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::add(ui::StrNameLabel::staticClassInfo());
