@@ -169,8 +169,12 @@ TEST_F(VorInputTextTest, TypedText) {
         for (const auto& t : c.typed) headless->textInput(t);
         EXPECT_EQ(f->text, c.wantText);
         EXPECT_EQ(static_cast<int32_t>(actions.size()), c.wantActions);
-        if (!actions.empty()) EXPECT_EQ(actions.back(), "input");
-        if (c.name == "middle") EXPECT_EQ(f->caretIndex, 2);
+        if (!actions.empty()) {
+            EXPECT_EQ(actions.back(), "input");
+        }
+        if (c.name == "middle") {
+            EXPECT_EQ(f->caretIndex, 2);
+        }
         f->destroy();
     }
 }
