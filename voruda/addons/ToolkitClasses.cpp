@@ -22,6 +22,7 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
@@ -60,6 +61,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorInputText::staticClassInfo());
     ClassRegistry::add(ui::VorUIInputText::staticClassInfo());
+    ClassRegistry::add(ui::VorUINumericStepper::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::add(ui::StrNameLabel::staticClassInfo());
