@@ -23,6 +23,9 @@
 #include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorInputText.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
@@ -67,6 +70,9 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUISprite::staticClassInfo());
     ClassRegistry::add(ui::VorUI9SliceSprite::staticClassInfo());
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
+    ClassRegistry::add(ui::VorInputText::staticClassInfo());
+    ClassRegistry::add(ui::VorUIInputText::staticClassInfo());
+    ClassRegistry::add(ui::VorUINumericStepper::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
     ClassRegistry::add(ui::VorUISpriteButton::staticClassInfo());

@@ -1,0 +1,480 @@
+#include "voruda/addons/ui/VorInputText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/text/TextField.h"
+#include "platform/ui/Clipboard.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Error.h"
+#include "runtime/Regex.h"
+#include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/util/VorTimer.h"
+
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using voruda::addons::ui::VorInputText;
+
+namespace {
+
+class VorInputTextTest : public testsupport::ToolkitButtonFixture {
+protected:
+    void SetUp() override {
+        ToolkitButtonFixture::SetUp();
+        platform::ui::Clipboard::reset();
+    }
+    void TearDown() override {
+        platform::ui::Clipboard::reset();
+        ToolkitButtonFixture::TearDown();
+    }
+
+    // A focused field at (10, 20) with the caret at `caret`, recording its actions.
+    Ref<VorInputText> field(const std::string& text, int32_t caret = -2, int32_t width = 150) {
+        auto f = make<VorInputText>(10, 20, width, text);
+        f->callback = runtime::Function::make([this](const runtime::Values& args) {
+            actions.push_back(args.at(1).toString());
+            return Value();
+        });
+        f->set_hasFocus(true);
+        if (caret != -2) f->set_caretIndex(caret);
+        return f;
+    }
+    std::string joined() const {
+        std::string out;
+        for (const auto& a : actions) out += (out.empty() ? "" : ",") + a;
+        return out;
+    }
+    void ctrl(int32_t key, int32_t ch) {
+        headless->keyDown(17);
+        headless->keyDown(key, ch);
+        headless->keyUp(key, ch);
+        headless->keyUp(17);
+    }
+    void shift(int32_t key) {
+        headless->keyDown(16);
+        headless->keyDown(key);
+        headless->keyUp(key);
+        headless->keyUp(16);
+    }
+    void key(int32_t code, int32_t ch = 0) {
+        headless->keyDown(code, ch);
+        headless->keyUp(code, ch);
+    }
+
+    std::vector<std::string> actions;
+};
+
+TEST_F(VorInputTextTest, CharactersMeasureSixPixelsEachInsideTheMargin) {
+    auto f = field("abc");
+    for (int32_t i = 0; i < 3; ++i) {
+        auto r = f->getCharBoundaries(i);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->x, 2 + 6 * i);
+        EXPECT_EQ(r->y, 2);
+        EXPECT_EQ(r->width, 6);
+        EXPECT_GT(r->height, 0);
+    }
+    EXPECT_EQ(f->getCharBoundaries(7)->x, 14) << "past the end: the last character";
+    EXPECT_FALSE(f->getCharBoundaries(-1));
+    f->set_text("");
+    EXPECT_FALSE(f->getCharBoundaries(0));
+}
+
+TEST_F(VorInputTextTest, KeyTable) {
+    struct Case {
+        std::string text;
+        int32_t caret;
+        int32_t key;
+        std::string wantText;
+        int32_t wantCaret;
+        std::string wantAction;
+    };
+    const Case cases[] = {
+        {"abc", 1, 16, "abc", 1, ""},        {"abc", 1, 17, "abc", 1, ""},
+        {"abc", 1, 27, "abc", 1, ""},        {"abc", 1, 220, "abc", 1, ""},
+        {"abc", 1, 37, "abc", 0, ""},        {"abc", 0, 37, "abc", 0, ""},
+        {"abc", 1, 39, "abc", 2, ""},        {"abc", 3, 39, "abc", 3, ""},
+        {"abc", 1, 35, "abc", 3, ""},        {"abc", 2, 36, "abc", 0, ""},
+        {"abc", 2, 8, "ac", 1, "backspace"}, {"abc", 0, 8, "abc", 0, ""},
+        {"abc", 1, 46, "ac", 1, "delete"},   {"abc", 3, 46, "abc", 3, ""},
+        {"", 0, 46, "", 0, ""},              {"abc", 1, 13, "abc", 1, "enter"},
+        {"abc", 1, 65, "abc", 1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text + " key " + std::to_string(c.key) + " at " + std::to_string(c.caret));
+        actions.clear();
+        auto f = field(c.text, c.caret);
+        key(c.key, c.key == 65 ? 'a' : 0);
+        EXPECT_EQ(f->text, c.wantText);
+        EXPECT_EQ(f->caretIndex, c.wantCaret);
+        EXPECT_EQ(joined(), c.wantAction);
+        f->destroy();
+    }
+}
+
+TEST_F(VorInputTextTest, HomeAndEndMeasureAgainAndAFieldWithoutFocusTakesNoKey) {
+    auto f = field("abc", 1);
+    f->textField->set_text("xxxxxxxx");  // measurement disturbed behind the field's back
+    key(36);
+    EXPECT_EQ(f->textField->get_text(), "abc");
+    f->set_hasFocus(false);
+    key(8);
+    headless->textInput("z");
+    EXPECT_EQ(f->text, "abc");
+    EXPECT_TRUE(actions.empty());
+}
+
+TEST_F(VorInputTextTest, TypedText) {
+    struct Case {
+        std::string name;
+        std::string start;
+        int32_t forceCase, filterMode, maxLength;
+        std::string pattern, options;
+        std::vector<std::string> typed;
+        std::string wantText;
+        int32_t wantActions;
+    };
+    const Case cases[] = {
+        {"upper alpha a", "", 1, 1, 0, "", "", {"a"}, "A", 1},
+        {"upper alpha 1", "", 1, 1, 0, "", "", {"1"}, "", 0},
+        {"lower", "", 2, 0, 0, "", "", {"AbC"}, "abc", 1},
+        {"numeric", "", 0, 2, 0, "", "", {"a1b2"}, "12", 1},
+        {"alphanumeric", "", 0, 3, 0, "", "", {"a-1 "}, "a1", 1},
+        {"custom global", "axbx", 0, 4, 0, "x", "g", {"x"}, "ab", 0},
+        {"custom first only", "axbx", 0, 4, 0, "x", "", {}, "abx", 0},
+        {"custom, typed", "", 0, 4, 0, "x", "", {"axbx"}, "ab", 1},
+        {"max length", "", 0, 0, 5, "", "", {"a", "b", "c", "d", "e", "f"}, "abcde", 5},
+        {"input method text", "", 0, 0, 0, "", "", {"日本語"}, "日本語", 1},
+        {"above 255", "", 0, 0, 0, "", "", {"é", "€"}, "é€", 2},
+        {"invalid utf-8", "", 0, 0, 0, "", "", {std::string("a\xff")}, "a\xEF\xBF\xBD", 1},
+        {"middle", "ac", 0, 0, 0, "", "", {"b"}, "abc", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        actions.clear();
+        auto f = field(c.start, c.start.empty() ? -2 : 1);
+        f->set_forceCase(c.forceCase);
+        if (c.filterMode == 4) {
+            if (!c.pattern.empty()) f->set_customFilterPattern(make<runtime::Regex>(c.pattern, c.options));
+        } else {
+            f->set_filterMode(c.filterMode);
+        }
+        f->set_maxLength(c.maxLength);
+        for (const auto& t : c.typed) headless->textInput(t);
+        EXPECT_EQ(f->text, c.wantText);
+        EXPECT_EQ(static_cast<int32_t>(actions.size()), c.wantActions);
+        if (!actions.empty()) {
+            EXPECT_EQ(actions.back(), "input");
+        }
+        if (c.name == "middle") {
+            EXPECT_EQ(f->caretIndex, 2);
+        }
+        f->destroy();
+    }
+}
+
+TEST_F(VorInputTextTest, RulesRefilterTheWholeTextAndLimitsCut) {
+    auto f = field("ab1Cd");
+    f->set_forceCase(VorInputText::UPPER_CASE);
+    EXPECT_EQ(f->text, "AB1CD");
+    f->set_filterMode(VorInputText::ONLY_ALPHA);
+    EXPECT_EQ(f->text, "ABCD");
+    f->set_maxLength(3);
+    EXPECT_EQ(f->text, "ABC");
+    f->set_maxLength(0);
+    EXPECT_EQ(f->text, "ABC");
+    headless->textInput("xyz");
+    EXPECT_EQ(f->text, "ABCXYZ") << "0 lifts the limit";
+
+    // An unknown mode is refused where it is set: mode and text stay.
+    try {
+        f->set_filterMode(9);
+        FAIL() << "no error";
+    } catch (const runtime::Error& e) {
+        EXPECT_NE(e.message().find("(9)"), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(f->filterMode, VorInputText::ONLY_ALPHA);
+    EXPECT_EQ(f->text, "ABCXYZ");
+
+    // A custom filter without a pattern removes nothing.
+    auto g = field("a-1");
+    g->filterMode = VorInputText::CUSTOM_FILTER;
+    EXPECT_EQ(g->filter("a-1"), "a-1");
+}
+
+TEST_F(VorInputTextTest, TextAfterAnIgnoredKeyIsIgnored) {
+    auto f = field("");
+    headless->keyDown(220, '\\');
+    headless->textInput("\\");
+    headless->keyUp(220, '\\');
+    EXPECT_EQ(f->text, "");
+    headless->keyDown(65, 'a');
+    headless->textInput("a");
+    EXPECT_EQ(f->text, "a");
+}
+
+TEST_F(VorInputTextTest, SelectionClipboardAndComposition) {
+    // Shift with the arrows, Home and End, from the caret.
+    auto f = field("hello", 2);
+    shift(39);
+    shift(39);
+    EXPECT_EQ(f->get_selectionBeginIndex(), 2);
+    EXPECT_EQ(f->get_selectionEndIndex(), 4);
+    EXPECT_EQ(f->caretIndex, 4);
+    shift(36);
+    EXPECT_EQ(f->get_selectionBeginIndex(), 0);
+    EXPECT_EQ(f->get_selectionEndIndex(), 2);
+    EXPECT_EQ(f->caretIndex, 0);
+
+    // Typing replaces the selection.
+    headless->textInput("J");
+    EXPECT_EQ(f->text, "Jllo");
+    EXPECT_EQ(f->caretIndex, 1);
+    EXPECT_EQ(f->get_selectionBeginIndex(), f->get_selectionEndIndex());
+
+    // Ctrl+A, copy, then a plain arrow drops the selection.
+    ctrl(65, 'a');
+    EXPECT_EQ(f->get_selectedText(), "Jllo");
+    ctrl(67, 'c');
+    EXPECT_EQ(platform::ui::Clipboard::getText(), "Jllo");
+    key(37);
+    EXPECT_EQ(f->get_selectionBeginIndex(), f->get_selectionEndIndex());
+    EXPECT_EQ(f->caretIndex, 3);
+
+    // Backspace and Delete on a selection.
+    actions.clear();
+    f->setSelection(1, 3);
+    key(8);
+    EXPECT_EQ(f->text, "Jo");
+    EXPECT_EQ(f->caretIndex, 1);
+    f->setSelection(0, 1);
+    key(46);
+    EXPECT_EQ(f->text, "o");
+    EXPECT_EQ(f->caretIndex, 0);
+    EXPECT_EQ(joined(), "backspace,delete");
+
+    // Cut, then paste through the filter and the length limit.
+    f->set_hasFocus(false);
+    actions.clear();
+    auto g = field("abc12", 5);
+    g->setSelection(3, 5);
+    ctrl(88, 'x');
+    EXPECT_EQ(g->text, "abc");
+    EXPECT_EQ(platform::ui::Clipboard::getText(), "12");
+    g->set_filterMode(VorInputText::ONLY_ALPHA);
+    platform::ui::Clipboard::setText("x1yz");
+    g->set_maxLength(5);
+    ctrl(86, 'v');
+    EXPECT_EQ(g->text, "abcxy");
+    EXPECT_EQ(joined(), "delete,input");
+    platform::ui::Clipboard::setText("");
+    actions.clear();
+    g->set_maxLength(0);
+    ctrl(86, 'v');
+    EXPECT_EQ(g->text, "abcxy");
+    EXPECT_TRUE(actions.empty()) << "an empty clipboard types nothing";
+
+    // Password mode copies and cuts nothing.
+    g->set_hasFocus(false);
+    auto p = field("secret");
+    p->set_passwordMode(true);
+    platform::ui::Clipboard::setText("kept");
+    ctrl(65, 'a');
+    ctrl(67, 'c');
+    ctrl(88, 'x');
+    EXPECT_EQ(platform::ui::Clipboard::getText(), "kept");
+    EXPECT_EQ(p->text, "secret");
+
+    // A composition changes nothing until its commit.
+    p->set_hasFocus(false);
+    auto c = field("ab");
+    headless->textComposition("ka", 0, 2);
+    EXPECT_EQ(c->get_composition(), "ka");
+    EXPECT_EQ(c->text, "ab");
+    EXPECT_EQ(c->caretIndex, 2);
+    headless->textInput("か");
+    EXPECT_EQ(c->text, "abか");
+    EXPECT_EQ(c->get_composition(), "");
+}
+
+TEST_F(VorInputTextTest, ADragSelects) {
+    auto f = add(field("abcdef", 0));
+    f->set_hasFocus(false);
+    pointer(10 + 2 + 6 + 1, 24);
+    press(10 + 2 + 6 + 1, 24);
+    step();
+    EXPECT_TRUE(f->hasFocus);
+    release(10 + 2 + 6 + 1, 24);
+    step();
+    // A second press in the focused field places the caret; dragging right selects.
+    press(10 + 2 + 6 + 1, 24);
+    step();
+    EXPECT_EQ(f->caretIndex, 1);
+    pointer(10 + 2 + 24 + 1, 24);
+    step();
+    EXPECT_EQ(f->get_selectionBeginIndex(), 1);
+    EXPECT_EQ(f->get_selectionEndIndex(), 4);
+    release(10 + 2 + 24 + 1, 24);
+    step();
+}
+
+TEST_F(VorInputTextTest, FocusByClicks) {
+    int32_t gained = 0, lost = 0;
+    auto f = add(make<VorInputText>(10, 20, 150, std::string("abcdef")));
+    f->focusGained = runtime::Function::make([&](const runtime::Values&) { ++gained; return Value(); });
+    f->focusLost = runtime::Function::make([&](const runtime::Values&) { ++lost; return Value(); });
+    auto clickAt = [&](double x, double y) {
+        pointer(x, y);
+        press(x, y);
+        step();
+        release(x, y);
+        step();
+    };
+    clickAt(10 + 2 + 6 + 1, 24);
+    EXPECT_TRUE(f->hasFocus);
+    EXPECT_EQ(f->caretIndex, 6) << "the first click puts the caret at the end";
+    EXPECT_EQ(gained, 1);
+    clickAt(10 + 2 + 12 + 1, 24);
+    EXPECT_EQ(f->caretIndex, 2);
+    clickAt(10 + 100, 24);
+    EXPECT_EQ(f->caretIndex, 6);
+    clickAt(10 + 1, 24);
+    EXPECT_EQ(f->caretIndex, 0);
+    EXPECT_EQ(gained, 1);
+    clickAt(300, 200);
+    EXPECT_FALSE(f->hasFocus);
+    EXPECT_EQ(lost, 1);
+    EXPECT_FALSE(f->caret->visible);
+
+    // Two overlapping fields both take the click and every key.
+    auto a = add(make<VorInputText>(10, 60, 100, std::string("a")));
+    auto b = add(make<VorInputText>(20, 60, 100, std::string("b")));
+    clickAt(30, 64);
+    headless->textInput("!");
+    EXPECT_EQ(a->text, "a!");
+    EXPECT_EQ(b->text, "b!");
+}
+
+TEST_F(VorInputTextTest, CaretPlacement) {
+    auto empty = field("");
+    EXPECT_EQ(empty->caret->x, 10 + 2);
+    EXPECT_EQ(empty->caret->y, 20 + 2);
+
+    auto f = field("abc", 1);
+    EXPECT_EQ(f->caret->x, 10 + 2 + 6);
+    f->set_caretIndex(3);
+    EXPECT_EQ(f->caret->x, 10 + 2 + 18);
+    f->set_caretIndex(9);
+    EXPECT_EQ(f->caretIndex, -1);
+
+    // Right and centre alignment shift the caret by the free space.
+    auto r = field("abc", 0, 100);
+    r->set_alignment(std::string("right"));
+    r->set_caretIndex(0);
+    const double tw = r->textField->get_textWidth();
+    EXPECT_EQ(r->caret->x, 10 + (100 - 2 - tw - 2) + 2);
+    auto c = field("abc", 0, 100);
+    c->set_alignment(std::string("center"));
+    c->set_caretIndex(0);
+    EXPECT_EQ(c->caret->x, 10 + (100 - 2 - tw) / 2 + 2);
+
+    // A line three times the field's width keeps the caret on its character and inside.
+    auto longField = field(std::string(3 * 60 / 6, 'm'), -2, 60);
+    EXPECT_EQ(longField->caretIndex, 30);
+    key(35);
+    EXPECT_GT(longField->textField->get_scrollH(), 0);
+    EXPECT_LE(longField->caret->x, 10 + 60 - 2);
+    longField->set_caretIndex(0);
+    key(36);
+    EXPECT_EQ(longField->textField->get_scrollH(), 0);
+    EXPECT_EQ(longField->caret->x, 10 + 2);
+    for (int i = 0; i < 15; ++i) key(39);
+    const int32_t scroll = longField->textField->get_scrollH();
+    EXPECT_EQ(scroll, -static_cast<int32_t>((60 - 2) - (2 + 6 * 15 + 6))) << "the character at the caret ends right";
+    EXPECT_EQ(longField->caret->x, 10 + 2 + 6 * 15 - scroll);
+    EXPECT_EQ(longField->lastScroll, scroll - 6) << "taken before the last set_text";
+}
+
+TEST_F(VorInputTextTest, CaretGraphicKeyAndOutlineShape) {
+    auto f = field("a");
+    EXPECT_EQ(f->caret->graphic->key.value_or(""), "caret1x10c:-16777216b:NONE,1,-16777216");
+    f->set_borderStyle(voruda::text::VorTextBorderStyle::OUTLINE);
+    f->set_borderColor(voruda::util::VorColor(0xFFFF0000u));
+    f->set_caretColor(static_cast<int32_t>(0xFF0000FFu));
+    f->calcFrame();
+    EXPECT_EQ(f->caret->graphic->key.value_or(""), "caret1x10c:-16776961b:OUTLINE,1,-65536");
+    auto bmp = f->caret->graphic->bitmap;
+    ASSERT_EQ(bmp->get_width(), 3);
+    ASSERT_EQ(bmp->get_height(), 12);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const bool inner = x == 1 && y >= 1 && y <= 10;
+            EXPECT_EQ(bmp->getPixel32(x, y), inner ? 0xFF0000FFu : 0xFFFF0000u) << x << "," << y;
+        }
+    EXPECT_EQ(f->caret->offset->x, 1);
+    f->set_borderStyle(voruda::text::VorTextBorderStyle::SHADOW);
+    f->set_borderSize(2);
+    f->calcFrame();
+    EXPECT_EQ(f->caret->graphic->key.value_or(""), "caret1x10c:-16776961b:SHADOW,2,-65536");
+    EXPECT_EQ(f->caret->graphic->bitmap->get_width(), 3);
+}
+
+TEST_F(VorInputTextTest, BackgroundOnlyForAColourAndParamsAppend) {
+    auto none = make<VorInputText>(0, 0, 50, std::string("x"), 8, static_cast<int32_t>(0xFF000000u), 0);
+    none->background = true;
+    none->set_backgroundColor(static_cast<int32_t>(0xFFFF0000u));
+    EXPECT_FALSE(none->backgroundSprite);
+    EXPECT_FALSE(none->fieldBorderSprite);
+
+    auto f = make<VorInputText>(5, 6, 50, std::string("x"));
+    ASSERT_TRUE(f->backgroundSprite);
+    EXPECT_EQ(f->backgroundSprite->x, 5);
+    EXPECT_EQ(f->fieldBorderSprite->x, 4);
+    EXPECT_EQ(f->fieldBorderSprite->get_width(), f->get_width() + 2);
+    f->set_x(20);
+    EXPECT_EQ(f->fieldBorderSprite->x, 19);
+    f->set_fieldBorderThickness(0);
+    EXPECT_FALSE(f->fieldBorderSprite->visible);
+
+    auto params = runtime::Array::make();
+    f->set_params(params);
+    f->set_params(params);
+    ASSERT_EQ(params->items.size(), 2u);
+    EXPECT_EQ(params->items[1].asAnonObject()->get("value").toString(), "x");
+}
+
+TEST_F(VorInputTextTest, DestroyStopsKeysTextAndTimerAndADroppedFieldIsFreed) {
+    auto f = field("ab");
+    auto timer = f->_caretTimer;
+    f->destroy();
+    key(8);
+    headless->textInput("z");
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(timer->finished || !timer->active);
+    f->destroy();
+
+    runtime::WeakRef<VorInputText> weak;
+    {
+        auto g = field("cd");
+        weak = g;
+    }
+    for (int i = 0; i < 40; ++i) step();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST_F(VorInputTextTest, TheCaretBlinks) {
+    auto f = add(field("ab"));
+    EXPECT_TRUE(f->caret->visible);
+    for (int i = 0; i < 31; ++i) step();
+    EXPECT_FALSE(f->caret->visible);
+    for (int i = 0; i < 30; ++i) step();
+    EXPECT_TRUE(f->caret->visible);
+}
+
+}  // namespace

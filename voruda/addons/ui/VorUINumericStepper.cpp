@@ -1,0 +1,238 @@
+#include "voruda/addons/ui/VorUINumericStepper.h"
+
+#include <cmath>
+
+#include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
+#include "runtime/Str.h"
+#include "voruda/addons/ui/VorInputText.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/ui/VorButtonEvent.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda::addons::ui {
+
+using runtime::Num;
+using runtime::Ref;
+using runtime::Value;
+
+void VorUINumericStepper::construct(double x_, double y_, double stepSize_, double defaultValue, double min_,
+                                    double max_, int32_t decimals_, int32_t stack_, Ref<text::VorText> textField,
+                                    Ref<Button> plus, Ref<Button> minus, bool isPercent_) {
+    stepSize = 0;
+    decimals = 0;
+    min = 0;
+    max = 10;
+    value = 0;
+    stack = STACK_HORIZONTAL;
+    VorUIGroup::construct(x_, y_);
+    if (!textField) textField = runtime::make<VorUIInputText>(0, 0, 25);
+    text_field = textField;
+    text_field->set_x(0);
+    text_field->set_y(0);
+    text_field->set_text(Num::format(defaultValue));
+    if (auto input = std::dynamic_pointer_cast<VorUIInputText>(text_field)) {
+        input->set_lines(1);
+        runtime::WeakRef<VorUINumericStepper> weak =
+            std::static_pointer_cast<VorUINumericStepper>(shared_from_this());
+        input->callback = runtime::Function::make([weak](const runtime::Values& args) {
+            if (auto self = weak.lock())
+                self->_onInputTextEvent(args.size() > 0 ? args[0].toString() : std::string(),
+                                        args.size() > 1 ? args[1].toString() : std::string());
+            return Value();
+        });
+        input->broadcastToVorUI = false;
+    }
+    stepSize = stepSize_;
+    set_decimals(decimals_);
+    set_min(min_);
+    set_max(max_);
+    set_value(defaultValue);
+    set_isPercent(isPercent_);
+    const int32_t s = Num::toInt(text_field->get_height() + 1);
+    if (!plus) plus = makeButton("voruda/voruda-ui/img/plus_mark.png", s);
+    if (!minus) minus = makeButton("voruda/voruda-ui/img/minus_mark.png", s);
+    button_plus = plus;
+    button_minus = minus;
+    add(text_field);
+    add(button_plus);
+    add(button_minus);
+    button_plus->onUp->callback = bound(&VorUINumericStepper::_onPlus);
+    button_minus->onUp->callback = bound(&VorUINumericStepper::_onMinus);
+    button_plus->broadcastToVorUI = false;
+    button_minus->broadcastToVorUI = false;
+    set_stack(stack_);
+}
+
+Ref<runtime::Function> VorUINumericStepper::bound(void (VorUINumericStepper::*method)()) {
+    runtime::WeakRef<VorUINumericStepper> weak = std::static_pointer_cast<VorUINumericStepper>(shared_from_this());
+    return runtime::Function::make([weak, method](const runtime::Values&) {
+        if (auto self = weak.lock()) ((*self).*method)();
+        return Value();
+    });
+}
+
+Ref<VorUINumericStepper::Button> VorUINumericStepper::makeButton(const char* mark, int32_t size) {
+    auto b = runtime::make<Button>(0, 0);
+    b->loadGraphicSlice9(std::vector<Value>{Value(std::string("voruda/voruda-ui/img/button_thin.png"))}, size, size,
+                         std::vector<std::vector<int32_t>>{{2, 2, 15, 15}}, 0, -1, false, 18, 18);
+    auto label = runtime::make<VorSprite>();
+    label->loadGraphic(Value(std::string(mark)));
+    b->set_label(label);
+    return b;
+}
+
+double VorUINumericStepper::set_value(double v) {
+    value = v;
+    if (value < min) value = min;
+    if (value > max) value = max;
+    if (!text_field) return value;
+    const double shown = isPercent ? value * 100 : value;
+    text_field->set_text(decimalize(shown, decimals) + (isPercent ? "%" : ""));
+    return value;
+}
+
+std::string VorUINumericStepper::decimalize(double number, int32_t digits) {
+    const double p = std::pow(10.0, digits);
+    return Num::format(std::floor(number * p + 0.5) / p);
+}
+
+double VorUINumericStepper::set_min(double v) {
+    min = v;
+    if (min > value) set_value(min);
+    return v;
+}
+
+double VorUINumericStepper::set_max(double v) {
+    max = v;
+    if (max < value) set_value(max);
+    return v;
+}
+
+int32_t VorUINumericStepper::set_decimals(int32_t v) {
+    decimals = v < 0 ? 0 : v;
+    set_value(value);
+    return decimals;
+}
+
+bool VorUINumericStepper::set_isPercent(bool v) {
+    isPercent = v;
+    set_value(value);
+    return v;
+}
+
+int32_t VorUINumericStepper::set_stack(int32_t v) {
+    stack = v;
+    if (!text_field || !button_plus || !button_minus) return v;
+    const double o = std::dynamic_pointer_cast<VorUIInputText>(text_field) ? 1 : 0;
+    const double tx = text_field->x, ty = text_field->y, tw = text_field->get_width(), th = text_field->get_height();
+    if (v == STACK_HORIZONTAL || v == STACK_VERTICAL) {
+        const int32_t s = v == STACK_HORIZONTAL ? Num::toInt(th + 2) : Num::toInt(th / 2 + 1);
+        for (const auto& b : {button_plus, button_minus})
+            if (b->get_height() != s) b->resize(s, s);
+        button_plus->set_x(tx + tw + o);
+        button_plus->set_y(ty - o);
+        if (v == STACK_HORIZONTAL) {
+            button_minus->set_x(button_plus->x + button_plus->get_width());
+            button_minus->set_y(button_plus->y);
+        } else {
+            button_minus->set_x(tx + tw + o);
+            button_minus->set_y(ty + o + th - button_minus->get_height());
+        }
+    }
+    return v;
+}
+
+util::VorColor VorUINumericStepper::set_color(util::VorColor c) {
+    VorUIGroup::set_color(c);
+    if (button_plus) button_plus->set_color(c);
+    if (button_minus) button_minus->set_color(c);
+    if (auto input = std::dynamic_pointer_cast<VorInputText>(text_field))
+        input->set_backgroundColor(c.value);
+    else if (text_field)
+        text_field->set_color(c);
+    return c;
+}
+
+bool VorUINumericStepper::set_skipButtonUpdate(bool v) {
+    skipButtonUpdate = v;
+    if (button_plus) button_plus->set_skipButtonUpdate(v);
+    if (button_minus) button_minus->set_skipButtonUpdate(v);
+    return v;
+}
+
+void VorUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
+    std::string t = typed.empty() ? Num::format(min) : typed;
+    if (runtime::Str::split(t, ".").size() == 2 && runtime::Str::endsWith(t, ".")) return;
+    double n = Num::parseFloat(t);
+    // A text without a number keeps the value; percent mode reads the percentage it shows.
+    if (!Num::isNaN(n)) set_value(isPercent && !typed.empty() ? n / 100 : n);
+    else set_value(value);
+    _doCallback(EDIT_EVENT);
+    _doCallback(CHANGE_EVENT);
+}
+
+void VorUINumericStepper::_onPlus() {
+    set_value(value + stepSize);
+    _doCallback(CLICK_EVENT);
+    _doCallback(CHANGE_EVENT);
+}
+
+void VorUINumericStepper::_onMinus() {
+    set_value(value - stepSize);
+    _doCallback(CLICK_EVENT);
+    _doCallback(CHANGE_EVENT);
+}
+
+void VorUINumericStepper::_doCallback(const std::string& event) {
+    if (!broadcastToVorUI) return;
+    VorUI::event(event, Value(std::static_pointer_cast<runtime::Object>(shared_from_this())), Value(value), params);
+}
+
+runtime::ClassInfo& VorUINumericStepper::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.addons.ui.VorUINumericStepper", &VorUIGroup::staticClassInfo());
+        runtime::ClassBuilder<VorUINumericStepper> b(i);
+        b.staticProperty("STACK_VERTICAL", [] { return STACK_VERTICAL; })
+            .staticProperty("STACK_HORIZONTAL", [] { return STACK_HORIZONTAL; })
+            .staticProperty("CLICK_EVENT", [] { return std::string(CLICK_EVENT); })
+            .staticProperty("EDIT_EVENT", [] { return std::string(EDIT_EVENT); })
+            .staticProperty("CHANGE_EVENT", [] { return std::string(CHANGE_EVENT); })
+            .field("button_plus", &VorUINumericStepper::button_plus)
+            .field("button_minus", &VorUINumericStepper::button_minus)
+            .field("text_field", &VorUINumericStepper::text_field)
+            .field("stepSize", &VorUINumericStepper::stepSize)
+            .property("decimals", &VorUINumericStepper::get_decimals, &VorUINumericStepper::set_decimals,
+                      &VorUINumericStepper::decimals)
+            .property("min", &VorUINumericStepper::get_min, &VorUINumericStepper::set_min, &VorUINumericStepper::min)
+            .property("max", &VorUINumericStepper::get_max, &VorUINumericStepper::set_max, &VorUINumericStepper::max)
+            .property("value", &VorUINumericStepper::get_value, &VorUINumericStepper::set_value,
+                      &VorUINumericStepper::value)
+            .property("stack", &VorUINumericStepper::get_stack, &VorUINumericStepper::set_stack,
+                      &VorUINumericStepper::stack)
+            .property("isPercent", &VorUINumericStepper::get_isPercent, &VorUINumericStepper::set_isPercent,
+                      &VorUINumericStepper::isPercent)
+            .property("params", &VorUINumericStepper::get_params, &VorUINumericStepper::set_params,
+                      &VorUINumericStepper::params)
+            .property("skipButtonUpdate", &VorUINumericStepper::get_skipButtonUpdate,
+                      &VorUINumericStepper::set_skipButtonUpdate, &VorUINumericStepper::skipButtonUpdate)
+            .method("set_value", &VorUINumericStepper::set_value)
+            .method("set_min", &VorUINumericStepper::set_min)
+            .method("set_max", &VorUINumericStepper::set_max)
+            .method("set_decimals", &VorUINumericStepper::set_decimals)
+            .method("set_isPercent", &VorUINumericStepper::set_isPercent)
+            .method("set_stack", &VorUINumericStepper::set_stack)
+            .staticMethod("decimalize", &VorUINumericStepper::decimalize)
+            .method("_onInputTextEvent", &VorUINumericStepper::_onInputTextEvent)
+            .method("_onPlus", &VorUINumericStepper::_onPlus)
+            .method("_onMinus", &VorUINumericStepper::_onMinus)
+            .method("_doCallback", &VorUINumericStepper::_doCallback)
+            .constructor<double, double, double, double, double, double, int32_t, int32_t, Ref<text::VorText>,
+                         Ref<Button>, Ref<Button>, bool>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::addons::ui
