@@ -19,6 +19,7 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
+#include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
@@ -31,6 +32,11 @@
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
+#include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITypedButton.h"
 #include "voruda/addons/ui/StrNameLabel.h"
@@ -60,6 +66,11 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIText::staticClassInfo());
     ClassRegistry::add(ui::VorUITypedButton<VorSprite>::staticClassInfo());
     ClassRegistry::add(ui::VorUIButton::staticClassInfo());
+    ClassRegistry::add(ui::VorUISpriteButton::staticClassInfo());
+    ClassRegistry::add(ui::VorUICheckBox::staticClassInfo());
+    ClassRegistry::add(ui::VorUILine::staticClassInfo());
+    ClassRegistry::add(ui::VorUIRegion::staticClassInfo());
+    ClassRegistry::add(ui::VorUITileTest::staticClassInfo());
     ClassRegistry::add(ui::StrNameLabel::staticClassInfo());
     ClassRegistry::add(ui::TooltipStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUITooltip::staticClassInfo());
@@ -68,6 +79,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::BarStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::LineAxis{}));
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());
     ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());

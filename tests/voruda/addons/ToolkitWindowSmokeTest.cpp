@@ -16,6 +16,7 @@
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
+#include "tests/voruda/addons/ui/SmallWidgetsScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
 #include "voruda/VorG.h"
@@ -157,6 +158,30 @@ TEST_F(ToolkitWindowSmokeTest, DefaultTooltip) {
             << p.part << " " << p.x << "," << p.y;
     }
     EXPECT_GT(compared, 20);
+}
+
+// Check boxes, lines, a tile test and a sprite button: the pixels of the headless test in a real
+// window, and the GL picture as the CPU renderer draws it.
+TEST_F(ToolkitWindowSmokeTest, SmallWidgets) {
+    startGame(testsupport::SmallWidgetsSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::SmallWidgetsSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::smallWidgetsScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    EXPECT_GT(testsupport::smallWidgetsTextPixels(*pictures.gl, *state->unchecked), 5);
 }
 
 // The game's tiles exit halfway through: the GL window shows the CPU renderer's pixels, part of

@@ -19,7 +19,11 @@
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
+#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
+#include "voruda/group/VorTypedSpriteGroup.h"
+#include "voruda/text/VorText.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/util/IVorDestroyable.h"
@@ -660,6 +664,23 @@ Ref<VorSprite> U::fs(const Value& src) { return runtime::make<VorSprite>(0, 0, s
 
 Ref<VorUISprite> U::fsx(const Value& src) { return runtime::make<VorUISprite>(0, 0, src); }
 
+void U::setButtonLabel(const Ref<runtime::Object>& button, const std::string& labelText) {
+    if (auto textButton = runtime::cast<VorUIButton>(button)) {
+        if (textButton->label) textButton->label->set_text(labelText);
+        return;
+    }
+    auto spriteButton = runtime::cast<VorUISpriteButton>(button);
+    auto group = spriteButton ? runtime::cast<group::VorTypedSpriteGroup>(spriteButton->label) : nullptr;
+    auto members = group ? group->get_members() : nullptr;
+    if (!members) return;
+    for (const auto& member : *members) {
+        if (auto* caption = dynamic_cast<text::VorText*>(member.get())) {
+            caption->set_text(labelText);
+            return;
+        }
+    }
+}
+
 // Geometry ---------------------------------------------------------------------------------------
 
 namespace {
@@ -1007,6 +1028,7 @@ runtime::ClassInfo& U::staticClassInfo() {
             .staticMethod("field", &U::field)
             .staticMethod("fs", &U::fs)
             .staticMethod("fsx", &U::fsx)
+            .staticMethod("setButtonLabel", &U::setButtonLabel)
             .staticMethod("applyResize", &U::applyResize)
             .staticMethod("obj_direction", &U::obj_direction)
             .staticMethod("aabb_test", &U::aabb_test)

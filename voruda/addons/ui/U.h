@@ -190,6 +190,10 @@ public:
     static runtime::Ref<VorSprite> fs(const runtime::Value& src);
     // A new widget sprite at (0, 0) showing the graphic source.
     static runtime::Ref<VorUISprite> fsx(const runtime::Value& src);
+    // The text of a toolkit button's label: a text button's label text, or the first text
+    // sprite (in member order) of a sprite button's sprite-group label. Anything else, an
+    // absent button and a button without such a label included, is left alone.
+    static void setButtonLabel(const runtime::Ref<runtime::Object>& button, const std::string& labelText);
 
     // Geometry. Objects are read through their width and height getters and moved through
     // their position setters; absent objects change nothing and meet nothing.
