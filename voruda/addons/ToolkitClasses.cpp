@@ -21,6 +21,12 @@
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
+#include "voruda/addons/ui/StickInput.h"
+#include "voruda/addons/ui/VorBaseMultiInput.h"
+#include "voruda/addons/ui/VorMultiGamepad.h"
+#include "voruda/addons/ui/VorMultiGamepadAnalogStick.h"
+#include "voruda/addons/ui/VorMultiKey.h"
+#include "voruda/addons/ui/XY.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIState.h"
@@ -80,6 +86,12 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
     ClassRegistry::addEnum(ui::enumInfoOf(ui::LineAxis{}));
+    ClassRegistry::add(ui::StickInput::staticClassInfo());
+    ClassRegistry::add(ui::VorBaseMultiInput::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiKey::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiGamepad::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiGamepadAnalogStick::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::XY{}));
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());
     ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());
