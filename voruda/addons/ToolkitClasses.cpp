@@ -1,6 +1,7 @@
 #include "voruda/addons/ToolkitClasses.h"
 
 #include "runtime/ClassRegistry.h"
+#include "voruda/addons/display/VorGridOverlay.h"
 #include "voruda/addons/transition/GraphicDiagonalGradient.h"
 #include "voruda/addons/transition/GraphicTransTileCircle.h"
 #include "voruda/addons/transition/GraphicTransTileDiamond.h"
@@ -17,10 +18,13 @@
 #include "voruda/addons/ui/AnchorPoint.h"
 #include "voruda/addons/ui/BarStyle.h"
 #include "voruda/addons/ui/BorderDef.h"
+#include "voruda/addons/ui/CursorWidgetList.h"
+#include "voruda/addons/ui/GamepadAutoConnectPreference.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
+#include "voruda/addons/ui/SortMethod.h"
 #include "voruda/addons/ui/StickInput.h"
 #include "voruda/addons/ui/VorBaseMultiInput.h"
 #include "voruda/addons/ui/VorMultiGamepad.h"
@@ -92,6 +96,10 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorMultiGamepad::staticClassInfo());
     ClassRegistry::add(ui::VorMultiGamepadAnalogStick::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::XY{}));
+    ClassRegistry::add(ui::CursorWidgetList::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::SortMethod{}));
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::GamepadAutoConnectPreference{}));
+    ClassRegistry::add(display::VorGridOverlay::staticClassInfo());
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());
     ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());
