@@ -1,6 +1,7 @@
 #include "voruda/addons/ToolkitClasses.h"
 
 #include "runtime/ClassRegistry.h"
+#include "voruda/addons/display/VorGridOverlay.h"
 #include "voruda/addons/transition/GraphicDiagonalGradient.h"
 #include "voruda/addons/transition/GraphicTransTileCircle.h"
 #include "voruda/addons/transition/GraphicTransTileDiamond.h"
@@ -17,11 +18,20 @@
 #include "voruda/addons/ui/AnchorPoint.h"
 #include "voruda/addons/ui/BarStyle.h"
 #include "voruda/addons/ui/BorderDef.h"
+#include "voruda/addons/ui/CursorWidgetList.h"
+#include "voruda/addons/ui/GamepadAutoConnectPreference.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/CheckStyle.h"
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/LineAxis.h"
 #include "voruda/addons/ui/Rounding.h"
+#include "voruda/addons/ui/SortMethod.h"
+#include "voruda/addons/ui/StickInput.h"
+#include "voruda/addons/ui/VorBaseMultiInput.h"
+#include "voruda/addons/ui/VorMultiGamepad.h"
+#include "voruda/addons/ui/VorMultiGamepadAnalogStick.h"
+#include "voruda/addons/ui/VorMultiKey.h"
+#include "voruda/addons/ui/XY.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUIInputText.h"
@@ -92,6 +102,16 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));
     ClassRegistry::addEnum(ui::enumInfoOf(ui::LineAxis{}));
+    ClassRegistry::add(ui::StickInput::staticClassInfo());
+    ClassRegistry::add(ui::VorBaseMultiInput::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiKey::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiGamepad::staticClassInfo());
+    ClassRegistry::add(ui::VorMultiGamepadAnalogStick::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::XY{}));
+    ClassRegistry::add(ui::CursorWidgetList::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::SortMethod{}));
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::GamepadAutoConnectPreference{}));
+    ClassRegistry::add(display::VorGridOverlay::staticClassInfo());
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());
     ClassRegistry::add(transition::VorTransitionableState::staticClassInfo());
