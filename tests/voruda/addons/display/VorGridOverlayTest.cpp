@@ -9,6 +9,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Exception.h"
 #include "runtime/Reflect.h"
+#include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ToolkitClasses.h"
@@ -144,12 +145,5 @@ TEST_F(VorGridOverlayTest, AGridOnTheStageIsDrawnAsItsCells) {
     EXPECT_EQ(frame->getPixel32(41, 21), kGridOverlayC1);
     EXPECT_EQ(frame->getPixel32(61, 21), kGridOverlayC2);
     EXPECT_EQ(frame->getPixel32(61, 41), kGridOverlayC1);
-    if (const char* out = std::getenv("VORUDA_RENDER_OUT")) {
-        auto png = frame->encodePng();
-        FILE* f = std::fopen(out, "wb");
-        if (f) {
-            std::fwrite(png.data(), 1, png.size(), f);
-            std::fclose(f);
-        }
-    }
+    if (const char* out = std::getenv("VORUDA_RENDER_OUT")) testsupport::writePng(*frame, out);
 }

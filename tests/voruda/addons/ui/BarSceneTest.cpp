@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/PngOutput.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/BarScene.h"
@@ -27,11 +28,7 @@ TEST_F(BarSceneTest, BarsAtThirtyPercentShowThroughTheCamera) {
     EXPECT_EQ(*state->bars.back().bar->frontFrames->get_parent()->key, testsupport::BarSceneState::kBarScenePicture);
 
     auto pixels = headless->render();
-    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) {
-        auto png = pixels->encodePng();
-        std::ofstream(snapshot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                        static_cast<std::streamsize>(png.size()));
-    }
+    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pixels, snapshot);
     int differing = 0;
     for (const auto& p : testsupport::barScenePixels(*state)) {
         bool near = testsupport::pixelNear(pixels->getPixel32(p.x, p.y), p.argb, 1);

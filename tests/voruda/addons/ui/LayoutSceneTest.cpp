@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "tests/support/PngOutput.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
@@ -31,11 +32,7 @@ TEST_F(LayoutSceneTest, WidgetsStandWhereTheFormulasSay) {
     auto pixels = headless->render();
     for (const auto& p : testsupport::layoutScenePixels())
         EXPECT_TRUE(testsupport::pixelNear(pixels->getPixel32(p.x, p.y), p.argb)) << p.x << "," << p.y;
-    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) {
-        auto png = pixels->encodePng();
-        std::ofstream(snapshot, std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                        static_cast<std::streamsize>(png.size()));
-    }
+    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pixels, snapshot);
 }
 
 }  // namespace

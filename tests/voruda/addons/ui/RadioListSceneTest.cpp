@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/Array.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/TestDir.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorG.h"
@@ -46,9 +47,7 @@ TEST_F(RadioListSceneTest, TheCheckedRadioAndBothArrowsShowInTheRenderedPixels) 
     step();
     step();
     auto frame = headless->render();
-    auto png = frame->encodePng();
-    std::ofstream(testsupport::makeTestDir("radio-list") + "/scene.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::writeTestPng(*frame, "radio-list", "scene");
     auto at = [&](double x, double y) { return frame->getPixel32(static_cast<int32_t>(x * 2), static_cast<int32_t>(y * 2)); };
 
     // The checked radio's centre differs from the unchecked ones' at the same place.

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "tests/support/PngOutput.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/support/TestDir.h"
 #include "tests/voruda/addons/ui/SmallWidgetsScene.h"
@@ -25,9 +26,7 @@ TEST_F(SmallWidgetsSceneTest, TheWidgetsShowInTheRenderedPixels) {
     step();
     ASSERT_TRUE(scene->checked->checked);
     auto frame = headless->render();
-    auto png = frame->encodePng();
-    std::ofstream(testsupport::makeTestDir("small-widgets") + "/scene.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::writeTestPng(*frame, "small-widgets", "scene");
     std::map<std::string, int> seen;
     for (const auto& p : testsupport::smallWidgetsScenePixels(*scene)) {
         ++seen[p.part];

@@ -9,6 +9,7 @@
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/TestDir.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/addons/ToolkitClasses.h"
@@ -95,10 +96,7 @@ TEST_F(VorUIInputTextTest, AFocusedFieldShowsTextCaretAndSelection) {
     f->setSelection(1, 3);
     step();
     auto frame = headless->render();
-    auto png = frame->encodePng();
-    std::string dir = testsupport::makeTestDir("toolkit-input-text-render");
-    std::ofstream(dir + "/input-text.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::writeTestPng(*frame, "toolkit-input-text-render", "input-text");
     // Border, background, selection (characters 1 and 2: x 8 … 20) and the caret at character 3.
     EXPECT_EQ(frame->getPixel32(19 * 2, 21 * 2), 0xFF2040A0u);
     EXPECT_EQ(frame->getPixel32((20 + 100 - 2) * 2, (20 + 1) * 2), 0xFFFFFFFFu);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/PngOutput.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
@@ -17,11 +18,8 @@ protected:
         return pixels->getPixel32(2 * gx + 1, 2 * gy + 1);
     }
     void snapshot(const runtime::Ref<platform::display::BitmapData>& pixels, const char* suffix) {
-        if (const char* path = std::getenv("VORUDA_TEST_SNAPSHOT")) {
-            auto png = pixels->encodePng();
-            std::ofstream(std::string(path) + suffix, std::ios::binary)
-                .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-        }
+        if (const char* path = std::getenv("VORUDA_TEST_SNAPSHOT"))
+            testsupport::writePng(*pixels, std::string(path) + suffix);
     }
 };
 
