@@ -19,6 +19,7 @@
 #include "voruda/addons/ui/BarStyle.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/CursorWidgetList.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/GamepadAutoConnectPreference.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/CheckStyle.h"
@@ -111,6 +112,7 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::CursorWidgetList::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::SortMethod{}));
     ClassRegistry::addEnum(ui::enumInfoOf(ui::GamepadAutoConnectPreference{}));
+    ClassRegistry::add(ui::VorUICursor::staticClassInfo());
     ClassRegistry::add(display::VorGridOverlay::staticClassInfo());
     ClassRegistry::add(transition::TransitionStatus::staticClassInfo());
     ClassRegistry::add(transition::TransitionData::staticClassInfo());

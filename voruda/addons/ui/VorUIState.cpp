@@ -1,10 +1,12 @@
 #include "voruda/addons/ui/VorUIState.h"
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUITooltip.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
@@ -44,6 +46,7 @@ VorUI::Element VorUIState::lookUpLayout(const std::string& id, bool tryWorkingDi
 
 void VorUIState::create() {
     if (static_tongue) _tongue = static_tongue;
+    if (_makeCursor) cursor = createCursor();
     tooltips = runtime::make<VorUITooltipManager>(selfAs<VorState>(), nullptr);
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
@@ -54,6 +57,7 @@ void VorUIState::create() {
     } else {
         _ui->load(nullptr);
     }
+    addCursor();
     tooltips->init();
     transition::VorTransitionableState::create();
     if (_ui) _ui->cleanup();
@@ -96,6 +100,22 @@ void VorUIState::onResize(int32_t width, int32_t height) {
     _reload = true;
 }
 
+void VorUIState::openSubState(const Ref<VorSubState>& subState) {
+    if (cursor && hideCursorOnSubstate && cursor->visible) {
+        _cursorHidden = true;
+        cursor->set_visible(false);
+    }
+    transition::VorTransitionableState::openSubState(subState);
+}
+
+void VorUIState::closeSubState() {
+    if (cursor && hideCursorOnSubstate && _cursorHidden) {
+        _cursorHidden = false;
+        cursor->set_visible(true);
+    }
+    transition::VorTransitionableState::closeSubState();
+}
+
 void VorUIState::onShowTooltip(const Ref<VorUITooltip>&) {}
 
 void VorUIState::destroy() {
@@ -117,6 +137,18 @@ void VorUIState::forceFocus(bool on, const Ref<interfaces::IVorUIWidget>& widget
 }
 
 void VorUIState::onCursorEvent(const std::string&, const Ref<interfaces::IVorUIWidget>&) {}
+
+Ref<VorUICursor> VorUIState::createCursor() {
+    return runtime::make<VorUICursor>(
+        runtime::methodOf(selfAs<VorUIState>(), &VorUIState::onCursorEvent, "onCursorEvent"));
+}
+
+void VorUIState::addCursor() {
+    if (!cursor || !_ui) return;
+    add(cursor);
+    cursor->addWidgetsFromUI(_ui);
+    cursor->findVisibleLocation(0, true, true);
+}
 
 void VorUIState::getEvent(const std::string&, const runtime::Value&, const runtime::Value&,
                           const Ref<runtime::Array>&) {}
@@ -166,6 +198,7 @@ runtime::ClassInfo& VorUIState::staticClassInfo() {
             .property("tooltips", &VorUIState::get_tooltips, &VorUIState::set_tooltips, &VorUIState::tooltips)
             .field("_xml_id", &VorUIState::_xml_id)
             .field("_makeCursor", &VorUIState::_makeCursor)
+            .property("cursor", &VorUIState::get_cursor, &VorUIState::set_cursor, &VorUIState::cursor)
             .field("_ui", &VorUIState::_ui)
             .property("_tongue", &VorUIState::get__tongue, &VorUIState::set__tongue, &VorUIState::_tongue)
             .field("reload_ui_on_resize", &VorUIState::reload_ui_on_resize)
@@ -178,6 +211,7 @@ runtime::ClassInfo& VorUIState::staticClassInfo() {
             .method("getEvent", &VorUIState::getEvent)
             .method("getRequest", &VorUIState::getRequest)
             .method("forceFocus", &VorUIState::forceFocus)
+            .method("createCursor", &VorUIState::createCursor)
             .constructor<Ref<transition::TransitionData>, Ref<transition::TransitionData>>();
         return i;
     }();

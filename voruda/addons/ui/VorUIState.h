@@ -17,9 +17,11 @@ class VorUITooltip;
 class VorUITooltipManager;
 
 // The toolkit's screen: a transitionable state that owns a layout root (a member of its group),
-// a tooltip manager and, later, a focus cursor. Its create builds the manager, then the layout
-// (from the layout file named by `_xml_id`, or empty), starts the manager, plays the entry
-// transition and releases the layout's temporary bitmaps. Widget events and layout requests
+// a tooltip manager and, with `_makeCursor`, a focus cursor. Its create makes the cursor, builds
+// the manager, then the layout (from the layout file named by `_xml_id`, or empty), adds the
+// cursor with the layout's widgets registered and on the first visible one, starts the manager,
+// plays the entry transition and releases the layout's temporary bitmaps. With
+// `hideCursorOnSubstate` the cursor is hidden while a sub-state (a transition too) is open. Widget events and layout requests
 // reach it through getEvent and getRequest, which do nothing here: a screen that wants them
 // overrides them. "_tongue" and "tooltips" are reachable by name; the layout engine reads them
 // that way.
@@ -42,6 +44,9 @@ public:
     // With reload_ui_on_resize, re-measures the game area and rebuilds the layout at the next
     // update step; without it, nothing.
     void onResize(int32_t width, int32_t height) override;
+    // With hideCursorOnSubstate, a visible cursor is hidden until closeSubState.
+    void openSubState(const runtime::Ref<VorSubState>& subState) override;
+    void closeSubState() override;
 
     // Releases the layout's temporary bitmaps.
     void cleanup();
@@ -53,6 +58,8 @@ public:
     virtual void onShowTooltip(const runtime::Ref<VorUITooltip>& tooltip);
     void forceFocus(bool on, const runtime::Ref<interfaces::IVorUIWidget>& widget) override;
     virtual void onCursorEvent(const std::string& code, const runtime::Ref<interfaces::IVorUIWidget>& widget);
+    // A new cursor reporting to onCursorEvent, which it holds weakly (the state owns it).
+    virtual runtime::Ref<VorUICursor> createCursor();
     void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
                   const runtime::Ref<runtime::Array>& params) override;
     runtime::Value getRequest(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
@@ -103,6 +110,8 @@ public:
 
 private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();
+    // The cursor added, with the layout's widgets and on the first visible one.
+    void addCursor();
 };
 
 }  // namespace voruda::addons::ui

@@ -1,7 +1,9 @@
 #include "voruda/addons/ui/VorUISubState.h"
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Convert.h"
 #include "voruda/VorG.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUITooltip.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
@@ -24,6 +26,7 @@ Ref<IEventGetter> VorUISubState::selfAsOwner() { return selfAs<VorUISubState>();
 
 void VorUISubState::create() {
     if (VorUIState::static_tongue) _tongue = VorUIState::static_tongue;
+    if (_makeCursor) cursor = createCursor();
     tooltips = runtime::make<VorUITooltipManager>(nullptr, selfAs<VorSubState>());
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
@@ -33,6 +36,7 @@ void VorUISubState::create() {
     } else {
         _ui->load(nullptr);
     }
+    addCursor();
     if (VorG::mouse) VorG::mouse->set_visible(true);
     tooltips->init();
     VorSubState::create();
@@ -83,6 +87,18 @@ void VorUISubState::forceFocus(bool on, const Ref<interfaces::IVorUIWidget>& wid
 
 void VorUISubState::onCursorEvent(const std::string&, const Ref<interfaces::IVorUIWidget>&) {}
 
+Ref<VorUICursor> VorUISubState::createCursor() {
+    return runtime::make<VorUICursor>(
+        runtime::methodOf(selfAs<VorUISubState>(), &VorUISubState::onCursorEvent, "onCursorEvent"));
+}
+
+void VorUISubState::addCursor() {
+    if (!cursor || !_ui) return;
+    add(cursor);
+    cursor->addWidgetsFromUI(_ui);
+    cursor->findVisibleLocation(0, true, true);
+}
+
 void VorUISubState::onShowTooltip(const Ref<VorUITooltip>&) {}
 
 void VorUISubState::getEvent(const std::string&, const runtime::Value&, const runtime::Value&,
@@ -128,6 +144,7 @@ runtime::ClassInfo& VorUISubState::staticClassInfo() {
         runtime::ClassBuilder<VorUISubState>(i)
             .field("destroyed", &VorUISubState::destroyed)
             .field("_makeCursor", &VorUISubState::_makeCursor)
+            .property("cursor", &VorUISubState::get_cursor, &VorUISubState::set_cursor, &VorUISubState::cursor)
             .property("tooltips", &VorUISubState::get_tooltips, &VorUISubState::set_tooltips,
                       &VorUISubState::tooltips)
             .field("_xml_id", &VorUISubState::_xml_id)
@@ -143,6 +160,7 @@ runtime::ClassInfo& VorUISubState::staticClassInfo() {
             .method("getEvent", &VorUISubState::getEvent)
             .method("getRequest", &VorUISubState::getRequest)
             .method("forceFocus", &VorUISubState::forceFocus)
+            .method("createCursor", &VorUISubState::createCursor)
             .constructor<int32_t>();
         return i;
     }();

@@ -16,8 +16,8 @@ class VorUICursor;
 class VorUITooltip;
 class VorUITooltipManager;
 
-// The toolkit's pop-up: a sub-state with a layout root, a tooltip manager and, later, a focus
-// cursor, like VorUIState but without transitions. Unlike the state it lets every error of the
+// The toolkit's pop-up: a sub-state with a layout root, a tooltip manager and, with
+// `_makeCursor`, a focus cursor, like VorUIState but without transitions. Unlike the state it lets every error of the
 // layout lookup through, always hands its text fallback to the layout, shows the engine's mouse
 // cursor, and takes reload_ui_on_resize from a UI state it is opened over. "_tongue" and
 // "tooltips" are reachable by name.
@@ -40,6 +40,8 @@ public:
     void forceScrollFactor(double x, double y);
     void forceFocus(bool on, const runtime::Ref<interfaces::IVorUIWidget>& widget) override;
     virtual void onCursorEvent(const std::string& code, const runtime::Ref<interfaces::IVorUIWidget>& widget);
+    // A new cursor reporting to onCursorEvent, which it holds weakly (the sub-state owns it).
+    virtual runtime::Ref<VorUICursor> createCursor();
     // Called by the tooltip manager each time it shows a tooltip.
     virtual void onShowTooltip(const runtime::Ref<VorUITooltip>& tooltip);
     void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
@@ -85,6 +87,8 @@ public:
 
 private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();
+    // The cursor added, with the layout's widgets and on the first visible one.
+    void addCursor();
 };
 
 }  // namespace voruda::addons::ui

@@ -1,0 +1,784 @@
+#include "voruda/addons/ui/VorUICursor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/Lib.h"
+#include "platform/display/Sprite.h"
+#include "platform/display/Stage.h"
+#include "platform/events/MouseEvent.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
+#include "runtime/StableSort.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
+#include "voruda/VorGame.h"
+#include "voruda/VorSprite.h"
+#include "voruda/addons/ui/Anchor.h"
+#include "voruda/addons/ui/AnchorPoint.h"
+#include "voruda/addons/ui/StickInput.h"
+#include "voruda/addons/ui/VorBaseMultiInput.h"
+#include "voruda/addons/ui/VorMultiGamepad.h"
+#include "voruda/addons/ui/VorMultiGamepadAnalogStick.h"
+#include "voruda/addons/ui/VorMultiKey.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUIGroup.h"
+#include "voruda/addons/ui/VorUIMouse.h"
+#include "voruda/addons/ui/interfaces/ICursorPointable.h"
+#include "voruda/input/VorInputState.h"
+#include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/gamepad/VorGamepadInputID.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
+#include "voruda/input/keyboard/VorKey.h"
+#include "voruda/input/keyboard/VorKeyboard.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/system/scaleModes/BaseScaleMode.h"
+#include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorValueConv.h"
+
+namespace voruda::addons::ui {
+
+using input::gamepad::VorGamepad;
+using runtime::Ref;
+using runtime::Value;
+using Key = input::keyboard::VorKey;
+using PadID = input::gamepad::VorGamepadInputID;
+
+namespace {
+
+using CursorIntArray = VorBaseMultiInput::IntArray;
+
+// A navigation entry's whole-pixel position: a widget's truncated x and y, or a list's box.
+struct CursorEntryPoint {
+    int32_t x, y;
+};
+
+std::vector<CursorEntryPoint> cursorEntryPoints(const VorUICursor::Widgets* widgets,
+                                                const std::vector<Ref<CursorWidgetList>>* lists) {
+    std::vector<CursorEntryPoint> points;
+    if (widgets) {
+        points.reserve(widgets->size());
+        for (const auto& w : *widgets)
+            points.push_back(w ? CursorEntryPoint{runtime::Num::toInt(w->get_x()), runtime::Num::toInt(w->get_y())}
+                               : CursorEntryPoint{0, 0});
+    } else if (lists) {
+        points.reserve(lists->size());
+        for (const auto& l : *lists) points.push_back(l ? CursorEntryPoint{l->x, l->y} : CursorEntryPoint{0, 0});
+    }
+    return points;
+}
+
+// The candidate nearest (nearest false: farthest) in |dy| on the side `sign` gives, ties by the
+// smaller |dx|, then the first found; −1 without one.
+int32_t cursorPickRow(const std::vector<CursorEntryPoint>& points, int32_t index, bool downwards, bool nearest) {
+    if (index < 0 || index >= static_cast<int32_t>(points.size())) return -1;
+    const auto ref = points[static_cast<size_t>(index)];
+    int32_t best = -1;
+    int64_t bestDy = 0, bestDx = 0;
+    for (int32_t i = 0; i < static_cast<int32_t>(points.size()); ++i) {
+        if (i == index) continue;
+        const int64_t dy = int64_t(points[static_cast<size_t>(i)].y) - ref.y;
+        if (dy == 0 || (dy > 0) != downwards) continue;
+        const int64_t ady = std::llabs(dy);
+        const int64_t adx = std::llabs(int64_t(ref.x) - points[static_cast<size_t>(i)].x);
+        const bool better = best < 0 || (nearest ? ady < bestDy : ady > bestDy) || (ady == bestDy && adx < bestDx);
+        if (better) {
+            best = i;
+            bestDy = ady;
+            bestDx = adx;
+        }
+    }
+    return best;
+}
+
+int32_t cursorCount(const VorUICursor::Widgets* widgets) {
+    return widgets ? static_cast<int32_t>(widgets->size()) : 0;
+}
+
+}  // namespace
+
+void VorUICursor::construct(const Ref<runtime::Function>& callback_, std::optional<int32_t> inputMethod_,
+                            std::optional<int32_t> defaultKeys_, const Value& asset) {
+    _clickTime = 0;
+    lastMouseX = lastMouseY = 0;
+    _clickPressed = false;
+    dispatchEvents = true;
+    gamepadAutoConnect = GamepadAutoConnectPreference::FirstActive();
+    listIndex = 0;
+    location = -1;
+    wrap = true;
+    Value graphic = asset;
+    if (graphic.isNull()) graphic = Value(std::string(VorG::height >= 400 ? FINGER_BIG : FINGER_SMALL));
+    VorUISprite::construct(0, 0, graphic);
+    inputMethod = inputMethod_.value_or(INPUT_KEYS);
+    _lists.clear();
+    _lists.push_back(runtime::make<CursorWidgetList>(0, 0, 0, 0));
+    _current = _lists[0];
+    anchor = runtime::make<Anchor>(-2, 0, "left", "center", "right", "center");
+    setDefaultKeys(defaultKeys_.value_or(KEYS_TAB));
+    callback = callback_;
+    if (scrollFactor) scrollFactor->set(0, 0);
+    if (VorG::mouse && !std::dynamic_pointer_cast<VorUIMouse>(VorG::mouse)) {
+        auto made = runtime::make<VorUIMouse>(VorG::mouse->cursorContainer);
+        if (VorG::set_mouse(made) == made) {
+            _newMouse = made;
+        } else {
+            made->destroy();
+            _newMouse = nullptr;
+        }
+    } else {
+        _newMouse = std::dynamic_pointer_cast<VorUIMouse>(VorG::mouse);
+    }
+}
+
+bool VorUICursor::set_visible(bool value) { return VorUISprite::set_visible(value); }
+
+// ---- Bindings ----
+
+void VorUICursor::_clearKeys() {
+    for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) util::VorDestroyUtil::destroyArray(list);
+}
+
+void VorUICursor::_newKeys() {
+    for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) list->clear();
+}
+
+void VorUICursor::_addToKeys(Bindings& list, const Ref<VorBaseMultiInput>& binding) {
+    for (const auto& entry : list)
+        if (binding->equals(entry)) {
+            binding->destroy();
+            return;
+        }
+    list.push_back(binding);
+}
+
+void VorUICursor::setDefaultKeys(int32_t code) {
+    _defaultCode = code;
+    _clearKeys();
+    if (_destroyed) return;
+    _newKeys();
+    auto key = [](int32_t k, CursorIntArray combos = std::nullopt, CursorIntArray forbiddens = std::nullopt) {
+        return runtime::make<VorMultiKey>(k, std::move(combos), std::move(forbiddens));
+    };
+    auto keyRow = [&](int32_t up, int32_t down, int32_t left, int32_t right) {
+        _addToKeys(keysRight, key(right));
+        _addToKeys(keysLeft, key(left));
+        _addToKeys(keysDown, key(down));
+        _addToKeys(keysUp, key(up));
+        _addToKeys(keysClick, key(Key::ENTER));
+    };
+    if (code & KEYS_TAB) {
+        const CursorIntArray shift = std::vector<int32_t>{Key::SHIFT};
+        _addToKeys(keysRight, key(Key::TAB, std::nullopt, shift));
+        _addToKeys(keysLeft, key(Key::TAB, shift));
+        _addToKeys(keysClick, key(Key::ENTER));
+    }
+    if (code & KEYS_ARROWS) keyRow(Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT);
+    if (code & KEYS_WASD) keyRow(Key::W, Key::S, Key::A, Key::D);
+    if (code & KEYS_NUMPAD) keyRow(Key::NUMPADEIGHT, Key::NUMPADTWO, Key::NUMPADFOUR, Key::NUMPADSIX);
+
+    if (!_gamepad) _gamepad = getGamepad();
+    auto pad = [this](int32_t id) { return runtime::make<VorMultiGamepad>(_gamepad, id); };
+    auto stick = [this](int32_t id, XY axis, bool positive) {
+        return runtime::make<VorMultiGamepadAnalogStick>(_gamepad, runtime::make<StickInput>(id, axis, positive));
+    };
+    if (code & GAMEPAD_DPAD) {
+        _addToKeys(keysLeft, pad(PadID::DPAD_LEFT));
+        _addToKeys(keysRight, pad(PadID::DPAD_RIGHT));
+        _addToKeys(keysDown, pad(PadID::DPAD_DOWN));
+        _addToKeys(keysUp, pad(PadID::DPAD_UP));
+        _addToKeys(keysClick, pad(PadID::A));
+    }
+    if (code & GAMEPAD_SHOULDER_BUTTONS) {
+        _addToKeys(keysLeft, pad(PadID::LEFT_SHOULDER));
+        _addToKeys(keysRight, pad(PadID::RIGHT_SHOULDER));
+        _addToKeys(keysClick, pad(PadID::A));
+    }
+    for (const auto& [flag, id] : {std::pair{GAMEPAD_LEFT_STICK, PadID::LEFT_ANALOG_STICK},
+                                  std::pair{GAMEPAD_RIGHT_STICK, PadID::RIGHT_ANALOG_STICK}}) {
+        if (!(code & flag)) continue;
+        _addToKeys(keysLeft, stick(id, XY::X, false));
+        _addToKeys(keysRight, stick(id, XY::X, true));
+        _addToKeys(keysUp, stick(id, XY::Y, false));
+        _addToKeys(keysDown, stick(id, XY::Y, true));
+        _addToKeys(keysClick, pad(PadID::A));
+    }
+}
+
+Ref<VorGamepad> VorUICursor::getGamepad(bool exhaustive) {
+    const auto& manager = VorG::gamepads;
+    if (!manager) return nullptr;
+    Ref<VorGamepad> pad;
+    switch (gamepadAutoConnect.kind) {
+        case GamepadAutoConnectPreference::Kind::Never:
+            break;
+        case GamepadAutoConnectPreference::Kind::FirstActive:
+            pad = manager->getFirstActiveGamepad();
+            break;
+        case GamepadAutoConnectPreference::Kind::LastActive:
+            pad = manager->lastActive;
+            break;
+        case GamepadAutoConnectPreference::Kind::GamepadID:
+            pad = manager->getByID(gamepadAutoConnect.id);
+            break;
+    }
+    if (!pad && exhaustive)
+        for (int32_t i = 0; i < manager->get_numActiveGamepads() && !pad; ++i) pad = manager->getByID(i);
+    return pad;
+}
+
+Ref<VorGamepad> VorUICursor::set_gamepad(const Ref<VorGamepad>& value) {
+    _gamepad = value;
+    setDefaultKeys(_defaultCode);
+    for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
+        for (const auto& binding : *list)
+            if (auto padBinding = std::dynamic_pointer_cast<VorMultiGamepad>(binding)) padBinding->gamepad = _gamepad;
+    return _gamepad;
+}
+
+Value VorUICursor::set_gamepadAutoConnectValue(const Value& value) {
+    gamepadAutoConnect = GamepadAutoConnectPreference::fromValue(value);
+    return gamepadAutoConnect.toValue();
+}
+
+bool VorUICursor::_clickKeysJustPressed() {
+    for (const auto& binding : keysClick)
+        if (binding && binding->justPressed()) return true;
+    return false;
+}
+
+bool VorUICursor::_clickKeysPressed() {
+    for (const auto& binding : keysClick)
+        if (binding && binding->pressed()) return true;
+    return false;
+}
+
+// ---- Steps ----
+
+void VorUICursor::update(double elapsed) {
+    if (_destroyed) return;
+    if (!_gamepad)
+        if (auto pad = getGamepad(false)) set_gamepad(pad);
+    if (const auto& mouse = VorG::mouse; mouse && (mouse->x != lastMouseX || mouse->y != lastMouseY)) {
+        const bool wasVisible = visible;
+        const double mx = mouse->x, my = mouse->y;
+        jumpToXY(mx, my);
+        set_visible(wasVisible);
+        lastMouseX = mx;
+        lastMouseY = my;
+    }
+    _checkKeys();
+    _clickTime += elapsed;
+    VorUISprite::update(elapsed);
+}
+
+void VorUICursor::_checkKeys() {
+    const bool wasHidden = !visible;
+    const int32_t wasAt = location;
+    const std::pair<Bindings*, std::pair<int32_t, int32_t>> directions[] = {
+        {&keysUp, {0, -1}}, {&keysDown, {0, 1}}, {&keysLeft, {-1, 0}}, {&keysRight, {1, 0}}};
+    for (const auto& [list, step] : directions)
+        for (const auto& binding : *list)
+            if (binding && binding->justPressed()) {
+                _doInput(step.first, step.second);
+                break;
+            }
+    if (wasHidden && visible && wasAt != -1) {
+        location = std::min(wasAt, cursorCount(widgets()) - 1);
+        _updateCursor();
+    }
+    if (_clickKeysJustPressed()) {
+        if (ignoreNextInput) {
+            ignoreNextInput = false;
+        } else {
+            _clickTime = 0;
+            _clickPressed = true;
+            _doPress();
+        }
+    }
+    if (_clickKeysPressed()) {
+        _clickPressed = true;
+        _doMouseMove();
+        return;
+    }
+    if (_clickTime > 0 && _clickPressed) {
+        _doRelease();
+        _clickPressed = false;
+    }
+}
+
+// ---- Faked clicks ----
+
+Ref<math::VorPoint> VorUICursor::_getWidgetPoint(const Ref<VorCamera>& camera_) {
+    auto widget = getCurrentWidget();
+    auto object = std::dynamic_pointer_cast<VorObject>(widget);
+    const auto& camera = camera_ ? camera_ : VorG::camera;
+    if (!object || !camera) return nullptr;
+    auto p = object->getScreenPosition(nullptr, camera);
+    p->x = camera->totalScaleX * p->x;
+    p->y = camera->totalScaleY * p->y;
+    p->x += widget->get_width() * 0.5;
+    p->y += widget->get_height() * 0.5;
+    return p;
+}
+
+void VorUICursor::dispatchMouse(const char* type, double x, double y) {
+    auto root = platform::Lib::get_current();
+    auto stage = root ? root->get_stage() : nullptr;
+    if (!stage) return;
+    auto held = [](int32_t k) { return VorG::keys && VorG::keys->checkStatus(k, input::VorInputState::PRESSED); };
+    auto event = runtime::make<platform::events::MouseEvent>(type, true, false, x, y, stage, held(Key::CONTROL),
+                                                            held(Key::ALT), held(Key::SHIFT));
+    stage->dispatchEvent(*event);
+}
+
+void VorUICursor::report(const char* event, const WidgetRef& widget) {
+    if (auto call = callback) call->call({Value(std::string(event)), runtime::toValue(widget)});
+}
+
+void VorUICursor::_doPress(const Ref<math::VorPoint>& given) {
+    auto widget = getCurrentWidget();
+    if (!widget) return;
+    auto point = given ? given : _getWidgetPoint();
+    if (!point) return;
+    const double zoom = VorG::camera ? VorG::camera->zoom : 1;
+    if (dispatchEvents) dispatchMouse(platform::events::MouseEvent::MOUSE_DOWN, point->x * zoom, point->y * zoom);
+    report("cursor_down", widget);
+    if (!given) point->put();
+}
+
+void VorUICursor::_doMouseMove(const Ref<math::VorPoint>& given) {
+    auto point = given ? given : _getWidgetPoint();
+    if (!point) return;
+    if (dispatchEvents) {
+        if (VorG::mouse) VorG::mouse->setGlobalScreenPositionUnsafe(point->x, point->y);
+        if (_newMouse) _newMouse->updateGlobalScreenPosition = false;
+        dispatchMouse(platform::events::MouseEvent::MOUSE_MOVE, point->x, point->y);
+    }
+    if (!given) point->put();
+}
+
+void VorUICursor::_doRelease(const Ref<math::VorPoint>& given) {
+    auto widget = getCurrentWidget();
+    if (!widget) return;
+    auto point = given ? given : _getWidgetPoint();
+    if (!point) return;
+    const double zoom = VorG::camera ? VorG::camera->zoom : 1;
+    if (dispatchEvents) {
+        dispatchMouse(platform::events::MouseEvent::MOUSE_UP, point->x * zoom, point->y * zoom);
+        if (_clickPressed) dispatchMouse(platform::events::MouseEvent::CLICK, point->x * zoom, point->y * zoom);
+    }
+    report("cursor_click", widget);
+    if (!given) point->put();
+    if (_newMouse) {
+        _newMouse->updateGlobalScreenPosition = true;
+        const double gx = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseX()) : 0;
+        const double gy = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseY()) : 0;
+        _newMouse->setGlobalScreenPositionUnsafe(gx, gy);
+    }
+}
+
+// ---- Placement ----
+
+void VorUICursor::_updateCursor() {
+    _current = listIndex >= 0 && listIndex < static_cast<int32_t>(_lists.size()) ? _lists[listIndex] : nullptr;
+    auto* list = widgets();
+    if (location < 0 || _lists.empty() || !list) {
+        set_visible(false);
+        return;
+    }
+    set_active(true);
+    set_visible(true);
+    if (location >= cursorCount(list)) return;
+    const auto& widget = (*list)[static_cast<size_t>(location)];
+    if (!widget) return;
+    auto sprite = std::dynamic_pointer_cast<VorSprite>(widget);
+    if (sprite && sprite->scrollFactor && scrollFactor) scrollFactor->set(sprite->scrollFactor->x, sprite->scrollFactor->y);
+    Ref<VorObject> target = sprite;
+    if (auto box = std::dynamic_pointer_cast<VorUICheckBox>(widget); box && box->box) target = box->box;
+    if (!target || !anchor) return;
+    auto self = selfAs<VorUICursor>();
+    anchor->anchorThing(self, target);
+    bool flipH = false, flipV = false;
+    if (x < 0) {
+        _flipAnchor("left", target);
+        flipH = true;
+    } else if (x > get_width() + VorG::width) {
+        _flipAnchor("right", target);
+        flipH = true;
+    }
+    if (y < 0) {
+        _flipAnchor("top", target);
+        flipV = true;
+    } else if (y > get_height() + VorG::height) {
+        _flipAnchor("bottom", target);
+        flipV = true;
+    }
+    set_flipX(flipH);
+    set_flipY(flipV);
+}
+
+void VorUICursor::_flipAnchor(const std::string& side, const Ref<VorObject>& target) {
+    if (!anchor) return;
+    Ref<Anchor>* stored = nullptr;
+    bool horizontal = false;
+    if (side == "left") stored = &_leftAnchor, horizontal = true;
+    else if (side == "right") stored = &_rightAnchor, horizontal = true;
+    else if (side == "top") stored = &_topAnchor;
+    else if (side == "bottom") stored = &_bottomAnchor;
+    if (!stored) return;
+    const auto& point = horizontal ? anchor->x : anchor->y;
+    if (!point || point->side != side) return;
+    *stored = anchor->getFlipped(horizontal, !horizontal, *stored);
+    if (*stored) (*stored)->anchorThing(selfAs<VorUICursor>(), target);
+}
+
+// ---- Widget lists ----
+
+VorUICursor::Widgets* VorUICursor::widgets() const { return _current ? &_current->widgets : nullptr; }
+
+VorUICursor::WidgetRef VorUICursor::getCurrentWidget() const {
+    auto* list = widgets();
+    if (!list || location < 0 || location >= cursorCount(list)) return nullptr;
+    return (*list)[static_cast<size_t>(location)];
+}
+
+int32_t VorUICursor::_sortXYVisible(const WidgetRef& a, const WidgetRef& b) {
+    const bool va = a && a->get_visible(), vb = b && b->get_visible();
+    if (va != vb) return va ? -1 : 1;
+    if (!a || !b) return 0;
+    if (a->get_y() != b->get_y()) return a->get_y() < b->get_y() ? -1 : 1;
+    if (a->get_x() != b->get_x()) return a->get_x() < b->get_x() ? -1 : 1;
+    return 0;
+}
+
+int32_t VorUICursor::_sortIDVisible(const WidgetRef& a, const WidgetRef& b) {
+    const bool va = a && a->get_visible(), vb = b && b->get_visible();
+    if (va != vb) return va ? -1 : 1;
+    if (!a || !b) return 0;
+    if (a->get_ID() != b->get_ID()) return a->get_ID() < b->get_ID() ? -1 : 1;
+    return 0;
+}
+
+int32_t VorUICursor::_sortXYWidgetList(const Ref<CursorWidgetList>& a, const Ref<CursorWidgetList>& b) {
+    if (a->y != b->y) return a->y < b->y ? -1 : 1;
+    if (a->x != b->x) return a->x < b->x ? -1 : 1;
+    return 0;
+}
+
+void VorUICursor::sortWidgets(SortMethod method, Widgets* list) {
+    if (!list) list = widgets();
+    if (!list) return;
+    if (method == SortMethod::ID)
+        runtime::StableSort::sort(*list, &VorUICursor::_sortIDVisible);
+    else
+        runtime::StableSort::sort(*list, &VorUICursor::_sortXYVisible);
+}
+
+void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
+    if (!ui || _destroyed) return;
+    if (ui->cursorLists) {
+        const auto lists = *ui->cursorLists;
+        for (const auto& list : lists) addWidgetList(list);
+        if (!_lists.empty()) _current = _lists[0];
+        set_location(0);
+        set_listIndex(0);
+        return;
+    }
+    const auto members = ui->get_members();
+    if (!members) return;
+    for (size_t i = 0; i < members->size(); ++i) {
+        auto member = (*members)[i];
+        auto widget = std::dynamic_pointer_cast<interfaces::IVorUIWidget>(member);
+        if (!widget) continue;
+        if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(member) || std::dynamic_pointer_cast<VorUIGroup>(member))
+            addWidget(widget);
+    }
+}
+
+void VorUICursor::addWidget(const WidgetRef& widget) {
+    auto* list = widgets();
+    if (!list) return;
+    if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(widget)) {
+        list->push_back(widget);
+    } else if (auto group = std::dynamic_pointer_cast<VorUIGroup>(widget)) {
+        const auto members = group->get_members();
+        for (size_t i = 0; members && i < members->size(); ++i)
+            if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i])) addWidget(inner);
+    }
+    sortWidgets(SortMethod::XY, list);
+}
+
+void VorUICursor::addWidgetList(const Widgets& list) {
+    if (_destroyed) return;
+    for (const auto& record : _lists)
+        if (record && record->widgets == list) return;
+    int32_t left = 0, top = 0, width = 0, height = 0;
+    if (!list.empty()) {
+        // An empty array keeps the box of zeros.
+        double l = std::numeric_limits<double>::infinity(), t = l, r = -l, b = -l;
+        for (const auto& w : list) {
+            if (!w) continue;
+            l = std::min(l, w->get_x());
+            t = std::min(t, w->get_y());
+            r = std::max(r, w->get_x() + w->get_width());
+            b = std::max(b, w->get_y() + w->get_height());
+        }
+        left = runtime::Num::toInt(l);
+        top = runtime::Num::toInt(t);
+        width = runtime::Num::toInt(r - l);
+        height = runtime::Num::toInt(b - t);
+    }
+    Ref<CursorWidgetList> record;
+    if (_lists.size() == 1 && _lists[0]->widgets.empty()) {
+        record = _lists[0];
+        record->widgets.clear();
+        record->x = left;
+        record->y = top;
+        record->width = width;
+        record->height = height;
+    } else {
+        record = runtime::make<CursorWidgetList>(left, top, width, height);
+        _lists.push_back(record);
+    }
+    auto previous = _current;
+    _current = record;
+    for (const auto& w : list) addWidget(w);
+    _current = previous;
+    runtime::StableSort::sort(_lists, &VorUICursor::_sortXYWidgetList);
+    for (const auto& r : _lists) sortWidgets(SortMethod::XY, &r->widgets);
+}
+
+bool VorUICursor::removeWidget(const WidgetRef& widget, Widgets* list) {
+    if (!list) list = widgets();
+    if (!list) return false;
+    auto it = std::find(list->begin(), list->end(), widget);
+    if (it == list->end()) return false;
+    list->erase(it);
+    sortWidgets(SortMethod::XY, list);
+    return true;
+}
+
+void VorUICursor::clearWidgets() {
+    if (auto* list = widgets()) list->clear();
+}
+
+int32_t VorUICursor::set_location(int32_t value) {
+    location = std::min(value, cursorCount(widgets()) - 1);
+    _updateCursor();
+    return location;
+}
+
+int32_t VorUICursor::set_listIndex(int32_t value) {
+    const int32_t count = static_cast<int32_t>(_lists.size());
+    if (value >= count) value = count - 1;
+    if (value < 0) value = 0;
+    listIndex = value;
+    // The location is measured against the list being left; the placement then moves on.
+    set_location(0);
+    return listIndex;
+}
+
+void VorUICursor::findVisibleLocation(int32_t start, bool forward, bool wrap_) {
+    set_location(start);
+    if (location == -1) return;
+    bool wrapped = false;
+    for (;;) {
+        auto widget = getCurrentWidget();
+        if (widget && widget->get_visible()) return;
+        const int32_t last = cursorCount(widgets()) - 1;
+        const int32_t end = forward ? last : 0;
+        if (location == end) {
+            if (!wrap_ || wrapped) {
+                set_location(-1);
+                return;
+            }
+            wrapped = true;
+            set_location(forward ? 0 : last);
+        } else {
+            set_location(location + (forward ? 1 : -1));
+        }
+        if (location == -1) return;
+    }
+}
+
+bool VorUICursor::jumpTo(const WidgetRef& widget) {
+    for (size_t i = 0; i < _lists.size(); ++i) {
+        auto& ws = _lists[i]->widgets;
+        auto it = std::find(ws.begin(), ws.end(), widget);
+        if (it == ws.end()) continue;
+        const auto index = static_cast<int32_t>(it - ws.begin());
+        set_listIndex(static_cast<int32_t>(i));
+        location = std::min(index, cursorCount(widgets()) - 1);
+        _updateCursor();
+        return true;
+    }
+    return false;
+}
+
+bool VorUICursor::jumpToXY(double px, double py) {
+    int32_t bestList = -1, bestIndex = -1;
+    double bestDistance = 0;
+    for (size_t i = 0; i < _lists.size(); ++i) {
+        const auto& ws = _lists[i]->widgets;
+        for (size_t j = 0; j < ws.size(); ++j) {
+            const auto& w = ws[j];
+            if (!w || !w->get_visible()) continue;
+            const double wx = w->get_x(), wy = w->get_y(), ww = w->get_width(), wh = w->get_height();
+            if (!(wx <= px && px <= wx + ww && wy <= py && py <= wy + wh)) continue;
+            const double dx = wx + ww * 0.5 - px, dy = wy + wh * 0.5 - py;
+            const double distance = dx * dx + dy * dy;
+            if (bestList < 0 || distance < bestDistance) {
+                bestList = static_cast<int32_t>(i);
+                bestIndex = static_cast<int32_t>(j);
+                bestDistance = distance;
+            }
+        }
+    }
+    if (bestList < 0) return false;
+    set_listIndex(bestList);
+    location = std::min(bestIndex, cursorCount(widgets()) - 1);
+    _updateCursor();
+    return true;
+}
+
+// ---- Movement ----
+
+int32_t VorUICursor::_wrapX(int32_t dX, int32_t value, int32_t max) {
+    const int32_t sum = value + dX;
+    if (sum < 0) return sum + max;
+    if (sum >= max) return sum - max;
+    return sum;
+}
+
+int32_t VorUICursor::_findNextY(int32_t dir, int32_t index, const Widgets* ws,
+                                const std::vector<Ref<CursorWidgetList>>* lists) const {
+    return cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir >= 0, true);
+}
+
+int32_t VorUICursor::_wrapY(int32_t dir, int32_t index, const Widgets* ws,
+                            const std::vector<Ref<CursorWidgetList>>* lists) const {
+    const int32_t found = cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir < 0, false);
+    return found < 0 ? index : found;
+}
+
+void VorUICursor::_doInput(int32_t dx, int32_t dy, int32_t recursion) {
+    if (ignoreNextInput) {
+        ignoreNextInput = false;
+        return;
+    }
+    const int32_t listCount = static_cast<int32_t>(_lists.size());
+    WidgetRef reported;
+    if (dy == 0) {
+        const int32_t t = location + dx;
+        if (t >= 0 && t < cursorCount(widgets())) {
+            location = t;
+            _updateCursor();
+        } else if (wrap) {
+            if (listCount == 1) {
+                set_location(_wrapX(dx, location, cursorCount(widgets())));
+            } else if (listCount > 1) {
+                int32_t m = listIndex + dx;
+                if (m < 0 || m >= listCount) m = _wrapX(dx, listIndex, listCount);
+                set_listIndex(m);
+                if (dx == -1) set_location(cursorCount(widgets()) - 1);
+            }
+        }
+        reported = getCurrentWidget();
+    } else if (getCurrentWidget()) {
+        // A vertical step needs the current widget as its reference; without one it moves
+        // nothing and reports no widget.
+        const int32_t r = _findNextY(dy, location, widgets(), nullptr);
+        if (r != -1) {
+            location = std::min(r, cursorCount(widgets()) - 1);
+            _updateCursor();
+            reported = getCurrentWidget();
+        } else if (wrap) {
+            if (listCount == 1) {
+                set_location(_wrapY(dy, location, widgets(), nullptr));
+            } else {
+                const int32_t d = _findNextY(dy, listIndex, nullptr, &_lists);
+                set_listIndex(d != -1 ? d : _wrapY(dy, listIndex, nullptr, &_lists));
+                if (dy == -1) set_location(cursorCount(widgets()) - 1);
+            }
+            reported = getCurrentWidget();
+        }
+    }
+    if (reported && !reported->get_visible() && recursion < cursorCount(widgets())) {
+        _doInput(dx, dy, recursion + 1);
+        return;
+    }
+    report("cursor_jump", reported);
+}
+
+// ---- Destruction ----
+
+void VorUICursor::destroy() {
+    VorUISprite::destroy();
+    _destroyed = true;
+    if (VorG::mouse && VorG::mouse == _newMouse) _newMouse = nullptr;
+    _clearKeys();
+    if (anchor) anchor->destroy();
+    anchor = nullptr;
+    for (const auto& record : _lists)
+        if (record) record->widgets.clear();
+    _lists.clear();
+    _current = nullptr;
+}
+
+runtime::ClassInfo& VorUICursor::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("voruda.addons.ui.VorUICursor", &VorUISprite::staticClassInfo());
+        runtime::ClassBuilder<VorUICursor>(i)
+            .field("callback", &VorUICursor::callback)
+            .field("wrap", &VorUICursor::wrap)
+            .property("location", &VorUICursor::get_location, &VorUICursor::set_location, &VorUICursor::location)
+            .property("listIndex", &VorUICursor::get_listIndex, &VorUICursor::set_listIndex, &VorUICursor::listIndex)
+            .field("ignoreNextInput", &VorUICursor::ignoreNextInput)
+            .property("gamepadAutoConnect", &VorUICursor::get_gamepadAutoConnectValue,
+                      &VorUICursor::set_gamepadAutoConnectValue)
+            .property("gamepad", &VorUICursor::get_gamepad, &VorUICursor::set_gamepad, &VorUICursor::_gamepad)
+            .field("keysUp", &VorUICursor::keysUp)
+            .field("keysDown", &VorUICursor::keysDown)
+            .field("keysLeft", &VorUICursor::keysLeft)
+            .field("keysRight", &VorUICursor::keysRight)
+            .field("keysClick", &VorUICursor::keysClick)
+            .field("anchor", &VorUICursor::anchor)
+            .field("dispatchEvents", &VorUICursor::dispatchEvents)
+            .field("inputMethod", &VorUICursor::inputMethod)
+            .field("_lists", &VorUICursor::_lists)
+            .field("lastMouseX", &VorUICursor::lastMouseX)
+            .field("lastMouseY", &VorUICursor::lastMouseY)
+            .method("setDefaultKeys", &VorUICursor::setDefaultKeys)
+            .method("getGamepad", &VorUICursor::getGamepad)
+            .method("set_gamepad", &VorUICursor::set_gamepad)
+            .method("set_location", &VorUICursor::set_location)
+            .method("set_listIndex", &VorUICursor::set_listIndex)
+            .method("getCurrentWidget", &VorUICursor::getCurrentWidget)
+            .method("addWidgetsFromUI", &VorUICursor::addWidgetsFromUI)
+            .method("addWidget", &VorUICursor::addWidget)
+            .method("clearWidgets", &VorUICursor::clearWidgets)
+            .method("findVisibleLocation", &VorUICursor::findVisibleLocation)
+            .method("jumpTo", &VorUICursor::jumpTo)
+            .method("jumpToXY", &VorUICursor::jumpToXY)
+            .method("update", &VorUICursor::update)
+            .method("destroy", &VorUICursor::destroy)
+            .constructor<Ref<runtime::Function>, std::optional<int32_t>, std::optional<int32_t>, Value>();
+        for (const auto& [name, value] :
+             {std::pair{"KEYS_TAB", KEYS_TAB}, std::pair{"KEYS_WASD", KEYS_WASD}, std::pair{"KEYS_ARROWS", KEYS_ARROWS},
+              std::pair{"KEYS_NUMPAD", KEYS_NUMPAD}, std::pair{"GAMEPAD_DPAD", GAMEPAD_DPAD},
+              std::pair{"GAMEPAD_LEFT_STICK", GAMEPAD_LEFT_STICK}, std::pair{"GAMEPAD_RIGHT_STICK", GAMEPAD_RIGHT_STICK},
+              std::pair{"GAMEPAD_SHOULDER_BUTTONS", GAMEPAD_SHOULDER_BUTTONS}, std::pair{"INPUT_NONE", INPUT_NONE},
+              std::pair{"INPUT_KEYS", INPUT_KEYS}, std::pair{"INPUT_GAMEPAD", INPUT_GAMEPAD}}) {
+            const int32_t v = value;
+            i.addStatic(name, [v] { return Value(v); });
+        }
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace voruda::addons::ui

@@ -1,0 +1,190 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runtime/Function.h"
+#include "runtime/Ref.h"
+#include "runtime/Value.h"
+#include "voruda/addons/ui/CursorWidgetList.h"
+#include "voruda/addons/ui/GamepadAutoConnectPreference.h"
+#include "voruda/addons/ui/SortMethod.h"
+#include "voruda/addons/ui/VorUISprite.h"
+
+namespace voruda {
+class VorCamera;
+}
+namespace voruda::input::gamepad {
+class VorGamepad;
+}
+namespace voruda::math {
+class VorPoint;
+}
+
+namespace voruda::addons::ui {
+
+class Anchor;
+class VorBaseMultiInput;
+class VorUI;
+class VorUIMouse;
+
+// The keyboard and gamepad focus cursor: a pointing finger beside one widget of a layout at a
+// time. Navigation bindings move it from widget to widget, and its click bindings press and
+// release the widget under it by dispatching program-made mouse events ("mouseDown",
+// "mouseMove", "mouseUp", "click") on the platform stage at the widget's point, while the
+// toolkit's mouse (VorUIMouse, installed in place of the engine mouse at construction) is held
+// on the widget. Moves, presses and releases are reported to `callback` as "cursor_jump",
+// "cursor_down" and "cursor_click" with the widget concerned.
+//
+// The widgets are kept in one or more lists (`_lists`), each sorted by position, visible ones
+// first; `location` indexes the current list and `listIndex` the lists. Horizontal steps go
+// along the list (and on to the neighbouring list), vertical ones to the nearest row above or
+// below; with `wrap` both go round. A vertical step without a current widget moves nothing and
+// reports a null widget.
+//
+// After destroy the cursor holds no bindings and no widgets, and update does nothing.
+class VorUICursor : public VorUISprite {
+    RUNTIME_CLASS(VorUICursor)
+
+public:
+    using WidgetRef = runtime::Ref<interfaces::IVorUIWidget>;
+    using Widgets = std::vector<WidgetRef>;
+    using Bindings = std::vector<runtime::Ref<VorBaseMultiInput>>;
+
+    static constexpr int32_t KEYS_TAB = 0x1;
+    static constexpr int32_t KEYS_WASD = 0x10;
+    static constexpr int32_t KEYS_ARROWS = 0x100;
+    static constexpr int32_t KEYS_NUMPAD = 0x1000;
+    static constexpr int32_t GAMEPAD_DPAD = 0x10000;
+    static constexpr int32_t GAMEPAD_LEFT_STICK = 0x100000;
+    static constexpr int32_t GAMEPAD_RIGHT_STICK = 0x1000000;
+    static constexpr int32_t GAMEPAD_SHOULDER_BUTTONS = 0x10000000;
+    static constexpr int32_t INPUT_NONE = 0;
+    static constexpr int32_t INPUT_KEYS = 1;
+    static constexpr int32_t INPUT_GAMEPAD = 0x10;
+
+    static constexpr const char* FINGER_BIG = "voruda/voruda-ui/img/finger_big.png";
+    static constexpr const char* FINGER_SMALL = "voruda/voruda-ui/img/finger_small.png";
+
+    // The callback takes (event name, widget). An absent input method is INPUT_KEYS, absent keys
+    // KEYS_TAB, and an absent asset the big finger in a game 400 or more pixels high, else the
+    // small one.
+    void construct(const runtime::Ref<runtime::Function>& callback = nullptr,
+                   std::optional<int32_t> inputMethod = INPUT_KEYS, std::optional<int32_t> defaultKeys = KEYS_TAB,
+                   const runtime::Value& asset = runtime::Value());
+
+    void destroy() override;
+    void update(double elapsed) override;
+    bool set_visible(bool value) override;
+
+    // ---- Bindings ----
+    // The five lists replaced by the default bindings of the flags in `code`.
+    void setDefaultKeys(int32_t code);
+    // The pad `gamepadAutoConnect` names; when that gives none and `exhaustive` is set, the first
+    // active pad there is.
+    runtime::Ref<input::gamepad::VorGamepad> getGamepad(bool exhaustive = true);
+    runtime::Ref<input::gamepad::VorGamepad> get_gamepad() const { return _gamepad; }
+    // Rebuilds the default bindings for the pad (bindings added by hand are dropped); null
+    // chooses a pad again.
+    runtime::Ref<input::gamepad::VorGamepad> set_gamepad(const runtime::Ref<input::gamepad::VorGamepad>& pad);
+    // The enumeration value by name.
+    runtime::Value get_gamepadAutoConnectValue() const { return gamepadAutoConnect.toValue(); }
+    runtime::Value set_gamepadAutoConnectValue(const runtime::Value& value);
+
+    // ---- Widget lists ----
+    // The layout's cursor lists, each a list of its own, else its cursor-pointable members and
+    // groups into the current list.
+    void addWidgetsFromUI(const runtime::Ref<VorUI>& ui);
+    // A new list of these widgets (the new cursor's empty list is reused); the lists are then
+    // sorted by position. An array already held as a list adds nothing; an empty one gets a box
+    // of zeros.
+    void addWidgetList(const Widgets& list);
+    // A cursor-pointable widget is appended to the current list as it is; a plain group is
+    // walked for its widgets. The list is sorted again after every add; duplicates stay.
+    void addWidget(const WidgetRef& widget);
+    // The first occurrence, from the current list when no list is given.
+    bool removeWidget(const WidgetRef& widget, Widgets* list = nullptr);
+    void clearWidgets();
+    void sortWidgets(SortMethod method, Widgets* list = nullptr);
+    WidgetRef getCurrentWidget() const;
+    int32_t get_location() const { return location; }
+    // At most the current list's last index; −1 hides the cursor.
+    int32_t set_location(int32_t value);
+    int32_t get_listIndex() const { return listIndex; }
+    // Clamped to the lists; the location becomes 0 (−1 when the list being left was empty).
+    int32_t set_listIndex(int32_t value);
+    // From `start` to the first visible widget, going round once when `wrap` is set; none hides
+    // the cursor.
+    void findVisibleLocation(int32_t start, bool forward = true, bool wrap = true);
+    bool jumpTo(const WidgetRef& widget);
+    // To the visible widget whose box (edges included) holds the point and whose centre is
+    // nearest it.
+    bool jumpToXY(double x, double y);
+    // The current list (null after destroy).
+    Widgets* widgets() const;
+
+    // ---- Ordering ----
+    static int32_t _sortXYVisible(const WidgetRef& a, const WidgetRef& b);
+    static int32_t _sortIDVisible(const WidgetRef& a, const WidgetRef& b);
+    static int32_t _sortXYWidgetList(const runtime::Ref<CursorWidgetList>& a, const runtime::Ref<CursorWidgetList>& b);
+
+    // ---- Movement ----
+    // One navigation step of (X, Y), each −1, 0 or 1.
+    void _doInput(int32_t x, int32_t y, int32_t recursion = 0);
+    // The nearest entry in the direction (the widgets of a list, else the lists), or −1.
+    int32_t _findNextY(int32_t dir, int32_t index, const Widgets* widgets,
+                       const std::vector<runtime::Ref<CursorWidgetList>>* lists) const;
+    // The farthest entry the other way, or `index`.
+    int32_t _wrapY(int32_t dir, int32_t index, const Widgets* widgets,
+                   const std::vector<runtime::Ref<CursorWidgetList>>* lists) const;
+    static int32_t _wrapX(int32_t dX, int32_t value, int32_t max);
+
+    // ---- Fields ----
+    runtime::Ref<runtime::Function> callback;
+    bool wrap = true;
+    int32_t location = -1;
+    int32_t listIndex = 0;
+    bool ignoreNextInput = false;
+    GamepadAutoConnectPreference gamepadAutoConnect = GamepadAutoConnectPreference::FirstActive();
+    runtime::Ref<input::gamepad::VorGamepad> _gamepad;
+    Bindings keysUp, keysDown, keysLeft, keysRight, keysClick;
+    runtime::Ref<Anchor> anchor;
+    bool dispatchEvents = true;
+    int32_t inputMethod = INPUT_KEYS;
+    std::vector<runtime::Ref<CursorWidgetList>> _lists;
+    runtime::Ref<VorUIMouse> _newMouse;
+    double lastMouseX = 0;
+    double lastMouseY = 0;
+    bool _clickPressed = false;
+    int32_t _defaultCode = KEYS_TAB;
+    runtime::Ref<Anchor> _rightAnchor, _topAnchor, _leftAnchor, _bottomAnchor;
+    double _clickTime = 0;
+
+    // ---- Internals (public for the tests) ----
+    void _clearKeys();
+    void _newKeys();
+    void _addToKeys(Bindings& list, const runtime::Ref<VorBaseMultiInput>& binding);
+    void _checkKeys();
+    bool _clickKeysJustPressed();
+    bool _clickKeysPressed();
+    // The current widget's screen position times the camera's total scale, plus half the
+    // widget's size; null without a current widget. The caller puts the point back.
+    runtime::Ref<math::VorPoint> _getWidgetPoint(const runtime::Ref<VorCamera>& camera = nullptr);
+    void _doPress(const runtime::Ref<math::VorPoint>& point = nullptr);
+    void _doMouseMove(const runtime::Ref<math::VorPoint>& point = nullptr);
+    void _doRelease(const runtime::Ref<math::VorPoint>& point = nullptr);
+    void _updateCursor();
+    void _flipAnchor(const std::string& side, const runtime::Ref<VorObject>& target);
+
+private:
+    void report(const char* event, const WidgetRef& widget);
+    void dispatchMouse(const char* type, double x, double y);
+
+    // The record whose widgets are the current list.
+    runtime::Ref<CursorWidgetList> _current;
+    bool _destroyed = false;
+};
+
+}  // namespace voruda::addons::ui
