@@ -62,18 +62,21 @@ std::vector<CursorEntryPoint> cursorEntryPoints(const VorUICursor::Widgets* widg
     if (widgets) {
         points.reserve(widgets->size());
         for (const auto& w : *widgets)
-            points.push_back(w ? CursorEntryPoint{runtime::Num::toInt(w->get_x()), runtime::Num::toInt(w->get_y())}
+            points.push_back(w ? CursorEntryPoint{runtime::Num::toInt(w->get_x()),
+                                                  runtime::Num::toInt(w->get_y())}
                                : CursorEntryPoint{0, 0});
     } else if (lists) {
         points.reserve(lists->size());
-        for (const auto& l : *lists) points.push_back(l ? CursorEntryPoint{l->x, l->y} : CursorEntryPoint{0, 0});
+        for (const auto& l : *lists)
+            points.push_back(l ? CursorEntryPoint{l->x, l->y} : CursorEntryPoint{0, 0});
     }
     return points;
 }
 
 // The candidate nearest (nearest false: farthest) in |dy| on the side `sign` gives, ties by the
 // smaller |dx|, then the first found; −1 without one.
-int32_t cursorPickRow(const std::vector<CursorEntryPoint>& points, int32_t index, bool downwards, bool nearest) {
+int32_t cursorPickRow(const std::vector<CursorEntryPoint>& points, int32_t index, bool downwards,
+                      bool nearest) {
     if (index < 0 || index >= static_cast<int32_t>(points.size())) return -1;
     const auto ref = points[static_cast<size_t>(index)];
     int32_t best = -1;
@@ -84,7 +87,8 @@ int32_t cursorPickRow(const std::vector<CursorEntryPoint>& points, int32_t index
         if (dy == 0 || (dy > 0) != downwards) continue;
         const int64_t ady = std::llabs(dy);
         const int64_t adx = std::llabs(int64_t(ref.x) - points[static_cast<size_t>(i)].x);
-        const bool better = best < 0 || (nearest ? ady < bestDy : ady > bestDy) || (ady == bestDy && adx < bestDx);
+        const bool better =
+            best < 0 || (nearest ? ady < bestDy : ady > bestDy) || (ady == bestDy && adx < bestDx);
         if (better) {
             best = i;
             bestDy = ady;
@@ -100,7 +104,8 @@ int32_t cursorCount(const VorUICursor::Widgets* widgets) {
 
 }  // namespace
 
-void VorUICursor::construct(const Ref<runtime::Function>& callback_, std::optional<int32_t> inputMethod_,
+void VorUICursor::construct(const Ref<runtime::Function>& callback_,
+                            std::optional<int32_t> inputMethod_,
                             std::optional<int32_t> defaultKeys_, const Value& asset) {
     _clickTime = 0;
     lastMouseX = lastMouseY = 0;
@@ -111,7 +116,8 @@ void VorUICursor::construct(const Ref<runtime::Function>& callback_, std::option
     location = -1;
     wrap = true;
     Value graphic = asset;
-    if (graphic.isNull()) graphic = Value(std::string(VorG::height >= 400 ? FINGER_BIG : FINGER_SMALL));
+    if (graphic.isNull())
+        graphic = Value(std::string(VorG::height >= 400 ? FINGER_BIG : FINGER_SMALL));
     VorUISprite::construct(0, 0, graphic);
     inputMethod = inputMethod_.value_or(INPUT_KEYS);
     _lists.clear();
@@ -134,12 +140,15 @@ void VorUICursor::construct(const Ref<runtime::Function>& callback_, std::option
     }
 }
 
-bool VorUICursor::set_visible(bool value) { return VorUISprite::set_visible(value); }
+bool VorUICursor::set_visible(bool value) {
+    return VorUISprite::set_visible(value);
+}
 
 // ---- Bindings ----
 
 void VorUICursor::_clearKeys() {
-    for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick}) util::VorDestroyUtil::destroyArray(list);
+    for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
+        util::VorDestroyUtil::destroyArray(list);
 }
 
 void VorUICursor::_newKeys() {
@@ -160,7 +169,8 @@ void VorUICursor::setDefaultKeys(int32_t code) {
     _clearKeys();
     if (_destroyed) return;
     _newKeys();
-    auto key = [](int32_t k, CursorIntArray combos = std::nullopt, CursorIntArray forbiddens = std::nullopt) {
+    auto key = [](int32_t k, CursorIntArray combos = std::nullopt,
+                  CursorIntArray forbiddens = std::nullopt) {
         return runtime::make<VorMultiKey>(k, std::move(combos), std::move(forbiddens));
     };
     auto keyRow = [&](int32_t up, int32_t down, int32_t left, int32_t right) {
@@ -178,12 +188,14 @@ void VorUICursor::setDefaultKeys(int32_t code) {
     }
     if (code & KEYS_ARROWS) keyRow(Key::UP, Key::DOWN, Key::LEFT, Key::RIGHT);
     if (code & KEYS_WASD) keyRow(Key::W, Key::S, Key::A, Key::D);
-    if (code & KEYS_NUMPAD) keyRow(Key::NUMPADEIGHT, Key::NUMPADTWO, Key::NUMPADFOUR, Key::NUMPADSIX);
+    if (code & KEYS_NUMPAD)
+        keyRow(Key::NUMPADEIGHT, Key::NUMPADTWO, Key::NUMPADFOUR, Key::NUMPADSIX);
 
     if (!_gamepad) _gamepad = getGamepad();
     auto pad = [this](int32_t id) { return runtime::make<VorMultiGamepad>(_gamepad, id); };
     auto stick = [this](int32_t id, XY axis, bool positive) {
-        return runtime::make<VorMultiGamepadAnalogStick>(_gamepad, runtime::make<StickInput>(id, axis, positive));
+        return runtime::make<VorMultiGamepadAnalogStick>(
+            _gamepad, runtime::make<StickInput>(id, axis, positive));
     };
     if (code & GAMEPAD_DPAD) {
         _addToKeys(keysLeft, pad(PadID::DPAD_LEFT));
@@ -198,7 +210,7 @@ void VorUICursor::setDefaultKeys(int32_t code) {
         _addToKeys(keysClick, pad(PadID::A));
     }
     for (const auto& [flag, id] : {std::pair{GAMEPAD_LEFT_STICK, PadID::LEFT_ANALOG_STICK},
-                                  std::pair{GAMEPAD_RIGHT_STICK, PadID::RIGHT_ANALOG_STICK}}) {
+                                   std::pair{GAMEPAD_RIGHT_STICK, PadID::RIGHT_ANALOG_STICK}}) {
         if (!(code & flag)) continue;
         _addToKeys(keysLeft, stick(id, XY::X, false));
         _addToKeys(keysRight, stick(id, XY::X, true));
@@ -226,7 +238,8 @@ Ref<VorGamepad> VorUICursor::getGamepad(bool exhaustive) {
             break;
     }
     if (!pad && exhaustive)
-        for (int32_t i = 0; i < manager->get_numActiveGamepads() && !pad; ++i) pad = manager->getByID(i);
+        for (int32_t i = 0; i < manager->get_numActiveGamepads() && !pad; ++i)
+            pad = manager->getByID(i);
     return pad;
 }
 
@@ -235,7 +248,8 @@ Ref<VorGamepad> VorUICursor::set_gamepad(const Ref<VorGamepad>& value) {
     setDefaultKeys(_defaultCode);
     for (auto* list : {&keysUp, &keysDown, &keysLeft, &keysRight, &keysClick})
         for (const auto& binding : *list)
-            if (auto padBinding = std::dynamic_pointer_cast<VorMultiGamepad>(binding)) padBinding->gamepad = _gamepad;
+            if (auto padBinding = std::dynamic_pointer_cast<VorMultiGamepad>(binding))
+                padBinding->gamepad = _gamepad;
     return _gamepad;
 }
 
@@ -262,7 +276,8 @@ void VorUICursor::update(double elapsed) {
     if (_destroyed) return;
     if (!_gamepad)
         if (auto pad = getGamepad(false)) set_gamepad(pad);
-    if (const auto& mouse = VorG::mouse; mouse && (mouse->x != lastMouseX || mouse->y != lastMouseY)) {
+    if (const auto& mouse = VorG::mouse;
+        mouse && (mouse->x != lastMouseX || mouse->y != lastMouseY)) {
         const bool wasVisible = visible;
         const double mx = mouse->x, my = mouse->y;
         jumpToXY(mx, my);
@@ -329,9 +344,11 @@ void VorUICursor::dispatchMouse(const char* type, double x, double y) {
     auto root = platform::Lib::get_current();
     auto stage = root ? root->get_stage() : nullptr;
     if (!stage) return;
-    auto held = [](int32_t k) { return VorG::keys && VorG::keys->checkStatus(k, input::VorInputState::PRESSED); };
-    auto event = runtime::make<platform::events::MouseEvent>(type, true, false, x, y, stage, held(Key::CONTROL),
-                                                            held(Key::ALT), held(Key::SHIFT));
+    auto held = [](int32_t k) {
+        return VorG::keys && VorG::keys->checkStatus(k, input::VorInputState::PRESSED);
+    };
+    auto event = runtime::make<platform::events::MouseEvent>(
+        type, true, false, x, y, stage, held(Key::CONTROL), held(Key::ALT), held(Key::SHIFT));
     stage->dispatchEvent(*event);
 }
 
@@ -345,7 +362,8 @@ void VorUICursor::_doPress(const Ref<math::VorPoint>& given) {
     auto point = given ? given : _getWidgetPoint();
     if (!point) return;
     const double zoom = VorG::camera ? VorG::camera->zoom : 1;
-    if (dispatchEvents) dispatchMouse(platform::events::MouseEvent::MOUSE_DOWN, point->x * zoom, point->y * zoom);
+    if (dispatchEvents)
+        dispatchMouse(platform::events::MouseEvent::MOUSE_DOWN, point->x * zoom, point->y * zoom);
     report("cursor_down", widget);
     if (!given) point->put();
 }
@@ -369,7 +387,8 @@ void VorUICursor::_doRelease(const Ref<math::VorPoint>& given) {
     const double zoom = VorG::camera ? VorG::camera->zoom : 1;
     if (dispatchEvents) {
         dispatchMouse(platform::events::MouseEvent::MOUSE_UP, point->x * zoom, point->y * zoom);
-        if (_clickPressed) dispatchMouse(platform::events::MouseEvent::CLICK, point->x * zoom, point->y * zoom);
+        if (_clickPressed)
+            dispatchMouse(platform::events::MouseEvent::CLICK, point->x * zoom, point->y * zoom);
     }
     report("cursor_click", widget);
     if (!given) point->put();
@@ -384,7 +403,8 @@ void VorUICursor::_doRelease(const Ref<math::VorPoint>& given) {
 // ---- Placement ----
 
 void VorUICursor::_updateCursor() {
-    _current = listIndex >= 0 && listIndex < static_cast<int32_t>(_lists.size()) ? _lists[listIndex] : nullptr;
+    _current = listIndex >= 0 && listIndex < static_cast<int32_t>(_lists.size()) ? _lists[listIndex]
+                                                                                 : nullptr;
     auto* list = widgets();
     if (location < 0 || _lists.empty() || !list) {
         set_visible(false);
@@ -396,9 +416,11 @@ void VorUICursor::_updateCursor() {
     const auto& widget = (*list)[static_cast<size_t>(location)];
     if (!widget) return;
     auto sprite = std::dynamic_pointer_cast<VorSprite>(widget);
-    if (sprite && sprite->scrollFactor && scrollFactor) scrollFactor->set(sprite->scrollFactor->x, sprite->scrollFactor->y);
+    if (sprite && sprite->scrollFactor && scrollFactor)
+        scrollFactor->set(sprite->scrollFactor->x, sprite->scrollFactor->y);
     Ref<VorObject> target = sprite;
-    if (auto box = std::dynamic_pointer_cast<VorUICheckBox>(widget); box && box->box) target = box->box;
+    if (auto box = std::dynamic_pointer_cast<VorUICheckBox>(widget); box && box->box)
+        target = box->box;
     if (!target || !anchor) return;
     auto self = selfAs<VorUICursor>();
     anchor->anchorThing(self, target);
@@ -425,10 +447,14 @@ void VorUICursor::_flipAnchor(const std::string& side, const Ref<VorObject>& tar
     if (!anchor) return;
     Ref<Anchor>* stored = nullptr;
     bool horizontal = false;
-    if (side == "left") stored = &_leftAnchor, horizontal = true;
-    else if (side == "right") stored = &_rightAnchor, horizontal = true;
-    else if (side == "top") stored = &_topAnchor;
-    else if (side == "bottom") stored = &_bottomAnchor;
+    if (side == "left")
+        stored = &_leftAnchor, horizontal = true;
+    else if (side == "right")
+        stored = &_rightAnchor, horizontal = true;
+    else if (side == "top")
+        stored = &_topAnchor;
+    else if (side == "bottom")
+        stored = &_bottomAnchor;
     if (!stored) return;
     const auto& point = horizontal ? anchor->x : anchor->y;
     if (!point || point->side != side) return;
@@ -438,7 +464,9 @@ void VorUICursor::_flipAnchor(const std::string& side, const Ref<VorObject>& tar
 
 // ---- Widget lists ----
 
-VorUICursor::Widgets* VorUICursor::widgets() const { return _current ? &_current->widgets : nullptr; }
+VorUICursor::Widgets* VorUICursor::widgets() const {
+    return _current ? &_current->widgets : nullptr;
+}
 
 VorUICursor::WidgetRef VorUICursor::getCurrentWidget() const {
     auto* list = widgets();
@@ -463,7 +491,8 @@ int32_t VorUICursor::_sortIDVisible(const WidgetRef& a, const WidgetRef& b) {
     return 0;
 }
 
-int32_t VorUICursor::_sortXYWidgetList(const Ref<CursorWidgetList>& a, const Ref<CursorWidgetList>& b) {
+int32_t VorUICursor::_sortXYWidgetList(const Ref<CursorWidgetList>& a,
+                                       const Ref<CursorWidgetList>& b) {
     if (a->y != b->y) return a->y < b->y ? -1 : 1;
     if (a->x != b->x) return a->x < b->x ? -1 : 1;
     return 0;
@@ -494,7 +523,8 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
         auto member = (*members)[i];
         auto widget = std::dynamic_pointer_cast<interfaces::IVorUIWidget>(member);
         if (!widget) continue;
-        if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(member) || std::dynamic_pointer_cast<VorUIGroup>(member))
+        if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(member) ||
+            std::dynamic_pointer_cast<VorUIGroup>(member))
             addWidget(widget);
     }
 }
@@ -507,7 +537,8 @@ void VorUICursor::addWidget(const WidgetRef& widget) {
     } else if (auto group = std::dynamic_pointer_cast<VorUIGroup>(widget)) {
         const auto members = group->get_members();
         for (size_t i = 0; members && i < members->size(); ++i)
-            if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i])) addWidget(inner);
+            if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i]))
+                addWidget(inner);
     }
     sortWidgets(SortMethod::XY, list);
 }
@@ -627,7 +658,8 @@ bool VorUICursor::jumpToXY(double px, double py) {
         for (size_t j = 0; j < ws.size(); ++j) {
             const auto& w = ws[j];
             if (!w || !w->get_visible()) continue;
-            const double wx = w->get_x(), wy = w->get_y(), ww = w->get_width(), wh = w->get_height();
+            const double wx = w->get_x(), wy = w->get_y(), ww = w->get_width(),
+                         wh = w->get_height();
             if (!(wx <= px && px <= wx + ww && wy <= py && py <= wy + wh)) continue;
             const double dx = wx + ww * 0.5 - px, dy = wy + wh * 0.5 - py;
             const double distance = dx * dx + dy * dy;
@@ -661,7 +693,8 @@ int32_t VorUICursor::_findNextY(int32_t dir, int32_t index, const Widgets* ws,
 
 int32_t VorUICursor::_wrapY(int32_t dir, int32_t index, const Widgets* ws,
                             const std::vector<Ref<CursorWidgetList>>* lists) const {
-    const int32_t found = cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir < 0, false);
+    const int32_t found =
+        cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir < 0, false);
     return found < 0 ? index : found;
 }
 
@@ -735,12 +768,15 @@ runtime::ClassInfo& VorUICursor::staticClassInfo() {
         runtime::ClassBuilder<VorUICursor>(i)
             .field("callback", &VorUICursor::callback)
             .field("wrap", &VorUICursor::wrap)
-            .property("location", &VorUICursor::get_location, &VorUICursor::set_location, &VorUICursor::location)
-            .property("listIndex", &VorUICursor::get_listIndex, &VorUICursor::set_listIndex, &VorUICursor::listIndex)
+            .property("location", &VorUICursor::get_location, &VorUICursor::set_location,
+                      &VorUICursor::location)
+            .property("listIndex", &VorUICursor::get_listIndex, &VorUICursor::set_listIndex,
+                      &VorUICursor::listIndex)
             .field("ignoreNextInput", &VorUICursor::ignoreNextInput)
             .property("gamepadAutoConnect", &VorUICursor::get_gamepadAutoConnectValue,
                       &VorUICursor::set_gamepadAutoConnectValue)
-            .property("gamepad", &VorUICursor::get_gamepad, &VorUICursor::set_gamepad, &VorUICursor::_gamepad)
+            .property("gamepad", &VorUICursor::get_gamepad, &VorUICursor::set_gamepad,
+                      &VorUICursor::_gamepad)
             .field("keysUp", &VorUICursor::keysUp)
             .field("keysDown", &VorUICursor::keysDown)
             .field("keysLeft", &VorUICursor::keysLeft)
@@ -766,13 +802,17 @@ runtime::ClassInfo& VorUICursor::staticClassInfo() {
             .method("jumpToXY", &VorUICursor::jumpToXY)
             .method("update", &VorUICursor::update)
             .method("destroy", &VorUICursor::destroy)
-            .constructor<Ref<runtime::Function>, std::optional<int32_t>, std::optional<int32_t>, Value>();
+            .constructor<Ref<runtime::Function>, std::optional<int32_t>, std::optional<int32_t>,
+                         Value>();
         for (const auto& [name, value] :
-             {std::pair{"KEYS_TAB", KEYS_TAB}, std::pair{"KEYS_WASD", KEYS_WASD}, std::pair{"KEYS_ARROWS", KEYS_ARROWS},
-              std::pair{"KEYS_NUMPAD", KEYS_NUMPAD}, std::pair{"GAMEPAD_DPAD", GAMEPAD_DPAD},
-              std::pair{"GAMEPAD_LEFT_STICK", GAMEPAD_LEFT_STICK}, std::pair{"GAMEPAD_RIGHT_STICK", GAMEPAD_RIGHT_STICK},
-              std::pair{"GAMEPAD_SHOULDER_BUTTONS", GAMEPAD_SHOULDER_BUTTONS}, std::pair{"INPUT_NONE", INPUT_NONE},
-              std::pair{"INPUT_KEYS", INPUT_KEYS}, std::pair{"INPUT_GAMEPAD", INPUT_GAMEPAD}}) {
+             {std::pair{"KEYS_TAB", KEYS_TAB}, std::pair{"KEYS_WASD", KEYS_WASD},
+              std::pair{"KEYS_ARROWS", KEYS_ARROWS}, std::pair{"KEYS_NUMPAD", KEYS_NUMPAD},
+              std::pair{"GAMEPAD_DPAD", GAMEPAD_DPAD},
+              std::pair{"GAMEPAD_LEFT_STICK", GAMEPAD_LEFT_STICK},
+              std::pair{"GAMEPAD_RIGHT_STICK", GAMEPAD_RIGHT_STICK},
+              std::pair{"GAMEPAD_SHOULDER_BUTTONS", GAMEPAD_SHOULDER_BUTTONS},
+              std::pair{"INPUT_NONE", INPUT_NONE}, std::pair{"INPUT_KEYS", INPUT_KEYS},
+              std::pair{"INPUT_GAMEPAD", INPUT_GAMEPAD}}) {
             const int32_t v = value;
             i.addStatic(name, [v] { return Value(v); });
         }

@@ -72,7 +72,8 @@ public:
     // KEYS_TAB, and an absent asset the big finger in a game 400 or more pixels high, else the
     // small one.
     void construct(const runtime::Ref<runtime::Function>& callback = nullptr,
-                   std::optional<int32_t> inputMethod = INPUT_KEYS, std::optional<int32_t> defaultKeys = KEYS_TAB,
+                   std::optional<int32_t> inputMethod = INPUT_KEYS,
+                   std::optional<int32_t> defaultKeys = KEYS_TAB,
                    const runtime::Value& asset = runtime::Value());
 
     void destroy() override;
@@ -88,7 +89,8 @@ public:
     runtime::Ref<input::gamepad::VorGamepad> get_gamepad() const { return _gamepad; }
     // Rebuilds the default bindings for the pad (bindings added by hand are dropped); null
     // chooses a pad again.
-    runtime::Ref<input::gamepad::VorGamepad> set_gamepad(const runtime::Ref<input::gamepad::VorGamepad>& pad);
+    runtime::Ref<input::gamepad::VorGamepad> set_gamepad(
+        const runtime::Ref<input::gamepad::VorGamepad>& pad);
     // The enumeration value by name.
     runtime::Value get_gamepadAutoConnectValue() const { return gamepadAutoConnect.toValue(); }
     runtime::Value set_gamepadAutoConnectValue(const runtime::Value& value);
@@ -128,7 +130,8 @@ public:
     // ---- Ordering ----
     static int32_t _sortXYVisible(const WidgetRef& a, const WidgetRef& b);
     static int32_t _sortIDVisible(const WidgetRef& a, const WidgetRef& b);
-    static int32_t _sortXYWidgetList(const runtime::Ref<CursorWidgetList>& a, const runtime::Ref<CursorWidgetList>& b);
+    static int32_t _sortXYWidgetList(const runtime::Ref<CursorWidgetList>& a,
+                                     const runtime::Ref<CursorWidgetList>& b);
 
     // ---- Movement ----
     // One navigation step of (X, Y), each −1, 0 or 1.

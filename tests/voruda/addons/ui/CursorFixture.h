@@ -26,8 +26,8 @@ class CursorTestWidget : public voruda::addons::ui::VorUISprite,
     RUNTIME_CLASS(CursorTestWidget)
 
 public:
-    static runtime::Ref<CursorTestWidget> at(double x, double y, int32_t width = 20, int32_t height = 10,
-                                             uint32_t argb = 0xFF80C0FFu) {
+    static runtime::Ref<CursorTestWidget> at(double x, double y, int32_t width = 20,
+                                             int32_t height = 10, uint32_t argb = 0xFF80C0FFu) {
         auto widget = runtime::make<CursorTestWidget>();
         widget->makeGraphic(width, height, voruda::util::VorColor(argb));
         widget->set_x(x);
@@ -37,7 +37,8 @@ public:
 };
 
 inline runtime::ClassInfo& CursorTestWidget::staticClassInfo() {
-    static runtime::ClassInfo info("tests.CursorTestWidget", &voruda::addons::ui::VorUISprite::staticClassInfo());
+    static runtime::ClassInfo info("tests.CursorTestWidget",
+                                   &voruda::addons::ui::VorUISprite::staticClassInfo());
     return info;
 }
 
@@ -57,7 +58,8 @@ protected:
     using Key = voruda::input::keyboard::VorKey;
 
     // A cursor on the running state reporting into `reports`.
-    runtime::Ref<Cursor> makeCursor(std::optional<int32_t> keys = std::nullopt, bool addToState = true) {
+    runtime::Ref<Cursor> makeCursor(std::optional<int32_t> keys = std::nullopt,
+                                    bool addToState = true) {
         auto cursor = runtime::make<Cursor>(recorder(), std::nullopt, keys);
         if (addToState) state->add(cursor);
         return cursor;
@@ -65,8 +67,9 @@ protected:
     runtime::Ref<runtime::Function> recorder() {
         auto* seen = &reports;
         return runtime::Function::make([seen](const runtime::Values& args) {
-            seen->emplace_back(args.at(0).asString(),
-                               runtime::fromValue<WidgetRef>(args.size() > 1 ? args[1] : runtime::Value()));
+            seen->emplace_back(
+                args.at(0).asString(),
+                runtime::fromValue<WidgetRef>(args.size() > 1 ? args[1] : runtime::Value()));
             return runtime::Value();
         });
     }
@@ -80,13 +83,14 @@ protected:
     }
     void recordMouseEvents() {
         auto stage = headless->stage();
-        for (const char* type : {platform::events::MouseEvent::MOUSE_DOWN, platform::events::MouseEvent::MOUSE_MOVE,
-                                 platform::events::MouseEvent::MOUSE_UP, platform::events::MouseEvent::CLICK}) {
+        for (const char* type :
+             {platform::events::MouseEvent::MOUSE_DOWN, platform::events::MouseEvent::MOUSE_MOVE,
+              platform::events::MouseEvent::MOUSE_UP, platform::events::MouseEvent::CLICK}) {
             auto* seen = &mouseEvents;
             stage->addEventListener(type, [seen](platform::events::Event& e) {
                 if (auto* event = dynamic_cast<platform::events::MouseEvent*>(&e))
-                    seen->push_back({event->type, event->localX, event->localY, event->ctrlKey, event->altKey,
-                                     event->shiftKey});
+                    seen->push_back({event->type, event->localX, event->localY, event->ctrlKey,
+                                     event->altKey, event->shiftKey});
             });
         }
     }

@@ -50,7 +50,8 @@ struct VorUICursorTest : testsupport::CursorFixture {
     static std::string describe(const Ref<VorBaseMultiInput>& b) {
         std::string out;
         if (auto stick = std::dynamic_pointer_cast<VorMultiGamepadAnalogStick>(b))
-            out = "s" + std::to_string(stick->sInput->id) + (stick->sInput->axis == voruda::addons::ui::XY::X ? "x" : "y") +
+            out = "s" + std::to_string(stick->sInput->id) +
+                  (stick->sInput->axis == voruda::addons::ui::XY::X ? "x" : "y") +
                   (stick->sInput->positive ? "+" : "-");
         else if (std::dynamic_pointer_cast<VorMultiGamepad>(b))
             out = "p" + std::to_string(b->input);
@@ -164,12 +165,14 @@ TEST_F(VorUICursorTest, ReachedByNameWithItsConstantsAndSetters) {
         const char* name;
         int32_t value;
     };
-    for (const auto& c : {Constant{"KEYS_TAB", 0x1}, Constant{"KEYS_WASD", 0x10}, Constant{"KEYS_ARROWS", 0x100},
-                          Constant{"KEYS_NUMPAD", 0x1000}, Constant{"GAMEPAD_DPAD", 0x10000},
-                          Constant{"GAMEPAD_LEFT_STICK", 0x100000}, Constant{"GAMEPAD_RIGHT_STICK", 0x1000000},
-                          Constant{"GAMEPAD_SHOULDER_BUTTONS", 0x10000000}, Constant{"INPUT_NONE", 0},
-                          Constant{"INPUT_KEYS", 1}, Constant{"INPUT_GAMEPAD", 0x10}})
-        EXPECT_EQ(runtime::Reflect::getProperty(runtime::Value(info), c.name).asInt(), c.value) << c.name;
+    for (const auto& c :
+         {Constant{"KEYS_TAB", 0x1}, Constant{"KEYS_WASD", 0x10}, Constant{"KEYS_ARROWS", 0x100},
+          Constant{"KEYS_NUMPAD", 0x1000}, Constant{"GAMEPAD_DPAD", 0x10000},
+          Constant{"GAMEPAD_LEFT_STICK", 0x100000}, Constant{"GAMEPAD_RIGHT_STICK", 0x1000000},
+          Constant{"GAMEPAD_SHOULDER_BUTTONS", 0x10000000}, Constant{"INPUT_NONE", 0},
+          Constant{"INPUT_KEYS", 1}, Constant{"INPUT_GAMEPAD", 0x10}})
+        EXPECT_EQ(runtime::Reflect::getProperty(runtime::Value(info), c.name).asInt(), c.value)
+            << c.name;
 
     auto widgets = row(cursor);
     // By-name writes run the setters: clamped to the list, and the finger placed.
@@ -182,7 +185,8 @@ TEST_F(VorUICursorTest, ReachedByNameWithItsConstantsAndSetters) {
     auto pad = addPad(0);
     runtime::Reflect::setProperty(made, "gamepad", runtime::Value(pad));
     EXPECT_EQ(cursor->get_gamepad(), pad);
-    runtime::Reflect::setProperty(made, "gamepadAutoConnect", GamepadAutoConnectPreference::GamepadID(3).toValue());
+    runtime::Reflect::setProperty(made, "gamepadAutoConnect",
+                                  GamepadAutoConnectPreference::GamepadID(3).toValue());
     EXPECT_TRUE(cursor->gamepadAutoConnect == GamepadAutoConnectPreference::GamepadID(3));
 }
 
@@ -194,16 +198,16 @@ TEST_F(VorUICursorTest, DefaultKeysFollowTheFlagsInTheirOrder) {
     };
     const Case cases[] = {
         {"tab", VorUICursor::KEYS_TAB, "", "", "k9+[16]", "k9-[16]", "k13"},
-        {"tab and arrows: one Enter", VorUICursor::KEYS_TAB | VorUICursor::KEYS_ARROWS, "k38", "k40", "k9+[16] k37",
-         "k9-[16] k39", "k13"},
-        {"wasd and numpad", VorUICursor::KEYS_WASD | VorUICursor::KEYS_NUMPAD, "k87 k104", "k83 k98", "k65 k100",
-         "k68 k102", "k13"},
-        {"pad and shoulders", VorUICursor::GAMEPAD_DPAD | VorUICursor::GAMEPAD_SHOULDER_BUTTONS, "p11", "p12", "p13 p4",
-         "p14 p5", "p0"},
-        {"both sticks", VorUICursor::GAMEPAD_LEFT_STICK | VorUICursor::GAMEPAD_RIGHT_STICK, "s19y- s20y-",
-         "s19y+ s20y+", "s19x- s20x-", "s19x+ s20x+", "p0"},
-        {"keys and pad share nothing", VorUICursor::KEYS_ARROWS | VorUICursor::GAMEPAD_DPAD, "k38 p11", "k40 p12",
-         "k37 p13", "k39 p14", "k13 p0"},
+        {"tab and arrows: one Enter", VorUICursor::KEYS_TAB | VorUICursor::KEYS_ARROWS, "k38",
+         "k40", "k9+[16] k37", "k9-[16] k39", "k13"},
+        {"wasd and numpad", VorUICursor::KEYS_WASD | VorUICursor::KEYS_NUMPAD, "k87 k104",
+         "k83 k98", "k65 k100", "k68 k102", "k13"},
+        {"pad and shoulders", VorUICursor::GAMEPAD_DPAD | VorUICursor::GAMEPAD_SHOULDER_BUTTONS,
+         "p11", "p12", "p13 p4", "p14 p5", "p0"},
+        {"both sticks", VorUICursor::GAMEPAD_LEFT_STICK | VorUICursor::GAMEPAD_RIGHT_STICK,
+         "s19y- s20y-", "s19y+ s20y+", "s19x- s20x-", "s19x+ s20x+", "p0"},
+        {"keys and pad share nothing", VorUICursor::KEYS_ARROWS | VorUICursor::GAMEPAD_DPAD,
+         "k38 p11", "k40 p12", "k37 p13", "k39 p14", "k13 p0"},
         {"none", 0, "", "", "", "", ""},
     };
     auto cursor = makeCursor();
@@ -216,7 +220,8 @@ TEST_F(VorUICursorTest, DefaultKeysFollowTheFlagsInTheirOrder) {
         EXPECT_EQ(describe(cursor->keysRight), c.right) << c.name;
         EXPECT_EQ(describe(cursor->keysClick), c.click) << c.name;
         // The old bindings are destroyed.
-        for (const auto& b : before) EXPECT_FALSE(b->combos.has_value() || b->forbiddens.has_value()) << c.name;
+        for (const auto& b : before)
+            EXPECT_FALSE(b->combos.has_value() || b->forbiddens.has_value()) << c.name;
     }
 }
 
@@ -234,10 +239,12 @@ TEST_F(VorUICursorTest, PadBindingsWaitForAPadAndSetGamepadRebuildsThem) {
     auto pad = addPad(0);
     step();
     EXPECT_EQ(cursor->get_gamepad(), nullptr);
-    headless->joystick(JoystickEvent::BUTTON_DOWN, 0, pad->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::B));
+    headless->joystick(JoystickEvent::BUTTON_DOWN, 0,
+                       pad->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::B));
     step();
     EXPECT_EQ(cursor->get_gamepad(), pad);
-    for (const auto* list : {&cursor->keysUp, &cursor->keysDown, &cursor->keysLeft, &cursor->keysRight, &cursor->keysClick})
+    for (const auto* list : {&cursor->keysUp, &cursor->keysDown, &cursor->keysLeft,
+                             &cursor->keysRight, &cursor->keysClick})
         for (const auto& b : *list)
             if (auto p = std::dynamic_pointer_cast<VorMultiGamepad>(b)) {
                 EXPECT_EQ(p->gamepad, pad) << describe(b);
@@ -258,7 +265,8 @@ TEST_F(VorUICursorTest, TheAutoConnectPreferenceChoosesThePad) {
     auto second = addPad(1);
     ASSERT_EQ(VorG::gamepads->lastActive, second);
     // Only the second one has input.
-    headless->joystick(JoystickEvent::BUTTON_DOWN, 1, second->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::B));
+    headless->joystick(JoystickEvent::BUTTON_DOWN, 1,
+                       second->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::B));
     struct Case {
         const char* name;
         GamepadAutoConnectPreference pref;
@@ -361,12 +369,13 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
         step();
         EXPECT_EQ(VorG::mouse->_globalScreenX, 105) << "frozen on the widget while held";
     }
-    EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove", "mouseMove", "mouseMove",
-                                                           "mouseMove"}));
+    EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove", "mouseMove",
+                                                           "mouseMove", "mouseMove"}));
     headless->keyUp(Key::ENTER, '\r');
     step();
-    EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove", "mouseMove", "mouseMove",
-                                                           "mouseMove", "mouseUp", "click"}));
+    EXPECT_EQ(mouseEventTypes(),
+              (std::vector<std::string>{"mouseDown", "mouseMove", "mouseMove", "mouseMove",
+                                        "mouseMove", "mouseUp", "click"}));
     EXPECT_EQ(reportNames(), (std::vector<std::string>{"cursor_down", "cursor_click"}));
     EXPECT_EQ(reports[1].second, widget);
     for (const auto& e : mouseEvents) {
@@ -394,7 +403,8 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
     step();
     EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove"}));
     step();
-    EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove", "mouseUp", "click"}));
+    EXPECT_EQ(mouseEventTypes(),
+              (std::vector<std::string>{"mouseDown", "mouseMove", "mouseUp", "click"}));
     for (const auto& e : mouseEvents) EXPECT_FALSE(e.ctrl || e.alt || e.shift) << e.type;
 
     // The events scale by the camera's zoom; the move does not.
@@ -438,8 +448,8 @@ TEST_F(VorUICursorTest, WithoutDispatchingOnlyTheCallbacksAndIgnoreNextInputSwal
 
 TEST_F(VorUICursorTest, AToolkitButtonAndACheckBoxArePressedThroughTheCursor) {
     int clicks = 0;
-    auto button = runtime::make<voruda::addons::ui::VorUIButton>(100, 50, std::string("Go"),
-                                                                 testsupport::countingCallback(clicks));
+    auto button = runtime::make<voruda::addons::ui::VorUIButton>(
+        100, 50, std::string("Go"), testsupport::countingCallback(clicks));
     state->add(button);
     auto box = runtime::make<voruda::addons::ui::VorUICheckBox>(100, 120);
     state->add(box);
@@ -457,7 +467,8 @@ TEST_F(VorUICursorTest, AToolkitButtonAndACheckBoxArePressedThroughTheCursor) {
     step();
     step();
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(std::count(state->events.begin(), state->events.end(), std::string("click_button")), 1);
+    EXPECT_EQ(std::count(state->events.begin(), state->events.end(), std::string("click_button")),
+              1);
 
     // The check box: the finger points at its box, and Enter checks it.
     tap({Key::TAB});
@@ -516,18 +527,55 @@ TEST_F(VorUICursorTest, GridMovesFollowTheRules) {
         std::vector<int32_t> reported;  // after each step, in the order of `spots`; -1 null
     };
     const Case cases[] = {
-        {"right from the third wraps to the first", {{10, 0}, {50, 0}, {90, 0}}, true, 2, {{1, 0}}, {0}},
-        {"right from the third without wrap stays", {{10, 0}, {50, 0}, {90, 0}}, false, 2, {{1, 0}}, {2}},
-        {"left from the first wraps to the last", {{10, 0}, {50, 0}, {90, 0}}, true, 0, {{-1, 0}}, {2}},
-        {"up from the top row without wrap reports null", {{10, 0}, {50, 0}}, false, 1, {{0, -1}}, {-1}},
+        {"right from the third wraps to the first",
+         {{10, 0}, {50, 0}, {90, 0}},
+         true,
+         2,
+         {{1, 0}},
+         {0}},
+        {"right from the third without wrap stays",
+         {{10, 0}, {50, 0}, {90, 0}},
+         false,
+         2,
+         {{1, 0}},
+         {2}},
+        {"left from the first wraps to the last",
+         {{10, 0}, {50, 0}, {90, 0}},
+         true,
+         0,
+         {{-1, 0}},
+         {2}},
+        {"up from the top row without wrap reports null",
+         {{10, 0}, {50, 0}},
+         false,
+         1,
+         {{0, -1}},
+         {-1}},
         {"down to the nearest column, then round to the farthest row above",
-         {{0, 0}, {100, 0}, {0, 40}, {100, 40}}, true, 1, {{0, 1}, {0, 1}}, {3, 1}},
+         {{0, 0}, {100, 0}, {0, 40}, {100, 40}},
+         true,
+         1,
+         {{0, 1}, {0, 1}},
+         {3, 1}},
         {"up from the top wraps to the bottom row, nearest column",
-         {{0, 0}, {100, 0}, {0, 40}, {100, 40}, {90, 80}}, true, 1, {{0, -1}}, {4}},
+         {{0, 0}, {100, 0}, {0, 40}, {100, 40}, {90, 80}},
+         true,
+         1,
+         {{0, -1}},
+         {4}},
         {"rows are not grouped", {{0, 0}, {200, 40}, {0, 41}}, true, 0, {{0, 1}, {0, 1}}, {1, 2}},
-        {"invisible widgets are skipped", {{10, 0}, {50, 0, false}, {90, 0}}, true, 0, {{1, 0}}, {2}},
-        {"every widget invisible: the step stops after two more tries", {{10, 0, false}, {50, 0, false}}, true, 0,
-         {{1, 0}}, {1}},
+        {"invisible widgets are skipped",
+         {{10, 0}, {50, 0, false}, {90, 0}},
+         true,
+         0,
+         {{1, 0}},
+         {2}},
+        {"every widget invisible: the step stops after two more tries",
+         {{10, 0, false}, {50, 0, false}},
+         true,
+         0,
+         {{1, 0}},
+         {1}},
     };
     for (const auto& c : cases) {
         auto cursor = makeCursor(std::nullopt, false);
@@ -546,9 +594,13 @@ TEST_F(VorUICursorTest, GridMovesFollowTheRules) {
             ASSERT_EQ(reports.size(), 1u) << c.name;
             EXPECT_EQ(reports[0].first, "cursor_jump") << c.name;
             const int32_t want = c.reported[i];
-            EXPECT_EQ(reports[0].second, want < 0 ? nullptr : widgets[static_cast<size_t>(want)]) << c.name << " " << i;
-            if (want < 0) EXPECT_EQ(cursor->getCurrentWidget(), before) << c.name;
-            else EXPECT_EQ(cursor->getCurrentWidget(), widgets[static_cast<size_t>(want)]) << c.name << " " << i;
+            EXPECT_EQ(reports[0].second, want < 0 ? nullptr : widgets[static_cast<size_t>(want)])
+                << c.name << " " << i;
+            if (want < 0)
+                EXPECT_EQ(cursor->getCurrentWidget(), before) << c.name;
+            else
+                EXPECT_EQ(cursor->getCurrentWidget(), widgets[static_cast<size_t>(want)])
+                    << c.name << " " << i;
         }
         cursor->destroy();
     }
@@ -592,15 +644,17 @@ TEST_F(VorUICursorTest, AddWidgetFlattensPlainGroupsAndKeepsDuplicates) {
 
 TEST_F(VorUICursorTest, WidgetListsAreRecordsSortedByTheirBoxes) {
     auto cursor = makeCursor(std::nullopt, false);
-    auto lower = std::vector<VorUICursor::WidgetRef>{CursorTestWidget::at(50.7, 100.2), CursorTestWidget::at(10, 120, 30, 5)};
-    auto upper = std::vector<VorUICursor::WidgetRef>{CursorTestWidget::at(5, 10), CursorTestWidget::at(300, 0)};
+    auto lower = std::vector<VorUICursor::WidgetRef>{CursorTestWidget::at(50.7, 100.2),
+                                                     CursorTestWidget::at(10, 120, 30, 5)};
+    auto upper = std::vector<VorUICursor::WidgetRef>{CursorTestWidget::at(5, 10),
+                                                     CursorTestWidget::at(300, 0)};
     cursor->addWidgetList(lower);
     ASSERT_EQ(cursor->_lists.size(), 1u);  // the new cursor's empty record reused
     auto first = cursor->_lists[0];
     EXPECT_EQ(first->x, 10);
     EXPECT_EQ(first->y, 100);
-    EXPECT_EQ(first->width, 60);  // int(70.7 − 10)
-    EXPECT_EQ(first->height, 24);  // int(125 − 100.2)
+    EXPECT_EQ(first->width, 60);             // int(70.7 − 10)
+    EXPECT_EQ(first->height, 24);            // int(125 − 100.2)
     EXPECT_EQ(first->widgets[0], lower[0]);  // sorted: y 100.2 before y 120
     cursor->set_location(1);
     cursor->addWidgetList(upper);
@@ -663,7 +717,8 @@ TEST_F(VorUICursorTest, WidgetListsAreRecordsSortedByTheirBoxes) {
 
 TEST_F(VorUICursorTest, FindingVisibleWidgetsAndJumpingToPoints) {
     auto cursor = makeCursor(std::nullopt, false);
-    auto a = CursorTestWidget::at(0, 0), b = CursorTestWidget::at(20, 0), c = CursorTestWidget::at(40, 0);
+    auto a = CursorTestWidget::at(0, 0), b = CursorTestWidget::at(20, 0),
+         c = CursorTestWidget::at(40, 0);
     for (const auto& w : {a, b, c}) cursor->addWidget(w);
     for (const auto& w : {a, b, c}) w->set_visible(false);
     cursor->findVisibleLocation(0, true, true);
