@@ -13,8 +13,10 @@
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/PixelAssert.h"
+#include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
+#include "tests/voruda/addons/ui/CursorScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
@@ -276,4 +278,31 @@ TEST_F(ToolkitWindowSmokeTest, ProgressBars) {
     }
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
+}
+
+// The focus cursor's fingers beside a button and mirrored at the screen's edge, and a grid:
+// the pixels of the headless test in a real window, and the GL picture as the CPU one.
+TEST_F(ToolkitWindowSmokeTest, CursorFingersAndGrid) {
+    startGame(testsupport::CursorSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::CursorSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->mirrored->flipX);
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::cursorScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 0))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 60);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pictures.gl, snapshot);
 }
