@@ -67,15 +67,17 @@ int main(int argc, char** argv) {
         auto t0 = Clock::now();
         auto single = runtime::make<VorUICursor>();
         for (const auto& w : widgets) single->addWidget(w);
-        std::printf("addWidget of 1,000 widgets into one list: %10.1f us in all\n", microsSince(t0));
+        std::printf("addWidget of 1,000 widgets into one list: %10.1f us in all\n",
+                    microsSince(t0));
         single->destroy();
 
         auto cursor = runtime::make<VorUICursor>();
         t0 = Clock::now();
         for (int32_t l = 0; l < 4; ++l)
-            cursor->addWidgetList(std::vector<VorUICursor::WidgetRef>(widgets.begin() + l * 250,
-                                                                      widgets.begin() + (l + 1) * 250));
-        std::printf("addWidgetList of four lists of 250:       %10.1f us in all\n", microsSince(t0));
+            cursor->addWidgetList(std::vector<VorUICursor::WidgetRef>(
+                widgets.begin() + l * 250, widgets.begin() + (l + 1) * 250));
+        std::printf("addWidgetList of four lists of 250:       %10.1f us in all\n",
+                    microsSince(t0));
         cursor->findVisibleLocation(0);
 
         for (bool moving : {false, true}) {
@@ -89,18 +91,20 @@ int main(int argc, char** argv) {
                 }
                 cursor->update(1.0 / 60);
             }
-            std::printf("VorUICursor.update, 1,000 widgets in 4 lists, pointer %s: %8.2f us per step\n",
-                        moving ? "moving" : "still ", microsSince(t0) / steps);
+            std::printf(
+                "VorUICursor.update, 1,000 widgets in 4 lists, pointer %s: %8.2f us per step\n",
+                moving ? "moving" : "still ", microsSince(t0) / steps);
         }
         cursor->destroy();
 
         for (int32_t cell : {1, 16}) {
             t0 = Clock::now();
             for (int32_t g = 0; g < grids; ++g)
-                voruda::addons::display::VorGridOverlay::createGrid(cell, cell, 480, 270, true, 0xffe7e6e6,
-                                                                   0xffd9d5d5);
-            std::printf("VorGridOverlay.createGrid 480 x 270, %2d x %2d cells: %10.1f us per call\n", cell, cell,
-                        microsSince(t0) / grids);
+                voruda::addons::display::VorGridOverlay::createGrid(cell, cell, 480, 270, true,
+                                                                    0xffe7e6e6, 0xffd9d5d5);
+            std::printf(
+                "VorGridOverlay.createGrid 480 x 270, %2d x %2d cells: %10.1f us per call\n", cell,
+                cell, microsSince(t0) / grids);
         }
         toolkit.endGame();
     }
