@@ -1,10 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "platform/assets/Assets.h"
@@ -14,9 +17,11 @@
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/support/PngOutput.h"
+#include "tests/support/XServer.h"
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/CursorScene.h"
+#include "tests/voruda/addons/ui/InputTextScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
@@ -305,4 +310,51 @@ TEST_F(ToolkitWindowSmokeTest, CursorFingersAndGrid) {
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
     if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pictures.gl, snapshot);
+}
+
+// An editable field typed into through the X server (the window given the input focus), its
+// typed word then selected, and a numeric stepper: the pixels of the headless test in a real
+// window, and the GL picture within 2 per channel of the CPU renderer's everywhere.
+TEST_F(ToolkitWindowSmokeTest, InputTextTypedThroughTheXServer) {
+    testsupport::XServer x;
+    if (!x.isOpen()) GTEST_SKIP() << "no X server with XTEST";
+    startGame(testsupport::InputTextSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::InputTextSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    auto passUntil = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            if (!pass()) return false;
+            SDL_Delay(5);
+        }
+        return done();
+    };
+    bool raised = false;
+    ASSERT_TRUE(passUntil([&] {
+        raised = raised || x.raiseWindowsOf(int32_t(getpid()));
+        return raised && SDL_GetKeyboardFocus() != nullptr;
+    }));
+    ASSERT_TRUE(x.typeText(testsupport::InputTextSceneState::kTyped));
+    ASSERT_TRUE(passUntil([&] { return state->field->text == "Hello world"; })) << state->field->text;
+    state->select();
+    ASSERT_TRUE(pass());
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::inputTextScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 0))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    EXPECT_GT(testsupport::inputTextSceneDarkPixels(*pictures.gl, *state->field), 40);
+    testsupport::writeTestPng(*pictures.gl, "input-text-window", "window");
 }

@@ -121,6 +121,11 @@ void VorInputText::destroy() {
     backgroundSprite = nullptr;
     if (fieldBorderSprite) fieldBorderSprite->destroy();
     fieldBorderSprite = nullptr;
+    _composition.clear();
+    if (_compositionText) _compositionText->destroy();
+    _compositionText = nullptr;
+    if (_compositionUnderline) _compositionUnderline->destroy();
+    _compositionUnderline = nullptr;
     callback = nullptr;
     focusGained = nullptr;
     focusLost = nullptr;
@@ -182,6 +187,7 @@ bool VorInputText::set_hasFocus(bool value) {
         if (caret) caret->set_visible(false);
         if (_caretTimer) _caretTimer->cancel();
         _composition.clear();
+        placeComposition();
     }
     bool changed = value != hasFocus;
     hasFocus = value;
@@ -268,16 +274,7 @@ int32_t VorInputText::set_caretIndex(int32_t n) {
         caretIndex = n;
         return n;
     }
-    const std::string align = getAlignStr();
-    const double w = textField->get_width();
-    const double tw = textField->get_textWidth();
-    double o = 0;
-    if (align == "right") {
-        o = std::max(0.0, w - 2 - tw - 2);
-    } else if (align == "center") {
-        o = (w - 2 - tw) / 2 + textField->get_scrollH() / 2.0;
-        if (o <= 1) o = 0;
-    }
+    const double o = alignOffset(textField->get_textWidth());
     _alignOffset = o;
     const int32_t len = Str::length(text);
     caretIndex = n > len + 1 ? -1 : n;
@@ -302,8 +299,21 @@ int32_t VorInputText::set_caretIndex(int32_t n) {
     caret->set_x(cx);
     caret->set_y(cy);
     placeSelection();
+    placeComposition();
     followCandidateRect();
     return caretIndex;
+}
+
+double VorInputText::alignOffset(double textWidth) const {
+    if (!textField) return 0;
+    const std::string align = getAlignStr();
+    const double w = textField->get_width();
+    if (align == "right") return std::max(0.0, w - 2 - textWidth - 2);
+    if (align == "center") {
+        const double o = (w - 2 - textWidth) / 2 + textField->get_scrollH() / 2.0;
+        return o <= 1 ? 0 : o;
+    }
+    return 0;
 }
 
 int32_t VorInputText::getCharIndexAtPoint(double px, double) const {
@@ -412,8 +422,17 @@ void VorInputText::drawSprite(const Ref<VorSprite>& sprite) {
 void VorInputText::draw() {
     drawSprite(fieldBorderSprite);
     drawSprite(backgroundSprite);
-    if (hasFocus) drawSprite(selectionSprite);
-    text::VorText::draw();
+    if (composing()) {
+        // The composed text stands in for the field's own, so the text after the caret moves
+        // aside for the composition; the selection's place is the committed text's.
+        _compositionText->set_x(x);
+        _compositionText->set_y(y);
+        drawSprite(_compositionText);
+        drawSprite(_compositionUnderline);
+    } else {
+        if (hasFocus) drawSprite(selectionSprite);
+        text::VorText::draw();
+    }
     if (!caret) return;
     if (caretColor != caret->color.value || caret->get_height() != get_size() + 2) caret->set_color(VorColor(caretColor));
     drawSprite(caret);
@@ -686,11 +705,70 @@ void VorInputText::onTextInput(TextEvent& event) {
     }
     _composition.clear();
     typeText(Str::valid(event.text));
+    placeComposition();
 }
 
 void VorInputText::onTextComposition(TextEvent& event) {
     if (!hasFocus) return;
     _composition = Str::valid(event.text);
+    placeComposition();
+}
+
+bool VorInputText::composing() const {
+    return hasFocus && !_composition.empty() && _compositionText && _compositionText->visible;
+}
+
+void VorInputText::placeComposition() {
+    if (_composition.empty() || !hasFocus || !textField) {
+        if (_compositionText) _compositionText->set_visible(false);
+        if (_compositionUnderline) _compositionUnderline->set_visible(false);
+        return;
+    }
+    if (!_compositionText) {
+        _compositionText = runtime::make<text::VorText>(x, y, textField->get_width(), std::nullopt, get_size(),
+                                                        get_embedded());
+        _compositionUnderline = runtime::make<VorSprite>();
+    }
+    auto& shown = *_compositionText;
+    auto& field = *shown.textField;
+    // The field's format, wrapping, password mode and border.
+    shown._defaultFormat = dtfCopy();
+    shown.updateDefaultFormat();
+    field.set_embedFonts(textField->get_embedFonts());
+    field.set_width(textField->get_width());
+    field.set_wordWrap(textField->get_wordWrap());
+    field.set_multiline(textField->get_multiline());
+    field.set_displayAsPassword(textField->get_displayAsPassword());
+    shown.setBorderStyle(borderStyle, borderColor, borderSize, borderQuality);
+    // Where the composition starts and ends in the composed text.
+    const int32_t len = Str::length(text);
+    const int32_t at = caretIndex < 0 ? len : std::min(caretIndex, len);
+    const std::string before = Str::substr(text, 0, at);
+    field.set_text(_composition);
+    const double lineHeight = field.get_textHeight();
+    field.set_text(before);
+    const double from = before.empty() ? 0 : field.get_textWidth();
+    field.set_text(before + _composition);
+    const double to = field.get_textWidth();
+    shown.set_text(before + _composition + Str::substr(text, at));
+    field.set_scrollH(textField->get_scrollH());
+    shown._regen = true;
+    shown.set_x(x);
+    shown.set_y(y);
+    shown.set_visible(true);
+    // The underline: the line's last row under the composition, inside the field's margin.
+    const double o = alignOffset(field.get_textWidth()) + 2 - textField->get_scrollH();
+    const double left = std::max(o + from, 2.0);
+    const double right = std::min(o + to, get_width() - 2);
+    auto& underline = *_compositionUnderline;
+    if (right - left < 1) {
+        underline.set_visible(false);
+        return;
+    }
+    underline.makeGraphic(Num::toInt(right - left), 1, VorColor(vorInputTextOpaque(color.value)));
+    underline.set_x(x + left);
+    underline.set_y(y + 2 + std::max(1.0, lineHeight) - 1);
+    underline.set_visible(true);
 }
 
 void VorInputText::onKeyDown(KeyboardEvent& event) {

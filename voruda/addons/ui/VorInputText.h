@@ -54,8 +54,9 @@ namespace voruda::addons::ui {
 // The key and text handlers are methods bound on the stage, which holds them weakly; a field
 // made without a stage listens to nothing. Ownership: the field owns its caret, selection
 // highlight, blink timer, background and border sprites and character rectangles, and draws
-// them itself. By name "voruda.addons.ui.VorInputText", created with its constructor's eight
-// arguments.
+// them itself; an input method's composition shows at the caret, underlined, until it is
+// committed (it changes neither `text` nor the caret). By name "voruda.addons.ui.VorInputText",
+// created with its constructor's eight arguments.
 class VorInputText : public text::VorText {
     RUNTIME_CLASS(VorInputText)
 
@@ -156,6 +157,11 @@ public:
 
     // The text the input method is composing (drawn at the caret, not part of `text`).
     const std::string& get_composition() const { return _composition; }
+    // While a composition shows: the text as it would read with the composition at the caret,
+    // drawn in the field's format in place of the field's own text, and the line under the
+    // composition (null until the first composition).
+    runtime::Ref<text::VorText> get_compositionText() const { return _compositionText; }
+    runtime::Ref<VorSprite> get_compositionUnderline() const { return _compositionUnderline; }
 
     runtime::Ref<runtime::Regex> customFilterPattern;
     runtime::Ref<runtime::Function> callback;
@@ -194,9 +200,16 @@ private:
     void moveCaret(int32_t index, bool extend);
     void placeSelection();
     void followCandidateRect();
+    // The horizontal offset of the field's alignment for a text of that width.
+    double alignOffset(double textWidth) const;
+    // Lays out the composition's text and underline, or hides them when nothing is composed.
+    void placeComposition();
+    bool composing() const;
     void listen(bool add);
 
     std::string _composition;
+    runtime::Ref<text::VorText> _compositionText;
+    runtime::Ref<VorSprite> _compositionUnderline;
     runtime::WeakRef<platform::display::Stage> _stage;
     // A key-down the table ignores also ignores the text that follows it.
     bool _ignoreText = false;

@@ -8,10 +8,14 @@
 #include "platform/display/BitmapData.h"
 #include "platform/text/TextField.h"
 #include "platform/ui/Clipboard.h"
+#include "platform/ui/TextInput.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
+#include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/util/VorTimer.h"
@@ -28,9 +32,11 @@ protected:
     void SetUp() override {
         ToolkitButtonFixture::SetUp();
         platform::ui::Clipboard::reset();
+        platform::ui::TextInput::reset();
     }
     void TearDown() override {
         platform::ui::Clipboard::reset();
+        platform::ui::TextInput::reset();
         ToolkitButtonFixture::TearDown();
     }
 
@@ -279,6 +285,10 @@ TEST_F(VorInputTextTest, SelectionClipboardAndComposition) {
     ctrl(86, 'v');
     EXPECT_EQ(g->text, "abcxy");
     EXPECT_TRUE(actions.empty()) << "an empty clipboard types nothing";
+    g->set_filterMode(VorInputText::NO_FILTER);
+    platform::ui::Clipboard::setText("z\xff");
+    ctrl(86, 'v');
+    EXPECT_EQ(g->text, "abcxyz\xEF\xBF\xBD") << "invalid UTF-8 pasted as U+FFFD";
 
     // Password mode copies and cuts nothing.
     g->set_hasFocus(false);
@@ -301,6 +311,73 @@ TEST_F(VorInputTextTest, SelectionClipboardAndComposition) {
     headless->textInput("か");
     EXPECT_EQ(c->text, "abか");
     EXPECT_EQ(c->get_composition(), "");
+}
+
+// The input method's composition shows at the caret in the field's format, underlined, the text
+// after the caret moved aside: the pixels of the committed text, plus the underline. The text,
+// the caret and the callback wait for the commit.
+TEST_F(VorInputTextTest, ACompositionShowsUnderlinedAtTheCaret) {
+    auto f = add(field("ab", 1));
+    headless->textComposition("ka", 0, 2);
+    step();
+    auto composing = headless->render();
+    testsupport::writeTestPng(*composing, "input-text-composition", "composing");
+    EXPECT_EQ(f->text, "ab");
+    EXPECT_EQ(f->caretIndex, 1);
+    EXPECT_TRUE(actions.empty());
+    ASSERT_TRUE(f->get_compositionUnderline());
+    const auto& underline = *f->get_compositionUnderline();
+    EXPECT_EQ(underline.x, 10 + 2 + 6);
+    EXPECT_EQ(underline.get_width(), 12);
+    const int row = int(underline.y);
+
+    // The same field with the composition ended and its text committed in its place.
+    headless->textComposition("", 0, 0);
+    EXPECT_FALSE(underline.visible);
+    f->set_text("akab");
+    f->set_caretIndex(1);
+    step();
+    auto committed = headless->render();
+    int differ = 0, underlined = 0;
+    for (int gy = 18; gy < 20 + int(f->get_height()) + 2; ++gy)
+        for (int gx = 8; gx < 10 + 150 + 2; ++gx) {
+            const uint32_t a = composing->getPixel32(2 * gx + 1, 2 * gy + 1);
+            const uint32_t b = committed->getPixel32(2 * gx + 1, 2 * gy + 1);
+            // The caret stands at the composition's left end, over its underline.
+            if (gy == row && gx > 18 && gx < 30) {
+                underlined += a == 0xFF000000u;
+                EXPECT_EQ(b, 0xFFFFFFFFu) << gx << " under the committed text";
+            } else {
+                differ += a != b;
+            }
+        }
+    EXPECT_EQ(underlined, 11);
+    EXPECT_EQ(differ, 0);
+}
+
+// While the field has the focus, the input method's candidate window follows its caret: the
+// caret's box in window pixels, through the camera's scroll and the game's scale of 2.
+TEST_F(VorInputTextTest, TheCandidateRectangleFollowsTheCaret) {
+    auto f = field("abc", 1);
+    auto rect = platform::ui::TextInput::lastCandidateRect();
+    ASSERT_TRUE(rect);
+    EXPECT_EQ(rect->x, 2 * (10 + 2 + 6));
+    EXPECT_EQ(rect->y, 2 * (20 + 2));
+    EXPECT_EQ(rect->width, 2);
+    EXPECT_EQ(rect->height, 2 * 10);
+    key(39);
+    EXPECT_EQ(platform::ui::TextInput::lastCandidateRect()->x, 2 * (10 + 2 + 12));
+    voruda::VorG::camera->scroll->set(5, 3);
+    key(36);
+    EXPECT_EQ(platform::ui::TextInput::lastCandidateRect()->x, 2 * (10 + 2 - 5));
+    EXPECT_EQ(platform::ui::TextInput::lastCandidateRect()->y, 2 * (20 + 2 - 3));
+    voruda::VorG::camera->scroll->set(0, 0);
+
+    // A field without the focus hands nothing over.
+    f->set_hasFocus(false);
+    platform::ui::TextInput::reset();
+    f->set_caretIndex(2);
+    EXPECT_FALSE(platform::ui::TextInput::lastCandidateRect());
 }
 
 TEST_F(VorInputTextTest, ADragSelects) {
@@ -423,6 +500,10 @@ TEST_F(VorInputTextTest, CaretGraphicKeyAndOutlineShape) {
     f->calcFrame();
     EXPECT_EQ(f->caret->graphic->key.value_or(""), "caret1x10c:-16776961b:SHADOW,2,-65536");
     EXPECT_EQ(f->caret->graphic->bitmap->get_width(), 3);
+    f->set_borderStyle(voruda::text::VorTextBorderStyle::OUTLINE_FAST);
+    f->set_borderSize(0.5);
+    f->calcFrame();
+    EXPECT_EQ(f->caret->graphic->key.value_or(""), "caret1x10c:-16776961b:OUTLINE_FAST,0.5,-65536");
 }
 
 TEST_F(VorInputTextTest, BackgroundOnlyForAColourAndParamsAppend) {

@@ -132,6 +132,8 @@ TEST_F(VorUINumericStepperTest, ColourByNameAndDroppedStepperIsFreed) {
     s->set_color(voruda::util::VorColor(0xFF112233u));
     EXPECT_EQ(std::dynamic_pointer_cast<VorUIInputText>(s->text_field)->backgroundColor,
               static_cast<int32_t>(0xFF112233u));
+    EXPECT_EQ(s->button_plus->color.value, static_cast<int32_t>(0xFF112233u));
+    EXPECT_EQ(s->button_minus->color.value, static_cast<int32_t>(0xFF112233u));
 
     voruda::addons::registerToolkitClasses();
     Value made = runtime::ClassRegistry::find("voruda.addons.ui.VorUINumericStepper")
