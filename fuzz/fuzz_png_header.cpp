@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto image = PngCodec::decode(bytes);
     if (!image) return 0;
     if (!header || image->width != header->width || image->height != header->height) __builtin_trap();
-    if (image->width <= 0 || image->height <= 0 || image->width > BitmapData::kMaxSide ||
-        image->height > BitmapData::kMaxSide)
+    if (image->width <= 0 || image->height <= 0 || image->width > BitmapData::maxSide() ||
+        image->height > BitmapData::maxSide())
         __builtin_trap();
     if (image->pixels.size() != static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height))
         __builtin_trap();

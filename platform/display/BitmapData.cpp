@@ -91,10 +91,36 @@ runtime::ClassInfo& BitmapData::staticClassInfo() {
     return info;
 }
 
+namespace {
+
+// The limits in force (constant-initialised: no start-up order to depend on).
+int32_t bitmapDataMaxSide = BitmapData::kMaxSide;
+int64_t bitmapDataMaxPixels = BitmapData::kMaxPixels;
+
+}  // namespace
+
+int32_t BitmapData::maxSide() { return bitmapDataMaxSide; }
+
+int64_t BitmapData::maxPixels() { return bitmapDataMaxPixels; }
+
+void BitmapData::setLimits(int32_t side, int64_t pixels) {
+    if (side < 1 || side > kMaxSide || pixels < 1 || pixels > kMaxPixels)
+        throw runtime::Error("BitmapData.setLimits: limits of " + std::to_string(side) + " and " +
+                             std::to_string(pixels) + " are not between 1 and " +
+                             std::to_string(kMaxSide) + " and " + std::to_string(kMaxPixels));
+    bitmapDataMaxSide = side;
+    bitmapDataMaxPixels = pixels;
+}
+
+void BitmapData::resetLimits() {
+    bitmapDataMaxSide = kMaxSide;
+    bitmapDataMaxPixels = kMaxPixels;
+}
+
 void BitmapData::construct(int32_t width, int32_t height, bool transparent, uint32_t fillColor) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    if (width > kMaxSide || height > kMaxSide || int64_t{width} * height > kMaxPixels)
+    if (width > maxSide() || height > maxSide() || int64_t{width} * height > maxPixels())
         throw runtime::Error("Invalid BitmapData size");
     width_ = width;
     height_ = height;

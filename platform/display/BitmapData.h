@@ -38,10 +38,21 @@ public:
     static constexpr uint32_t BLUE = 4;
     static constexpr uint32_t ALPHA = 8;
 
-    // Sides above this, or a pixel count above kMaxPixels, fail with a runtime::Error ("Invalid
-    // BitmapData size"); negative sides count as 0.
+    // The program's bitmap limits. Sides above maxSide(), or a pixel count above maxPixels(),
+    // fail with a runtime::Error ("Invalid BitmapData size"); negative sides count as 0.
     static constexpr int32_t kMaxSide = 16384;
     static constexpr int64_t kMaxPixels = int64_t{1} << 26;
+
+    // The limits in force: kMaxSide and kMaxPixels unless lowered. Everything that clamps or
+    // refuses a size by the limits (the text field's picture, the image header check, the
+    // vector rasteriser and its cache, the tilemap and atlas sizes) reads these, so that what
+    // clamps and what refuses agree. setLimits is for tests and the fuzz harness only: it takes
+    // values from 1 to the program's own (anything else is a runtime::Error) and holds until
+    // resetLimits.
+    static int32_t maxSide();
+    static int64_t maxPixels();
+    static void setLimits(int32_t side, int64_t pixels);
+    static void resetLimits();
 
     void construct(int32_t width, int32_t height, bool transparent = true,
                    uint32_t fillColor = 0xFFFFFFFF);

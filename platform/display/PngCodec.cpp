@@ -137,8 +137,8 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
     if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return refuse("the file is too large");
     std::optional<Header> header = readHeader(bytes);
     if (!header) return refuse("it is not a PNG or JPEG image");
-    if (header->width <= 0 || header->height <= 0 || header->width > BitmapData::kMaxSide ||
-        header->height > BitmapData::kMaxSide || header->width * header->height > BitmapData::kMaxPixels)
+    if (header->width <= 0 || header->height <= 0 || header->width > BitmapData::maxSide() ||
+        header->height > BitmapData::maxSide() || header->width * header->height > BitmapData::maxPixels())
         return refuse("its size " + std::to_string(header->width) + " x " + std::to_string(header->height) +
                       " is beyond what a bitmap may hold");
     if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header))

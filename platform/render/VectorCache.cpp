@@ -33,8 +33,8 @@ VectorLayer VectorCache::rasterise(const display::Graphics& g, std::size_t segme
     box.inflate(1, 1);
     const double clipArea = std::max(0.0, clip.width) * std::max(0.0, clip.height);
     const bool whole = std::isfinite(m.tx) && std::isfinite(m.ty) &&
-                       box.width <= display::BitmapData::kMaxSide &&
-                       box.height <= display::BitmapData::kMaxSide &&
+                       box.width <= display::BitmapData::maxSide() &&
+                       box.height <= display::BitmapData::maxSide() &&
                        box.width * box.height <=
                            std::max(kWholeAreaMinimum, kWholeAreaFactor * clipArea);
     const double fx = whole ? m.tx - std::floor(m.tx) : m.tx;

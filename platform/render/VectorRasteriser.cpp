@@ -442,11 +442,11 @@ VectorLayer VectorRasteriser::rasterise(const display::Graphics& g, std::size_t 
     if (box.isEmpty()) return {};
     const double left = std::floor(box.x), top = std::floor(box.y);
     const double right = std::ceil(box.get_right()), bottom = std::ceil(box.get_bottom());
-    if (!(right - left <= display::BitmapData::kMaxSide &&
-          bottom - top <= display::BitmapData::kMaxSide))
+    if (!(right - left <= display::BitmapData::maxSide() &&
+          bottom - top <= display::BitmapData::maxSide()))
         return {};
     const int w = static_cast<int>(right - left), h = static_cast<int>(bottom - top);
-    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > display::BitmapData::kMaxPixels)
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > display::BitmapData::maxPixels())
         return {};
 
     Surface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));

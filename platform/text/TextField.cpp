@@ -30,7 +30,7 @@ double finiteOrZero(double v) { return std::isfinite(v) ? v : 0.0; }
 // A picture side in whole pixels within what a BitmapData can hold.
 int32_t pictureSide(double v) {
     double side = std::ceil(std::max(0.0, v));
-    return int32_t(std::min(side, double(display::BitmapData::kMaxSide)));
+    return int32_t(std::min(side, double(display::BitmapData::maxSide())));
 }
 
 }  // namespace
@@ -343,8 +343,8 @@ runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
     layOut();
     int32_t w = pictureSide(width_);
     int32_t h = pictureSide(height_);
-    if (w > 0 && int64_t(w) * h > display::BitmapData::kMaxPixels)
-        h = int32_t(display::BitmapData::kMaxPixels / w);
+    if (w > 0 && int64_t(w) * h > display::BitmapData::maxPixels())
+        h = int32_t(display::BitmapData::maxPixels() / w);
     if (w <= 0 || h <= 0) {
         picture_.reset();
         return nullptr;

@@ -497,9 +497,18 @@ void VorText::copyTextWithOffset(double x_, double y_) {
     drawTextFieldTo(_hasBorderAlpha ? _borderPixels : (graphic ? graphic->bitmap : nullptr));
 }
 
+int32_t VorText::borderRings(double size, double quality) {
+    if (!std::isfinite(size)) return 0;
+    const double product = size * quality;
+    // Compared before converting: a product beyond int32 would wrap.
+    if (product >= MAX_BORDER_RINGS) return MAX_BORDER_RINGS;
+    return std::max(1, runtime::Num::toInt(product));
+}
+
 void VorText::applyBorderStyle() {
     if (borderStyle == VorTextBorderStyle::NONE) return;
-    int32_t iterations = std::max(1, runtime::Num::toInt(borderSize * borderQuality));
+    const int32_t iterations = borderRings(borderSize, borderQuality);
+    if (iterations == 0) return;
     double delta = borderSize / iterations;
     applyFormats(_formatAdjusted, true);
     switch (borderStyle) {

@@ -66,6 +66,9 @@ public:
 
     // Pixels added to the field's text height to give the picture's height.
     static constexpr int32_t VERTICAL_GUTTER = 4;
+    // A border draws at most this many rings of copies, spread over its whole size, so that a
+    // huge border size (a layout may give any number) costs no more than 16 rings.
+    static constexpr int32_t MAX_BORDER_RINGS = 16;
 
     // fieldWidth > 0 wraps the text at that width; otherwise the field follows the text. A null
     // or empty text is stored as "" while the field shows one blank, so the picture is one line
@@ -155,6 +158,9 @@ public:
     bool stampOnAtlas(const runtime::Ref<graphics::atlas::VorAtlas>& atlas);
     void drawTextFieldTo(const BitmapRef& bitmap);
     void applyBorderStyle();
+    // The rings of copies a border of this size and quality draws: the product truncated, at
+    // least 1 and at most MAX_BORDER_RINGS; 0 (no copies) for a size that is not finite.
+    static int32_t borderRings(double size, double quality);
     void applyBorderTransparency();
     void copyTextWithOffset(double x, double y);
     void applyFormats(const TextFormatRef& formatAdjusted, bool useBorderColor = false);

@@ -226,7 +226,7 @@ VorBaseTilemap* VorBaseTilemap::loadMapFromGraphic(const Value& mapGraphic, bool
     if (scale > 1) {
         int64_t width = int64_t{bitmap->get_width()} * scale;
         int64_t height = int64_t{bitmap->get_height()} * scale;
-        if (width > BitmapData::kMaxSide || height > BitmapData::kMaxSide || width * height > BitmapData::kMaxPixels)
+        if (width > BitmapData::maxSide() || height > BitmapData::maxSide() || width * height > BitmapData::maxPixels())
             throw runtime::Error("Map graphic of " + std::to_string(bitmap->get_width()) + " x " +
                                  std::to_string(bitmap->get_height()) + " pixels is too large at scale " +
                                  std::to_string(scale));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/text/TextFixture.h"
 #include "voruda/VorG.h"
@@ -239,6 +241,58 @@ TEST_F(VorTextTest, BorderStylesDrawTheirCopiesWhereTheyBelong) {
                 uint32_t expected = letters.count({x, y}) ? 0xFFFFFFFFu : border.count({x, y}) ? 0xFF000000u : 0u;
                 ASSERT_EQ(bmp.getPixel32(x, y), expected) << x << "," << y;
             }
+        }
+    }
+}
+
+TEST_F(VorTextTest, BorderRingsAreBoundedAndANonFiniteSizeDrawsNoCopies) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double size, quality;
+        int32_t rings;
+    } cases[] = {
+        {1, 1, 1}, {2.9, 1, 2}, {0.5, 1, 1}, {16, 1, 16}, {17, 1, 16}, {40, 1, 16}, {1e9, 1, 16},
+        {1e300, 1, 16},  // beyond int32: bounded, not wrapped
+        {1e9, 0, 1}, {3, nan, 1}, {nan, 1, 0}, {inf, 1, 0}, {-inf, 1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VorText::borderRings(c.size, c.quality), c.rings) << c.size << " at " << c.quality;
+
+    // A shadow steps by size / rings: 32 at quality 1 is 16 copies two pixels apart (the odd
+    // steps stay empty), 16 is sixteen copies a pixel apart as ever.
+    auto plain = text(".");
+    const PixelSet dot = testsupport::inkOf(*plain->graphic->bitmap);
+    ASSERT_EQ(dot.size(), 4u);
+    for (int step : {1, 2}) {
+        SCOPED_TRACE(step);
+        auto t = text(".");
+        t->shadowOffset->set(1, 1);
+        t->setBorderStyle(VorTextBorderStyle::SHADOW, VorColor(0xFF000000u), 16 * step, 1);
+        t->get_width();
+        PixelSet border;
+        for (int k = 1; k <= VorText::MAX_BORDER_RINGS; ++k)
+            for (auto p : testsupport::shifted(dot, k * step, k * step)) border.insert(p);
+        const auto& bmp = *t->graphic->bitmap;
+        for (int y = 0; y < bmp.get_height(); ++y)
+            for (int x = 0; x < bmp.get_width(); ++x) {
+                uint32_t expected = dot.count({x, y}) ? 0xFFFFFFFFu : border.count({x, y}) ? 0xFF000000u : 0u;
+                ASSERT_EQ(bmp.getPixel32(x, y), expected) << x << "," << y;
+            }
+    }
+
+    // A border of 10^9 pixels draws at once, every copy outside the picture; a size that is not
+    // a number draws no copies. Either way the picture is the text's without a border.
+    const std::vector<uint32_t> bare = testsupport::pixelsOf(*plain->graphic->bitmap);
+    for (VorTextBorderStyle style : {VorTextBorderStyle::OUTLINE, VorTextBorderStyle::OUTLINE_FAST,
+                                     VorTextBorderStyle::SHADOW}) {
+        for (double size : {1e9, nan, inf}) {
+            SCOPED_TRACE(std::to_string(size));
+            auto t = text(".");
+            t->shadowOffset->set(1, 1);
+            t->setBorderStyle(style, VorColor(0xFF000000u), size, 1);
+            t->get_width();
+            EXPECT_EQ(testsupport::pixelsOf(*t->graphic->bitmap), bare);
         }
     }
 }

@@ -47,7 +47,8 @@ bool VorBaseMultiInput::passCombosAndForbiddens(bool combosValue, bool forbidden
 bool VorBaseMultiInput::equals(const runtime::Ref<runtime::Object>& other) const {
     auto o = std::dynamic_pointer_cast<VorBaseMultiInput>(other);
     if (!o) return false;
-    if (typeid(*o) != typeid(*this)) return false;
+    const VorBaseMultiInput& theirs = *o;
+    if (typeid(theirs) != typeid(*this)) return false;
     if (o->input != input) return false;
     if (combos.has_value() != o->combos.has_value()) return false;
     if (forbiddens.has_value() != o->forbiddens.has_value()) return false;

@@ -300,7 +300,7 @@ void VorUITooltip::show(const Ref<VorObject>& obj, const std::string& Title, con
         H = tooltipTrunc(std::max<double>(H, _arrowBkg->get_height()));
     }
     // 9. Paddings; the missing ones are written back as 0.
-    auto padding = [&s](Value& slot) {
+    auto padding = [](Value& slot) {
         auto v = TooltipStyle::sizeOf(slot);
         if (!v) {
             slot = Value(0);

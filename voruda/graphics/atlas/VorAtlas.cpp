@@ -113,7 +113,7 @@ Ref<runtime::Function> VorAtlas::clearListener() {
 bool VorAtlas::tooLarge(int64_t w, int64_t h) const {
     if (maxWidth > 0 && w > maxWidth) return true;
     if (maxHeight > 0 && h > maxHeight) return true;
-    return w > BitmapData::kMaxSide || h > BitmapData::kMaxSide || w * h > BitmapData::kMaxPixels;
+    return w > BitmapData::maxSide() || h > BitmapData::maxSide() || w * h > BitmapData::maxPixels();
 }
 
 int64_t VorAtlas::raise(int64_t size) const {
