@@ -62,7 +62,8 @@ public:
     // finds no program, buffer or attribute array of this renderer enabled and the frame's
     // framebuffer bound. Afterwards this renderer's state is restored; a framebuffer the code
     // left bound at the bottom level becomes where the rest of the frame goes.
-    void runForeign(const std::function<void()>& code);
+    void runForeign(const std::function<void()>& code) override;
+    bool drawsWithGl() const override { return true; }
 
     std::size_t textureCount() const { return textures_.size(); }
     int64_t drawCalls() const { return drawCalls_; }

@@ -10,6 +10,7 @@
 #include "assets/EmbeddedResources.h"
 #include "platform/display/Bitmap.h"
 #include "platform/gl/GL.h"
+#include "platform/gl/OpenGLView.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
 #include "platform/display/Graphics.h"
@@ -19,6 +20,7 @@
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/render/FrameKeeper.h"
 #include "platform/render/VectorRasteriser.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
@@ -406,6 +408,48 @@ TEST_F(GlRendererTest, RectangleRecordsReadInPlaceDrawAsDecodedTiles) {
         auto viaTiles = scene(decoded, flags | Tilesheet::TILE_ORIGIN);
         EXPECT_EQ(differing(*read, *viaTiles, 0), 0) << firstDifference(*read, *viaTiles, 0);
     }
+}
+
+TEST_F(GlRendererTest, AKeptFrameIsNotDrawnAgainButAViewsOwnGlCodeRunsEveryFrame) {
+    headless::HeadlessStage stage(kW, kH, 0x203040);
+    auto shape = runtime::make<display::Shape>();
+    const std::vector<double> records = {10, 10, 0, 0, 8, 8, 2, 0, 0, 2, 1, 50, 20, 8, 0, 8, 8, 1, 0.5, -0.5, 1, 0.6};
+    using display::Tilesheet;
+    shape->get_graphics()->drawTiles(clashingSheet(), records, false,
+                                     Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA);
+    stage.stage()->addChild(shape);
+    gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    render::FrameKeeper keeper;
+    auto frame = [&] {
+        context_->bind();
+        if (keeper.prepare(*stage.stage(), true, kW, kH)) keeper.draw(renderer);
+        auto picture = gl::GlRenderer::readFramebuffer(kW, kH);
+        context_->unbind();
+        return picture;
+    };
+    frame();
+    frame();
+    auto kept = frame();
+    EXPECT_EQ(keeper.drawnFrames(), 1);
+    auto full = context_->renderWithGl(*stage.stage());
+    EXPECT_EQ(differing(*kept, *full, 0), 0) << firstDifference(*kept, *full, 0);
+
+    auto view = runtime::make<gl::OpenGLView>();
+    int runs = 0;
+    view->set_render([&runs](const geom::Rectangle&) { ++runs; });
+    stage.stage()->addChild(view);
+    frame();
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 3);
+    EXPECT_EQ(runs, 2);
+    // Without its function the view draws nothing of its own: still frames are kept again.
+    view->set_render(nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 4);
+    shape->set_x(3);
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 5);
 }
 
 TEST_F(GlRendererTest, TrianglesAgree) {
