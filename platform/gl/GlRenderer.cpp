@@ -714,11 +714,60 @@ void GlRenderer::drawTiles(const display::BitmapData& bitmap, std::span<const re
     for (const render::TileQuad& t : quads) tile(run, t);
 }
 
+void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records, int32_t flags) {
+    using display::Tilesheet;
+    const bool rgb = (flags & Tilesheet::TILE_RGB) != 0;
+    const bool alpha = (flags & Tilesheet::TILE_ALPHA) != 0;
+    const auto stride = static_cast<std::size_t>(Tilesheet::recordLength(flags));
+    const display::BlendMode flagBlend = Tilesheet::blendOf(flags);
+    const display::BlendMode blend = flagBlend != display::BlendMode::NORMAL ? flagBlend : run.blend;
+    const geom::Rectangle whole(0, 0, double(run.width), double(run.height));
+    const double* f = records.data();
+    for (std::size_t at = 0; at + stride <= records.size(); at += stride, f += stride) {
+        // tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], [alpha]: the
+        // tile's origin is the region's top-left corner.
+        const double a = f[6], b = f[7], c = f[8], d = f[9];
+        const double tx = f[0] - (a * 0.0 + c * 0.0);
+        const double ty = f[1] - (b * 0.0 + d * 0.0);
+        const geom::Rectangle rect(f[2], f[3], f[4], f[5]);
+        // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
+        const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (rect.x - rect.x) +
+                              (rect.y - rect.y) + (rect.width - rect.width) + (rect.height - rect.height);
+        if (!(finite == 0)) continue;
+        const geom::Rectangle src = rect.intersection(whole);
+        if (!(src.width > 0) || !(src.height > 0)) continue;
+        geom::Matrix m(a, b, c, d, tx, ty);
+        m.concat(*run.matrix);
+        if (src.x != rect.x || src.y != rect.y) {
+            geom::Matrix shift(1, 0, 0, 1, src.x - rect.x, src.y - rect.y);
+            shift.concat(m);
+            m = shift;
+        }
+        const double* tint = f + 10;
+        geom::ColorTransform color;
+        if (rgb) {
+            color.redMultiplier = tint[0];
+            color.greenMultiplier = tint[1];
+            color.blueMultiplier = tint[2];
+            tint += 3;
+        }
+        if (alpha) color.alphaMultiplier = tint[0];
+        color.concat(*run.color);
+        quad(run.texture, run.width, run.height, src, run.onStage ? m : toSurface(m), color, blend, run.smooth);
+    }
+}
+
 void GlRenderer::drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,
                                  const geom::ColorTransform& color, display::BlendMode blend) {
     // Each record goes to the vertex list as it is decoded: no list of decoded tiles between.
     TileRun run{};
     if (!startTiles(*segment.sheet->get_bitmap(), matrix, color, blend, segment.smooth, run)) return;
+    using display::Tilesheet;
+    const int32_t flags = segment.tileFlags;
+    if ((flags & Tilesheet::TILE_RECT) && (flags & Tilesheet::TILE_TRANS_2x2) && !(flags & Tilesheet::TILE_ORIGIN)) {
+        rectRecords(run, segment.tileData, flags);
+        return;
+    }
     segment.sheet->forEachTile(
         segment.tileData, segment.tileFlags, -1,
         [](void* context, const render::TileQuad& t) {

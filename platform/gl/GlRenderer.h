@@ -44,8 +44,9 @@ public:
     void drawBitmap(const display::BitmapData& bitmap, const geom::Rectangle& sourceRect,
                     const geom::Matrix& matrix, const geom::ColorTransform& color,
                     display::BlendMode blend, bool smooth) override;
-    // The texture is looked up once per list; a segment's records go to the vertex list as
-    // they are decoded.
+    // The texture is looked up once per list. A segment's records go to the vertex list as
+    // they are decoded; records of the layout the engine's camera batches write (a source
+    // rectangle and a 2 × 2 matrix, no origin) are read in place.
     void drawTiles(const display::BitmapData& bitmap, std::span<const render::TileQuad> quads,
                    const geom::Matrix& matrix, const geom::ColorTransform& color, display::BlendMode blend,
                    bool smooth) override;
@@ -61,7 +62,8 @@ public:
     // finds no program, buffer or attribute array of this renderer enabled and the frame's
     // framebuffer bound. Afterwards this renderer's state is restored; a framebuffer the code
     // left bound at the bottom level becomes where the rest of the frame goes.
-    void runForeign(const std::function<void()>& code);
+    void runForeign(const std::function<void()>& code) override;
+    bool drawsWithGl() const override { return true; }
 
     std::size_t textureCount() const { return textures_.size(); }
     int64_t drawCalls() const { return drawCalls_; }
@@ -139,6 +141,7 @@ private:
     bool startTiles(const display::BitmapData& bitmap, const geom::Matrix& matrix, const geom::ColorTransform& color,
                     display::BlendMode blend, bool smooth, TileRun& run);
     void tile(const TileRun& run, const render::TileQuad& tile);
+    void rectRecords(const TileRun& run, std::span<const double> records, int32_t flags);
     static Program link(const char* vertexSource, const char* fragmentSource, bool full);
     void initialise();
     void useProgram(bool lean);

@@ -1,7 +1,7 @@
 #include "platform/gl/OpenGLView.h"
 
 #include "platform/display/Stage.h"
-#include "platform/gl/GlRenderer.h"
+#include "platform/render/Renderer.h"
 #include "runtime/ClassBuilder.h"
 
 namespace platform::gl {
@@ -30,17 +30,15 @@ void OpenGLView::destroy() {
 
 void OpenGLView::renderContent(render::Renderer& renderer, const geom::Matrix&, const geom::ColorTransform&,
                                display::BlendMode) {
-    auto* gl = dynamic_cast<GlRenderer*>(&renderer);
-    if (!gl) {
+    if (!renderer.drawsWithGl()) {
         // Held for the same reason as the render function below.
         if (SkippedFunction skipped = skipped_) skipped();
         return;
     }
     if (!render_) return;
-    // The function may drop the view's last reference to itself (or the view): hold both.
-    RenderFunction render = render_;
-    geom::Rectangle rect = viewRect();
-    gl->runForeign([&] { render(rect); });
+    // The function may drop the view's last reference to itself (or the view): the call holds
+    // its own copy. (A frame's draw list may run it once the walk is over.)
+    renderer.runForeign([render = render_, rect = viewRect()] { render(rect); });
 }
 
 }  // namespace platform::gl

@@ -9,7 +9,16 @@ namespace platform::headless {
 HeadlessStage::HeadlessStage(int32_t width, int32_t height, uint32_t color)
     : stage_(runtime::make<display::Stage>(width, height, color)), loop_(stage_) {
     Loop::setClock([this] { return time_; });
-    loop_.setRenderFunction([this](display::Stage&) { lastFrame_ = render(); });
+    loop_.setRenderFunction([this](display::Stage& stage) {
+        const int32_t width = std::max(1, stage.get_stageWidth());
+        const int32_t height = std::max(1, stage.get_stageHeight());
+        // A frame that would draw the last picture again keeps it.
+        if (!frames_.prepare(stage, false, width, height) && lastFrame_) return;
+        auto frame = runtime::make<display::BitmapData>(width, height, false, 0xFF000000u | stage.get_color());
+        render::CpuRenderer renderer(*frame);
+        frames_.draw(renderer);
+        lastFrame_ = frame;
+    });
 }
 
 HeadlessStage::~HeadlessStage() {

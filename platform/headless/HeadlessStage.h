@@ -7,6 +7,7 @@
 #include "platform/Loop.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
+#include "platform/render/FrameKeeper.h"
 
 namespace platform::headless {
 
@@ -54,14 +55,18 @@ public:
 
     // The stage drawn over its colour into a new opaque bitmap of the stage's size.
     runtime::Ref<display::BitmapData> render();
-    // The frame the loop rendered last (null before the first).
+    // The picture of the loop's last frame (null before the first). A frame that would draw
+    // the same picture as the one before is not drawn, and keeps that picture (the same bitmap).
     const runtime::Ref<display::BitmapData>& lastFrame() const { return lastFrame_; }
+    // Frames the loop drew (frames that kept the picture not counted).
+    int64_t renderedFrames() const { return frames_.drawnFrames(); }
 
 private:
     runtime::Ref<display::Stage> stage_;
     Loop loop_;
     double time_ = 0;
     runtime::Ref<display::BitmapData> lastFrame_;
+    render::FrameKeeper frames_;
 };
 
 }  // namespace platform::headless

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -61,8 +62,13 @@ public:
                             display::BlendMode blend) = 0;
 
     // Replays a whole command list, segment by segment, through the calls above.
-    void drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
-                      const geom::ColorTransform& color, display::BlendMode blend);
+    virtual void drawGraphics(const display::Graphics& graphics, const geom::Matrix& matrix,
+                              const geom::ColorTransform& color, display::BlendMode blend);
+
+    // Whether the renderer draws with OpenGL, so that a view's own GL code can run in its frame.
+    virtual bool drawsWithGl() const { return false; }
+    // Runs GL code of someone else at this place in the frame (a renderer without GL runs nothing).
+    virtual void runForeign(const std::function<void()>& code) { (void)code; }
 
     // The colour and blend mode of one tile under the call's colour transform and blend mode.
     static geom::ColorTransform tileColor(const TileQuad& quad, const geom::ColorTransform& color);

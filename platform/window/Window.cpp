@@ -145,7 +145,10 @@ Window::~Window() {
 }
 
 void Window::renderFrame() {
-    stage_->renderTo(*renderer_);
+    // A frame that would draw what the window shows is not drawn again: the window keeps its
+    // picture, so nothing is presented either.
+    if (!frames_.prepare(*stage_, true, renderer_->width(), renderer_->height())) return;
+    frames_.draw(*renderer_);
     SDL_GL_SwapWindow(sdlWindow(window_));
 }
 
@@ -153,6 +156,7 @@ void Window::setFullScreen(bool fullScreen) {
     SDL_Window* window = sdlWindow(window_);
     const bool isFullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
     if (fullScreen == isFullScreen) return;
+    frames_.invalidate();
     // Without a window manager, marking a window full screen or windowed moves and resizes
     // nothing, so the window is given its place itself: first the display's bounds, and back
     // to where it was when it leaves.
@@ -245,7 +249,13 @@ void Window::handleEvent(const SDL_Event& event) {
                     keys_.clear();
                     stage_->onWindowFocus(false);
                     break;
+                // The window's picture was lost or no longer fits: the next frame draws it whole.
+                case SDL_WINDOWEVENT_SHOWN:
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED: frames_.invalidate(); break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                    frames_.invalidate();
                     if (window_) {
                         auto [dw, dh] = drawableSize(window_);
                         renderer_->setSize(dw, dh);

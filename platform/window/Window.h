@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/Loop.h"
+#include "platform/render/FrameKeeper.h"
 #include "platform/window/JoystickTranslator.h"
 #include "platform/window/KeyTranslator.h"
 #include "runtime/Ref.h"
@@ -74,8 +75,12 @@ public:
     void flushKeys();
 
     void setFullScreen(bool fullScreen);
-    // Draws the stage now and presents it.
+    // Draws the stage now and presents it, unless it would draw the picture the window shows
+    // (see render::FrameKeeper); the window's picture lost (exposed, resized, a new full-screen
+    // size) is drawn again.
     void renderFrame();
+    // Frames renderFrame drew and presented (frames that kept the picture not counted).
+    int64_t renderedFrames() const { return frames_.drawnFrames(); }
 
 private:
     void* window_ = nullptr;   // SDL_Window
@@ -83,6 +88,7 @@ private:
     runtime::Ref<display::Stage> stage_;
     std::unique_ptr<Loop> loop_;
     std::unique_ptr<gl::GlRenderer> renderer_;
+    render::FrameKeeper frames_;
     KeyTranslator keys_;
     JoystickTranslator joysticks_;
     int32_t buttonsDown_ = 0;

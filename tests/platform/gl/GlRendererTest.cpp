@@ -3,12 +3,14 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "assets/EmbeddedResources.h"
 #include "platform/display/Bitmap.h"
 #include "platform/gl/GL.h"
+#include "platform/gl/OpenGLView.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/BlendMode.h"
 #include "platform/display/Graphics.h"
@@ -18,6 +20,7 @@
 #include "platform/display/Tilesheet.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/render/FrameKeeper.h"
 #include "platform/render/VectorRasteriser.h"
 #include "platform/text/Font.h"
 #include "platform/text/TextField.h"
@@ -354,6 +357,99 @@ TEST_F(GlRendererTest, TilesFarFromTheOriginAtSubPixelPositionsAgree) {
     shape->get_graphics()->drawTiles(clashingSheet(), records, false, display::Tilesheet::TILE_SCALE);
     stage.stage()->addChild(shape);
     expectAgreement(stage, 2, 0);
+}
+
+TEST_F(GlRendererTest, RectangleRecordsReadInPlaceDrawAsDecodedTiles) {
+    // The layout the engine's camera batches write (region and 2 × 2 matrix, with or without
+    // colour) is read by the GL renderer in place; the same records with a zero origin go
+    // through the decoded tiles. Both must give the same pixels, turned, tinted, half outside
+    // the sheet, through a turned clip, and with a record that cannot be placed skipped.
+    using display::Tilesheet;
+    const double nan = std::nan("");
+    const std::vector<std::vector<double>> plain = {
+        {4, 6, 0, 0, 8, 8, 2, 0, 0, 2, 1},       {30, 8, 8, 0, 8, 8, 1.5, 0.6, -0.4, 1.2, 0.7},
+        {60, 30, 12, -3, 8, 8, 2.5, 0, 0, 2.5, 1}, {20, 40, nan, 0, 8, 8, 1, 0, 0, 1, 1},
+        {44, 52, 2, 1, 5, 6, -1.7, 0, 0, 1.9, 0.45},
+    };
+    for (bool tinted : {false, true}) {
+        SCOPED_TRACE(tinted ? "coloured records" : "plain records");
+        std::vector<double> inPlace, decoded;
+        for (const std::vector<double>& r : plain) {
+            std::vector<double> record(r.begin(), r.end() - 1);
+            if (tinted) record.insert(record.end(), {0.9, 0.4, 1.0});
+            record.push_back(r.back());
+            inPlace.insert(inPlace.end(), record.begin(), record.end());
+            decoded.insert(decoded.end(), record.begin(), record.begin() + 6);
+            decoded.insert(decoded.end(), {0, 0});
+            decoded.insert(decoded.end(), record.begin() + 6, record.end());
+        }
+        const int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA |
+                              (tinted ? Tilesheet::TILE_RGB : 0);
+        auto scene = [&](const std::vector<double>& records, int32_t sceneFlags) {
+            headless::HeadlessStage stage(kW, kH, 0x203040);
+            auto sheet = clashingSheet();
+            auto open = runtime::make<display::Shape>();
+            open->get_graphics()->drawTiles(sheet, records, false, sceneFlags);
+            auto holder = runtime::make<display::Sprite>();
+            holder->set_scrollRect(geom::Rectangle(0, 0, 60, 50));
+            holder->set_rotation(20);
+            holder->set_x(30);
+            auto clipped = runtime::make<display::Shape>();
+            clipped->get_graphics()->drawTiles(sheet, records, false, sceneFlags);
+            holder->addChild(clipped);
+            stage.stage()->addChild(open);
+            stage.stage()->addChild(holder);
+            auto gl = context_->renderWithGl(*stage.stage());
+            auto cpu = stage.render();
+            EXPECT_LE(differing(*cpu, *gl, 6), kW * kH / 100) << firstDifference(*gl, *cpu, 6);
+            return gl;
+        };
+        auto read = scene(inPlace, flags);
+        auto viaTiles = scene(decoded, flags | Tilesheet::TILE_ORIGIN);
+        EXPECT_EQ(differing(*read, *viaTiles, 0), 0) << firstDifference(*read, *viaTiles, 0);
+    }
+}
+
+TEST_F(GlRendererTest, AKeptFrameIsNotDrawnAgainButAViewsOwnGlCodeRunsEveryFrame) {
+    headless::HeadlessStage stage(kW, kH, 0x203040);
+    auto shape = runtime::make<display::Shape>();
+    const std::vector<double> records = {10, 10, 0, 0, 8, 8, 2, 0, 0, 2, 1, 50, 20, 8, 0, 8, 8, 1, 0.5, -0.5, 1, 0.6};
+    using display::Tilesheet;
+    shape->get_graphics()->drawTiles(clashingSheet(), records, false,
+                                     Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA);
+    stage.stage()->addChild(shape);
+    gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    render::FrameKeeper keeper;
+    auto frame = [&] {
+        context_->bind();
+        if (keeper.prepare(*stage.stage(), true, kW, kH)) keeper.draw(renderer);
+        auto picture = gl::GlRenderer::readFramebuffer(kW, kH);
+        context_->unbind();
+        return picture;
+    };
+    frame();
+    frame();
+    auto kept = frame();
+    EXPECT_EQ(keeper.drawnFrames(), 1);
+    auto full = context_->renderWithGl(*stage.stage());
+    EXPECT_EQ(differing(*kept, *full, 0), 0) << firstDifference(*kept, *full, 0);
+
+    auto view = runtime::make<gl::OpenGLView>();
+    int runs = 0;
+    view->set_render([&runs](const geom::Rectangle&) { ++runs; });
+    stage.stage()->addChild(view);
+    frame();
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 3);
+    EXPECT_EQ(runs, 2);
+    // Without its function the view draws nothing of its own: still frames are kept again.
+    view->set_render(nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 4);
+    shape->set_x(3);
+    frame();
+    EXPECT_EQ(keeper.drawnFrames(), 5);
 }
 
 TEST_F(GlRendererTest, TrianglesAgree) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,7 +9,9 @@
 #include "platform/Loop.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Shape.h"
 #include "platform/display/Sprite.h"
+#include "platform/display/Tilesheet.h"
 #include "platform/events/MouseEvent.h"
 #include "platform/events/TextEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
@@ -229,6 +233,79 @@ TEST_F(Headless, TextIsWellFormedAndCompositionRangesStayWithinIt) {
     h.textInput("");  // nothing typed: nothing sent
     h.textInput("\xC3(\xE2\x82\xAC");
     EXPECT_EQ(seen, std::vector<std::string>{"stage: textInput \xEF\xBF\xBD(\xE2\x82\xAC"});
+}
+
+bool headlessSamePicture(const BitmapData& a, const BitmapData& b) {
+    if (a.get_width() != b.get_width() || a.get_height() != b.get_height()) return false;
+    return std::equal(a.pixelData(), a.pixelData() + std::size_t(a.get_width()) * std::size_t(a.get_height()),
+                      b.pixelData());
+}
+
+// A frame that would draw the picture of the frame drawn before is not drawn: the loop keeps that
+// picture. The scene's tiles are drawn anew into their Graphics every frame, as an engine camera
+// draws its batches; only a change of what is drawn draws the frame again.
+TEST_F(Headless, AStillSceneIsDrawnOnceAndEveryChangeOfWhatIsDrawnDrawsItAgain) {
+    HeadlessStage h(40, 30, 0x102030);
+    auto sheetPixels = make<BitmapData>(8, 8, true, 0x80FF8000u);
+    auto sheet = make<Tilesheet>(sheetPixels);
+    std::vector<double> records = {4, 4, 0, 0, 8, 8, 1.5, 0, 0, 1.5, 1, 20, 14, 0, 0, 8, 8, 0.8, 0.6, -0.6, 0.8, 0.5};
+    auto tiles = make<Shape>();
+    auto drawTiles = [&] {
+        tiles->get_graphics()->clear();
+        tiles->get_graphics()->drawTiles(sheet, records, false,
+                                         Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA);
+    };
+    auto square = make<Sprite>();
+    square->get_graphics()->beginFill(0xFF0000, 0.7);
+    square->get_graphics()->drawCircle(6, 6, 5);
+    const std::vector<double> corners = {0, 0, 10, 0, 0, 8};
+    square->get_graphics()->beginFill(0x00FF00);
+    square->get_graphics()->drawTriangles(corners);
+    square->set_x(12);
+    square->set_scrollRect(geom::Rectangle(0, 0, 12, 12));
+    square->set_rotation(15);
+    auto pixels = make<BitmapData>(4, 4, true, 0xFF0000FFu);
+    auto bitmap = make<Bitmap>(pixels);
+    bitmap->set_x(30);
+    h.stage()->addChild(tiles);
+    h.stage()->addChild(square);
+    h.stage()->addChild(bitmap);
+    h.stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) { drawTiles(); });
+
+    h.runFrames(5);
+    EXPECT_EQ(h.renderedFrames(), 1);
+    ASSERT_TRUE(h.lastFrame());
+    EXPECT_TRUE(headlessSamePicture(*h.lastFrame(), *h.render()));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a move", [&] { square->set_x(13); }},
+        {"a colour transform", [&] { bitmap->set_alpha(0.5); }},
+        {"a bitmap's pixels", [&] { pixels->setPixel32(1, 1, 0xFFFFFFFFu); }},
+        {"a vector command", [&] { square->get_graphics()->drawRect(1, 1, 2, 2); }},
+        {"a tile record", [&] { records[0] = 5; }},
+        {"the tile sheet's pixels", [&] { sheetPixels->setPixel32(2, 2, 0xFF00FF00u); }},
+        {"the stage's colour", [&] { h.stage()->set_color(0x302010); }},
+        {"the stage's size", [&] { h.resize(44, 30); }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int64_t before = h.renderedFrames();
+        change.apply();
+        h.runFrames(3);
+        EXPECT_EQ(h.renderedFrames(), before + 1);
+        EXPECT_TRUE(headlessSamePicture(*h.lastFrame(), *h.render()));
+    }
+
+    // A moving scene is drawn every frame.
+    h.stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) { bitmap->set_y(bitmap->get_y() + 1); });
+    const int64_t before = h.renderedFrames();
+    h.runFrames(4);
+    EXPECT_EQ(h.renderedFrames(), before + 4);
+    EXPECT_TRUE(headlessSamePicture(*h.lastFrame(), *h.render()));
 }
 
 }  // namespace

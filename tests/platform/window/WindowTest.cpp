@@ -172,6 +172,33 @@ TEST_F(WindowTest, SmokeRunsFramesWithAGlViewDrawingInTheWindow) {
 
 // Full screen, the window covers its display (without a window manager nothing else would
 // resize it); leaving full screen gives back the windowed size, and full screen comes back.
+TEST_F(WindowTest, AStillFrameIsPresentedOnceUntilTheWindowLosesItsPicture) {
+    auto& w = *window_;
+    auto pixels = runtime::make<display::BitmapData>(8, 8, true, 0xFFFF8000u);
+    auto bitmap = runtime::make<display::Bitmap>(pixels);
+    w.stage()->addChild(bitmap);
+    w.renderFrame();
+    w.renderFrame();
+    EXPECT_EQ(w.renderedFrames(), 1);
+    const Uint8 lost[] = {SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_RESTORED,
+                          SDL_WINDOWEVENT_MAXIMIZED};
+    int64_t drawn = 1;
+    for (Uint8 event : lost) {
+        w.handleEvent(windowEvent(event));
+        w.renderFrame();
+        w.renderFrame();
+        EXPECT_EQ(w.renderedFrames(), ++drawn) << "window event " << int(event);
+    }
+    // A resize to the same size: the picture is drawn again all the same.
+    w.handleEvent(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 120, 90));
+    w.renderFrame();
+    EXPECT_EQ(w.renderedFrames(), ++drawn);
+    pixels->setPixel32(0, 0, 0xFF000000u);
+    w.renderFrame();
+    w.renderFrame();
+    EXPECT_EQ(w.renderedFrames(), ++drawn);
+}
+
 TEST_F(WindowTest, FullScreenCoversTheDisplayAndLeavesToTheWindowedSize) {
     window_.reset();
     SDL_Rect bounds;

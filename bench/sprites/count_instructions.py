@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Instructions a sprite a frame of the sprite bench's scene, counted by callgrind.
+
+SpriteBench (GL renderer) runs twice under callgrind, for a few frames and for that many more;
+the difference of the two counts leaves the frames alone (start-up, the first frame and the
+driver's shader compile cancel). Only the main thread's engine update (VorGame::update), engine
+draw (VorGame::draw) and frame submission (Window::renderFrame: the stage's walk, the GL
+renderer, the swap) are counted. The GL driver's own share of the submission (every call from
+the program into the GL, its window system and SDL's swap, with all they run on the calling
+thread) is told apart from the engine's. Instruction counts do not depend on the machine's load.
+
+    bench/sprites/count_instructions.py build/bench [--sprites 10000] [--frames 3,13]
+
+Needs valgrind and a display (an Xvfb server; LIBGL_ALWAYS_SOFTWARE=1 is set for Mesa's
+software GL).
+"""
+import argparse
+import collections
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+PHASES = {
+    "update": "voruda::VorGame::update()",
+    "draw": "voruda::VorGame::draw()",
+    "submission": "platform::window::Window::renderFrame()",
+}
+# Objects of the GL driver and its window system: what the program calls into them is the
+# driver's share. The GL dispatch stubs the driver generates at run time have no object ("???").
+DRIVER = re.compile(r"(libGL|libGLX|libEGL|libglapi|libgallium|_dri\.so|libLLVM|libepoxy|libX11|libxcb|libXext|"
+                    r"libdrm|libxshmfence|libSDL2|^\?\?\?$)")
+
+
+def parse(path):
+    """Self costs per function and the inclusive costs of calls between functions, each function
+    named by its object and its name (a function without symbols is an address in its object)."""
+    names = {"ob": {}, "fn": {}}
+    self_cost = collections.Counter()
+    calls = collections.Counter()  # ((caller object, name), (callee object, name)) -> instructions
+    ob = fn = cob = cfn = None
+    pending_call = False
+
+    def name(kind, text):
+        m = re.match(r"\((\d+)\)(?: (.*))?", text)
+        if not m:
+            return text
+        if m.group(2) is not None:
+            names[kind][m.group(1)] = m.group(2)
+        return names[kind].get(m.group(1), text)
+
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            if line.startswith("ob="):
+                ob = name("ob", line[3:])
+            elif line.startswith("fn="):
+                fn = (ob, name("fn", line[3:]))
+                cob = None
+            elif line.startswith("cob="):
+                cob = name("ob", line[4:])
+            elif line.startswith("cfn="):
+                cfn = (cob if cob else ob, name("fn", line[4:]))
+            elif line.startswith("calls="):
+                pending_call = True
+            elif line[0].isdigit() or line[0] in "+-*":
+                parts = line.split()
+                cost = int(parts[1]) if len(parts) > 1 else 0
+                if pending_call:
+                    calls[(fn, cfn)] += cost
+                    pending_call = False
+                    cob = None
+                else:
+                    self_cost[fn] += cost
+    return self_cost, calls
+
+
+def measure(path):
+    self_cost, calls = parse(path)
+    inclusive = {}
+    program = None
+    for phase, function in PHASES.items():
+        key = next((k for k in self_cost if k[1] == function), None) or \
+            next((a for (a, b) in calls if a[1] == function), None)
+        if key is None:
+            inclusive[phase] = 0
+            continue
+        program = program or key[0]
+        inclusive[phase] = self_cost[key] + sum(c for (a, b), c in calls.items() if a == key and b != a)
+    # Calls from the program itself into the driver's objects (what those run inside is theirs).
+    driver = sum(c for (a, b), c in calls.items() if a[0] == program and DRIVER.search(b[0] or ""))
+    return inclusive, driver, sum(self_cost.values())
+
+
+def run(binary, sprites, frames, out):
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+    command += ["--toggle-collect=" + f for f in PHASES.values()]
+    command += [binary, "--renderer", "gl", "--counts", str(sprites), "--frames", str(frames), "--warmup", "0"]
+    subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return measure(out)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("build", help="a Release build with -DVORUDA_BENCH=ON")
+    parser.add_argument("--sprites", type=int, default=10000)
+    parser.add_argument("--frames", default="3,13", help="frames of the short and the long run")
+    parser.add_argument("--keep", help="folder for the callgrind files (default: a temporary one)")
+    args = parser.parse_args()
+    short, long = (int(n) for n in args.frames.split(","))
+    binary = os.path.join(args.build, "bench", "SpriteBench")
+    folder = args.keep or tempfile.mkdtemp(prefix="sprite-instructions-")
+    os.makedirs(folder, exist_ok=True)
+    a = run(binary, args.sprites, short, os.path.join(folder, "callgrind.%d" % short))
+    b = run(binary, args.sprites, long, os.path.join(folder, "callgrind.%d" % long))
+    per = float((long - short) * args.sprites)
+    print("%d sprites, %d frames (%d minus %d), instructions a sprite a frame:" % (args.sprites, long - short, long,
+                                                                                  short))
+    phases = {p: (b[0][p] - a[0][p]) / per for p in PHASES}
+    driver = (b[1] - a[1]) / per
+    for p in PHASES:
+        print("  %-28s %8.1f" % (p, phases[p]))
+    print("  %-28s %8.1f" % ("  of which the GL driver's", driver))
+    engine = sum(phases.values()) - driver
+    print("  %-28s %8.1f" % ("engine (driver left out)", engine))
+    print("  %-28s %8.1f" % ("all counted", (b[2] - a[2]) / per))
+    print("callgrind files in " + folder)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
