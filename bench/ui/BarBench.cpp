@@ -7,15 +7,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "bench/CountingAllocator.h"
-#include "platform/Lib.h"
-#include "platform/headless/HeadlessStage.h"
+#include "bench/ui/ToolkitBench.h"
 #include "runtime/Ref.h"
-#include "voruda/EngineClasses.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
 #include "voruda/VorState.h"
@@ -33,18 +29,10 @@ double microsSince(Clock::time_point start) {
 }
 
 // A started 480 × 270 game on the stage, its state created.
-runtime::Ref<voruda::VorGame> startBarGame() {
-    auto game = runtime::make<voruda::VorGame>(480, 270, &voruda::VorState::staticClassInfo(), 1.0, 60, 60, true,
-                                               false);
-    platform::Lib::get_current()->addChild(game);
+runtime::Ref<voruda::VorGame> startBarGame(bench::ToolkitBench& toolkit) {
+    auto game = toolkit.startGame();
     game->update();
     return game;
-}
-
-void stopBarGame(const runtime::Ref<voruda::VorGame>& game) {
-    game->_state->destroy();
-    platform::Lib::get_current()->removeChild(game);
-    voruda::VorG::initStatics();
 }
 
 struct BarTimes {
@@ -53,8 +41,8 @@ struct BarTimes {
     double allocationsPerChange = 0;
 };
 
-BarTimes timeBars(int32_t steps) {
-    auto game = startBarGame();
+BarTimes timeBars(bench::ToolkitBench& toolkit, int32_t steps) {
+    auto game = startBarGame(toolkit);
     auto state = game->_state;
     std::vector<runtime::Ref<voruda::ui::VorBar>> bars;
     const auto directions = 8;
@@ -88,12 +76,12 @@ BarTimes timeBars(int32_t steps) {
     }
     t.update /= steps;
     t.draw /= steps;
-    stopBarGame(game);
+    toolkit.endGame();
     return t;
 }
 
-double microsPerRestyle(int32_t steps) {
-    auto game = startBarGame();
+double microsPerRestyle(bench::ToolkitBench& toolkit, int32_t steps) {
+    auto game = startBarGame(toolkit);
     auto style = runtime::make<voruda::addons::ui::BarStyle>();
     style->filledColors = std::vector<voruda::util::VorColor>{voruda::util::VorColor(0xFFFF0000u),
                                                              voruda::util::VorColor(0xFF0000FFu)};
@@ -111,32 +99,26 @@ double microsPerRestyle(int32_t steps) {
     for (int32_t i = 0; i < steps; ++i)
         for (const auto& bar : bars) bar->resize(120, 12);
     double micros = microsSince(start) / steps;
-    stopBarGame(game);
+    toolkit.endGame();
     return micros;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    int32_t steps = 2000;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::strcmp(argv[i], "--steps") == 0) steps = std::atoi(argv[i + 1]);
+    int32_t steps = bench::intOption(argc, argv, "--steps", 2000);
     if (steps <= 0) steps = 1;
 
-    voruda::registerEngineClasses();
+    bench::ToolkitBench toolkit;
     voruda::addons::registerToolkitClasses();
-    voruda::VorG::initStatics();
-    platform::headless::HeadlessStage headless(960, 540);
-    platform::Lib::attach(headless.stage());
 
-    BarTimes bars = timeBars(steps);
+    BarTimes bars = timeBars(toolkit, steps);
     std::printf("1000 bars, one camera: update %8.1f us per step (%5.1f ns per bar), draw %8.1f us per step "
                 "(%5.1f ns per bar)\n",
                 bars.update, bars.update, bars.draw, bars.draw);
     std::printf("allocations per value change: %.4f\n", bars.allocationsPerChange);
-    double restyle = microsPerRestyle(steps / 10 + 1);
+    double restyle = microsPerRestyle(toolkit, steps / 10 + 1);
     std::printf(" 100 toolkit bars, resize from an unchanged style: %8.1f us per pass (%6.2f us per bar)\n", restyle,
                 restyle / 100);
-    platform::Lib::reset();
     return 0;
 }
