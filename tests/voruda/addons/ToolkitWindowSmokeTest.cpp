@@ -25,6 +25,7 @@
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
+#include "tests/voruda/addons/ui/RadioListScene.h"
 #include "tests/voruda/addons/ui/SmallWidgetsScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
@@ -357,4 +358,32 @@ TEST_F(ToolkitWindowSmokeTest, InputTextTypedThroughTheXServer) {
                                         kWidth, 2));
     EXPECT_GT(testsupport::inputTextSceneDarkPixels(*pictures.gl, *state->field), 40);
     testsupport::writeTestPng(*pictures.gl, "input-text-window", "window");
+}
+
+// The radio group and the scrolled list of the headless scene in a real window: the same pixels
+// (within 2 per channel in the GL picture, 1 in the CPU one), and the GL picture within 2 of the
+// CPU one everywhere, labels and arrow counts included.
+TEST_F(ToolkitWindowSmokeTest, RadioGroupAndScrolledList) {
+    startGame(testsupport::RadioListSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::RadioListSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->list->hasThis(state->list->prevButton));
+    ASSERT_TRUE(state->list->hasThis(state->list->nextButton));
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::radioListScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 1))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 20);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
 }
