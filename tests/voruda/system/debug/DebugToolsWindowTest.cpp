@@ -32,7 +32,8 @@ namespace {
 
 // The interaction overlay's "Tools" window (the pointer tool active, the mover dimmed) and a
 // completion list with a selected row and its handle, above the game in a real 960 × 540
-// window: the GL renderer's picture matches the CPU renderer's.
+// window: the GL renderer's picture matches the CPU renderer's (the headless stage's) within
+// one step per channel.
 class DebugToolsWindowTest : public testsupport::EngineWindowFixture {
 protected:
     void SetUp() override {
