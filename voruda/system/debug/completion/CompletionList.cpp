@@ -178,13 +178,26 @@ std::vector<std::string> CompletionList::filterItems(const std::optional<std::st
 
 std::vector<std::string>& CompletionList::sortItems(const std::string& value, std::vector<std::string>& list) {
     if (value.empty()) return list;
-    runtime::StableSort::sort(list, [&value](const std::string& a, const std::string& b) -> int32_t {
-        int32_t ra = startsWithExt(a, value);
-        int32_t rb = startsWithExt(b, value);
-        if (rb < ra) return -ra;
-        if (rb > ra) return rb;
-        return runtime::Str::length(a) - runtime::Str::length(b);
+    // Each candidate's rank and length are worked out once rather than at every comparison; the
+    // comparison of them is the same, so the stable sort gives the same order.
+    struct Key {
+        int32_t rank;
+        int32_t length;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        keys.push_back({startsWithExt(list[i], value), runtime::Str::length(list[i]), i});
+    runtime::StableSort::sort(keys, [](const Key& a, const Key& b) -> int32_t {
+        if (b.rank < a.rank) return -a.rank;
+        if (b.rank > a.rank) return b.rank;
+        return a.length - b.length;
     });
+    std::vector<std::string> sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys) sorted.push_back(std::move(list[key.index]));
+    list = std::move(sorted);
     return list;
 }
 

@@ -394,6 +394,10 @@ runtime::ClassInfo& Interaction::staticClassInfo() {
             .method("keyPressed", &Interaction::keyPressed)
             .method("keyJustPressed", &Interaction::keyJustPressed)
             .constructor<Ref<Sprite>>();
+        // The tool's class arrives as a class value.
+        i.addMethod("getTool", [](runtime::Object& o, const runtime::Values& args) {
+            return runtime::toValue(static_cast<Interaction&>(o).getTool(args.empty() ? nullptr : args[0].asClass()));
+        });
         return i;
     }();
     return info;

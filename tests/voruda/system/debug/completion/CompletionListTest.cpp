@@ -149,6 +149,13 @@ TEST_F(CompletionListTest, FilterOrdersTheCandidates) {
         list->set_filter(c.filter);
         EXPECT_EQ(list->items, c.expected);
     }
+    // More than a dozen candidates (sorted by merging): ranks first, then lengths, ties in the
+    // given order.
+    list->show(0, {"ab1", "b10", "_b1", "b2", "xb", "__b22", "b3", "cab", "b44", "_b5", "b6", "abc7", "b8", "b", "_bb",
+                   "b99"});
+    list->set_filter(std::string("b"));
+    EXPECT_EQ(list->items, (std::vector<std::string>{"b", "b2", "b3", "b6", "b8", "b10", "b44", "b99", "_b1", "_b5",
+                                                     "_bb", "__b22", "xb", "ab1", "cab", "abc7"}));
     EXPECT_EQ(CompletionList::startsWithExt("__x", "x"), 1);
     EXPECT_EQ(CompletionList::startsWithExt("x_", "x"), 2);
     EXPECT_EQ(CompletionList::startsWithExt("a_x", "x"), 0);

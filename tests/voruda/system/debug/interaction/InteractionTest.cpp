@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsCommand.h"
@@ -12,10 +13,12 @@
 #include "platform/display/Stage.h"
 #include "platform/text/TextField.h"
 #include "runtime/ClassRegistry.h"
+#include "runtime/Reflect.h"
 #include "tests/voruda/system/debug/interaction/InteractionFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/system/debug/interaction/tools/Eraser.h"
+#include "voruda/system/debug/interaction/tools/GraphicMoverTool.h"
 #include "voruda/system/debug/interaction/tools/Mover.h"
 #include "voruda/system/debug/interaction/tools/Pointer.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
@@ -285,6 +288,20 @@ TEST_F(InteractionTest, ReachableByName) {
                              "voruda.system.debug.interaction.tools.Pointer", "voruda.system.debug.interaction.tools.Mover",
                              "voruda.system.debug.interaction.tools.Eraser"})
         EXPECT_NE(runtime::ClassRegistry::find(name), nullptr) << name;
+    // Class arguments by name are class values.
+    for (const runtime::ClassInfo* c : {&Pointer::staticClassInfo(), &Mover::staticClassInfo(), &Eraser::staticClassInfo()})
+        EXPECT_EQ(runtime::Reflect::callMethod(runtime::Value(overlay), "getTool", {runtime::Value(c)}).as<Tool>(),
+                  overlay->getTool(c))
+            << c->name();
+    EXPECT_TRUE(runtime::Reflect::callMethod(runtime::Value(overlay), "getTool", {runtime::Value()}).isNull());
+    auto tool = runtime::make<Tool>();
+    runtime::Reflect::callMethod(runtime::Value(tool), "setButton",
+                                 {runtime::Value(&voruda::system::debug::interaction::tools::GraphicMoverTool::staticClassInfo())});
+    ASSERT_TRUE(tool->button);
+    ASSERT_TRUE(tool->button->_icon);
+    EXPECT_TRUE(runtime::cast<voruda::system::debug::interaction::tools::GraphicMoverTool>(
+        tool->button->_icon->get_bitmapData()));
+    EXPECT_TRUE(tool->button->toggled);
 }
 
 }  // namespace

@@ -63,6 +63,11 @@ runtime::ClassInfo& Tool::staticClassInfo() {
             .method("onButtonClicked", &Tool::onButtonClicked)
             .method("getName", &Tool::getName)
             .constructor<>();
+        // The icon's class arrives as a class value.
+        i.addMethod("setButton", [](runtime::Object& o, const runtime::Values& args) {
+            static_cast<Tool&>(o).setButton(args.empty() ? nullptr : args[0].asClass());
+            return Value();
+        });
         return i;
     }();
     return info;
