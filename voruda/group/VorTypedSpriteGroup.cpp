@@ -16,6 +16,22 @@ using util::VorDestroyUtil;
 
 namespace {
 
+// A member's point takes the values of one of its group's. A member that is a group itself takes
+// them without its point's callbacks and passes them on once, so a change reaches each level of
+// nested groups once rather than once per coordinate and level (twice the work per level).
+void copyVorTypedSpriteGroupPoint(const VorTypedSpriteGroup::Sprite& sprite, VorPoint& to, const Ref<VorPoint>& from,
+                                  void (VorTypedSpriteGroup::*callback)(VorPoint&)) {
+    auto* inner = dynamic_cast<VorTypedSpriteGroup*>(sprite.get());
+    if (!inner) {
+        to.copyFrom(from);
+        return;
+    }
+    to.x = from->x;
+    to.y = from->y;
+    from->putWeak();
+    (inner->*callback)(to);
+}
+
 constexpr int32_t kSpriteGroupType = 4;
 
 Ref<VorSprite> asSprite(const VorTypedGroup::Member& member) { return std::dynamic_pointer_cast<VorSprite>(member); }
@@ -85,7 +101,9 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::add(const Sprite& sprite) {
     sprite->set_x(sprite->x + x);
     sprite->set_y(sprite->y + y);
     sprite->set_alpha(sprite->alpha * alpha);
-    if (sprite->scrollFactor && scrollFactor) sprite->scrollFactor->copyFrom(scrollFactor);
+    if (sprite->scrollFactor && scrollFactor)
+        copyVorTypedSpriteGroupPoint(sprite, *sprite->scrollFactor, scrollFactor,
+                                     &VorTypedSpriteGroup::scrollFactorCallback);
     sprite->set_cameras(_cameras);
     return asSprite(group->add(sprite));
 }
@@ -535,19 +553,23 @@ void VorTypedSpriteGroup::camerasTransform(const Sprite& sprite, VorCameraList c
 }
 
 void VorTypedSpriteGroup::offsetTransform(const Sprite& sprite, Ref<VorPoint> point) {
-    if (sprite->offset && point) sprite->offset->copyFrom(point);
+    if (sprite->offset && point)
+        copyVorTypedSpriteGroupPoint(sprite, *sprite->offset, point, &VorTypedSpriteGroup::offsetCallback);
 }
 
 void VorTypedSpriteGroup::originTransform(const Sprite& sprite, Ref<VorPoint> point) {
-    if (sprite->origin && point) sprite->origin->copyFrom(point);
+    if (sprite->origin && point)
+        copyVorTypedSpriteGroupPoint(sprite, *sprite->origin, point, &VorTypedSpriteGroup::originCallback);
 }
 
 void VorTypedSpriteGroup::scaleTransform(const Sprite& sprite, Ref<VorPoint> point) {
-    if (sprite->scale && point) sprite->scale->copyFrom(point);
+    if (sprite->scale && point)
+        copyVorTypedSpriteGroupPoint(sprite, *sprite->scale, point, &VorTypedSpriteGroup::scaleCallback);
 }
 
 void VorTypedSpriteGroup::scrollFactorTransform(const Sprite& sprite, Ref<VorPoint> point) {
-    if (sprite->scrollFactor && point) sprite->scrollFactor->copyFrom(point);
+    if (sprite->scrollFactor && point)
+        copyVorTypedSpriteGroupPoint(sprite, *sprite->scrollFactor, point, &VorTypedSpriteGroup::scrollFactorCallback);
 }
 
 void VorTypedSpriteGroup::pointCallback(VorPoint& point, Pass<Ref<VorPoint>> function) {

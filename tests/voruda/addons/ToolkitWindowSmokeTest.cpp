@@ -21,6 +21,7 @@
 #include "tests/voruda/addons/transition/TransitionFixture.h"
 #include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/CursorScene.h"
+#include "tests/voruda/addons/ui/DocumentScene.h"
 #include "tests/voruda/addons/ui/InputTextScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
@@ -384,6 +385,27 @@ TEST_F(ToolkitWindowSmokeTest, RadioGroupAndScrolledList) {
             << p.part << " " << p.x << "," << p.y;
     }
     EXPECT_GT(compared, 20);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+}
+
+// A screen built from its layout file (owner-answered solids placed by an anchor, centring, a
+// percentage width and an align node): the headless stage's pixels, and the GL window within 2
+// per channel of the CPU renderer.
+TEST_F(ToolkitWindowSmokeTest, LayoutDocument) {
+    testsupport::DocumentSceneState::registerLibrary();
+    startGame(testsupport::DocumentSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    ASSERT_NE(dynamic_cast<testsupport::DocumentSceneState*>(game_->_state.get()), nullptr);
+    auto pictures = renderBoth();
+    for (const auto& p : testsupport::layoutScenePixels(testsupport::DocumentSceneState::expectedBoxes())) {
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2)) << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb)) << p.x << "," << p.y;
+    }
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
 }

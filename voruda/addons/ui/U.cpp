@@ -17,6 +17,7 @@
 #include "runtime/Regex.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
+#include "runtime/XmlError.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
@@ -266,7 +267,11 @@ U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAcces
     auto text = Assets::getText(path);
     if (!text) return {};
     XmlResult result;
-    result.element = Xml::parse(*text).firstElement();
+    try {
+        result.element = Xml::parse(*text).firstElement();
+    } catch (const runtime::XmlError& error) {
+        throw runtime::XmlError(path + ": " + error.message());
+    }
     if (result.element && getAccess) result.access = runtime::make<XmlAccess>(result.element);
     return result;
 }

@@ -94,7 +94,8 @@ public:
     static std::string _font(const std::string& str, const std::string& style = "");
 
     // Documents. Missing assets and files give absent; text that the JSON or XML reader cannot
-    // read throws that reader's error.
+    // read throws that reader's error (`xml`: a runtime::XmlError whose text is the path it read,
+    // ": " and the reader's text). Ids reach files only as asset ids.
     // What `xml` found: the document's first element, and with the accessor flag its accessor.
     struct XmlResult {
         runtime::Xml element;

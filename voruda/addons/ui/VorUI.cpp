@@ -69,18 +69,6 @@ void VorUI::construct(const Element& data, const runtime::Ref<IEventGetter>& own
     if (data) load(data);
 }
 
-void VorUI::load(const Element& data) {
-    if (data)
-        throw runtime::Error("VorUI.load: layout documents cannot be loaded yet (element <" + data->name() + ">)");
-    _group_index.emplace();
-    _asset_index.emplace();
-    _tag_index.emplace();
-    _definition_index.emplace();
-    _mode_index.emplace();
-    if (!_variable_index) _variable_index.emplace();
-    _onFinishLoad();
-}
-
 void VorUI::setSuperIndex(const runtime::Ref<VorUI>& superIndex) { _superIndexUI = superIndex; }
 
 namespace {
@@ -404,6 +392,18 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             .staticMethod("_delta", &VorUI::_delta)
             .method("_loadAnchor", &VorUI::_loadAnchor)
             .method("_loadBorder", &VorUI::_loadBorder)
+            // Loading a document and the post-load pass.
+            .method("_loadSub", &VorUI::_loadSub)
+            .method("_loadThing", &VorUI::_loadThing)
+            .method("loadThing", &VorUI::loadThing)
+            .method("_loadGlobals", &VorUI::_loadGlobals)
+            .method("_loadLayout", &VorUI::_loadLayout)
+            .method("createUI", &VorUI::createUI)
+            .method("_loadPointSize", &VorUI::_loadPointSize)
+            .method("unparentXML", &VorUI::unparentXML)
+            .method("_postLoad", &VorUI::_postLoad)
+            .method("_postLoadThing", &VorUI::_postLoadThing)
+            .method("_checkFailure", &VorUI::_checkFailure)
             .constructor<Element, runtime::Ref<IEventGetter>, runtime::Ref<VorUI>, runtime::Ref<IFireTongue>,
                          std::string>();
         // Arguments whose defaults are not the empty value.

@@ -44,8 +44,8 @@ class IVorUIWidget;
 //
 // A layout is a widget group that a screen owns as a member (or, nested, its parent layout).
 // Its own events ("finish_load", "post_load") and requests go up to its owner, which it holds
-// weakly, as it holds its parent layout. Loading a document is not built yet: `load` of an
-// element throws a runtime::Error and leaves the layout as it was; `load` of nothing gives the
+// weakly, as it holds its parent layout. `load` of a document builds its widgets in passes
+// (VorUIDocument.cpp) and post-loads them (VorUIPostLoad.cpp); `load` of nothing gives the
 // empty layout that every screen without a document has.
 class VorUI : public VorUIGroup, public interfaces::IEventGetter {
     RUNTIME_CLASS(VorUI)
@@ -74,8 +74,12 @@ public:
                    const runtime::Ref<interfaces::IFireTongue>& tongue = nullptr,
                    const std::string& liveFilePath = "", const Variables* variables = nullptr);
 
-    // Starts new registry maps (variables survive) and, without data, reports "finish_load" to
-    // the owner. Data throws a runtime::Error before anything changes.
+    // Starts new registry maps (variables survive). Without data it reports "finish_load" to
+    // the owner; with a document's root element it runs the passes (screen region, inject,
+    // include, point size, definitions, defaults, variables, modes, groups), loads every element
+    // child through the element table and runs the post-load pass. Widgets added before stay
+    // members. A layout file that is not well-formed throws its runtime::XmlError; an element
+    // nested too deep, or of a kind whose loader is not built yet, throws a runtime::Error.
     void load(const Element& data);
     void setSuperIndex(const runtime::Ref<VorUI>& superIndex);
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
@@ -252,6 +256,38 @@ public:
     static runtime::Ref<runtime::Array> getParams(const Element& data);
     static int32_t sortParams(const runtime::Ref<runtime::AnonObject>& a, const runtime::Ref<runtime::AnonObject>& b);
 
+    // Loading a document (VorUIDocument.cpp).
+    // Injects are refused (a warning, the element taken out) when their file is already in the
+    // chain that brought them in, more than this many files deep, or past this many in a load.
+    static constexpr int kMaxInjectDepth = 16;
+    static constexpr int kMaxInjects = 256;
+    // Elements nested deeper than this ("load_if" blocks, nested layouts) fail the load.
+    static constexpr int kMaxNesting = 64;
+    // One element of the document: a "load_if" block's children, else the widget the table
+    // builds, with its common attributes, name, tags, group and position from the element as
+    // written.
+    void _loadSub(const Element& data);
+    // The element table on the element's effective description; the widget, or null.
+    WidgetRef _loadThing(const std::string& type, const Element& data);
+    WidgetRef loadThing(const std::string& type, const Element& data) { return _loadThing(type, data); }
+    // "visible", "active" and "num_id" (as "ID") by name; "alpha" on sprites, 1 when no number.
+    void _loadGlobals(const Element& data, const WidgetRef& thing);
+    // A nested layout moved to its "x" and "y", named by its lower-cased "name".
+    runtime::Ref<VorUI> _loadLayout(const Element& data);
+    // A layout of the element, owned by and nested in this one, with its tongue.
+    runtime::Ref<VorUI> createUI(const Element& data);
+    // The element's "point_size" child: "x" and "y", else (both below 1) "value" for both; a
+    // size of 0 or less changes nothing.
+    void _loadPointSize(const Element& data);
+    Element unparentXML(const Element& data);
+
+    // The post-load pass (VorUIPostLoad.cpp): each element again with every widget present,
+    // the default mode, the failure checks (up to the first that holds), "finish_load".
+    void _postLoad(const Element& data);
+    void _postLoadThing(const std::string& type, const Element& data);
+    // Whether the failure element holds; when it does, the amount goes to failed_by.
+    bool _checkFailure(const Element& data);
+
     // Texts and focus (VorUITexts.cpp).
     // The tongue's text, else the fallback's, in the code's case; with neither the flag as it
     // stands.
@@ -340,6 +376,21 @@ private:
     static bool isDropDownMenu(const WidgetRef& widget);
 
     bool _passingPostLoad = false;
+
+    // Loading a document: the default mode its mode pass found, and how deep the load is in
+    // "load_if" blocks and nested layouts (a nested layout starts at its parent's depth).
+    std::optional<std::string> _defaultMode;
+    int _nesting = 0;
+    // One level deeper while it lives; throws when the element is too deep.
+    struct NestingScope {
+        NestingScope(VorUI& ui, const Element& data);
+        ~NestingScope();
+        NestingScope(const NestingScope&) = delete;
+        NestingScope& operator=(const NestingScope&) = delete;
+        VorUI& ui;
+    };
+    void injectFiles(runtime::Xml root);
+    void includeFiles(const runtime::Xml& root);
 };
 
 }  // namespace voruda::addons::ui

@@ -3,6 +3,8 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "runtime/ThrownValue.h"
+#include "runtime/Trace.h"
+#include "runtime/XmlError.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/ui/U.h"
@@ -37,6 +39,12 @@ VorUI::Element VorUIState::lookUpLayout(const std::string& id, bool tryWorkingDi
             return U::xml(id, "xml", true, dir).access;
         } catch (const runtime::ThrownValue& thrown) {
             if (!textsCountAsMissing || !thrown.value().isString()) throw;
+            return nullptr;
+        } catch (const runtime::XmlError& error) {
+            // A reader's error too: the layout counts as missing, with a word about it.
+            if (!textsCountAsMissing) throw;
+            runtime::Trace::trace(runtime::Value("Warning: a layout that cannot be read counts as missing: " + error.text()),
+                                  {"voruda/addons/ui/VorUIState.cpp", __LINE__, "VorUIState", "create", {}});
             return nullptr;
         }
     };

@@ -79,7 +79,8 @@ public:
 
     // The layout file of an id: under "assets/xml/", then (when asked) as a path relative to
     // the working directory; null when none. With textsCountAsMissing, an error thrown as a
-    // text by a lookup counts as no file; anything else thrown goes on.
+    // text by a lookup, or the XML reader's error (with a warning naming the path), counts as
+    // no file; anything else thrown goes on.
     static VorUI::Element lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool textsCountAsMissing);
 
     runtime::Ref<VorUITooltipManager> get_tooltips() const override { return tooltips; }

@@ -122,8 +122,8 @@ struct LayoutScenePixel {
 // Inside each box (its corners and centre) and just outside each of its edges, sampled at the
 // centre of the game pixel's 2 × 2 stage pixels; the later box of the list is drawn over the
 // earlier ones, and the camera's black shows where none is.
-inline std::vector<LayoutScenePixel> layoutScenePixels() {
-    const auto boxes = LayoutSceneState::expectedBoxes();
+inline std::vector<LayoutScenePixel> layoutScenePixels(
+    const std::vector<LayoutSceneBox>& boxes = LayoutSceneState::expectedBoxes()) {
     auto colourAt = [&boxes](int gx, int gy) {
         uint32_t argb = 0xFF000000u;
         for (const auto& b : boxes)

@@ -12,6 +12,7 @@
 #include "runtime/Json.h"
 #include "runtime/Trace.h"
 #include "runtime/XmlAccess.h"
+#include "runtime/XmlError.h"
 #include "tests/support/MemoryAssetLibrary.h"
 #include "tests/support/TestDir.h"
 #include "voruda/addons/ui/U.h"
@@ -144,6 +145,31 @@ TEST_F(UDocumentsTest, JsonAndXmlAssets) {
     EXPECT_EQ(U::getXML("page", "sub")->name(), "page");
     EXPECT_EQ(U::getXML("menu")->att("id"), "main");
     EXPECT_EQ(U::getXML("page"), nullptr);
+}
+
+TEST_F(UDocumentsTest, AMalformedLayoutThrowsTheReadersErrorWithItsPath) {
+    library->add("assets/xml/malformed.xml", AssetType::TEXT, "<data><probe></data>");
+    library->add("raw/malformed.xml", AssetType::TEXT, "<data>");
+    std::string reader;
+    try {
+        Xml::parse("<data><probe></data>");
+    } catch (const runtime::XmlError& e) {
+        reader = e.text();
+    }
+    ASSERT_FALSE(reader.empty());
+    for (const auto& [id, path] : {std::pair<std::string, std::string>{"malformed", "assets/xml/malformed.xml"},
+                                   {"raw:raw/malformed", "raw/malformed.xml"}}) {
+        SCOPED_TRACE(id);
+        try {
+            U::xml(id);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::XmlError& e) {
+            EXPECT_EQ(e.text().rfind(path + ": ", 0), 0u) << e.text();
+            if (id == "malformed") {
+                EXPECT_EQ(e.text(), path + ": " + reader);
+            }
+        }
+    }
 }
 
 TEST_F(UDocumentsTest, AByteOrderMarkIsNoPartOfTheText) {

@@ -11,6 +11,7 @@
 #include "runtime/ThrownValue.h"
 #include "runtime/Value.h"
 #include "tests/support/GameFixture.h"
+#include "tests/voruda/addons/ui/DocumentOwner.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
@@ -103,7 +104,8 @@ inline runtime::ClassInfo& MarkingTongue::staticClassInfo() {
 }
 
 // A screen of either kind that records its events, the layouts it makes (as recording
-// layouts) and, for a state, its sub-state requests. Opening a sub-state lists a bitmap key
+// layouts) and, for a state, its sub-state requests; it answers a layout's requests for
+// "probe" and "solid" elements as `documentWidget` does. Opening a sub-state lists a bitmap key
 // for the layout's cleanup, so a test sees whether the cleanup came after.
 template <class Base>
 class RecordingScreen : public Base {
@@ -120,6 +122,10 @@ public:
         events.push_back(name);
         senders.push_back(sender);
         record("event " + name + (this->tooltips ? " (manager made)" : " (no manager)"));
+    }
+    runtime::Value getRequest(const std::string& name, const runtime::Value&, const runtime::Value& data,
+                              const Ref<runtime::Array>&) override {
+        return documentWidget(name, data.as<runtime::XmlAccess>());
     }
     Ref<voruda::addons::ui::VorUI> createUI(const Element& data, const Ref<voruda::addons::ui::interfaces::IEventGetter>& owner,
                                             const Ref<voruda::addons::ui::VorUI>& superIndex,

@@ -11,6 +11,8 @@
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
 #include "runtime/ThrownValue.h"
+#include "runtime/Trace.h"
+#include "runtime/XmlError.h"
 #include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ToolkitClasses.h"
@@ -302,31 +304,46 @@ TEST_F(VorUIStateTest, VariablesSetAfterCreateGoThroughTheLayoutsSetVariable) {
 
 // What create and the rebuild make of a layout id, for both classes.
 TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
-    layouts->layouts["assets/xml/menu.xml"] = "<data><text id='t'/></data>";
-    layouts->layouts["outside.xml"] = "<data/>";
+    layouts->layouts["assets/xml/menu.xml"] = "<data><probe id='p' w='30' h='10'/></data>";
+    layouts->layouts["outside.xml"] = "<data><probe id='q'/></data>";
     layouts->unreadable["assets/xml/broken.xml"] = Value("unreadable layout");
     layouts->unreadable["assets/xml/odd.xml"] = Value(7);
-    enum Outcome { EMPTY_LOAD, NOTHING_LOADED, DOCUMENT_ERROR, THROWN };
+    // Read through the real parser: not well-formed.
+    layouts->layouts["assets/xml/malformed.xml"] = "<data><probe></data>";
+    layouts->layouts["assets/xml/injecting.xml"] = "<data><probe id='p'/><inject name='malformed'/></data>";
+    std::vector<std::string> warnings;
+    runtime::Trace::setHandler([&warnings](const Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
+    enum Outcome { EMPTY_LOAD, NOTHING_LOADED, LOADED, THROWN, XML_ERROR };
     struct Case {
         const char* id;
         bool subState;
         bool rebuild;
         std::vector<std::string> lookups;
         Outcome outcome;
+        const char* widget = "";  // LOADED: the widget the layout holds
     };
     const std::vector<Case> cases = {
         {"", false, false, {}, EMPTY_LOAD},
         {"missing", false, false, {"assets/xml/missing.xml", "missing.xml"}, NOTHING_LOADED},
         {"missing", true, false, {"assets/xml/missing.xml", "missing.xml"}, NOTHING_LOADED},
-        {"menu", false, false, {"assets/xml/menu.xml"}, DOCUMENT_ERROR},
-        {"outside", false, false, {"assets/xml/outside.xml", "outside.xml"}, DOCUMENT_ERROR},
-        {"outside", true, false, {"assets/xml/outside.xml", "outside.xml"}, DOCUMENT_ERROR},
+        {"menu", false, false, {"assets/xml/menu.xml"}, LOADED, "p"},
+        {"menu", true, false, {"assets/xml/menu.xml"}, LOADED, "p"},
+        {"menu", false, true, {"assets/xml/menu.xml"}, LOADED, "p"},
+        {"menu", true, true, {"assets/xml/menu.xml"}, LOADED, "p"},
+        {"outside", false, false, {"assets/xml/outside.xml", "outside.xml"}, LOADED, "q"},
+        {"outside", true, false, {"assets/xml/outside.xml", "outside.xml"}, LOADED, "q"},
         {"outside", false, true, {"assets/xml/outside.xml"}, NOTHING_LOADED},
         {"outside", true, true, {"assets/xml/outside.xml"}, EMPTY_LOAD},
         {"broken", false, false, {"assets/xml/broken.xml", "broken.xml"}, NOTHING_LOADED},
         {"broken", true, false, {"assets/xml/broken.xml"}, THROWN},
         {"broken", false, true, {"assets/xml/broken.xml"}, THROWN},
         {"odd", false, false, {"assets/xml/odd.xml"}, THROWN},
+        {"malformed", false, false, {"assets/xml/malformed.xml", "malformed.xml"}, NOTHING_LOADED},
+        {"malformed", true, false, {"assets/xml/malformed.xml"}, XML_ERROR},
+        {"malformed", false, true, {"assets/xml/malformed.xml"}, XML_ERROR},
+        {"malformed", true, true, {"assets/xml/malformed.xml"}, XML_ERROR},
+        // An error of the found layout's load is not the lookup's.
+        {"injecting", false, false, {"assets/xml/injecting.xml", "assets/xml/malformed.xml"}, XML_ERROR},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + (c.subState ? " sub-state" : " state") + (c.rebuild ? " rebuild" : ""));
@@ -350,23 +367,72 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
         }
         events->clear();
         layouts->lookups.clear();
+        warnings.clear();
         switch (c.outcome) {
-            case DOCUMENT_ERROR: EXPECT_THROW(run(), runtime::Error); break;
             case THROWN: EXPECT_THROW(run(), runtime::ThrownValue); break;
+            case XML_ERROR:
+                try {
+                    run();
+                    ADD_FAILURE() << "no error";
+                } catch (const runtime::XmlError& e) {
+                    EXPECT_EQ(e.text().rfind("assets/xml/malformed.xml: ", 0), 0u) << e.text();
+                }
+                break;
             default: EXPECT_NO_THROW(run()); break;
         }
         EXPECT_EQ(layouts->lookups, c.lookups);
-        if (c.outcome == EMPTY_LOAD) {
+        auto ui = c.subState ? runtime::cast<VorUISubState>(screen)->_ui : runtime::cast<VorUIState>(screen)->_ui;
+        if (c.outcome == EMPTY_LOAD || c.outcome == LOADED) {
             EXPECT_EQ(*events, std::vector<std::string>{"finish_load"});
+        }
+        if (c.outcome == LOADED) {
+            ASSERT_TRUE(ui);
+            EXPECT_TRUE(ui->getAsset(c.widget));
         }
         if (c.outcome == NOTHING_LOADED) {
             EXPECT_TRUE(events->empty()) << "nothing reported";
-            auto ui = c.subState ? runtime::cast<VorUISubState>(screen)->_ui : runtime::cast<VorUIState>(screen)->_ui;
             ASSERT_TRUE(ui);
             EXPECT_FALSE(ui->_asset_index) << "the empty layout";
         }
+        // Only the state's create counts a malformed file as missing, and says so once.
+        if (std::string(c.id) == "malformed" && c.outcome == NOTHING_LOADED) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("Warning: "), std::string::npos);
+            EXPECT_NE(warnings[0].find("assets/xml/malformed.xml: "), std::string::npos);
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
         screen->destroy();
     }
+
+    // With a well-formed one in the working directory, the state's create loads that one.
+    layouts->layouts["malformed.xml"] = "<data><probe id='here'/></data>";
+    auto state = make<RecordingUIScreen>();
+    state->_xml_id = "malformed";
+    state->create();
+    EXPECT_TRUE(state->_ui->getAsset("here"));
+    EXPECT_EQ(warnings.size(), 1u);
+    state->destroy();
+    runtime::Trace::reset();
+}
+
+TEST_F(VorUIStateTest, TheStatesLoadTheDataTheyAreGivenWithTheVariablesSetBefore) {
+    layouts->layouts["assets/xml/vars.xml"] =
+        "<data><load_if variable='lives==2'><probe id='two'/></load_if><load_if variable='lives==3'>"
+        "<probe id='three'/></load_if></data>";
+    auto state = make<RecordingUIScreen>();
+    state->_xml_id = "vars";
+    state->setUIVariable("lives", "2");
+    state->create();
+    EXPECT_TRUE(state->_ui->getAsset("two"));
+    EXPECT_FALSE(state->_ui->getAsset("three"));
+
+    state->events.clear();
+    state->loadUIFromData(testsupport::layoutElement("<data><variable id='lives' value='3'/><probe id='given'/></data>"));
+    EXPECT_TRUE(state->_ui->getAsset("given"));
+    EXPECT_EQ(*state->_ui->getVariable("lives"), "3");
+    EXPECT_EQ(state->events, std::vector<std::string>{"finish_load"});
+    state->destroy();
 }
 
 TEST_F(VorUIStateTest, ASubStateShowsTheMouseAndTakesTheRebuildFlagFromAUIStateParent) {

@@ -233,7 +233,7 @@ VorUI::Element element(const std::string& text) {
 
 Ref<IEventGetter> ownerOf(const Ref<UIState>& state) { return state; }
 
-TEST_F(VorUITest, LoadingNothingGivesTheEmptyLayoutAndADocumentFailsClearly) {
+TEST_F(VorUITest, LoadingNothingGivesTheEmptyLayout) {
     auto owner = make<UIState>();
     VorUI::Variables vars;
     vars.set("v", "1");
@@ -254,14 +254,6 @@ TEST_F(VorUITest, LoadingNothingGivesTheEmptyLayoutAndADocumentFailsClearly) {
     EXPECT_EQ(*ui->_variable_index->find("v"), "1") << "variables survive a load";
     EXPECT_EQ(ui->_pointX, 1.0);
     EXPECT_EQ(ui->_data, nullptr);
-
-    // A document is refused before anything changes.
-    ui->_asset_index->set("kept", nullptr);
-    EXPECT_THROW(ui->load(element("<data><text id='t'/></data>")), runtime::Error);
-    EXPECT_TRUE(ui->_asset_index->contains("kept"));
-    EXPECT_EQ(ui->_data, nullptr);
-    EXPECT_EQ(owner->events.size(), 1u);
-    EXPECT_THROW(make<VorUI>(element("<data/>"), ownerOf(owner)), runtime::Error);
     ui->destroy();
 }
 

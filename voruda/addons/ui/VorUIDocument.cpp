@@ -1,0 +1,385 @@
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/Array.h"
+#include "runtime/Error.h"
+#include "runtime/Reflect.h"
+#include "runtime/Str.h"
+#include "runtime/Trace.h"
+#include "runtime/Xml.h"
+#include "runtime/XmlAccess.h"
+#include "voruda/VorBasic.h"
+#include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
+#include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+
+namespace voruda::addons::ui {
+
+using runtime::Str;
+using runtime::Value;
+using runtime::Xml;
+
+namespace {
+
+VorUI::Element vorUIDocumentAccess(const Xml& node) { return runtime::make<runtime::XmlAccess>(node); }
+
+Value vorUIDocumentSelf(VorUI& ui) { return Value(ui.shared_from_this()); }
+
+void vorUIDocumentWarn(const std::string& text, int line) {
+    runtime::Trace::trace(Value("Warning: " + text), {"voruda/addons/ui/VorUIDocument.cpp", line, "VorUI", "load", {}});
+}
+
+runtime::Error vorUIDocumentNotBuiltError(const std::string& type) {
+    return runtime::Error("VorUI.load: the layout element kind \"" + type + "\" is not built yet");
+}
+
+// The element table. A row gets the kind (lower-cased), the element's effective description
+// and the element as written, and returns the widget it built, or null. A kind without a row
+// is asked of the owner.
+using VorUIDocumentRow = VorUI::WidgetRef (*)(VorUI& ui, const std::string& type, const VorUI::Element& info,
+                                              const VorUI::Element& data);
+
+VorUI::WidgetRef vorUIDocumentNothing(VorUI&, const std::string&, const VorUI::Element&, const VorUI::Element&) {
+    return nullptr;
+}
+
+// Kinds whose loaders come later: the load fails rather than building part of the document.
+VorUI::WidgetRef vorUIDocumentNotBuilt(VorUI&, const std::string& type, const VorUI::Element&, const VorUI::Element&) {
+    throw vorUIDocumentNotBuiltError(type);
+}
+
+VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    ui._alignThing(info);
+    return nullptr;
+}
+
+VorUI::WidgetRef vorUIDocumentChange(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    ui._changeThing(info);
+    return nullptr;
+}
+
+VorUI::WidgetRef vorUIDocumentFailure(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    ui.unparentXML(info);
+    if (!ui._failure_checks) ui._failure_checks.emplace();
+    ui._failure_checks->push_back(info);
+    return nullptr;
+}
+
+VorUI::WidgetRef vorUIDocumentPosition(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                       const VorUI::Element&) {
+    if (auto thing = ui.getAsset(U::xml_name(info->x()))) ui._loadPosition(info, thing);
+    return nullptr;
+}
+
+VorUI::WidgetRef vorUIDocumentLayout(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadLayout(info);
+}
+
+VorUI::WidgetRef vorUIDocumentAskOwner(VorUI& ui, const std::string& type, const VorUI::Element& info,
+                                       const VorUI::Element& data) {
+    auto owner = ui.owner();
+    if (!owner) return nullptr;
+    auto params = runtime::Array::make({runtime::toValue(data)});
+    Value answer = owner->getRequest("ui_get:" + type, vorUIDocumentSelf(ui), runtime::toValue(info), params);
+    return std::dynamic_pointer_cast<interfaces::IVorUIWidget>(answer.as<runtime::Object>());
+}
+
+const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
+    static const std::unordered_map<std::string, VorUIDocumentRow> table = {
+        {"align", &vorUIDocumentAlign},
+        {"bar", &vorUIDocumentNotBuilt},
+        {"box", &vorUIDocumentNotBuilt},
+        {"button", &vorUIDocumentNotBuilt},
+        {"button_toggle", &vorUIDocumentNotBuilt},
+        {"change", &vorUIDocumentChange},
+        {"checkbox", &vorUIDocumentNotBuilt},
+        {"failure", &vorUIDocumentFailure},
+        {"input_text", &vorUIDocumentNotBuilt},
+        {"line", &vorUIDocumentNotBuilt},
+        {"default", &vorUIDocumentNothing},
+        {"group", &vorUIDocumentNothing},
+        {"include", &vorUIDocumentNothing},
+        {"inject", &vorUIDocumentNothing},
+        {"load_if", &vorUIDocumentNothing},
+        {"mode", &vorUIDocumentNothing},
+        {"chrome", &vorUIDocumentNotBuilt},
+        {"nine_slice", &vorUIDocumentNotBuilt},
+        {"nine_slice_sprite", &vorUIDocumentNotBuilt},
+        {"nineslice", &vorUIDocumentNotBuilt},
+        {"nineslicesprite", &vorUIDocumentNotBuilt},
+        {"num_stepper", &vorUIDocumentNotBuilt},
+        {"numeric_stepper", &vorUIDocumentNotBuilt},
+        {"numstepper", &vorUIDocumentNotBuilt},
+        {"position", &vorUIDocumentPosition},
+        {"dropdown", &vorUIDocumentNotBuilt},
+        {"dropdown_menu", &vorUIDocumentNotBuilt},
+        {"pulldown", &vorUIDocumentNotBuilt},
+        {"pulldown_menu", &vorUIDocumentNotBuilt},
+        {"radio_group", &vorUIDocumentNotBuilt},
+        {"region", &vorUIDocumentNotBuilt},
+        {"sprite", &vorUIDocumentNotBuilt},
+        {"tab_menu", &vorUIDocumentNotBuilt},
+        {"text", &vorUIDocumentNotBuilt},
+        {"tile_test", &vorUIDocumentNotBuilt},
+        {"layout", &vorUIDocumentLayout},
+        {"ui", &vorUIDocumentLayout},
+    };
+    return table;
+}
+
+std::string vorUIDocumentChain(const std::vector<std::string>& chain, const std::string& name) {
+    std::string text = "the document";
+    for (const auto& file : chain) text += " > " + file;
+    return text + " > " + name;
+}
+
+}  // namespace
+
+VorUI::NestingScope::NestingScope(VorUI& layout, const Element& data) : ui(layout) {
+    if (ui._nesting >= kMaxNesting) {
+        const Xml& x = data->x();
+        std::string named = U::xml_name(x);
+        throw runtime::Error("VorUI.load: the element <" + x.nodeName() + (named.empty() ? "" : " " + named) +
+                             "> is nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    }
+    ++ui._nesting;
+}
+
+VorUI::NestingScope::~NestingScope() { --ui._nesting; }
+
+void VorUI::load(const Element& data) {
+    _group_index.emplace();
+    _asset_index.emplace();
+    _tag_index.emplace();
+    _definition_index.emplace();
+    _mode_index.emplace();
+    if (!_variable_index) _variable_index.emplace();
+    if (!data) {
+        _onFinishLoad();
+        return;
+    }
+    const Xml& root = data->x();
+    auto parent = superIndex();
+    _nesting = parent ? parent->_nesting : 0;
+    _defaultMode.reset();
+
+    if (!parent) {
+        auto screen = runtime::make<VorUIRegion>(0, 0, VorG::width, VorG::height);
+        screen->name = "screen";
+        addAsset(screen, "screen");
+        if (Xml override = root.firstElementNamed("screen_override")) {
+            auto element = vorUIDocumentAccess(override);
+            if (_loadTest(element)) {
+                _loadPosition(element, screen);
+                screen->set_width(_loadWidth(element, VorG::width));
+                screen->set_height(_loadHeight(element, VorG::height));
+            }
+        }
+    }
+    _data = data;
+
+    injectFiles(root);
+    includeFiles(root);
+    _loadPointSize(data);
+
+    for (const Xml& node : root.elementsNamed("definition")) {
+        auto element = vorUIDocumentAccess(node);
+        if (!_loadTest(element)) continue;
+        const std::string name = U::xml_name(node);
+        // Refused wherever the words stand in the name; the element stays in the document.
+        if (name.find("default:") != std::string::npos || name.find("include:") != std::string::npos) continue;
+        unparentXML(element);
+        _definition_index->set(name, element);
+    }
+    for (const Xml& node : root.elementsNamed("default")) {
+        auto element = vorUIDocumentAccess(node);
+        if (!_loadTest(element)) continue;
+        unparentXML(element);
+        _definition_index->set("default:" + U::xml_name(node), element);
+    }
+    for (const Xml& node : root.elementsNamed("variable")) {
+        if (!_loadTest(vorUIDocumentAccess(node))) continue;
+        const std::string name = U::xml_name(node);
+        if (!name.empty()) _variable_index->set(name, U::xml_str(node, "value"));
+    }
+    for (const Xml& node : root.elementsNamed("mode")) {
+        auto element = vorUIDocumentAccess(node);
+        if (!_loadTest(element)) continue;
+        const std::string name = U::xml_name(node);
+        auto mode = unparentXML(applyNodeConditionals(element));
+        _mode_index->set(name, mode);
+        if (!_defaultMode && U::xml_bool(node, "is_default")) _defaultMode = name;
+    }
+    for (const Xml& node : root.elementsNamed("group")) {
+        if (!_loadTest(vorUIDocumentAccess(node))) continue;
+        const std::string name = U::xml_name(node);
+        const std::string custom = U::xml_str(node, "custom");
+        runtime::Ref<VorUIGroup> group;
+        if (auto ptr = owner(); ptr && !custom.empty())
+            group = ptr->getRequest("ui_get_group:", vorUIDocumentSelf(*this), Value(custom), nullptr).as<VorUIGroup>();
+        if (!group) group = runtime::make<VorUIGroup>();
+        group->name = name;
+        _group_index->set(name, group);
+        add(group);
+    }
+
+    for (const Xml& node : root.elements()) _loadSub(vorUIDocumentAccess(node));
+    _postLoad(data);
+}
+
+void VorUI::injectFiles(Xml root) {
+    // The files that brought in each inject element a file placed here, outermost first.
+    struct Brought {
+        Xml inject;
+        std::vector<std::string> chain;
+    };
+    std::vector<Brought> brought;
+    int taken = 0;
+    while (Xml inject = root.firstElementNamed("inject")) {
+        std::vector<std::string> chain;
+        for (auto it = brought.begin(); it != brought.end(); ++it)
+            if (it->inject == inject) {
+                chain = std::move(it->chain);
+                brought.erase(it);
+                break;
+            }
+        const std::string name = U::xml_name(inject);
+        const int32_t index = inject.childIndex();
+        // Taken out whatever comes of it: one left in place would be taken again for ever.
+        unparentXML(vorUIDocumentAccess(inject));
+        ++taken;
+        std::string refusal;
+        if (std::find(chain.begin(), chain.end(), name) != chain.end())
+            refusal = "its file is already in the chain";
+        else if (static_cast<int>(chain.size()) >= kMaxInjectDepth)
+            refusal = "it is more than " + std::to_string(kMaxInjectDepth) + " files deep";
+        else if (taken > kMaxInjects)
+            refusal = "it comes after the " + std::to_string(kMaxInjects) + "th inject of one load";
+        if (!refusal.empty()) {
+            vorUIDocumentWarn("VorUI.load refuses the inject \"" + name + "\" (" + vorUIDocumentChain(chain, name) +
+                                  "): " + refusal,
+                              __LINE__);
+            continue;
+        }
+        U::XmlResult file = U::xml(name, "xml", false);
+        if (!file) continue;
+        chain.push_back(name);
+        int32_t at = index;
+        for (const Xml& child : file.element.elements()) {
+            Xml placed = root.insertChild(child, at++);
+            if (placed.nodeName() == "inject") brought.push_back({placed, chain});
+        }
+    }
+}
+
+void VorUI::includeFiles(const Xml& root) {
+    for (const Xml& include : root.elementsNamed("include")) {
+        U::XmlResult file = U::xml(U::xml_name(include), "xml", false);
+        if (!file) continue;
+        for (const Xml& node : file.element.elementsNamed("definition")) {
+            auto element = unparentXML(vorUIDocumentAccess(node));
+            _definition_index->set("include:" + U::xml_name(node), element);
+        }
+        auto included = vorUIDocumentAccess(file.element);
+        _loadPointSize(included);
+        for (const Xml& node : file.element.elementsNamed("default")) {
+            auto element = vorUIDocumentAccess(node);
+            if (!_loadTest(element)) continue;
+            unparentXML(element);
+            _definition_index->set("default:" + U::xml_name(node), element);
+        }
+    }
+}
+
+void VorUI::_loadSub(const Element& data) {
+    if (!data) return;
+    NestingScope level(*this, data);
+    const Xml& x = data->x();
+    const std::string type = Str::toLowerCase(x.nodeName());
+    if (type == "load_if") {
+        if (_loadTest(data))
+            for (const Xml& child : x.elements()) _loadSub(vorUIDocumentAccess(child));
+        return;
+    }
+    const std::string name = U::xml_name(x);
+    runtime::Ref<VorUIGroup> group;
+    if (x.exists("group")) group = getGroup(U::xml_str(x, "group"));
+    WidgetRef thing = _loadThing(type, data);
+    if (!thing) return;
+    if (x.firstElementNamed("tooltip")) throw vorUIDocumentNotBuiltError("tooltip");
+    _loadGlobals(data, thing);
+    if (!name.empty()) {
+        if (_asset_index) _asset_index->set(name, thing);
+        runtime::Reflect::setProperty(Value(std::dynamic_pointer_cast<runtime::Object>(thing)), "name", Value(name));
+        const std::string tags = U::xml_str(x, "tags");
+        if (!tags.empty()) _addTags(Str::split(tags, ","), name);
+    }
+    if (auto sprite = std::dynamic_pointer_cast<VorSprite>(thing)) {
+        if (group)
+            group->add(sprite);
+        else
+            add(sprite);
+    }
+    _loadPosition(data, thing);
+}
+
+VorUI::WidgetRef VorUI::_loadThing(const std::string& type, const Element& data) {
+    Element info = _loadThingGetInfo(data);
+    if (!info) return nullptr;
+    const auto& table = vorUIDocumentTable();
+    auto row = table.find(type);
+    return (row != table.end() ? row->second : &vorUIDocumentAskOwner)(*this, type, info, data);
+}
+
+void VorUI::_loadGlobals(const Element& data, const WidgetRef& thing) {
+    if (!data || !dynamic_cast<VorBasic*>(thing.get())) return;
+    const Xml& x = data->x();
+    Value target(std::dynamic_pointer_cast<runtime::Object>(thing));
+    runtime::Reflect::setProperty(target, "visible", Value(U::xml_bool(x, "visible", true)));
+    runtime::Reflect::setProperty(target, "active", Value(U::xml_bool(x, "active", true)));
+    runtime::Reflect::setProperty(target, "ID", Value(U::xml_i(x, "num_id", 0)));
+    if (dynamic_cast<VorSprite*>(thing.get())) {
+        // A text that is no number reads NaN, which must never reach the colour transform.
+        double alpha = U::xml_f(x, "alpha", 1.0);
+        if (std::isnan(alpha)) alpha = 1.0;
+        runtime::Reflect::setProperty(target, "alpha", Value(alpha));
+    }
+}
+
+runtime::Ref<VorUI> VorUI::_loadLayout(const Element& data) {
+    const std::string name = U::xml_str(data->x(), "name", true);
+    const double x = _loadWidth(data, 0, "x");
+    const double y = _loadHeight(data, 0, "y");
+    auto layout = createUI(data);
+    layout->set_x(x);
+    layout->set_y(y);
+    layout->name = name;
+    return layout;
+}
+
+runtime::Ref<VorUI> VorUI::createUI(const Element& data) {
+    auto self = selfAs<VorUI>();
+    return runtime::make<VorUI>(data, self, self, _ptr_tongue, liveFilePath, nullptr);
+}
+
+void VorUI::_loadPointSize(const Element& data) {
+    if (!data) return;
+    Xml node = data->x().firstElementNamed("point_size");
+    if (!node) return;
+    auto element = vorUIDocumentAccess(node);
+    double x = _loadWidth(element, -1, "x");
+    double y = _loadHeight(element, -1, "y");
+    if (x < 1 && y < 1) x = y = _loadHeight(element, -1, "value");
+    if (x > 0) _pointX = x;
+    if (y > 0) _pointY = y;
+}
+
+VorUI::Element VorUI::unparentXML(const Element& data) { return U::unparentXML(data); }
+
+}  // namespace voruda::addons::ui
