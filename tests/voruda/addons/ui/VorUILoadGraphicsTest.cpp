@@ -350,6 +350,17 @@ TEST_F(VorUILoadGraphicsTest, BarsReadTheirStyleRangeAndParent) {
         SCOPED_TRACE(b.xml);
         EXPECT_EQ(errorOf([&] { ui->_loadBar(element(b.xml)); }), b.error);
     }
+    // Sizes beyond the platform's limits are refused by the bitmap.
+    for (const char* xml : {"<box width='20000' height='10'/>", "<sprite width='20000' height='10'/>",
+                            "<sprite src='pic' width='9000' height='9000'/>", "<bar width='20000'/>",
+                            "<chrome width='10' height='20000'/>"}) {
+        SCOPED_TRACE(xml);
+        std::string kind = runtime::Xml::parse(xml).firstElement().nodeName();
+        const char* loader = kind == "box" ? "_loadBox" : kind == "sprite" ? "_loadSprite" : kind == "bar" ? "_loadBar"
+                                                                                                              : "_load9SliceSprite";
+        EXPECT_EQ(errorOf([&] { runtime::Reflect::callMethod(self(), loader, {Value(element(xml))}); }),
+                  "Invalid BitmapData size");
+    }
     for (const char* name : {"_loadBox", "_loadLine", "_loadRegion", "_loadTileTest", "_loadBar"})
         EXPECT_TRUE(runtime::Reflect::callMethod(self(), name, {Value(element("<e/>"))}).isObject()) << name;
 }
