@@ -10,6 +10,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Xml.h"
 #include "runtime/XmlAccess.h"
+#include "tests/voruda/addons/ui/SmallWidgetsScene.h"
 #include "voruda/VorState.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIBar.h"
@@ -92,17 +93,6 @@ struct LoaderScenePixel {
     const char* part;
 };
 
-// A colour drawn over an opaque one.
-inline uint32_t loaderSceneOver(uint32_t under, uint32_t argb) {
-    const uint32_t a = argb >> 24;
-    uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-        const uint32_t top = (argb >> shift) & 0xFF, bottom = (under >> shift) & 0xFF;
-        out |= ((top * a + bottom * (255 - a) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 // Game pixels of the scene, sampled at the centre of their 2 × 2 stage pixels: the scaled
 // swatch and the panel as their own pictures show them, the frame's border and its clear
 // inside, the line and the background below it, every tile, the bar's filled and empty parts.
@@ -115,7 +105,7 @@ inline std::vector<LoaderScenePixel> loaderScenePixels(const LoaderSceneState& s
         if (!sprite || !sprite->get_graphic()) return;
         auto bmp = sprite->get_graphic()->bitmap;
         for (int y = 0; y < h; y += step)
-            for (int x = 0; x < w; x += step) at(left + x, top + y, loaderSceneOver(S::kBackground, bmp->getPixel32(x, y)), part);
+            for (int x = 0; x < w; x += step) at(left + x, top + y, smallWidgetsOver(S::kBackground, bmp->getPixel32(x, y)), part);
     };
     picture("swatch", 20, 20, 32, 32, 3, "scaled sprite");
     at(52, 30, S::kBackground, "beside the scaled sprite");
