@@ -227,6 +227,11 @@ TEST_F(VorUIScalingTest, BitmapRectanglesCutTheImageOverTransparentWhite) {
         EXPECT_EQ(UI::_loadBitmapRect("cells", bad), nullptr);
     }
     EXPECT_EQ(UI::_loadBitmapRect("ghost", "0,0,2,2"), nullptr);
+    // A negative side makes a bitmap of no pixels on that axis.
+    auto flat = UI::_loadBitmapRect("cells", "1,1,-2,3");
+    ASSERT_TRUE(flat);
+    EXPECT_EQ(flat->get_width(), 0);
+    EXPECT_EQ(flat->get_height(), 3);
     // By name, as a static of the class.
     auto byName = runtime::Reflect::callMethod(Value(&UI::staticClassInfo()), "_loadBitmapRect",
                                                {Value("cells"), Value("0,0,1,1")});
