@@ -24,6 +24,7 @@
 #include "tests/voruda/addons/ui/DocumentScene.h"
 #include "tests/voruda/addons/ui/InputTextScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
+#include "tests/voruda/addons/ui/LoaderScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/RadioListScene.h"
@@ -408,4 +409,29 @@ TEST_F(ToolkitWindowSmokeTest, LayoutDocument) {
     }
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
+}
+
+// The layout loaders' scene: the headless test's pixels in a real window (within 2 per channel),
+// and the GL picture as the CPU renderer draws it.
+TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
+    startGame(testsupport::LoaderSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::LoaderSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::loaderScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    auto outlined = state->widget<voruda::VorSprite>("outlined");
+    EXPECT_GT(testsupport::loaderSceneTextPixels(*pictures.gl, *outlined, testsupport::LoaderSceneState::kMagenta), 20);
 }

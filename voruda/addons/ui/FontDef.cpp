@@ -9,7 +9,10 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "runtime/Str.h"
+#include "runtime/XmlAccess.h"
 #include "voruda/addons/ui/BorderDef.h"
+#include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/text/VorText.h"
 #include "voruda/util/VorColor.h"
 #include "voruda/util/VorValueConv.h"
@@ -200,6 +203,25 @@ runtime::Ref<FontDef> FontDef::copyFromVorText(const runtime::Ref<text::VorText>
     return def;
 }
 
+runtime::Ref<FontDef> FontDef::fromXML(const runtime::Xml& data) {
+    std::string face = U::xml_str(data, "font");
+    std::string style = U::xml_str(data, "style");
+    std::string file = face.empty() ? "" : VorUI::font(face, style);
+    int32_t size = VorUI::fontSize(file, U::xml_i(data, "size", 8));
+    int32_t color = U::xml_color(data, "color", true, static_cast<int32_t>(0xFFFFFFFFu)).value_or(0);
+    std::string align = Str::toLowerCase(U::xml_str(data, "align"));
+    if (align != "center" && align != "justify" && align != "left" && align != "right") align = "left";
+
+    auto def = runtime::make<FontDef>(face, ".ttf", file);
+    def->format->color = static_cast<uint32_t>(color);
+    def->format->size = size;
+    def->format->align = align;
+    def->set_size(size);
+    def->setFontStyle(style);
+    def->border = BorderDef::fromXML(data);
+    return def;
+}
+
 std::optional<std::string> FontDef::stripFontExtensions(const std::optional<std::string>& str) {
     if (!str) return std::nullopt;
     std::string out = *str;
@@ -282,6 +304,11 @@ runtime::ClassInfo& FontDef::staticClassInfo() {
                 std::vector<std::string> out(EXTENSIONS.begin(), EXTENSIONS.end());
                 return out;
             });
+        // By name the element travels as its access object.
+        i.addStaticMethod("fromXML", [](const runtime::Values& a) {
+            auto data = a.empty() ? nullptr : a[0].as<runtime::XmlAccess>();
+            return runtime::toValue(data ? fromXML(data->x()) : runtime::Ref<FontDef>());
+        });
         i.addMethod("toString", [](runtime::Object& o, const runtime::Values&) {
             return runtime::Value(static_cast<FontDef&>(o).toString());
         });

@@ -8,6 +8,7 @@
 
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "runtime/Xml.h"
 
 namespace platform::text {
 class TextField;
@@ -69,6 +70,11 @@ public:
     // As copyFromTextField of the sprite's field, then fromStr of the sprite's font and the
     // sprite's border style, colour, quality and size.
     static runtime::Ref<FontDef> copyFromVorText(const runtime::Ref<text::VorText>& text);
+    // From a layout element's "font", "style", "size" (8), "color" (opaque white), "align"
+    // ("left" for any word but center, justify, left and right) and border attributes; the
+    // file and size pass through the layout's font look-ups (VorUI::font, VorUI::fontSize). A
+    // "color" that is no colour throws U's parse text.
+    static runtime::Ref<FontDef> fromXML(const runtime::Xml& data);
 
     // ---- The name routines (reached by name as well) ----
     // Every ".ttf", then every ".otf" taken out; absent stays absent.

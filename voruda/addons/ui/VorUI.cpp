@@ -16,6 +16,18 @@
 #include "voruda/addons/ui/interfaces/IVorUIState.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 #include "voruda/util/VorValueConv.h"
+// What the element loaders build.
+#include "platform/display/BitmapData.h"
+#include "voruda/addons/ui/ButtonLabelStyle.h"
+#include "voruda/addons/ui/FontDef.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/VorUITileTest.h"
 
 namespace voruda::addons::ui {
 
@@ -319,6 +331,14 @@ runtime::ClassInfo::Method vorUISizeReader(double (VorUI::*reader)(const VorUI::
     };
 }
 
+// A loader that takes its element and answers what it built.
+template <class R>
+void vorUIAddLoader(runtime::ClassInfo& i, const char* name, R (VorUI::*loader)(const VorUI::Element&)) {
+    i.addMethod(name, [loader](runtime::Object& o, const Values& a) {
+        return runtime::toValue((static_cast<VorUI&>(o).*loader)(vorUIElement(a, 0)));
+    });
+}
+
 }  // namespace
 
 runtime::ClassInfo& VorUI::staticClassInfo() {
@@ -521,6 +541,81 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             return runtime::toValue(
                 VorUI::_center(vorUIArg(a, 0).as<VorSprite>(), vorUIBoolOr(a, 1, true), vorUIBoolOr(a, 2, true)));
         });
+        // Element loaders, image options, font look-ups and label styles; elements travel as
+        // their access objects.
+        i.addMethod("_loadCompass", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(
+                static_cast<VorUI&>(o)._loadCompass(vorUIElement(a, 0), vorUITextOr(a, 1, "resize_point")));
+        });
+        i.addMethod("getResizeRatio", [](runtime::Object& o, const Values& a) {
+            int32_t axis = vorUIArg(a, 1).isNull() ? 1 : static_cast<int32_t>(vorUIArg(a, 1).asInt());
+            return runtime::toValue(static_cast<VorUI&>(o).getResizeRatio(vorUIElement(a, 0), axis));
+        });
+        i.addMethod("loadSmooth", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o).loadSmooth(vorUIElement(a, 0), vorUIBoolOr(a, 1, false)));
+        });
+        i.addMethod("_loadTileRule", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o)._loadTileRule(vorUIElement(a, 0)));
+        });
+        i.addMethod("loadScaledSrc", [](runtime::Object& o, const Values& a) {
+            auto count = [&](std::size_t k) {
+                return vorUIArg(a, k).isNull() ? 1 : static_cast<int32_t>(vorUIArg(a, k).asInt());
+            };
+            return Value(static_cast<VorUI&>(o).loadScaledSrc(vorUIElement(a, 0), vorUITextOr(a, 1, "src"),
+                                                              vorUITextOr(a, 2, "scale"), count(3), count(4)));
+        });
+        // The grid array is changed in place and answered; a null grid stays null.
+        i.addMethod("load9SliceSprite_scaleSub", [](runtime::Object& o, const Values& a) {
+            if (!vorUIArg(a, 0).isArray()) return Value();
+            auto array = vorUIArg(a, 0).asArray();
+            std::vector<int32_t> grid;
+            for (int32_t k = 0; k < array->length(); ++k) grid.push_back(static_cast<int32_t>(array->get(k).asInt()));
+            auto scaled = static_cast<VorUI&>(o).load9SliceSprite_scaleSub(grid, vorUIElement(a, 1), vorUITextOr(a, 2, ""),
+                                                                          vorUITextOr(a, 3, "src"));
+            for (std::size_t k = 0; scaled && k < scaled->size(); ++k)
+                array->set(static_cast<int32_t>(k), Value((*scaled)[k]));
+            return Value(array);
+        });
+        i.addStaticMethod("_loadBitmapRect", [](const Values& a) {
+            return runtime::toValue(VorUI::_loadBitmapRect(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, "")));
+        });
+        i.addMethod("_loadString", [](runtime::Object& o, const Values& a) {
+            return Value(static_cast<VorUI&>(o)._loadString(vorUIElement(a, 0), vorUITextOr(a, 1, "")));
+        });
+        i.addMethod("_loadColor", [](runtime::Object& o, const Values& a) {
+            int32_t fallback =
+                vorUIArg(a, 2).isNull() ? static_cast<int32_t>(0xFFFFFFFFu) : static_cast<int32_t>(vorUIArg(a, 2).asInt());
+            return Value(static_cast<VorUI&>(o)._loadColor(vorUIElement(a, 0), vorUITextOr(a, 1, "color"), fallback));
+        });
+        i.addMethod("_loadFontFace", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o)._loadFontFace(vorUIElement(a, 0)));
+        });
+        i.addStaticMethod("fontStr", [](const Values& a) {
+            return Value(VorUI::fontStr(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, "")));
+        });
+        i.addStaticMethod("fontSize", [](const Values& a) {
+            return Value(VorUI::fontSize(vorUITextOr(a, 0, ""), static_cast<int32_t>(vorUIArg(a, 1).asInt())));
+        });
+        i.addStaticMethod("font", [](const Values& a) {
+            return Value(VorUI::font(vorUITextOr(a, 0, ""), vorUITextOr(a, 1, ""), vorUITextOr(a, 2, ".ttf")));
+        });
+        i.addMethod("getLabelStyleFromDefinition", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(
+                static_cast<VorUI&>(o).getLabelStyleFromDefinition(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true)));
+        });
+        i.addMethod("_load9SliceSprite", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o)._load9SliceSprite(vorUIElement(a, 0), vorUITextOr(a, 1, "")));
+        });
+        vorUIAddLoader(i, "_loadText", &VorUI::_loadText);
+        vorUIAddLoader(i, "_loadInputText", &VorUI::_loadInputText);
+        vorUIAddLoader(i, "_loadFontDef", &VorUI::_loadFontDef);
+        vorUIAddLoader(i, "getLabelStyleFromData", &VorUI::getLabelStyleFromData);
+        vorUIAddLoader(i, "_loadSprite", &VorUI::_loadSprite);
+        vorUIAddLoader(i, "_loadBox", &VorUI::_loadBox);
+        vorUIAddLoader(i, "_loadLine", &VorUI::_loadLine);
+        vorUIAddLoader(i, "_loadRegion", &VorUI::_loadRegion);
+        vorUIAddLoader(i, "_loadTileTest", &VorUI::_loadTileTest);
+        vorUIAddLoader(i, "_loadBar", &VorUI::_loadBar);
         return i;
     }();
     return info;

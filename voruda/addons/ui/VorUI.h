@@ -22,6 +22,9 @@ class VorSprite;
 namespace voruda::math {
 class VorPoint;
 }
+namespace platform::display {
+class BitmapData;
+}
 namespace voruda::text {
 class VorText;
 }
@@ -30,6 +33,16 @@ namespace voruda::addons::ui {
 
 class Anchor;
 class BorderDef;
+class ButtonLabelStyle;
+class FontDef;
+class VorUI9SliceSprite;
+class VorUIBar;
+class VorUIInputText;
+class VorUILine;
+class VorUIRegion;
+class VorUISprite;
+class VorUIText;
+class VorUITileTest;
 
 namespace interfaces {
 class IFireTongue;
@@ -207,6 +220,68 @@ public:
     // BorderDef::fromXML, with "border_size" read again as a layout height (default 1) and
     // truncated after the element's rounding (default "floor").
     runtime::Ref<BorderDef> _loadBorder(const Element& data);
+
+    // Element loaders: image options and scaled sources (VorUIScaling.cpp), texts and fonts
+    // (VorUILoadText.cpp), graphic widgets (VorUILoadGraphics.cpp). Each builds its widget at
+    // (0, 0); the element has been merged with its definitions already.
+    // The fixed point of a resize from a compass word ("nw" by default), a point of the pool.
+    runtime::Ref<math::VorPoint> _loadCompass(const Element& data, const std::string& att = "resize_point");
+    // (ratio, axis) from "resize_ratio_x", else "resize_ratio_y", else "resize_ratio" (-1: none)
+    // with the default axis; a new point of no pool.
+    runtime::Ref<math::VorPoint> getResizeRatio(const Element& data, int32_t defaultAxis = 1);
+    // "smooth", or "antialias" when "smooth" is present but empty.
+    bool loadSmooth(const Element& data, bool defaultValue);
+    // A nine-slice tile flag from "tile".
+    int32_t _loadTileRule(const Element& data);
+    // The image path of the attribute, or the key of a scaled copy made by the first scale child
+    // that applies to the screen's ratio (recorded with addToScaledAssets). A child that gives
+    // no usable size or image is passed over for the unscaled path; no attribute gives "".
+    std::string loadScaledSrc(const Element& data, const std::string& att = "src", const std::string& scaleNode = "scale",
+                              int32_t columns = 1, int32_t rows = 1);
+    // The grid scaled with the image cached under the key: the second cut lines keep their
+    // scaled distances to the right and bottom edges. Unchanged for the unscaled path, a scale
+    // within 0.001 of 1, or an unscaled image that is missing or has no pixels.
+    std::optional<std::vector<int32_t>> load9SliceSprite_scaleSub(std::optional<std::vector<int32_t>> grid,
+                                                                  const Element& data, const std::string& src,
+                                                                  const std::string& att = "src");
+    // The rectangle "x,y,width,height" of the image, on transparent white where it leaves the
+    // image; null for a text that is not four numbers or a missing image.
+    static runtime::Ref<platform::display::BitmapData> _loadBitmapRect(const std::string& src, const std::string& rect);
+
+    // A "text" element; "input" true is refused with a runtime::Error.
+    runtime::Ref<VorUIText> _loadText(const Element& data);
+    // An "input_text" element; one-letter "force_case" and "filter" words are refused with a
+    // runtime::Error.
+    runtime::Ref<VorUIInputText> _loadInputText(const Element& data);
+    // The attribute through getText with the element's "context" and "code".
+    std::string _loadString(const Element& data, const std::string& att);
+    // The colour of the attribute (the "value" of an element named like it), else the default;
+    // a text that is no colour throws U's parse text.
+    int32_t _loadColor(const Element& data, const std::string& att = "color",
+                       int32_t defaultColor = static_cast<int32_t>(0xFFFFFFFFu));
+    // The ".ttf" font file of "font" and "style"; absent without "font".
+    std::optional<std::string> _loadFontFace(const Element& data);
+    // FontDef::fromXML with "size" read as a layout height.
+    runtime::Ref<FontDef> _loadFontDef(const Element& data);
+    // Font names and sizes pass through the leaf UI state's tongue when it has one.
+    static std::string fontStr(const std::string& name, const std::string& style = "");
+    static int32_t fontSize(const std::string& name, int32_t size);
+    static std::string font(const std::string& name, const std::string& style = "",
+                            const std::string& extension = ".ttf");
+    // A label style of the element's font, "align" as written (empty: none), colour (always
+    // set) and border; from a definition, null when there is none.
+    runtime::Ref<ButtonLabelStyle> getLabelStyleFromData(const Element& data);
+    runtime::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
+
+    runtime::Ref<VorUISprite> _loadSprite(const Element& data);
+    // Null for a width or height of 0; a source that is no image throws the nine-slice's error.
+    runtime::Ref<VorUI9SliceSprite> _load9SliceSprite(const Element& data, const std::string& loadCode = "");
+    runtime::Ref<VorUISprite> _loadBox(const Element& data);
+    runtime::Ref<VorUILine> _loadLine(const Element& data);
+    runtime::Ref<VorUIRegion> _loadRegion(const Element& data);
+    runtime::Ref<VorUITileTest> _loadTileTest(const Element& data);
+    // A range with max not above min throws the bar's error.
+    runtime::Ref<VorUIBar> _loadBar(const Element& data);
 
     // Registry (VorUIRegistry.cpp).
     // False, adding nothing, when this layout already has the key (a parent's key is free). The

@@ -11,6 +11,9 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
+#include "runtime/ThrownValue.h"
+#include "runtime/Xml.h"
+#include "runtime/XmlAccess.h"
 #include "tests/support/CameraFixture.h"
 #include "tests/support/MemoryAssetLibrary.h"
 #include "voruda/addons/ToolkitClasses.h"
@@ -270,6 +273,65 @@ TEST_F(FontDefTest, CopiesReadTheFieldAndTheTextBack) {
     EXPECT_EQ(static_cast<uint32_t>(fromText->border->color), 0xFF00FF00u);
     EXPECT_EQ(fromText->border->size, 2);
     EXPECT_EQ(fromText->border->quality, 0.25);
+}
+
+TEST_F(FontDefTest, FromXmlReadsALayoutElement) {
+    struct Case {
+        const char* xml;
+        const char* name;
+        const char* file;
+        int32_t size;
+        uint32_t color;
+        const char* align;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"<t font='sans' style='bold' size='12'/>", "sans", "assets/fonts/sansb.ttf", 12, 0xFFFFFFFFu, "left", true,
+         false},
+        {"<t size='9'/>", "", "", 9, 0xFFFFFFFFu, "left", false, false},
+        {"<t font='serif' style='Italic' align='CENTER' color='0x00ff00'/>", "serif", "assets/fonts/serifi.ttf", 8,
+         0xFF00FF00u, "center", false, true},
+        {"<t align='Middle' color=''/>", "", "", 8, 0xFFFFFFFFu, "left", false, false},
+        {"<t align='justify' size='many'/>", "", "", 0, 0xFFFFFFFFu, "justify", false, false},
+        {"<t font='mono' style='bi' align='right'/>", "mono", "assets/fonts/monoz.ttf", 8, 0xFFFFFFFFu, "right", true,
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xml);
+        auto def = FontDef::fromXML(runtime::Xml::parse(c.xml).firstElement());
+        ASSERT_TRUE(def);
+        EXPECT_EQ(def->name, c.name);
+        EXPECT_EQ(def->file, c.file);
+        EXPECT_EQ(def->extension, ".ttf");
+        EXPECT_EQ(def->get_size(), c.size);
+        EXPECT_EQ(def->format->color, c.color);
+        EXPECT_EQ(def->format->align, c.align);
+        EXPECT_EQ(def->format->bold, c.bold);
+        EXPECT_EQ(def->format->italic, c.italic);
+        ASSERT_TRUE(def->border);
+        EXPECT_EQ(def->border->style, VorTextBorderStyle::NONE);
+    }
+    // The border as BorderDef::fromXML reads it.
+    auto bordered = FontDef::fromXML(
+        runtime::Xml::parse("<t outline='0xFF0000FF' border_size='3' border_quality='0.5'/>").firstElement());
+    EXPECT_EQ(bordered->border->style, VorTextBorderStyle::OUTLINE);
+    EXPECT_EQ(static_cast<uint32_t>(bordered->border->color), 0xFF0000FFu);
+    EXPECT_EQ(bordered->border->size, 3);
+    EXPECT_EQ(bordered->border->quality, 0.5);
+    try {
+        FontDef::fromXML(runtime::Xml::parse("<t color='nope'/>").firstElement());
+        ADD_FAILURE() << "no colour accepted";
+    } catch (const runtime::ThrownValue& e) {
+        EXPECT_EQ(e.text(), "U.parseHex() unable to parse hex String nope");
+    }
+    // By name the element is its access object.
+    auto access = make<runtime::XmlAccess>(runtime::Xml::parse("<t font='sans' size='14'/>").firstElement());
+    auto byName = runtime::Reflect::callMethod(runtime::Value(&FontDef::staticClassInfo()), "fromXML",
+                                               {runtime::Value(std::static_pointer_cast<runtime::Object>(access))})
+                      .as<FontDef>();
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(byName->get_size(), 14);
+    EXPECT_EQ(byName->file, "assets/fonts/sans.ttf");
 }
 
 TEST_F(FontDefTest, ReachedAndMadeByName) {
