@@ -16,7 +16,14 @@
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUILine.h"
 #include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 
 namespace voruda::addons::ui {
@@ -52,6 +59,48 @@ VorUI::WidgetRef vorUIDocumentNothing(VorUI&, const std::string&, const VorUI::E
 // Kinds whose loaders come later: the load fails rather than building part of the document.
 VorUI::WidgetRef vorUIDocumentNotBuilt(VorUI&, const std::string& type, const VorUI::Element&, const VorUI::Element&) {
     throw vorUIDocumentNotBuiltError(type);
+}
+
+// The loaders of the plain widgets build at (0, 0); the element pass names, places and registers.
+VorUI::WidgetRef vorUIDocumentLoadText(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadText(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadInputText(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                            const VorUI::Element&) {
+    return ui._loadInputText(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadSprite(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                         const VorUI::Element&) {
+    return ui._loadSprite(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoad9SliceSprite(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                               const VorUI::Element&) {
+    return ui._load9SliceSprite(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadBox(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadBox(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadLine(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadLine(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadRegion(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                         const VorUI::Element&) {
+    return ui._loadRegion(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadTileTest(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                           const VorUI::Element&) {
+    return ui._loadTileTest(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadBar(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadBar(info);
 }
 
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
@@ -93,26 +142,26 @@ VorUI::WidgetRef vorUIDocumentAskOwner(VorUI& ui, const std::string& type, const
 const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
     static const std::unordered_map<std::string, VorUIDocumentRow> table = {
         {"align", &vorUIDocumentAlign},
-        {"bar", &vorUIDocumentNotBuilt},
-        {"box", &vorUIDocumentNotBuilt},
+        {"bar", &vorUIDocumentLoadBar},
+        {"box", &vorUIDocumentLoadBox},
         {"button", &vorUIDocumentNotBuilt},
         {"button_toggle", &vorUIDocumentNotBuilt},
         {"change", &vorUIDocumentChange},
         {"checkbox", &vorUIDocumentNotBuilt},
         {"failure", &vorUIDocumentFailure},
-        {"input_text", &vorUIDocumentNotBuilt},
-        {"line", &vorUIDocumentNotBuilt},
+        {"input_text", &vorUIDocumentLoadInputText},
+        {"line", &vorUIDocumentLoadLine},
         {"default", &vorUIDocumentNothing},
         {"group", &vorUIDocumentNothing},
         {"include", &vorUIDocumentNothing},
         {"inject", &vorUIDocumentNothing},
         {"load_if", &vorUIDocumentNothing},
         {"mode", &vorUIDocumentNothing},
-        {"chrome", &vorUIDocumentNotBuilt},
-        {"nine_slice", &vorUIDocumentNotBuilt},
-        {"nine_slice_sprite", &vorUIDocumentNotBuilt},
-        {"nineslice", &vorUIDocumentNotBuilt},
-        {"nineslicesprite", &vorUIDocumentNotBuilt},
+        {"chrome", &vorUIDocumentLoad9SliceSprite},
+        {"nine_slice", &vorUIDocumentLoad9SliceSprite},
+        {"nine_slice_sprite", &vorUIDocumentLoad9SliceSprite},
+        {"nineslice", &vorUIDocumentLoad9SliceSprite},
+        {"nineslicesprite", &vorUIDocumentLoad9SliceSprite},
         {"num_stepper", &vorUIDocumentNotBuilt},
         {"numeric_stepper", &vorUIDocumentNotBuilt},
         {"numstepper", &vorUIDocumentNotBuilt},
@@ -122,11 +171,11 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"pulldown", &vorUIDocumentNotBuilt},
         {"pulldown_menu", &vorUIDocumentNotBuilt},
         {"radio_group", &vorUIDocumentNotBuilt},
-        {"region", &vorUIDocumentNotBuilt},
-        {"sprite", &vorUIDocumentNotBuilt},
+        {"region", &vorUIDocumentLoadRegion},
+        {"sprite", &vorUIDocumentLoadSprite},
         {"tab_menu", &vorUIDocumentNotBuilt},
-        {"text", &vorUIDocumentNotBuilt},
-        {"tile_test", &vorUIDocumentNotBuilt},
+        {"text", &vorUIDocumentLoadText},
+        {"tile_test", &vorUIDocumentLoadTileTest},
         {"layout", &vorUIDocumentLayout},
         {"ui", &vorUIDocumentLayout},
     };

@@ -372,9 +372,7 @@ TEST_F(VorUIDocumentTest, ALoadWithNoOwnerAndASecondLoad) {
 
 TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
     for (const std::string kind :
-         {"bar", "box", "line", "chrome", "nine_slice", "nine_slice_sprite", "nineslice", "nineslicesprite", "region",
-          "sprite", "text", "tile_test", "button", "button_toggle", "checkbox", "input_text", "radio_group",
-          "num_stepper", "numeric_stepper", "numstepper", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
+         {"button", "button_toggle", "checkbox", "radio_group", "num_stepper", "numeric_stepper", "numstepper", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
           "tab_menu"}) {
         SCOPED_TRACE(kind);
         owner->events.clear();
@@ -395,6 +393,37 @@ TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
             EXPECT_THAT(e.text(), HasSubstr(doc.find("cursor") != std::string::npos ? "\"cursor\" is not built yet"
                                                                                     : "\"tooltip\" is not built yet"));
         }
+    }
+}
+
+// Each kind of the plain widgets' loaders, loaded from a document: built by its loader, named and
+// registered under its id, and a member of the layout.
+TEST_F(VorUIDocumentTest, PlainWidgetKindsLoadThroughTheirLoaders) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"<text id='x' text='Hi'/>", "voruda.addons.ui.VorUIText"},
+        {"<input_text id='x' width='40' height='12'/>", "voruda.addons.ui.VorUIInputText"},
+        {"<sprite id='x' width='8' height='4' color='0xFF00FF00'/>", "voruda.addons.ui.VorUISprite"},
+        {"<box id='x' width='10' height='6'/>", "voruda.addons.ui.VorUISprite"},
+        {"<line id='x' width='10' axis='h'/>", "voruda.addons.ui.VorUILine"},
+        {"<region id='x' width='10' height='6'/>", "voruda.addons.ui.VorUIRegion"},
+        {"<tile_test id='x' width='10' height='6'/>", "voruda.addons.ui.VorUITileTest"},
+        {"<bar id='x'/>", "voruda.addons.ui.VorUIBar"},
+    };
+    for (const auto& [element, className] : rows) {
+        SCOPED_TRACE(element);
+        auto ui = load("<data>" + element + "</data>");
+        auto thing = std::dynamic_pointer_cast<runtime::Object>(ui->getAsset("x"));
+        ASSERT_TRUE(thing);
+        EXPECT_EQ(thing->classInfo().name(), className);
+        EXPECT_EQ(runtime::Reflect::getProperty(runtime::Value(thing), "name").asString(), "x");
+        EXPECT_TRUE(ui->hasThis(std::dynamic_pointer_cast<voruda::VorSprite>(thing)));
+    }
+    for (const std::string kind : {"chrome", "nine_slice", "nine_slice_sprite", "nineslice", "nineslicesprite"}) {
+        SCOPED_TRACE(kind);
+        auto ui = load("<data><" + kind + " id='x' width='20' height='20'/></data>");
+        auto thing = std::dynamic_pointer_cast<runtime::Object>(ui->getAsset("x"));
+        ASSERT_TRUE(thing);
+        EXPECT_EQ(thing->classInfo().name(), "voruda.addons.ui.VorUI9SliceSprite");
     }
 }
 
