@@ -88,7 +88,7 @@ void VorSprite::initVars() {
     scale = VorPoint::get(1, 1);
     _halfSize = VorPoint::get(0, 0);
     _matrix.identity();
-    colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    colorTransform.emplace();
 }
 
 // ---- Graphics and frames ----
@@ -517,7 +517,8 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
         _matrix.ty = std::floor(_matrix.ty);
     }
     static const platform::geom::ColorTransform identity;
-    const platform::geom::ColorTransform* transform = baked ? &identity : colorTransform.get();
+    const platform::geom::ColorTransform* transform =
+        baked ? &identity : colorTransform ? &*colorTransform : nullptr;
     camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
@@ -608,7 +609,7 @@ std::optional<VorSprite::PointList> VorSprite::replaceColor(VorColor color_, Vor
 }
 
 void VorSprite::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    if (!colorTransform) colorTransform.emplace();
     useColorTransform = alpha != 1 || color.value != 0xFFFFFF;
     if (useColorTransform) {
         VorColorTransformUtil::setMultipliers(*colorTransform, color.get_red() / 255.0, color.get_green() / 255.0,
@@ -684,7 +685,7 @@ void VorSprite::setColorTransform(double redMultiplier, double greenMultiplier, 
     set_color(VorColor((colorByte(redMultiplier) << 16) | (colorByte(greenMultiplier) << 8) |
                        colorByte(blueMultiplier)));
     set_alpha(alphaMultiplier);
-    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    if (!colorTransform) colorTransform.emplace();
     VorColorTransformUtil::setMultipliers(*colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
                                           alphaMultiplier);
     VorColorTransformUtil::setOffsets(*colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);

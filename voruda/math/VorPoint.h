@@ -65,9 +65,11 @@ public:
     virtual double set_x(double value);
     virtual double set_y(double value);
 
+    // Before the coordinates, so it shares the padding after the pooled flag: a point is its
+    // two coordinates, the two flags and the object's own header.
+    bool _weak = false;
     double x = 0;
     double y = 0;
-    bool _weak = false;
 };
 
 }  // namespace voruda::math

@@ -13,6 +13,7 @@
 #include "voruda/math/VorRect.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorSlab.h"
 #include "voruda/util/VorStringUtil.h"
 
 namespace voruda::graphics::frames {
@@ -225,8 +226,12 @@ platform::geom::Rectangle& VorFrame::getDrawFrameRect(const platform::geom::Matr
     return rect;
 }
 
+Ref<VorFrame> VorFrame::newTarget() {
+    return runtime::allocateMake<VorFrame>(util::VorSlabAllocator<VorFrame>(), parent.lock(), angle);
+}
+
 Ref<VorFrame> VorFrame::prepareTarget(Ref<VorFrame> target) {
-    if (!target) return runtime::make<VorFrame>(parent.lock(), angle);
+    if (!target) return newTarget();
     target->parent = parent;
     target->angle = angle;
     if (!target->sourceSize) target->sourceSize = VorPoint::get();

@@ -113,6 +113,8 @@ private:
     // The target frame of subFrameTo, clipTo and copyTo: given or new, with this frame's parent
     // and angle and its old region returned to the pool.
     runtime::Ref<VorFrame> prepareTarget(runtime::Ref<VorFrame> frame);
+    // A new target frame with this frame's parent and angle, from the slab of frames.
+    runtime::Ref<VorFrame> newTarget();
     // i carried back into the stored orientation and moved by the region's position.
     void toStoredRegion(math::VorRect& i) const;
     // The intersection of the upright stored pixels with r moved back by the shift; r keeps
