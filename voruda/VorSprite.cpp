@@ -454,7 +454,9 @@ VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
         return nullptr;
     }
     _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
-    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    // The drawn copy is refilled where it stands (copyTo into the same object).
+    if (_frame && !clipRect) frame->copyInto(*_frame);
+    else _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
 
