@@ -261,7 +261,14 @@ void VorSprite::resetFrameSize() {
         frameWidth = runtime::Num::toInt(frame->sourceSize->x);
         frameHeight = runtime::Num::toInt(frame->sourceSize->y);
     }
-    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    if (_halfSize) {
+        if (VorPoint::isPlain(*_halfSize)) {
+            _halfSize->x = frameWidth * 0.5;
+            _halfSize->y = frameHeight * 0.5;
+        } else {
+            _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+        }
+    }
     resetSize();
 }
 
@@ -487,7 +494,13 @@ void VorSprite::draw() {
         const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         screenPositionInto(*_point, camera);
-        _point->subtractPoint(offset);
+        if (VorPoint::isPlain(*_point)) {
+            _point->x = _point->x - offset->x;
+            _point->y = _point->y - offset->y;
+            offset->putWeak();
+        } else {
+            _point->subtractPoint(offset);
+        }
         drawComplex(camera);
     }
 }
@@ -499,19 +512,28 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
     if (bakedRotationAngle <= 0) updateTrig();
     const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    // A plain point takes the sum directly, any other through its setters.
+    auto addOrigin = [this] {
+        if (VorPoint::isPlain(*_point)) {
+            _point->x = _point->x + origin->x;
+            _point->y = _point->y + origin->y;
+        } else {
+            _point->add(origin->x, origin->y);
+        }
+    };
     if (scale->x == 1 && scale->y == 1 && !turned) {
         // Neither scaled nor turned: the frame's matrix only moves, by the same sums as below
         // (scaling by exactly 1 changes no bit), so the pixels are the same.
         _matrix.tx = _matrix.tx - origin->x;
         _matrix.ty = _matrix.ty - origin->y;
-        _point->add(origin->x, origin->y);
+        addOrigin();
         _matrix.tx += _point->x;
         _matrix.ty += _point->y;
     } else {
         _matrix.translate(-origin->x, -origin->y);
         _matrix.scale(scale->x, scale->y);
         if (turned) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
-        _point->add(origin->x, origin->y);
+        addOrigin();
         _matrix.translate(_point->x, _point->y);
     }
     if (isPixelPerfectRender(camera)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -59,6 +60,10 @@ public:
     void destroy() override;
     VorPoint* transform(const platform::geom::Matrix& matrix);
     std::string toString() const override;
+
+    // A point of exactly this class, whose setters only store: the engine's per-object steps
+    // write its coordinates directly and keep the setters for subclasses.
+    static bool isPlain(const VorPoint& point) { return typeid(point) == typeid(VorPoint); }
 
     double get_x() const { return x; }
     double get_y() const { return y; }
