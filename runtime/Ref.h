@@ -13,13 +13,11 @@ using Ref = std::shared_ptr<T>;
 template <class T>
 using WeakRef = std::weak_ptr<T>;
 
-// Two-phase creation: the C++ constructor only sets member defaults, then `construct(args...)`
-// runs the class's real initialisation, so virtual calls made there reach the most derived
-// override. If `construct` throws, the half-built object is destroyed (when it can be) and the
-// error goes on.
+namespace detail {
+
+// Runs `construct(args...)` on a freshly allocated object (see make).
 template <class T, class... Args>
-Ref<T> make(Args&&... args) {
-    Ref<T> object = std::make_shared<T>();
+Ref<T> constructMade(Ref<T> object, Args&&... args) {
     if constexpr (requires { object->construct(std::forward<Args>(args)...); }) {
         try {
             object->construct(std::forward<Args>(args)...);
@@ -36,6 +34,23 @@ Ref<T> make(Args&&... args) {
         static_assert(sizeof...(Args) == 0, "make<T>(args...) needs a matching T::construct");
     }
     return object;
+}
+
+}  // namespace detail
+
+// Two-phase creation: the C++ constructor only sets member defaults, then `construct(args...)`
+// runs the class's real initialisation, so virtual calls made there reach the most derived
+// override. If `construct` throws, the half-built object is destroyed (when it can be) and the
+// error goes on.
+template <class T, class... Args>
+Ref<T> make(Args&&... args) {
+    return detail::constructMade(std::make_shared<T>(), std::forward<Args>(args)...);
+}
+
+// As make, with the object and its reference counts in memory from the given allocator.
+template <class T, class Alloc, class... Args>
+Ref<T> allocateMake(const Alloc& alloc, Args&&... args) {
+    return detail::constructMade(std::allocate_shared<T>(alloc), std::forward<Args>(args)...);
 }
 
 template <class T, class U>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
@@ -67,6 +68,27 @@ std::optional<bool> tilemapHandOff(const Ref<VorObject>& object1, const Ref<VorO
     return std::nullopt;
 }
 
+// One axis of the midpoint rule on the velocity point: its coordinate moves by half the change
+// twice, and the position's step is the velocity between. A plain point takes the same sums
+// directly; any other goes through its setter, and the object's field is read again after each
+// call, as a setter may replace it.
+double motionStep(const Ref<VorPoint>& velocity, double VorPoint::*coordinate, double (VorPoint::*setter)(double),
+                  double acceleration, double drag, double max, double elapsed) {
+    const double old = (*velocity).*coordinate;
+    const double delta = 0.5 * (math::VorVelocity::computeVelocity(old, acceleration, drag, max, elapsed) - old);
+    if (VorPoint::isPlain(*velocity)) {
+        double& value = (*velocity).*coordinate;
+        value = value + delta;
+        const double step = value * elapsed;
+        value = value + delta;
+        return step;
+    }
+    ((*velocity).*setter)((*velocity).*coordinate + delta);
+    const double step = (*velocity).*coordinate * elapsed;
+    ((*velocity).*setter)((*velocity).*coordinate + delta);
+    return step;
+}
+
 }  // namespace
 
 bool VorObject::defaultPixelPerfectPosition = false;
@@ -108,7 +130,14 @@ void VorObject::initMotionVars() {
 }
 
 void VorObject::update(double elapsed) {
-    if (last) last->set(x, y);
+    if (last) {
+        if (VorPoint::isPlain(*last)) {
+            last->x = x;
+            last->y = y;
+        } else {
+            last->set(x, y);
+        }
+    }
     // Held for the call: a completion callback may detach or replace the path.
     if (Ref<util::VorPath> stepping = path; stepping && stepping->active) stepping->update(elapsed);
     if (moves) updateMotion(elapsed);
@@ -128,18 +157,11 @@ void VorObject::updateMotion(double elapsed) {
 
     if (!velocity || !acceleration || !drag || !maxVelocity) return;
 
-    delta = 0.5 * (math::VorVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
-                   velocity->x);
-    velocity->set_x(velocity->x + delta);
-    double step = velocity->x * elapsed;
-    velocity->set_x(velocity->x + delta);
+    // The points are read again after the position's setter, which a subclass may have extended.
+    double step = motionStep(velocity, &VorPoint::x, &VorPoint::set_x, acceleration->x, drag->x, maxVelocity->x,
+                             elapsed);
     set_x(x + step);
-
-    delta = 0.5 * (math::VorVelocity::computeVelocity(velocity->y, acceleration->y, drag->y, maxVelocity->y, elapsed) -
-                   velocity->y);
-    velocity->set_y(velocity->y + delta);
-    step = velocity->y * elapsed;
-    velocity->set_y(velocity->y + delta);
+    step = motionStep(velocity, &VorPoint::y, &VorPoint::set_y, acceleration->y, drag->y, maxVelocity->y, elapsed);
     set_y(y + step);
 }
 
@@ -246,6 +268,18 @@ Ref<VorPoint> VorObject::getScreenPosition(Ref<VorPoint> point, const Ref<VorCam
 
 void VorObject::screenPositionInto(VorPoint& point, const Ref<VorCamera>& camera) const {
     Scroll scroll = scrollOf(viewOf(camera));
+    if (VorPoint::isPlain(point)) {
+        // The sums below, without the point's setters.
+        double px = x;
+        double py = y;
+        if (pixelPerfectPosition) {
+            px = runtime::Num::floorInt(px);
+            py = runtime::Num::floorInt(py);
+        }
+        point.x = px - scroll.x * (scrollFactor ? scrollFactor->x : 1);
+        point.y = py - scroll.y * (scrollFactor ? scrollFactor->y : 1);
+        return;
+    }
     point.set(x, y);
     if (pixelPerfectPosition) point.floor();
     double factorX = scrollFactor ? scrollFactor->x : 1;

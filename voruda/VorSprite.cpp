@@ -88,7 +88,7 @@ void VorSprite::initVars() {
     scale = VorPoint::get(1, 1);
     _halfSize = VorPoint::get(0, 0);
     _matrix.identity();
-    colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    colorTransform.emplace();
 }
 
 // ---- Graphics and frames ----
@@ -261,7 +261,14 @@ void VorSprite::resetFrameSize() {
         frameWidth = runtime::Num::toInt(frame->sourceSize->x);
         frameHeight = runtime::Num::toInt(frame->sourceSize->y);
     }
-    if (_halfSize) _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+    if (_halfSize) {
+        if (VorPoint::isPlain(*_halfSize)) {
+            _halfSize->x = frameWidth * 0.5;
+            _halfSize->y = frameHeight * 0.5;
+        } else {
+            _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+        }
+    }
     resetSize();
 }
 
@@ -454,7 +461,9 @@ VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
         return nullptr;
     }
     _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
-    _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
+    // The drawn copy is refilled where it stands (copyTo into the same object).
+    if (_frame && !clipRect) frame->copyInto(*_frame);
+    else _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
 
@@ -485,7 +494,13 @@ void VorSprite::draw() {
         const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         screenPositionInto(*_point, camera);
-        _point->subtractPoint(offset);
+        if (VorPoint::isPlain(*_point)) {
+            _point->x = _point->x - offset->x;
+            _point->y = _point->y - offset->y;
+            offset->putWeak();
+        } else {
+            _point->subtractPoint(offset);
+        }
         drawComplex(camera);
     }
 }
@@ -497,19 +512,28 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
     if (bakedRotationAngle <= 0) updateTrig();
     const bool turned = bakedRotationAngle <= 0 && angle != 0;
+    // A plain point takes the sum directly, any other through its setters.
+    auto addOrigin = [this] {
+        if (VorPoint::isPlain(*_point)) {
+            _point->x = _point->x + origin->x;
+            _point->y = _point->y + origin->y;
+        } else {
+            _point->add(origin->x, origin->y);
+        }
+    };
     if (scale->x == 1 && scale->y == 1 && !turned) {
         // Neither scaled nor turned: the frame's matrix only moves, by the same sums as below
         // (scaling by exactly 1 changes no bit), so the pixels are the same.
         _matrix.tx = _matrix.tx - origin->x;
         _matrix.ty = _matrix.ty - origin->y;
-        _point->add(origin->x, origin->y);
+        addOrigin();
         _matrix.tx += _point->x;
         _matrix.ty += _point->y;
     } else {
         _matrix.translate(-origin->x, -origin->y);
         _matrix.scale(scale->x, scale->y);
         if (turned) _matrix.rotateWithTrig(_cosAngle, _sinAngle);
-        _point->add(origin->x, origin->y);
+        addOrigin();
         _matrix.translate(_point->x, _point->y);
     }
     if (isPixelPerfectRender(camera)) {
@@ -517,7 +541,8 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
         _matrix.ty = std::floor(_matrix.ty);
     }
     static const platform::geom::ColorTransform identity;
-    const platform::geom::ColorTransform* transform = baked ? &identity : colorTransform.get();
+    const platform::geom::ColorTransform* transform =
+        baked ? &identity : colorTransform ? &*colorTransform : nullptr;
     camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
@@ -608,7 +633,7 @@ std::optional<VorSprite::PointList> VorSprite::replaceColor(VorColor color_, Vor
 }
 
 void VorSprite::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    if (!colorTransform) colorTransform.emplace();
     useColorTransform = alpha != 1 || color.value != 0xFFFFFF;
     if (useColorTransform) {
         VorColorTransformUtil::setMultipliers(*colorTransform, color.get_red() / 255.0, color.get_green() / 255.0,
@@ -684,7 +709,7 @@ void VorSprite::setColorTransform(double redMultiplier, double greenMultiplier, 
     set_color(VorColor((colorByte(redMultiplier) << 16) | (colorByte(greenMultiplier) << 8) |
                        colorByte(blueMultiplier)));
     set_alpha(alphaMultiplier);
-    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    if (!colorTransform) colorTransform.emplace();
     VorColorTransformUtil::setMultipliers(*colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
                                           alphaMultiplier);
     VorColorTransformUtil::setOffsets(*colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);

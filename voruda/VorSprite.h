@@ -195,8 +195,8 @@ public:
     runtime::Ref<math::VorPoint> scale;
     Blend blend;
     util::VorColor color = util::VorColor(0xFFFFFF);
-    // Null only after destroy; updateColorTransform makes it again.
-    std::unique_ptr<platform::geom::ColorTransform> colorTransform;
+    // Absent only after destroy; updateColorTransform makes it again. Kept inside the sprite.
+    std::optional<platform::geom::ColorTransform> colorTransform;
     bool useColorTransform = false;
     runtime::Ref<math::VorRect> clipRect;
     // Handed unchanged to the camera with every quad.

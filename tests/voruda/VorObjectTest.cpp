@@ -8,6 +8,7 @@
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/group/VorTypedGroup.h"
+#include "voruda/math/VorCallbackPoint.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 
@@ -152,6 +153,48 @@ TEST_F(VorObjectTest, MotionFollowsTheMidpointRule) {
             }
         }
     }
+}
+
+TEST_F(VorObjectTest, PointsOfTheirOwnClassKeepTheirSettersInTheSteps) {
+    // The same motion through plain pooled points and through points whose setters report.
+    auto plain = make<VorObject>(3, 4);
+    auto own = make<VorObject>(3, 4);
+    std::string log;
+    auto velocity = make<voruda::math::VorCallbackPoint>([&](VorPoint&) { log += "x"; },
+                                                         [&](VorPoint&) { log += "y"; });
+    auto last = make<voruda::math::VorCallbackPoint>([&](VorPoint&) { log += "X"; }, [&](VorPoint&) { log += "Y"; },
+                                                     [&](VorPoint&) { log += "L"; });
+    own->velocity = velocity;
+    own->last = last;
+    for (auto& o : {plain, own}) {
+        o->velocity->x = 30;
+        o->velocity->y = -45;
+        o->acceleration->set(6, 0);
+        o->drag->set(0, 20);
+    }
+    log.clear();
+    plain->update(0.25);
+    own->update(0.25);
+    EXPECT_EQ(log, "XYL" "xx" "yy");
+    EXPECT_EQ(own->x, plain->x);
+    EXPECT_EQ(own->y, plain->y);
+    EXPECT_EQ(own->velocity->x, plain->velocity->x);
+    EXPECT_EQ(own->velocity->y, plain->velocity->y);
+    EXPECT_EQ(own->last->x, 3);
+    EXPECT_EQ(plain->last->y, 4);
+    // The screen position of a plain and of a reporting point agree.
+    auto into = make<voruda::math::VorCallbackPoint>([&](VorPoint&) {});
+    plain->screenPositionInto(*into, nullptr);
+    auto pooled = VorPoint::get();
+    for (bool snapped : {false, true}) {
+        plain->pixelPerfectPosition = snapped;
+        plain->screenPositionInto(*into, nullptr);
+        plain->screenPositionInto(*pooled, nullptr);
+        EXPECT_EQ(into->x, pooled->x) << snapped;
+        EXPECT_EQ(into->y, pooled->y) << snapped;
+    }
+    EXPECT_NE(pooled->x, plain->x);
+    pooled->put();
 }
 
 TEST_F(VorObjectTest, UpdateRecordsLastAndMovesTouchingOn) {

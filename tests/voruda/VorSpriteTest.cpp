@@ -216,10 +216,21 @@ TEST_F(VorSpriteTest, TheDrawnFrameIsTheSpritesOwnCopy) {
     auto copy = s->_frame;
     ASSERT_TRUE(copy);
     EXPECT_NE(copy, s->frame);
+    auto region = copy->frame;
+    int changes = 0;
+    s->animation->callback = [&](const std::optional<std::string>&, int32_t, int32_t index) {
+        ++changes;
+        EXPECT_EQ(s->_frame->frame->x, 10.0 * index);
+    };
     s->animation->set_frameIndex(2);
     EXPECT_EQ(s->frame, s->frames->frames[2]);
+    // Refilled where it stands: the same copy and region rectangle, the new frame's values.
     EXPECT_EQ(s->_frame, copy);
+    EXPECT_EQ(s->_frame->frame, region);
     EXPECT_EQ(s->_frame->frame->x, 20);
+    EXPECT_EQ(s->_frame->tileMatrix, s->frame->tileMatrix);
+    EXPECT_EQ(changes, 1);
+    s->animation->callback = nullptr;
 
     // Without a usable collection a null frame changes nothing.
     auto bare = make<VorSprite>();

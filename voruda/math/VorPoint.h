@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <typeinfo>
 
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -60,14 +61,20 @@ public:
     VorPoint* transform(const platform::geom::Matrix& matrix);
     std::string toString() const override;
 
+    // A point of exactly this class, whose setters only store: the engine's per-object steps
+    // write its coordinates directly and keep the setters for subclasses.
+    static bool isPlain(const VorPoint& point) { return typeid(point) == typeid(VorPoint); }
+
     double get_x() const { return x; }
     double get_y() const { return y; }
     virtual double set_x(double value);
     virtual double set_y(double value);
 
+    // Before the coordinates, so it shares the padding after the pooled flag: a point is its
+    // two coordinates, the two flags and the object's own header.
+    bool _weak = false;
     double x = 0;
     double y = 0;
-    bool _weak = false;
 };
 
 }  // namespace voruda::math

@@ -66,11 +66,12 @@ public:
     double get_bottom() const { return y + height; }
     double set_bottom(double value);
 
+    // Before the values, so it shares the padding after the pooled flag.
+    bool _weak = false;
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
-    bool _weak = false;
 };
 
 }  // namespace voruda::math

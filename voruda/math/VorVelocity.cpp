@@ -82,22 +82,6 @@ void VorVelocity::accelerateTowardsPoint(const Ref<VorSprite>& source, const Ref
     accelerateFromAngle(source, VorAngle::angleBetweenPoint(source, target), acceleration, maxSpeed);
 }
 
-double VorVelocity::computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
-    if (acceleration != 0) {
-        velocity += acceleration * elapsed;
-    } else if (drag != 0) {
-        double d = drag * elapsed;
-        if (velocity - d > 0) velocity -= d;
-        else if (velocity + d < 0) velocity += d;
-        else velocity = 0;
-    }
-    if (velocity != 0 && max != 0) {
-        if (velocity > max) velocity = max;
-        else if (velocity < -max) velocity = -max;
-    }
-    return velocity;
-}
-
 runtime::Ref<VorPoint> VorVelocity::velocityFromAngle(double angle, double speed) {
     double a = angle * (3.141592653589793 / 180);
     return VorPoint::get(std::cos(a) * speed, std::sin(a) * speed);

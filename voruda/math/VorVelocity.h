@@ -37,7 +37,22 @@ public:
     static runtime::Ref<VorPoint> velocityFromFacing(const runtime::Ref<VorSprite>& parent, double speed);
     // One axis of velocity integration: acceleration (NaN included) turns drag off, drag never
     // reverses the velocity, and a max of 0 means no cap.
-    static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed);
+    // Inline: every object's motion step runs it three times.
+    static double computeVelocity(double velocity, double acceleration, double drag, double max, double elapsed) {
+        if (acceleration != 0) {
+            velocity += acceleration * elapsed;
+        } else if (drag != 0) {
+            double d = drag * elapsed;
+            if (velocity - d > 0) velocity -= d;
+            else if (velocity + d < 0) velocity += d;
+            else velocity = 0;
+        }
+        if (velocity != 0 && max != 0) {
+            if (velocity > max) velocity = max;
+            else if (velocity < -max) velocity = -max;
+        }
+        return velocity;
+    }
     // Radians.
     static void accelerateFromAngle(const runtime::Ref<VorSprite>& source, double radians, double acceleration,
                                     double maxSpeed, bool resetVelocity = true);

@@ -25,7 +25,7 @@ void VorBGSprite::draw() {
         if (!camera || !camera->visible || !camera->exists) continue;
         _matrix.identity();
         _matrix.scale(camera->width, camera->height);
-        camera->drawPixels(_frame, _matrix, colorTransform.get());
+        camera->drawPixels(_frame, _matrix, colorTransform ? &*colorTransform : nullptr);
     }
 }
 

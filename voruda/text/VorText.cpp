@@ -248,7 +248,7 @@ void VorText::drawFrame(bool force) {
 }
 
 void VorText::updateColorTransform() {
-    if (!colorTransform) colorTransform = std::make_unique<platform::geom::ColorTransform>();
+    if (!colorTransform) colorTransform.emplace();
     if (alpha == 1) {
         util::VorColorTransformUtil::setMultipliers(*colorTransform, 1, 1, 1, 1);
         useColorTransform = false;

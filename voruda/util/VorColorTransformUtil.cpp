@@ -22,20 +22,4 @@ ColorTransform& VorColorTransformUtil::setOffsets(ColorTransform& transform, int
     return transform;
 }
 
-bool VorColorTransformUtil::hasRGBMultipliers(const ColorTransform& t) {
-    return t.redMultiplier != 1 || t.greenMultiplier != 1 || t.blueMultiplier != 1;
-}
-
-bool VorColorTransformUtil::hasRGBAMultipliers(const ColorTransform& t) {
-    return hasRGBMultipliers(t) || t.alphaMultiplier != 1;
-}
-
-bool VorColorTransformUtil::hasRGBOffsets(const ColorTransform& t) {
-    return t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0;
-}
-
-bool VorColorTransformUtil::hasRGBAOffsets(const ColorTransform& t) {
-    return hasRGBOffsets(t) || t.alphaOffset != 0;
-}
-
 }  // namespace voruda::util

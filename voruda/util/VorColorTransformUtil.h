@@ -15,10 +15,15 @@ public:
                                           double blue, double alpha);
     static ColorTransform& setOffsets(ColorTransform& transform, int32_t red, int32_t green,
                                       int32_t blue, int32_t alpha);
-    static bool hasRGBMultipliers(const ColorTransform& transform);
-    static bool hasRGBAMultipliers(const ColorTransform& transform);
-    static bool hasRGBOffsets(const ColorTransform& transform);
-    static bool hasRGBAOffsets(const ColorTransform& transform);
+    // Inline: asked for every drawn quad.
+    static bool hasRGBMultipliers(const ColorTransform& t) {
+        return t.redMultiplier != 1 || t.greenMultiplier != 1 || t.blueMultiplier != 1;
+    }
+    static bool hasRGBAMultipliers(const ColorTransform& t) { return hasRGBMultipliers(t) || t.alphaMultiplier != 1; }
+    static bool hasRGBOffsets(const ColorTransform& t) {
+        return t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0;
+    }
+    static bool hasRGBAOffsets(const ColorTransform& t) { return hasRGBOffsets(t) || t.alphaOffset != 0; }
 };
 
 }  // namespace voruda::util

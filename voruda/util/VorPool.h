@@ -6,19 +6,23 @@
 
 #include "runtime/Ref.h"
 #include "voruda/util/IVorPool.h"
+#include "voruda/util/VorSlab.h"
 
 namespace voruda::util {
 
 // A last-in, first-out free list of objects of one class. Slots at and above `_count` are never
 // cleared: they may still hold objects that were handed out, and finding an object there does
 // not block putting it back. Pools never free their objects.
+//
+// New objects come from the slab heap of their size (`VorSlabAllocator`): many in one
+// allocation, each still an object of its own, with its own reference counts and identity.
 template <class T>
 class VorPool : public IVorPool<T> {
 public:
     // An object of T from the pool, exactly as its `destroy` left it, or a new one (every
     // construction argument at its default) when none is available.
     runtime::Ref<T> get() {
-        if (_count == 0) return runtime::make<T>();
+        if (_count == 0) return create();
         --_count;
         return _pool[static_cast<std::size_t>(_count)];
     }
@@ -44,7 +48,7 @@ public:
 
     // Stores new objects without destroying them.
     void preAllocate(int32_t numObjects) override {
-        for (int32_t i = 0; i < numObjects; ++i) store(runtime::make<T>());
+        for (int32_t i = 0; i < numObjects; ++i) store(create());
     }
 
     std::vector<runtime::Ref<T>> clear() override {
@@ -58,6 +62,9 @@ public:
 
     std::vector<runtime::Ref<T>> _pool;
     int32_t _count = 0;
+
+    // A new object of T, every construction argument at its default.
+    static runtime::Ref<T> create() { return runtime::allocateMake<T>(VorSlabAllocator<T>()); }
 
 private:
     void store(const runtime::Ref<T>& obj) {

@@ -30,6 +30,11 @@ TEST(VorPointTest, PoolProtocol) {
     other->put();
 }
 
+TEST(VorPointTest, APointHoldsItsCoordinatesFlagsAndObjectHeaderOnly) {
+    EXPECT_LE(sizeof(VorPoint), sizeof(runtime::Object) + sizeof(voruda::util::IVorPooled) + 2 * sizeof(double));
+    EXPECT_LE(sizeof(VorRect), sizeof(runtime::Object) + sizeof(voruda::util::IVorPooled) + 4 * sizeof(double));
+}
+
 TEST(VorPointTest, WeakArgumentsAreConsumedExceptWhereNot) {
     auto p = VorPoint::get(1, 1);
     auto w = VorPoint::weak(2, 3);

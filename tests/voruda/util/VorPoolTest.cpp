@@ -5,6 +5,7 @@
 #include "voruda/util/VorColorTransformUtil.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorPool.h"
+#include "voruda/util/VorSlab.h"
 
 using namespace voruda::util;
 using runtime::Ref;
@@ -142,4 +143,47 @@ TEST(VorColorTransformUtilTest, AlphaOnlyChangeIsNotAnRGBChange) {
     VorColorTransformUtil::setOffsets(t, 0, 3, 0, 0);
     EXPECT_EQ(t.greenOffset, 3);
     EXPECT_TRUE(VorColorTransformUtil::hasRGBOffsets(t));
+}
+
+TEST(VorPoolTest, SlabBlocksComeManyAtATimeAndTheLastGivenBackIsTakenFirst) {
+    VorSlabHeap heap(40);
+    void* a = heap.take();
+    void* b = heap.take();
+    EXPECT_EQ(heap.slabCount(), 1u);
+    EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 40);
+    for (std::size_t i = 2; i < heap.blocksPerSlab(); ++i) heap.take();
+    EXPECT_EQ(heap.slabCount(), 1u);
+    heap.give(a);
+    heap.give(b);
+    EXPECT_EQ(heap.take(), b);
+    EXPECT_EQ(heap.take(), a);
+    EXPECT_EQ(heap.slabCount(), 1u);
+    heap.take();
+    EXPECT_EQ(heap.slabCount(), 2u);
+}
+
+TEST(VorPoolTest, NewObjectsShareSlabsButKeepTheirOwnCountsAndIdentity) {
+    VorPool<Counted> pool;
+    const std::size_t slabsBefore = VorSlabHeap::slabsMade();
+    std::vector<Ref<Counted>> made;
+    for (int i = 0; i < 1000; ++i) made.push_back(pool.get());
+    // A thousand objects from a handful of allocations.
+    EXPECT_LE(VorSlabHeap::slabsMade() - slabsBefore, 4u);
+    for (const auto& object : made) EXPECT_EQ(object.use_count(), 1);
+    EXPECT_NE(made[0], made[1]);
+    Ref<Counted> held = made[1];
+    EXPECT_EQ(made[1].use_count(), 2);
+    EXPECT_EQ(made[0].use_count(), 1);
+    // A freed block serves the next new object, which starts from its defaults.
+    made[0]->destroys = 5;
+    Counted* freed = made[0].get();
+    made[0].reset();
+    auto next = pool.get();
+    EXPECT_EQ(next.get(), freed);
+    EXPECT_EQ(next->destroys, 0);
+    // Pooled objects go out and come back by identity, last in first out.
+    pool.put(held);
+    pool.put(next);
+    EXPECT_EQ(pool.get(), next);
+    EXPECT_EQ(pool.get(), held);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 #include <utility>
 
 #include "platform/display/BitmapData.h"
@@ -13,6 +14,7 @@
 #include "voruda/math/VorRect.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorSlab.h"
 #include "voruda/util/VorStringUtil.h"
 
 namespace voruda::graphics::frames {
@@ -78,18 +80,30 @@ void VorFrame::construct(const Ref<VorGraphic>& parentGraphic, int32_t angleValu
 }
 
 Ref<VorRect> VorFrame::set_frame(Ref<VorRect> value) {
-    if (value) {
-        if (!uv) uv = VorRect::get();
-        Ref<VorGraphic> p = parent.lock();
-        double W = p ? p->width : 0;
-        double H = p ? p->height : 0;
-        uv->set(value->x / W, value->y / H, (value->x + value->width) / W, (value->y + value->height) / H);
-    }
+    if (value) updateUv(*value);
     frame = std::move(value);
     return frame;
 }
 
+void VorFrame::updateUv(const VorRect& value) {
+    if (!uv) uv = VorRect::get();
+    Ref<VorGraphic> p = parent.lock();
+    double W = p ? p->width : 0;
+    double H = p ? p->height : 0;
+    uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
+}
+
 void VorFrame::cacheFrameMatrix() {
+    if (angle == 0) {
+        // prepareBlitMatrix's sums for an unturned frame, written out (0 + -0 is +0 there too).
+        Region f = regionOf(frame);
+        const double ox = px(offset);
+        const double oy = py(offset);
+        blitMatrix = {1, 0, 0, 1, (0.0 + -f.x) + ox, (0.0 + -f.y) + oy};
+        tileMatrix = {1, 0, 0, 1, 0.0 + ox, 0.0 + oy};
+        load(matrix, tileMatrix);
+        return;
+    }
     prepareBlitMatrix(matrix, true);
     store(blitMatrix, matrix);
     prepareBlitMatrix(matrix, false);
@@ -225,18 +239,27 @@ platform::geom::Rectangle& VorFrame::getDrawFrameRect(const platform::geom::Matr
     return rect;
 }
 
+Ref<VorFrame> VorFrame::newTarget() {
+    return runtime::allocateMake<VorFrame>(util::VorSlabAllocator<VorFrame>(), parent.lock(), angle);
+}
+
 Ref<VorFrame> VorFrame::prepareTarget(Ref<VorFrame> target) {
-    if (!target) return runtime::make<VorFrame>(parent.lock(), angle);
-    target->parent = parent;
-    target->angle = angle;
-    if (!target->sourceSize) target->sourceSize = VorPoint::get();
-    if (!target->offset) target->offset = VorPoint::get();
+    if (!target) return newTarget();
+    prepareExisting(*target);
     // Never hand our own region to the pool while we still read it.
     if (target.get() != this) {
         util::VorDestroyUtil::put(target->frame);
         target->set_frame(nullptr);
     }
     return target;
+}
+
+void VorFrame::prepareExisting(VorFrame& target) {
+    // The same graphic is not assigned again: a weak reference's copy counts.
+    if (parent.owner_before(target.parent) || target.parent.owner_before(parent)) target.parent = parent;
+    target.angle = angle;
+    if (!target.sourceSize) target.sourceSize = VorPoint::get();
+    if (!target.offset) target.offset = VorPoint::get();
 }
 
 void VorFrame::toStoredRegion(VorRect& i) const {
@@ -327,17 +350,38 @@ Ref<VorFrame> VorFrame::clipTo(const Ref<VorRect>& r, Ref<VorFrame> target) {
 
 Ref<VorFrame> VorFrame::copyTo(Ref<VorFrame> target) {
     if (target.get() == this) return target;
-    target = prepareTarget(std::move(target));
-    target->offset->set(px(offset), py(offset));
-    target->sourceSize->set(px(sourceSize), py(sourceSize));
-    target->flipX = flipX;
-    target->flipY = flipY;
-    Region f = regionOf(frame);
-    target->set_frame(VorRect::get(f.x, f.y, f.w, f.h));
-    target->type = type;
-    target->name = name;
-    target->cacheFrameMatrix();
+    if (!target) target = newTarget();
+    copyInto(*target);
     return target;
+}
+
+void VorFrame::copyInto(VorFrame& target) {
+    if (&target == this) return;
+    prepareExisting(target);
+    Region f = regionOf(frame);
+    // Giving a plain pooled rectangle back to its last-in, first-out pool and taking one again
+    // returns that very rectangle, so it is refilled where it stands. Any other (absent, already
+    // in the pool, of a class of its own) goes back and a new one is taken.
+    const Ref<VorRect>& region = target.frame;
+    const bool reuse = region && !region->_inPool && typeid(*region) == typeid(VorRect);
+    if (!reuse) {
+        util::VorDestroyUtil::put(target.frame);
+        target.set_frame(nullptr);
+    }
+    target.offset->set(px(offset), py(offset));
+    target.sourceSize->set(px(sourceSize), py(sourceSize));
+    target.flipX = flipX;
+    target.flipY = flipY;
+    if (reuse) {
+        region->_weak = false;
+        region->set(f.x, f.y, f.w, f.h);
+        target.updateUv(*region);
+    } else {
+        target.set_frame(VorRect::get(f.x, f.y, f.w, f.h));
+    }
+    target.type = type;
+    target.name = name;
+    target.cacheFrameMatrix();
 }
 
 void VorFrame::destroy() {

@@ -83,6 +83,9 @@ public:
     runtime::Ref<VorFrame> clipTo(const runtime::Ref<math::VorRect>& rect, runtime::Ref<VorFrame> frame = nullptr);
     // A frame without a region copies as a (0, 0, 0, 0) region.
     runtime::Ref<VorFrame> copyTo(runtime::Ref<VorFrame> frame = nullptr);
+    // copyTo into a frame that exists, refilled in place: its region rectangle keeps its object
+    // where giving it back and taking one would return the same.
+    void copyInto(VorFrame& target);
 
     void destroy() override;
     std::string toString() const override;
@@ -113,6 +116,12 @@ private:
     // The target frame of subFrameTo, clipTo and copyTo: given or new, with this frame's parent
     // and angle and its old region returned to the pool.
     runtime::Ref<VorFrame> prepareTarget(runtime::Ref<VorFrame> frame);
+    // prepareTarget's part for a frame that exists.
+    void prepareExisting(VorFrame& target);
+    // A new target frame with this frame's parent and angle, from the slab of frames.
+    runtime::Ref<VorFrame> newTarget();
+    // uv from the region and the parent's current size.
+    void updateUv(const math::VorRect& region);
     // i carried back into the stored orientation and moved by the region's position.
     void toStoredRegion(math::VorRect& i) const;
     // The intersection of the upright stored pixels with r moved back by the shift; r keeps

@@ -296,6 +296,48 @@ TEST_F(VorFrameTest, CopiesAreIndependentAndEmptyFramesWithoutRegionCopy) {
     EXPECT_EQ(noRegion->getDrawFrameRect(m).width, 0);
 }
 
+TEST_F(VorFrameTest, CopiesIntoAFrameRefillItWhereItStands) {
+    auto source = frameOf(90, {1, 2, 3, 4}, {1, 2}, {6, 5}, false, true);
+    source->name = "walk";
+    // What a copy into a fresh frame gives: the reference for the refilled one.
+    auto fresh = source->copyTo();
+    auto target = frameOf(0, {0, 0, 1, 1}, {0, 0}, {1, 1});
+    const Ref<VorRect> region = target->frame;
+    const Ref<VorRect> uv = target->uv;
+    const int32_t rectsInPool = VorRect::_pool().length();
+    source->copyInto(*target);
+    EXPECT_EQ(target->frame, region);
+    EXPECT_EQ(target->uv, uv);
+    EXPECT_FALSE(region->_inPool);
+    EXPECT_EQ(VorRect::_pool().length(), rectsInPool);
+    EXPECT_EQ(rectValues(target->frame), rectValues(fresh->frame));
+    EXPECT_EQ(rectValues(target->uv), rectValues(fresh->uv));
+    EXPECT_EQ(pointValues(target->offset), pointValues(fresh->offset));
+    EXPECT_EQ(pointValues(target->sourceSize), pointValues(fresh->sourceSize));
+    EXPECT_EQ(target->tileMatrix, fresh->tileMatrix);
+    EXPECT_EQ(target->blitMatrix, fresh->blitMatrix);
+    EXPECT_EQ(six(target->matrix), six(fresh->matrix));
+    EXPECT_EQ(target->angle, 90);
+    EXPECT_TRUE(target->flipY);
+    EXPECT_EQ(target->name, "walk");
+
+    // A region already handed back to the pool is not put again: the pool's last one is taken,
+    // here that very rectangle, out of the pool again.
+    region->put();
+    source->copyInto(*target);
+    EXPECT_EQ(target->frame, region);
+    EXPECT_FALSE(region->_inPool);
+    EXPECT_EQ(VorRect::_pool().length(), rectsInPool);
+    EXPECT_EQ(rectValues(target->frame), rectValues(fresh->frame));
+
+    // A source whose region changed after its matrices were cached gives matrices made afresh.
+    source->set_frame(VorRect::get(2, 1, 3, 2));
+    source->copyInto(*target);
+    auto recomputed = frameOf(90, {2, 1, 3, 2}, {1, 2}, {6, 5}, false, true);
+    EXPECT_EQ(target->tileMatrix, recomputed->tileMatrix);
+    EXPECT_EQ(target->blitMatrix, recomputed->blitMatrix);
+}
+
 TEST_F(VorFrameTest, SortByNumberInTheNameIsStable) {
     struct Case {
         std::vector<std::string> names;
