@@ -61,46 +61,16 @@ VorUI::WidgetRef vorUIDocumentNotBuilt(VorUI&, const std::string& type, const Vo
     throw vorUIDocumentNotBuiltError(type);
 }
 
-// The loaders of the plain widgets build at (0, 0); the element pass names, places and registers.
-VorUI::WidgetRef vorUIDocumentLoadText(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
-    return ui._loadText(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadInputText(VorUI& ui, const std::string&, const VorUI::Element& info,
-                                            const VorUI::Element&) {
-    return ui._loadInputText(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadSprite(VorUI& ui, const std::string&, const VorUI::Element& info,
-                                         const VorUI::Element&) {
-    return ui._loadSprite(info);
+// The loaders of the plain widgets build at (0, 0) from the merged element; the element pass
+// names, places and registers.
+template <auto Loader>
+VorUI::WidgetRef vorUIDocumentLoad(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return (ui.*Loader)(info);
 }
 
 VorUI::WidgetRef vorUIDocumentLoad9SliceSprite(VorUI& ui, const std::string&, const VorUI::Element& info,
                                                const VorUI::Element&) {
     return ui._load9SliceSprite(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadBox(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
-    return ui._loadBox(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadLine(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
-    return ui._loadLine(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadRegion(VorUI& ui, const std::string&, const VorUI::Element& info,
-                                         const VorUI::Element&) {
-    return ui._loadRegion(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadTileTest(VorUI& ui, const std::string&, const VorUI::Element& info,
-                                           const VorUI::Element&) {
-    return ui._loadTileTest(info);
-}
-
-VorUI::WidgetRef vorUIDocumentLoadBar(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
-    return ui._loadBar(info);
 }
 
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
@@ -142,15 +112,15 @@ VorUI::WidgetRef vorUIDocumentAskOwner(VorUI& ui, const std::string& type, const
 const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
     static const std::unordered_map<std::string, VorUIDocumentRow> table = {
         {"align", &vorUIDocumentAlign},
-        {"bar", &vorUIDocumentLoadBar},
-        {"box", &vorUIDocumentLoadBox},
+        {"bar", &vorUIDocumentLoad<&VorUI::_loadBar>},
+        {"box", &vorUIDocumentLoad<&VorUI::_loadBox>},
         {"button", &vorUIDocumentNotBuilt},
         {"button_toggle", &vorUIDocumentNotBuilt},
         {"change", &vorUIDocumentChange},
         {"checkbox", &vorUIDocumentNotBuilt},
         {"failure", &vorUIDocumentFailure},
-        {"input_text", &vorUIDocumentLoadInputText},
-        {"line", &vorUIDocumentLoadLine},
+        {"input_text", &vorUIDocumentLoad<&VorUI::_loadInputText>},
+        {"line", &vorUIDocumentLoad<&VorUI::_loadLine>},
         {"default", &vorUIDocumentNothing},
         {"group", &vorUIDocumentNothing},
         {"include", &vorUIDocumentNothing},
@@ -171,11 +141,11 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"pulldown", &vorUIDocumentNotBuilt},
         {"pulldown_menu", &vorUIDocumentNotBuilt},
         {"radio_group", &vorUIDocumentNotBuilt},
-        {"region", &vorUIDocumentLoadRegion},
-        {"sprite", &vorUIDocumentLoadSprite},
+        {"region", &vorUIDocumentLoad<&VorUI::_loadRegion>},
+        {"sprite", &vorUIDocumentLoad<&VorUI::_loadSprite>},
         {"tab_menu", &vorUIDocumentNotBuilt},
-        {"text", &vorUIDocumentLoadText},
-        {"tile_test", &vorUIDocumentLoadTileTest},
+        {"text", &vorUIDocumentLoad<&VorUI::_loadText>},
+        {"tile_test", &vorUIDocumentLoad<&VorUI::_loadTileTest>},
         {"layout", &vorUIDocumentLayout},
         {"ui", &vorUIDocumentLayout},
     };
