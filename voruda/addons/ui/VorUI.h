@@ -37,8 +37,10 @@ class ButtonLabelStyle;
 class FontDef;
 class VorUI9SliceSprite;
 class VorUIBar;
+class VorUICheckBox;
 class VorUIInputText;
 class VorUILine;
+class VorUIRadioGroup;
 class VorUIRegion;
 class VorUISprite;
 class VorUIText;
@@ -290,6 +292,26 @@ public:
     // Appends one list per "list" child (its "ids" found here, else in the parent layouts;
     // names found nowhere skipped, an empty list kept) to cursorLists, made when absent.
     void _loadCursor(const Element& data);
+
+    // Buttons, check boxes and radio groups (VorUILoadButton.cpp).
+    // A "button" or "button_toggle" element: a text button, or a sprite button when it has a
+    // "sprite" child that is not for the toggled state. The params flag hands the element's
+    // "param" list to the button; the toggle flag builds six skin slots; the load code
+    // "tab_menu" gives the tab skin and white labels. A `graphic` child naming an image that
+    // does not exist fails with the button's skin error; one named "all" without an "image" is
+    // ignored.
+    WidgetRef _loadButton(const Element& data, bool withParams = true, bool isToggle = false,
+                          const std::string& loadCode = "");
+    // Applies the element's first "text" child to the label of a text button, a sprite button
+    // (its text label, or the first text of its label group) or a check box (its inner button,
+    // always left-aligned), and its "color" children to the per-state label colours; a colour
+    // of 0 counts as unset. The label formatted, or null (no data, no text child, no text label).
+    runtime::Ref<text::VorText> formatButtonText(const Element& data, const WidgetRef& button);
+    // Graphics from "box_src"/"check_src" (lower-cased image ids), else from "box"/"check"
+    // children (nine-slice with "slice9", else a sprite), else the check box's own.
+    runtime::Ref<VorUICheckBox> _loadCheckBox(const Element& data);
+    // The "radio" children in reverse order: the last one becomes the first radio.
+    runtime::Ref<VorUIRadioGroup> _loadRadioGroup(const Element& data);
 
     runtime::Ref<VorUISprite> _loadSprite(const Element& data);
     // Null for a width or height of 0; a source that is no image throws the nine-slice's error.

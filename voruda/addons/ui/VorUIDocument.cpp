@@ -18,8 +18,10 @@
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -73,6 +75,15 @@ VorUI::WidgetRef vorUIDocumentLoad9SliceSprite(VorUI& ui, const std::string&, co
     return ui._load9SliceSprite(info);
 }
 
+VorUI::WidgetRef vorUIDocumentButton(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadButton(info);
+}
+
+VorUI::WidgetRef vorUIDocumentButtonToggle(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                           const VorUI::Element&) {
+    return ui._loadButton(info, true, true);
+}
+
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
     ui._alignThing(info);
     return nullptr;
@@ -114,10 +125,10 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"align", &vorUIDocumentAlign},
         {"bar", &vorUIDocumentLoad<&VorUI::_loadBar>},
         {"box", &vorUIDocumentLoad<&VorUI::_loadBox>},
-        {"button", &vorUIDocumentNotBuilt},
-        {"button_toggle", &vorUIDocumentNotBuilt},
+        {"button", &vorUIDocumentButton},
+        {"button_toggle", &vorUIDocumentButtonToggle},
         {"change", &vorUIDocumentChange},
-        {"checkbox", &vorUIDocumentNotBuilt},
+        {"checkbox", &vorUIDocumentLoad<&VorUI::_loadCheckBox>},
         {"failure", &vorUIDocumentFailure},
         {"input_text", &vorUIDocumentLoad<&VorUI::_loadInputText>},
         {"line", &vorUIDocumentLoad<&VorUI::_loadLine>},
@@ -140,7 +151,7 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"dropdown_menu", &vorUIDocumentNotBuilt},
         {"pulldown", &vorUIDocumentNotBuilt},
         {"pulldown_menu", &vorUIDocumentNotBuilt},
-        {"radio_group", &vorUIDocumentNotBuilt},
+        {"radio_group", &vorUIDocumentLoad<&VorUI::_loadRadioGroup>},
         {"region", &vorUIDocumentLoad<&VorUI::_loadRegion>},
         {"sprite", &vorUIDocumentLoad<&VorUI::_loadSprite>},
         {"tab_menu", &vorUIDocumentNotBuilt},
