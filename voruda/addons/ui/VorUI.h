@@ -357,7 +357,8 @@ public:
     // Modes and changes (VorUIModes.cpp).
     // Applies the mode's children in document order (show, hide, align, change, position), or,
     // with a target that is a nested layout, sets that layout's mode. The name is recorded even
-    // when no mode has it; asking for the current mode again does nothing.
+    // when no mode has it; asking for the current mode again does nothing. Mode children and
+    // "change" elements name their widget by "name", else "id" (lower-cased, as registered).
     void setMode(const std::string& modeName, const std::string& target = "");
     std::string get_currMode() const { return _curr_mode; }
     std::string set_currMode(const std::string& value);
