@@ -98,33 +98,38 @@ std::string buttonBenchCheck(VorUI& ui) {
     return "";
 }
 
-std::string popupBenchText(VorUI& ui, const std::string& name, const std::string& text) {
+std::string popupBenchText(VorUI& ui, const std::string& name, const std::string& text, int32_t size) {
     auto widget = std::dynamic_pointer_cast<voruda::addons::ui::VorUIText>(ui.getAsset(name));
-    if (!widget || widget->get_text() != text) return name + " is not the text '" + text + "'";
+    if (!widget || widget->get_text() != text || widget->get_size() != size)
+        return name + " is not the text '" + text + "' at size " + std::to_string(size);
     return "";
 }
 
-// Empty when the pop-up's widgets are in: the 400 × 100 panel centred on the game, the title on
-// its top and the body under the title, the three buttons a quarter of the panel wide centred on
-// its bottom with their params and labels (no tongue: the flags as written), the default mode
-// recorded.
+// Empty when the pop-up loaded with its defaults and its default mode "1btn" applied: the
+// 400 × 100 panel centred on the game, the title (size 12) on its top and the body (size 10)
+// under the title, btn0 alone shown, a quarter of the panel wide, centred on its bottom and
+// labelled "$POPUP_OK" (no tongue: the flags as written), the hidden buttons of the default
+// button size; every button with its param and a size-10 label.
 std::string popupBenchCheck(VorUI& ui) {
     auto title = ui.getAsset("title");
     const double bodyY = title ? title->get_y() + title->get_height() + 5 : -1;
     for (const std::string& fault :
          {bench::layoutWidgetAt(ui, "back", 40, 85, 400, 100), bench::layoutWidgetAt(ui, "title", 40, 90, 400, -1),
-          bench::layoutWidgetAt(ui, "body", 50, bodyY, 380, -1), popupBenchText(ui, "title", "$POPUP_TITLE_DEFAULT"),
-          popupBenchText(ui, "body", "$POPUP_BODY_DEFAULT")})
+          bench::layoutWidgetAt(ui, "body", 50, bodyY, 380, -1),
+          popupBenchText(ui, "title", "$POPUP_TITLE_DEFAULT", 12), popupBenchText(ui, "body", "$POPUP_BODY_DEFAULT", 10),
+          bench::layoutWidgetAt(ui, "btn0", 190, 165, 100, 20), bench::layoutWidgetAt(ui, "btn1", 200, 165, 80, 20),
+          bench::layoutWidgetAt(ui, "btn2", 200, 165, 80, 20)})
         if (!fault.empty()) return fault;
-    const char* labels[] = {"$POPUP_YES", "$POPUP_NO", "$POPUP_CANCEL"};
+    if (ui.get_currMode() != "1btn") return "the default mode is not applied";
+    const char* labels[] = {"$POPUP_OK", "$POPUP_NO", "$POPUP_CANCEL"};
     for (int32_t i = 0; i < 3; ++i) {
         const std::string name = "btn" + std::to_string(i);
-        std::string fault = bench::layoutWidgetAt(ui, name, 190, 165, 100, 20);
-        if (fault.empty()) fault = buttonBenchLabel(ui.getAsset(name), name, labels[i], 8);
-        if (fault.empty() && buttonBenchParam(ui.getAsset(name)) != i) fault = name + " lacks its param";
+        auto button = ui.getAsset(name);
+        std::string fault = buttonBenchLabel(button, name, labels[i], 10);
+        if (fault.empty() && buttonBenchParam(button) != i) fault = name + " lacks its param";
+        if (fault.empty() && button->get_visible() != (i == 0)) fault = name + (i ? " is shown" : " is hidden");
         if (!fault.empty()) return fault;
     }
-    if (ui.get_currMode() != "1btn") return "the default mode is not recorded";
     return "";
 }
 
