@@ -470,7 +470,10 @@ runtime::Ref<VorUIRadioGroup> VorUI::_loadRadioGroup(const Element& data) {
     const int32_t textY = Num::toInt(_loadHeight(data, 0, "text_y"));
     auto list = widget->getRadios();
     bool styled = false;
-    for (int32_t k = list ? list->length() - 1 : -1; k >= 0; --k) {
+    // From the last radio to the first, each paired with the next radio child in document order:
+    // the pairs undo the reversal.
+    std::size_t paired = 0;
+    for (int32_t k = list ? list->length() - 1 : -1; k >= 0; --k, ++paired) {
         auto radio = list->get(k).as<VorUICheckBox>();
         if (!radio) continue;
         if (auto text = formatButtonText(data, radio); text && !styled) {
@@ -483,6 +486,7 @@ runtime::Ref<VorUIRadioGroup> VorUI::_loadRadioGroup(const Element& data) {
         }
         radio->set_textX(textX);
         radio->set_textY(textY);
+        if (paired < radios.size()) _loadTooltip(radio, loadButtonAccess(radios[paired]));
     }
 
     if (fixedW != 0) {

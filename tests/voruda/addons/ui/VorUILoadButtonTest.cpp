@@ -18,6 +18,8 @@
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
 
@@ -499,6 +501,34 @@ TEST_F(VorUILoadButtonTest, RadioGroupsReverseTheirRadios) {
               "U.parseHex() unable to parse hex String nope");
     EXPECT_TRUE(runtime::Reflect::callMethod(self(), "_loadRadioGroup", {Value(element("<radio_group/>"))})
                     .as<VorUIRadioGroup>());
+}
+
+// The radios are reversed, and each one's tooltip still comes from its own radio child; the
+// leaf screen's manager shows it over that radio's button.
+TEST_F(VorUILoadButtonTest, RadioTooltipsFollowTheirOwnRadios) {
+    auto group = ui->_loadRadioGroup(
+        element("<radio_group><radio id='a'><tooltip text='tip a'/></radio><radio id='b'/>"
+                "<radio id='c'><tooltip text='tip c'><body text='more'/></tooltip></radio></radio_group>"));
+    auto& list = screen->tooltips->list;
+    ASSERT_EQ(list.size(), 2u);
+    auto radioButton = [&](int32_t k) {
+        return std::dynamic_pointer_cast<voruda::VorObject>(group->getRadios()->get(k).as<VorUICheckBox>()->button);
+    };
+    ASSERT_EQ(group->getId(0), "c");
+    ASSERT_EQ(group->getId(2), "a");
+    // Visited from the last radio (a) to the first (c).
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[0]->btn), radioButton(2));
+    EXPECT_EQ(list[0]->data->get("title").toString(), "tip a");
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[1]->btn), radioButton(0));
+    EXPECT_EQ(list[1]->data->get("title").toString(), "tip c");
+    EXPECT_EQ(list[1]->data->get("body").toString(), "more");
+
+    EXPECT_EQ(errorOf([&] {
+                  ui->_loadRadioGroup(element("<radio_group><radio id='a'><tooltip text='x' color='nope'/></radio>"
+                                              "</radio_group>"));
+              }),
+              "U.parseHex() unable to parse hex String nope");
+    EXPECT_EQ(list.size(), 2u) << "the bad tooltip registers nothing";
 }
 
 TEST_F(VorUILoadButtonTest, DocumentRowsBuildButtonsCheckBoxesAndRadioGroups) {
