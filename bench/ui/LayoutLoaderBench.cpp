@@ -8,32 +8,21 @@
 //
 //   LayoutLoaderBench [--runs 20]
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <optional>
 #include <string>
 
-#include "bench/ui/ToolkitBench.h"
-#include "platform/assets/Assets.h"
-#include "runtime/ClassBuilder.h"
-#include "voruda/VorG.h"
-#include "voruda/addons/ToolkitClasses.h"
+#include "bench/ui/LayoutScreenBench.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIBar.h"
-#include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUIText.h"
-#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/text/VorTextBorderStyle.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using voruda::addons::ui::VorUI;
-using voruda::addons::ui::VorUIState;
 
 constexpr const char* kLoaderBenchId = "loader_bench";
-constexpr const char* kLoaderBenchPath = "assets/xml/loader_bench.xml";
 
 std::string loaderBenchDocument() {
     std::string doc = "<data>";
@@ -69,50 +58,10 @@ std::string loaderBenchDocument() {
     return doc + "</data>";
 }
 
-// The embedded images, and the screen's layout file.
-class LayoutLoaderBenchLibrary : public bench::EmbeddedImageLibrary {
-public:
-    bool exists(const std::string& id, std::optional<platform::assets::AssetType> type) override {
-        if (id == kLoaderBenchPath) return !type || *type == platform::assets::AssetType::TEXT;
-        return EmbeddedImageLibrary::exists(id, type);
-    }
-    std::optional<std::string> getText(const std::string& id) override {
-        if (id == kLoaderBenchPath) return document;
-        return std::nullopt;
-    }
-    std::string document = loaderBenchDocument();
-};
-
-// The screen whose layout file is the document.
-class LayoutLoaderBenchScreen : public VorUIState {
-    RUNTIME_CLASS(LayoutLoaderBenchScreen)
-
-public:
-    void create() override {
-        _xml_id = kLoaderBenchId;
-        VorUIState::create();
-    }
-};
-
-runtime::ClassInfo& LayoutLoaderBenchScreen::staticClassInfo() {
-    static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("bench.LayoutLoaderBenchScreen", &VorUIState::staticClassInfo());
-        runtime::ClassBuilder<LayoutLoaderBenchScreen>(i).constructor<>();
-        return i;
-    }();
-    return info;
-}
-
 // Empty when the load built what the document says, else what is wrong.
 std::string loaderBenchCheck(VorUI& ui) {
-    auto at = [&ui](const std::string& name, double x, double y, double w, double h) -> std::string {
-        auto widget = ui.getAsset(name);
-        if (!widget) return name + " was not registered";
-        if (widget->get_x() != x || widget->get_y() != y || (w >= 0 && widget->get_width() != w) ||
-            (h >= 0 && widget->get_height() != h))
-            return name + " is " + std::to_string(widget->get_width()) + " x " + std::to_string(widget->get_height()) +
-                   " at " + std::to_string(widget->get_x()) + "," + std::to_string(widget->get_y());
-        return "";
+    auto at = [&ui](const std::string& name, double x, double y, double w, double h) {
+        return bench::layoutWidgetAt(ui, name, x, y, w, h);
     };
     for (int i = 0; i < 200; ++i) {
         const std::string text = "t" + std::to_string(i), graphic = "g" + std::to_string(i);
@@ -133,68 +82,11 @@ std::string loaderBenchCheck(VorUI& ui) {
     return "";
 }
 
-struct LoaderBenchTimes {
-    double load = 0;   // ms per reloadUI
-    double parse = 0;  // ms per reading and parsing of the file alone
-};
-
-// `runs` loads after one more as warm-up, each checked; the previous layout is taken away before
-// the clock starts, so a time is the new layout, the file read and parsed, and the load.
-std::optional<LoaderBenchTimes> timeLoads(LayoutLoaderBenchScreen& screen, int32_t runs, bool coldCache) {
-    LoaderBenchTimes times;
-    for (int32_t i = 0; i <= runs; ++i) {
-        if (coldCache) voruda::VorG::bitmap->clearCache();
-        if (auto old = screen._ui) {
-            screen.remove(old, true);
-            old->destroy();
-            screen._ui = nullptr;
-        }
-        auto start = Clock::now();
-        screen.reloadUI();
-        const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        start = Clock::now();
-        auto element = VorUIState::lookUpLayout(kLoaderBenchId, false, false);
-        const double parseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        const std::string fault = screen._ui ? loaderBenchCheck(*screen._ui) : "the screen has no layout";
-        if (!fault.empty() || !element) {
-            std::fprintf(stderr, "the load did not take effect: %s\n", element ? fault.c_str() : "the file was not found");
-            return std::nullopt;
-        }
-        if (i == 0) continue;
-        times.load += loadMs;
-        times.parse += parseMs;
-    }
-    times.load /= runs;
-    times.parse /= runs;
-    return times;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int32_t runs = std::max(1, bench::intOption(argc, argv, "--runs", 20));
-    bench::ToolkitBench bench;
-    voruda::addons::registerToolkitClasses();
-    auto library = runtime::make<LayoutLoaderBenchLibrary>();
-    platform::assets::Assets::registerLibrary("default", library);
-    auto game = bench.startGame();
-    game->update();
-    auto screen = runtime::make<LayoutLoaderBenchScreen>();
-    voruda::VorG::switchState(screen);
-    game->update();
-    game->update();
-    if (!screen->_ui || screen->_ui->getAssetKeys().size() < 400) {
-        std::fprintf(stderr, "the screen did not load its layout file\n");
-        return 1;
-    }
-    std::printf("document of %zu bytes, %zu widgets registered\n", library->document.size(),
-                screen->_ui->getAssetKeys().size());
-    for (bool cold : {true, false}) {
-        auto times = timeLoads(*screen, runs, cold);
-        if (!times) return 1;
-        std::printf("bitmap cache %s: load %7.2f ms per document (reading and parsing the file alone %.2f ms)\n",
-                    cold ? "emptied" : "kept   ", times->load, times->parse);
-    }
-    bench.endGame();
-    return 0;
+    bench::LayoutFileBench bench;
+    auto screen = bench.showFile(kLoaderBenchId, loaderBenchDocument(), 400);
+    return screen && bench::LayoutFileBench::printReloads(*screen, runs, loaderBenchCheck) ? 0 : 1;
 }
