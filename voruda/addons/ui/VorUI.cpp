@@ -24,6 +24,7 @@
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -616,6 +617,9 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
         vorUIAddLoader(i, "_loadRegion", &VorUI::_loadRegion);
         vorUIAddLoader(i, "_loadTileTest", &VorUI::_loadTileTest);
         vorUIAddLoader(i, "_loadBar", &VorUI::_loadBar);
+        i.addMethod("_loadNumericStepper", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o)._loadNumericStepper(vorUIElement(a, 0), vorUIBoolOr(a, 1, true)));
+        });
         return i;
     }();
     return info;

@@ -39,6 +39,7 @@ class VorUI9SliceSprite;
 class VorUIBar;
 class VorUIInputText;
 class VorUILine;
+class VorUINumericStepper;
 class VorUIRegion;
 class VorUISprite;
 class VorUIText;
@@ -282,6 +283,11 @@ public:
     runtime::Ref<VorUITileTest> _loadTileTest(const Element& data);
     // A range with max not above min throws the bar's error.
     runtime::Ref<VorUIBar> _loadBar(const Element& data);
+
+    // Composite widgets (VorUILoadMenus.cpp), built from other elements and definitions.
+    // The stepper's "text", "plus" and "minus" children go through the element table (merged,
+    // not registered); with params set it takes the element's parameter list.
+    runtime::Ref<VorUINumericStepper> _loadNumericStepper(const Element& data, bool params = true);
 
     // Registry (VorUIRegistry.cpp).
     // False, adding nothing, when this layout already has the key (a parent's key is free). The

@@ -20,6 +20,7 @@
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -71,6 +72,11 @@ VorUI::WidgetRef vorUIDocumentLoad(VorUI& ui, const std::string&, const VorUI::E
 VorUI::WidgetRef vorUIDocumentLoad9SliceSprite(VorUI& ui, const std::string&, const VorUI::Element& info,
                                                const VorUI::Element&) {
     return ui._load9SliceSprite(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadNumericStepper(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                                 const VorUI::Element&) {
+    return ui._loadNumericStepper(info);
 }
 
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
@@ -132,9 +138,9 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"nine_slice_sprite", &vorUIDocumentLoad9SliceSprite},
         {"nineslice", &vorUIDocumentLoad9SliceSprite},
         {"nineslicesprite", &vorUIDocumentLoad9SliceSprite},
-        {"num_stepper", &vorUIDocumentNotBuilt},
-        {"numeric_stepper", &vorUIDocumentNotBuilt},
-        {"numstepper", &vorUIDocumentNotBuilt},
+        {"num_stepper", &vorUIDocumentLoadNumericStepper},
+        {"numeric_stepper", &vorUIDocumentLoadNumericStepper},
+        {"numstepper", &vorUIDocumentLoadNumericStepper},
         {"position", &vorUIDocumentPosition},
         {"dropdown", &vorUIDocumentNotBuilt},
         {"dropdown_menu", &vorUIDocumentNotBuilt},

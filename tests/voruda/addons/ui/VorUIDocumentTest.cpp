@@ -372,7 +372,7 @@ TEST_F(VorUIDocumentTest, ALoadWithNoOwnerAndASecondLoad) {
 
 TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
     for (const std::string kind :
-         {"button", "button_toggle", "checkbox", "radio_group", "num_stepper", "numeric_stepper", "numstepper", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
+         {"button", "button_toggle", "checkbox", "radio_group", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
           "tab_menu"}) {
         SCOPED_TRACE(kind);
         owner->events.clear();
