@@ -1,32 +1,39 @@
-// The layout's element loaders over a generated document of 200 texts built from three
-// definitions (one with an outline border) and 200 graphic elements (sprites with a scale
-// child, nine-slices, boxes and bars), loaded into a layout on a 480 × 270 game: each element
-// merged with its definitions, built by its loader (reached by name, as the element table
-// does), named, registered and placed. Prints milliseconds per document with the bitmap cache
-// emptied first (every scaled image, painting and box made anew) and with it kept, and
-// microseconds per element of each kind.
+// Loading a screen's layout file of the element loaders' kinds: 200 texts built from three
+// definitions (one with an outline border) and 200 graphic elements (sprites with a scale child,
+// nine-slices, boxes and bars), on a 480 × 270 game. The screen (a `VorUIState`) reads the file
+// from its asset library and loads it through its layout's `load`, as `reloadUI` does. Prints
+// milliseconds per load with the bitmap cache emptied first (every scaled image, painting and box
+// made anew) and with it kept, and the share of reading and parsing the file; fails when a load
+// did not build, register and place every element as the document says. Plain timing program.
 //
 //   LayoutLoaderBench [--runs 20]
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
-#include <vector>
 
 #include "bench/ui/ToolkitBench.h"
-#include "runtime/Reflect.h"
-#include "runtime/Xml.h"
-#include "runtime/XmlAccess.h"
+#include "platform/assets/Assets.h"
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
 #include "voruda/addons/ToolkitClasses.h"
 #include "voruda/addons/ui/VorUI.h"
-#include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUIState.h"
+#include "voruda/addons/ui/VorUIText.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/text/VorTextBorderStyle.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using voruda::addons::ui::VorUI;
+using voruda::addons::ui::VorUIState;
+
+constexpr const char* kLoaderBenchId = "loader_bench";
+constexpr const char* kLoaderBenchPath = "assets/xml/loader_bench.xml";
 
 std::string loaderBenchDocument() {
     std::string doc = "<data>";
@@ -62,57 +69,103 @@ std::string loaderBenchDocument() {
     return doc + "</data>";
 }
 
-const char* loaderBenchLoader(const std::string& kind) {
-    if (kind == "text") return "_loadText";
-    if (kind == "sprite") return "_loadSprite";
-    if (kind == "chrome") return "_load9SliceSprite";
-    if (kind == "box") return "_loadBox";
-    return "_loadBar";
+// The embedded images, and the screen's layout file.
+class LayoutLoaderBenchLibrary : public bench::EmbeddedImageLibrary {
+public:
+    bool exists(const std::string& id, std::optional<platform::assets::AssetType> type) override {
+        if (id == kLoaderBenchPath) return !type || *type == platform::assets::AssetType::TEXT;
+        return EmbeddedImageLibrary::exists(id, type);
+    }
+    std::optional<std::string> getText(const std::string& id) override {
+        if (id == kLoaderBenchPath) return document;
+        return std::nullopt;
+    }
+    std::string document = loaderBenchDocument();
+};
+
+// The screen whose layout file is the document.
+class LayoutLoaderBenchScreen : public VorUIState {
+    RUNTIME_CLASS(LayoutLoaderBenchScreen)
+
+public:
+    void create() override {
+        _xml_id = kLoaderBenchId;
+        VorUIState::create();
+    }
+};
+
+runtime::ClassInfo& LayoutLoaderBenchScreen::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("bench.LayoutLoaderBenchScreen", &VorUIState::staticClassInfo());
+        runtime::ClassBuilder<LayoutLoaderBenchScreen>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+// Empty when the load built what the document says, else what is wrong.
+std::string loaderBenchCheck(VorUI& ui) {
+    auto at = [&ui](const std::string& name, double x, double y, double w, double h) -> std::string {
+        auto widget = ui.getAsset(name);
+        if (!widget) return name + " was not registered";
+        if (widget->get_x() != x || widget->get_y() != y || (w >= 0 && widget->get_width() != w) ||
+            (h >= 0 && widget->get_height() != h))
+            return name + " is " + std::to_string(widget->get_width()) + " x " + std::to_string(widget->get_height()) +
+                   " at " + std::to_string(widget->get_x()) + "," + std::to_string(widget->get_y());
+        return "";
+    };
+    for (int i = 0; i < 200; ++i) {
+        const std::string text = "t" + std::to_string(i), graphic = "g" + std::to_string(i);
+        if (!ui.getAsset(text) || !ui.getAsset(graphic)) return text + " or " + graphic + " was not registered";
+    }
+    for (const std::string& fault : {at("t0", 0, 0, 110, -1), at("t199", 360, 220, 110, -1), at("g0", 0, 0, 16, 16),
+                                     at("g4", 192, 0, 32, 32), at("g8", 384, 0, 48, 48), at("g1", 48, 0, 41, 24),
+                                     at("g2", 96, 0, 40, 12), at("g3", 144, 0, 44, 8), at("g199", 432, 247, 44, 8)})
+        if (!fault.empty()) return fault;
+    using voruda::addons::ui::VorUIText;
+    auto title = std::dynamic_pointer_cast<VorUIText>(ui.getAsset("t1"));
+    auto outlined = std::dynamic_pointer_cast<VorUIText>(ui.getAsset("t2"));
+    if (!title || title->get_text() != "Line number 1") return "t1 is not the text 'Line number 1'";
+    if (!outlined || outlined->get_borderStyle() != voruda::text::VorTextBorderStyle::OUTLINE)
+        return "t2 has no outline";
+    auto bar = std::dynamic_pointer_cast<voruda::addons::ui::VorUIBar>(ui.getAsset("g7"));
+    if (!bar || bar->get_value() != 7) return "g7 is not a bar at 7";
+    return "";
 }
 
 struct LoaderBenchTimes {
-    double total = 0;
-    std::map<std::string, double> perKind;
-    std::map<std::string, int> counts;
+    double load = 0;   // ms per reloadUI
+    double parse = 0;  // ms per reading and parsing of the file alone
 };
 
-// One load of the document into a new layout of the state; the layout is destroyed after.
-void loadOnce(voruda::VorState& state, const runtime::Xml& document, LoaderBenchTimes& times) {
-    auto start = Clock::now();
-    auto ui = runtime::make<VorUI>();
-    ui->load(nullptr);
-    state.add(ui);
-    const runtime::Value layout(std::static_pointer_cast<runtime::Object>(ui));
-    for (const auto& node : document.firstElement().elementsNamed("definition"))
-        ui->_definition_index->set(node.get("name").value_or(""), runtime::make<runtime::XmlAccess>(node));
-    for (const auto& node : document.firstElement().elements()) {
-        const std::string kind = node.nodeName();
-        if (kind == "definition") continue;
-        auto kindStart = Clock::now();
-        auto data = ui->_loadThingGetInfo(runtime::make<runtime::XmlAccess>(node));
-        auto made = runtime::Reflect::callMethod(layout, loaderBenchLoader(kind), {runtime::Value(data)}).asObject();
-        auto widget = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIWidget>(made);
-        widget->set_name(data->x().get("name").value_or(""));
-        ui->add(std::dynamic_pointer_cast<voruda::VorSprite>(made));
-        ui->_asset_index->set(widget->get_name(), widget);
-        ui->_loadPosition(data, widget);
-        times.perKind[kind] += std::chrono::duration<double, std::micro>(Clock::now() - kindStart).count();
-        ++times.counts[kind];
-    }
-    times.total += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    state.remove(ui, true);
-    ui->destroy();
-}
-
-LoaderBenchTimes timeLoads(voruda::VorState& state, const runtime::Xml& document, int32_t runs, bool coldCache) {
-    LoaderBenchTimes warmUp, times;
-    loadOnce(state, document, warmUp);
-    for (int32_t i = 0; i < runs; ++i) {
+// `runs` loads after one more as warm-up, each checked; the previous layout is taken away before
+// the clock starts, so a time is the new layout, the file read and parsed, and the load.
+std::optional<LoaderBenchTimes> timeLoads(LayoutLoaderBenchScreen& screen, int32_t runs, bool coldCache) {
+    LoaderBenchTimes times;
+    for (int32_t i = 0; i <= runs; ++i) {
         if (coldCache) voruda::VorG::bitmap->clearCache();
-        loadOnce(state, document, times);
+        if (auto old = screen._ui) {
+            screen.remove(old, true);
+            old->destroy();
+            screen._ui = nullptr;
+        }
+        auto start = Clock::now();
+        screen.reloadUI();
+        const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        start = Clock::now();
+        auto element = VorUIState::lookUpLayout(kLoaderBenchId, false, false);
+        const double parseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const std::string fault = screen._ui ? loaderBenchCheck(*screen._ui) : "the screen has no layout";
+        if (!fault.empty() || !element) {
+            std::fprintf(stderr, "the load did not take effect: %s\n", element ? fault.c_str() : "the file was not found");
+            return std::nullopt;
+        }
+        if (i == 0) continue;
+        times.load += loadMs;
+        times.parse += parseMs;
     }
-    times.total /= runs;
-    for (auto& [kind, micros] : times.perKind) micros /= times.counts[kind];
+    times.load /= runs;
+    times.parse /= runs;
     return times;
 }
 
@@ -122,14 +175,25 @@ int main(int argc, char** argv) {
     const int32_t runs = std::max(1, bench::intOption(argc, argv, "--runs", 20));
     bench::ToolkitBench bench;
     voruda::addons::registerToolkitClasses();
+    auto library = runtime::make<LayoutLoaderBenchLibrary>();
+    platform::assets::Assets::registerLibrary("default", library);
     auto game = bench.startGame();
     game->update();
-    const runtime::Xml document = runtime::Xml::parse(loaderBenchDocument());
+    auto screen = runtime::make<LayoutLoaderBenchScreen>();
+    voruda::VorG::switchState(screen);
+    game->update();
+    game->update();
+    if (!screen->_ui || screen->_ui->getAssetKeys().size() < 400) {
+        std::fprintf(stderr, "the screen did not load its layout file\n");
+        return 1;
+    }
+    std::printf("document of %zu bytes, %zu widgets registered\n", library->document.size(),
+                screen->_ui->getAssetKeys().size());
     for (bool cold : {true, false}) {
-        auto times = timeLoads(*game->_state, document, runs, cold);
-        std::printf("400 elements, bitmap cache %s: %7.2f ms per document;", cold ? "emptied" : "kept   ", times.total);
-        for (const auto& [kind, micros] : times.perKind) std::printf(" %s %.1f us", kind.c_str(), micros);
-        std::printf(" per element\n");
+        auto times = timeLoads(*screen, runs, cold);
+        if (!times) return 1;
+        std::printf("bitmap cache %s: load %7.2f ms per document (reading and parsing the file alone %.2f ms)\n",
+                    cold ? "emptied" : "kept   ", times->load, times->parse);
     }
     bench.endGame();
     return 0;

@@ -32,6 +32,7 @@
 #include "tests/voruda/addons/ui/SmallWidgetsScene.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/TooltipScene.h"
+#include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -412,9 +413,12 @@ TEST_F(ToolkitWindowSmokeTest, LayoutDocument) {
                                         kWidth, 2));
 }
 
-// The layout loaders' scene: the headless test's pixels in a real window (within 2 per channel),
-// and the GL picture as the CPU renderer draws it.
+// The layout loaders' screen, its layout file loaded by the screen: the headless test's pixels in
+// a real window (within 2 per channel), and the GL picture as the CPU renderer draws it.
 TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
+    auto library = runtime::make<testsupport::LayoutLibrary>();
+    testsupport::LoaderSceneState::addLayoutTo(*library);
+    platform::assets::Assets::registerLibrary("default", library);
     startGame(testsupport::LoaderSceneState::staticClassInfo());
     VorG::autoPause = false;
     for (int i = 0; i < 3; ++i) {
@@ -423,6 +427,7 @@ TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
     }
     auto* state = dynamic_cast<testsupport::LoaderSceneState*>(game_->_state.get());
     ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->widget<voruda::VorSprite>("swatch"));
     auto pictures = renderBoth();
     int compared = 0;
     for (const auto& p : testsupport::loaderScenePixels(*state)) {
@@ -435,6 +440,7 @@ TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
                                         kWidth, 2));
     auto outlined = state->widget<voruda::VorSprite>("outlined");
     EXPECT_GT(testsupport::loaderSceneTextPixels(*pictures.gl, *outlined, testsupport::LoaderSceneState::kMagenta), 20);
+    if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pictures.gl, snapshot);
 }
 
 // The tab menu and the two open drop-downs of the headless scene in a real window: the same

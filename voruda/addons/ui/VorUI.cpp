@@ -604,6 +604,25 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
             return runtime::toValue(
                 static_cast<VorUI&>(o).getLabelStyleFromDefinition(vorUITextOr(a, 0, ""), vorUIBoolOr(a, 1, true)));
         });
+        // Tooltips and cursor lists; a tooltip record travels as its anonymous object.
+        i.addMethod("_loadTooltip", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._loadTooltip(vorUIWidget(a, 0), vorUIElement(a, 1));
+            return Value();
+        });
+        vorUIAddLoader(i, "_loadTooltipData", &VorUI::_loadTooltipData);
+        i.addMethod("_loadTooltipText", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._loadTooltipText(vorUIElement(a, 0), vorUITextOr(a, 1, "text"),
+                                                    vorUIArg(a, 2).asAnonObject());
+            return Value();
+        });
+        i.addMethod("_loadTooltipStyle", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._loadTooltipStyle(vorUIElement(a, 0), vorUIArg(a, 1).asAnonObject());
+            return Value();
+        });
+        i.addMethod("_loadCursor", [](runtime::Object& o, const Values& a) {
+            static_cast<VorUI&>(o)._loadCursor(vorUIElement(a, 0));
+            return Value();
+        });
         i.addMethod("_load9SliceSprite", [](runtime::Object& o, const Values& a) {
             return runtime::toValue(static_cast<VorUI&>(o)._load9SliceSprite(vorUIElement(a, 0), vorUITextOr(a, 1, "")));
         });

@@ -274,6 +274,24 @@ public:
     runtime::Ref<ButtonLabelStyle> getLabelStyleFromData(const Element& data);
     runtime::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
 
+    // Tooltips and focus-cursor lists (VorUILoadTooltip.cpp).
+    // When the element as written has a "tooltip" child, its record goes to the leaf UI state's
+    // tooltip manager (its "tooltips", read by name) for the widget, or for a check box's
+    // button; nothing is registered without that manager. A bad colour throws before.
+    void _loadTooltip(const WidgetRef& thing, const Element& data);
+    // A new record {title, body, anchor, style} from the element merged with "default:tooltip"
+    // and then its "use_def" (children combined); a null element reads the default alone. The
+    // style (a TooltipStyle) keeps none or -1 for every key the element does not give.
+    runtime::Ref<runtime::AnonObject> _loadTooltipData(const Element& data);
+    // The title part (element named "title" or "tooltip") or body part ("body") of the record;
+    // the text and offset are read before the element's "use_def" merge, the look after it.
+    void _loadTooltipText(const Element& data, const std::string& att, const runtime::Ref<runtime::AnonObject>& record);
+    // The style keys of the whole tooltip: colours, border, arrow, auto-size flags, paddings.
+    void _loadTooltipStyle(const Element& data, const runtime::Ref<runtime::AnonObject>& record);
+    // Appends one list per "list" child (its "ids" found here, else in the parent layouts;
+    // names found nowhere skipped, an empty list kept) to cursorLists, made when absent.
+    void _loadCursor(const Element& data);
+
     runtime::Ref<VorUISprite> _loadSprite(const Element& data);
     // Null for a width or height of 0; a source that is no image throws the nine-slice's error.
     runtime::Ref<VorUI9SliceSprite> _load9SliceSprite(const Element& data, const std::string& loadCode = "");

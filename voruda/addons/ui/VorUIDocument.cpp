@@ -337,7 +337,6 @@ void VorUI::_loadSub(const Element& data) {
     if (x.exists("group")) group = getGroup(U::xml_str(x, "group"));
     WidgetRef thing = _loadThing(type, data);
     if (!thing) return;
-    if (x.firstElementNamed("tooltip")) throw vorUIDocumentNotBuiltError("tooltip");
     _loadGlobals(data, thing);
     if (!name.empty()) {
         if (_asset_index) _asset_index->set(name, thing);
@@ -345,6 +344,7 @@ void VorUI::_loadSub(const Element& data) {
         const std::string tags = U::xml_str(x, "tags");
         if (!tags.empty()) _addTags(Str::split(tags, ","), name);
     }
+    _loadTooltip(thing, data);
     if (auto sprite = std::dynamic_pointer_cast<VorSprite>(thing)) {
         if (group)
             group->add(sprite);

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "runtime/AnonObject.h"
-#include "runtime/Error.h"
 #include "runtime/Num.h"
 #include "runtime/Str.h"
 #include "runtime/Xml.h"
@@ -82,7 +81,10 @@ void VorUI::_postLoadThing(const std::string& type, const Element& data) {
         if (thing) _loadPosition(data, thing);
         return;
     }
-    if (type == "cursor") throw runtime::Error("VorUI.load: the layout element kind \"cursor\" is not built yet");
+    if (type == "cursor") {
+        _loadCursor(data);
+        return;
+    }
     if (!thing) return;
 
     if (dynamic_cast<interfaces::IResizable*>(thing.get())) {

@@ -363,7 +363,8 @@ void VorFrame::copyInto(VorFrame& target) {
     // returns that very rectangle, so it is refilled where it stands. Any other (absent, already
     // in the pool, of a class of its own) goes back and a new one is taken.
     const Ref<VorRect>& region = target.frame;
-    const bool reuse = region && !region->_inPool && typeid(*region) == typeid(VorRect);
+    const VorRect* held = region.get();
+    const bool reuse = held && !held->_inPool && typeid(*held) == typeid(VorRect);
     if (!reuse) {
         util::VorDestroyUtil::put(target.frame);
         target.set_frame(nullptr);

@@ -101,10 +101,11 @@ void VorSoundTray::save() {
     slot->data->set("mute", Value(sound ? sound->muted : false));
     slot->data->set("volume", Value(sound ? sound->volume : 1.0));
     bool reported = false;
-    bool flushed = slot->flush(0, [&reported, &slot](bool ok) {
+    bool flushed = slot->flush(0, [&reported](bool ok) {
         reported = true;
+        const auto& saved = VorG::save;
         if (!ok)
-            warn("the volume and mute could not be saved" + (slot && !slot->lastError.empty() ? ": " + slot->lastError : ""),
+            warn("the volume and mute could not be saved" + (saved && !saved->lastError.empty() ? ": " + saved->lastError : ""),
                  "update", __LINE__);
     });
     if (!flushed && !reported) warn("the save slot refused to write the volume and mute", "update", __LINE__);

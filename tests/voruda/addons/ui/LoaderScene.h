@@ -6,27 +6,28 @@
 
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
-#include "runtime/Reflect.h"
 #include "runtime/Ref.h"
-#include "runtime/Xml.h"
-#include "runtime/XmlAccess.h"
 #include "tests/voruda/addons/ui/SmallWidgetsScene.h"
-#include "voruda/VorState.h"
+#include "tests/voruda/addons/ui/UIStateFixture.h"
+#include "voruda/VorSprite.h"
 #include "voruda/addons/ui/VorUI.h"
-#include "voruda/addons/ui/VorUIBar.h"
-#include "voruda/addons/ui/VorUIText.h"
-#include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/addons/ui/VorUIState.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/util/VorColor.h"
 
 namespace testsupport {
 
-// A layout of the element loaders' kinds in a 480 × 270 game over a slate background: the
-// embedded swatch (16 × 16) scaled twice by a scale child, a chrome panel, a yellow frame, a
-// green line, a tile test, a bar at 40 of 100, and two texts, the second with a magenta outline.
-class LoaderSceneState : public voruda::VorState {
+// A screen whose layout file holds the element loaders' kinds, in a 480 × 270 game over a slate
+// background: the embedded swatch (16 × 16) scaled twice by a scale child, a chrome panel, a
+// yellow frame, a green line, a tile test, a bar at 40 of 100, and two texts, the second with a
+// magenta outline. Its document is read from "assets/xml/loader_scene.xml" of the default asset
+// library and loaded by the screen's own layout.
+class LoaderSceneState : public voruda::addons::ui::VorUIState {
     RUNTIME_CLASS(LoaderSceneState)
 
 public:
+    static constexpr const char* kId = "loader_scene";
+    static constexpr const char* kPath = "assets/xml/loader_scene.xml";
     static constexpr uint32_t kBackground = 0xFF304050u;
     static constexpr uint32_t kYellow = 0xFFFFFF00u, kGreen = 0xFF00FF00u, kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
     static constexpr uint32_t kTile1 = 0xFF202080u, kTile2 = 0xFFC0C0F0u, kMagenta = 0xFFFF00FFu;
@@ -40,46 +41,25 @@ public:
   <text name="plain" x="20" y="160" text="Plain words" size="16"/>
   <text name="outlined" x="200" y="160" text="Outlined" size="16" border="outline" border_color="0xFFFF00FF" border_size="2"/>
 </data>)";
+    static constexpr const char* kNames[] = {"swatch", "panel", "frame", "rule", "tiles", "hp", "plain", "outlined"};
+
+    // The layout file in a library that serves the toolkit's images as well.
+    static void addLayoutTo(LayoutLibrary& library) { library.layouts[kPath] = kDocument; }
 
     void create() override {
         set_bgColor(voruda::util::VorColor(kBackground));
-        ui = runtime::make<voruda::addons::ui::VorUI>();
-        ui->load(nullptr);
-        add(ui);
-        // Each element through its loader by name, named, registered and placed.
-        const runtime::Value layout(std::static_pointer_cast<runtime::Object>(ui));
-        document = runtime::Xml::parse(kDocument);
-        for (const auto& node : document.firstElement().elements()) {
-            const std::string kind = node.nodeName();
-            const char* loader = kind == "sprite"      ? "_loadSprite"
-                                 : kind == "chrome"    ? "_load9SliceSprite"
-                                 : kind == "box"       ? "_loadBox"
-                                 : kind == "line"      ? "_loadLine"
-                                 : kind == "tile_test" ? "_loadTileTest"
-                                 : kind == "bar"       ? "_loadBar"
-                                                       : "_loadText";
-            auto data = runtime::make<runtime::XmlAccess>(node);
-            auto made = runtime::Reflect::callMethod(layout, loader, {runtime::Value(data)}).asObject();
-            auto widget = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIWidget>(made);
-            const std::string name = node.get("name").value_or("");
-            widget->set_name(name);
-            ui->add(std::dynamic_pointer_cast<voruda::VorSprite>(made));
-            ui->_asset_index->set(name, widget);
-            ui->_loadPosition(data, widget);
-        }
+        _xml_id = kId;
+        VorUIState::create();
     }
     template <class T>
     runtime::Ref<T> widget(const std::string& name) const {
-        return std::dynamic_pointer_cast<T>(ui->getAsset(name));
+        return _ui ? std::dynamic_pointer_cast<T>(_ui->getAsset(name)) : nullptr;
     }
-
-    runtime::Ref<voruda::addons::ui::VorUI> ui;
-    runtime::Xml document;
 };
 
 inline runtime::ClassInfo& LoaderSceneState::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("testsupport.LoaderSceneState", &voruda::VorState::staticClassInfo());
+        runtime::ClassInfo i("testsupport.LoaderSceneState", &voruda::addons::ui::VorUIState::staticClassInfo());
         runtime::ClassBuilder<LoaderSceneState>(i).constructor<>();
         return i;
     }();

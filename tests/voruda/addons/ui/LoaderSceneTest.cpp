@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -13,14 +14,28 @@ namespace {
 
 class LoaderSceneTest : public testsupport::UIStateFixture {};
 
-// A sprite with a scale child, a nine-slice, a box, a line, a tile test, a bar and two texts,
-// built by the layout's loaders, on the headless stage (game scale 2) through the CPU renderer.
+// A screen's layout file of a sprite with a scale child, a nine-slice, a box, a line, a tile
+// test, a bar and two texts, loaded by the screen, on the headless stage (game scale 2) through
+// the CPU renderer.
 TEST_F(LoaderSceneTest, TheLoadedWidgetsShowInTheRenderedPixels) {
-    auto scene = runtime::make<testsupport::LoaderSceneState>();
+    using S = testsupport::LoaderSceneState;
+    S::addLayoutTo(*layouts);
+    auto scene = runtime::make<S>();
     voruda::VorG::switchState(scene);
     pointer(475, 265);
     step();
     step();
+    ASSERT_TRUE(scene->_ui);
+    EXPECT_NE(std::find(layouts->lookups.begin(), layouts->lookups.end(), S::kPath), layouts->lookups.end());
+    // Each element made, registered under its name and a member of the screen's layout.
+    auto members = scene->_ui->get_members();
+    ASSERT_TRUE(members);
+    for (const char* name : S::kNames) {
+        auto widget = scene->widget<voruda::VorSprite>(name);
+        ASSERT_TRUE(widget) << name;
+        EXPECT_TRUE(std::any_of(members->begin(), members->end(), [&](const auto& m) { return m.get() == widget.get(); }))
+            << name;
+    }
     auto frame = headless->render();
     testsupport::writeTestPng(*frame, "loader-scene", "scene");
     std::map<std::string, int> seen;
@@ -34,7 +49,6 @@ TEST_F(LoaderSceneTest, TheLoadedWidgetsShowInTheRenderedPixels) {
         EXPECT_GE(seen[part], 3) << part;
     auto swatch = scene->widget<voruda::VorSprite>("swatch");
     EXPECT_EQ(swatch->get_width(), 32);
-    using S = testsupport::LoaderSceneState;
     auto plain = scene->widget<voruda::VorSprite>("plain");
     auto outlined = scene->widget<voruda::VorSprite>("outlined");
     EXPECT_GT(testsupport::loaderSceneTextPixels(*frame, *plain, 0xFFFFFFFFu), 20);

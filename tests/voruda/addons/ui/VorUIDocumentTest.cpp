@@ -384,16 +384,20 @@ TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
         }
         EXPECT_TRUE(owner->events.empty()) << "no finish_load";
     }
-    for (const std::string doc : {"<data><probe id='p'><tooltip text='hi'/></probe></data>", "<data><cursor/></data>"}) {
-        SCOPED_TRACE(doc);
-        try {
-            load(doc);
-            ADD_FAILURE() << "no error";
-        } catch (const runtime::Error& e) {
-            EXPECT_THAT(e.text(), HasSubstr(doc.find("cursor") != std::string::npos ? "\"cursor\" is not built yet"
-                                                                                    : "\"tooltip\" is not built yet"));
-        }
-    }
+}
+
+// A widget's tooltip child and a cursor element load through their loaders: with no UI screen in
+// front the tooltip is read and registered nowhere, and a cursor without lists makes none.
+TEST_F(VorUIDocumentTest, TooltipChildrenAndCursorElementsLoad) {
+    auto ui = load("<data><probe id='p'><tooltip text='hi'/></probe><cursor/><probe id='q'/></data>");
+    EXPECT_TRUE(ui->getAsset("p"));
+    EXPECT_TRUE(ui->getAsset("q"));
+    EXPECT_FALSE(ui->cursorLists);
+    ui = load("<data><probe id='p'/><cursor><list ids='p'/></cursor></data>");
+    ASSERT_TRUE(ui->cursorLists);
+    ASSERT_EQ(ui->cursorLists->size(), 1u);
+    EXPECT_EQ((*ui->cursorLists)[0], std::vector<UI::WidgetRef>{ui->getAsset("p")});
+    EXPECT_EQ(owner->events.back(), "finish_load");
 }
 
 // Each kind of the plain widgets' loaders, loaded from a document: built by its loader, named and
