@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -8,30 +9,39 @@
 namespace runtime {
 
 // A map that iterates in insertion order. Removal keeps the order of the others.
+// A small map finds its keys by walking its entries (most hold a handful: an object's
+// animations, a record's fields); past kIndexed entries a hash index is built and kept, so a
+// small map costs one block of entries and no hash table.
 template <class K, class V, class Hash = std::hash<K>>
 class OrderedMap {
 public:
     using Entry = std::pair<K, V>;
+    static constexpr std::size_t kIndexed = 8;
 
-    bool contains(const K& key) const { return index_.count(key) != 0; }
+    bool contains(const K& key) const { return locate(key) != kAbsent; }
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
 
     V* find(const K& key) {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t at = locate(key);
+        return at == kAbsent ? nullptr : &entries_[at].second;
     }
     const V* find(const K& key) const {
-        auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &entries_[it->second].second;
+        const std::size_t at = locate(key);
+        return at == kAbsent ? nullptr : &entries_[at].second;
     }
 
     // Inserts or replaces; a replaced entry keeps its place.
     V& set(const K& key, V value) {
-        auto it = index_.find(key);
-        if (it != index_.end()) return entries_[it->second].second = std::move(value);
-        index_.emplace(key, entries_.size());
+        const std::size_t at = locate(key);
+        if (at != kAbsent) return entries_[at].second = std::move(value);
         entries_.emplace_back(key, std::move(value));
+        if (indexed_) {
+            index_.emplace(key, entries_.size() - 1);
+        } else if (entries_.size() > kIndexed) {
+            for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+            indexed_ = true;
+        }
         return entries_.back().second;
     }
 
@@ -41,19 +51,21 @@ public:
     }
 
     bool remove(const K& key) {
-        auto it = index_.find(key);
-        if (it == index_.end()) return false;
-        std::size_t pos = it->second;
-        index_.erase(it);
+        const std::size_t pos = locate(key);
+        if (pos == kAbsent) return false;
+        if (indexed_) {
+            index_.erase(entries_[pos].first);
+            for (auto& [k, i] : index_)
+                if (i > pos) --i;
+        }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
-        for (auto& [k, i] : index_)
-            if (i > pos) --i;
         return true;
     }
 
     void clear() {
         entries_.clear();
         index_.clear();
+        indexed_ = false;
     }
 
     std::vector<K> keys() const {
@@ -69,8 +81,22 @@ public:
     auto end() const { return entries_.end(); }
 
 private:
+    static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
+
+    // The entry's position, or kAbsent; keys compare as the index compares them.
+    std::size_t locate(const K& key) const {
+        if (indexed_) {
+            auto it = index_.find(key);
+            return it == index_.end() ? kAbsent : it->second;
+        }
+        for (std::size_t i = 0; i < entries_.size(); ++i)
+            if (std::equal_to<K>()(entries_[i].first, key)) return i;
+        return kAbsent;
+    }
+
     std::vector<Entry> entries_;
     std::unordered_map<K, std::size_t, Hash> index_;
+    bool indexed_ = false;
 };
 
 }  // namespace runtime

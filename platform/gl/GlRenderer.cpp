@@ -645,22 +645,25 @@ void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Re
     const double a = color.alphaMultiplier;
     const uint8_t mul[4] = {unitByte(color.redMultiplier * a), unitByte(color.greenMultiplier * a),
                             unitByte(color.blueMultiplier * a), unitByte(a)};
+    leanCorners(tw, th, src, m, mul);
+}
+
+void GlRenderer::leanCorners(double tw, double th, const geom::Rectangle& src, const geom::Matrix& m,
+                             const uint8_t (&mul)[4]) {
     if ((mul[0] & mul[1] & mul[2] & mul[3]) != 255) plainBatch_ = false;
-    const double lx[4] = {0, src.width, src.width, 0};
-    const double ly[4] = {0, 0, src.height, src.height};
     // Corners 0 and 3 share a texture column, 1 and 2 another; 0 and 1 a row, 2 and 3 another:
     // each is divided once, by the same sum as before.
     const float u0 = float(src.x / tw), u1 = float((src.x + src.width) / tw);
     const float v0 = float(src.y / th), v1 = float((src.y + src.height) / th);
-    const float u[4] = {u0, u1, u1, u0};
-    const float v[4] = {v0, v0, v1, v1};
-    const std::size_t at = quadVertices_.size();
-    quadVertices_.resize(at + 4);
-    QuadVertex* out = quadVertices_.data() + at;
-    for (int i = 0; i < 4; ++i) {
-        const geom::Point p = m.transformPoint({lx[i], ly[i]});
-        out[i] = {float(p.x), float(p.y), u[i], v[i], {mul[0], mul[1], mul[2], mul[3]}};
-    }
+    const geom::Point p0 = m.transformPoint({0, 0});
+    const geom::Point p1 = m.transformPoint({src.width, 0});
+    const geom::Point p2 = m.transformPoint({src.width, src.height});
+    const geom::Point p3 = m.transformPoint({0, src.height});
+    const uint8_t r = mul[0], g = mul[1], b = mul[2], al = mul[3];
+    quadVertices_.push_back({float(p0.x), float(p0.y), u0, v0, {r, g, b, al}});
+    quadVertices_.push_back({float(p1.x), float(p1.y), u1, v0, {r, g, b, al}});
+    quadVertices_.push_back({float(p2.x), float(p2.y), u1, v1, {r, g, b, al}});
+    quadVertices_.push_back({float(p3.x), float(p3.y), u0, v1, {r, g, b, al}});
 }
 
 // What one tile list needs while its records are decoded one by one.
@@ -722,6 +725,14 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
     const display::BlendMode flagBlend = Tilesheet::blendOf(flags);
     const display::BlendMode blend = flagBlend != display::BlendMode::NORMAL ? flagBlend : run.blend;
     const geom::Rectangle whole(0, 0, double(run.width), double(run.height));
+    // At the frame's own level, under no transform and no colour of its own, a tile's matrix and
+    // multipliers are its record's: concatenating the identity changes no value (a zero's sign
+    // at most, which places no corner elsewhere), so an untinted record within the sheet whose
+    // alpha lies within 0..1 goes straight to the lean corners by the same sums as below.
+    const geom::Matrix& outer = *run.matrix;
+    const bool direct = run.onStage && !run.smooth && !rgb && run.color->isIdentity() && outer.a == 1 &&
+                        outer.b == 0 && outer.c == 0 && outer.d == 1 && outer.tx == 0 && outer.ty == 0;
+    if (direct) quadVertices_.reserve(quadVertices_.size() + 4 * (records.size() / stride));
     const double* f = records.data();
     for (std::size_t at = 0; at + stride <= records.size(); at += stride, f += stride) {
         // tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], [alpha]: the
@@ -736,6 +747,16 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
         if (!(finite == 0)) continue;
         const geom::Rectangle src = rect.intersection(whole);
         if (!(src.width > 0) || !(src.height > 0)) continue;
+        if (direct && src.x == rect.x && src.y == rect.y) {
+            const double opacity = alpha ? f[10] : 1.0;
+            if (opacity >= 0 && opacity <= 1) {
+                setBatch({run.texture, blend, false, false, true});
+                const uint8_t byte = unitByte(opacity);
+                const uint8_t mul[4] = {byte, byte, byte, byte};
+                leanCorners(double(run.width), double(run.height), src, geom::Matrix(a, b, c, d, tx, ty), mul);
+                continue;
+            }
+        }
         geom::Matrix m(a, b, c, d, tx, ty);
         m.concat(*run.matrix);
         if (src.x != rect.x || src.y != rect.y) {

@@ -149,6 +149,9 @@ private:
     void bindQuadIndices(std::size_t quads);
     void leanQuad(uint32_t texture, double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
                   const geom::Matrix& toSurface, const geom::ColorTransform& color, display::BlendMode blend);
+    // The four corners of a lean quad with its packed multipliers, into the current batch.
+    void leanCorners(double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
+                     const geom::Matrix& toSurface, const uint8_t (&mul)[4]);
     void applyState();
     void handOver();
     void flush();

@@ -1,0 +1,60 @@
+#include "runtime/OrderedMap.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using runtime::OrderedMap;
+
+std::vector<std::string> orderedMapKeys(const OrderedMap<std::string, int>& map) { return map.keys(); }
+
+// Small maps walk their entries, larger ones build a hash index: finds, replacements and
+// removals answer the same on both sides of the change, and the insertion order holds.
+TEST(OrderedMap, FindsReplacesAndRemovesInOrderAcrossTheIndexSize) {
+    for (std::size_t count : {std::size_t(3), OrderedMap<std::string, int>::kIndexed,
+                              OrderedMap<std::string, int>::kIndexed + 1, std::size_t(40)}) {
+        SCOPED_TRACE(count);
+        OrderedMap<std::string, int> map;
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < count; ++i) {
+            expected.push_back("k" + std::to_string(i));
+            map.set(expected.back(), int(i));
+        }
+        EXPECT_EQ(orderedMapKeys(map), expected);
+        for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(*map.find(expected[i]), int(i));
+        EXPECT_EQ(map.find("absent"), nullptr);
+        EXPECT_FALSE(map.contains("absent"));
+
+        // A replaced entry keeps its place.
+        map.set("k0", 100);
+        EXPECT_EQ(*map.find("k0"), 100);
+        EXPECT_EQ(orderedMapKeys(map), expected);
+
+        // Removing the first and a middle entry moves the later ones up, each still found.
+        EXPECT_TRUE(map.remove("k0"));
+        EXPECT_TRUE(map.remove(expected[count / 2]));
+        EXPECT_FALSE(map.remove("k0"));
+        expected.erase(expected.begin() + std::ptrdiff_t(count / 2));
+        expected.erase(expected.begin());
+        EXPECT_EQ(orderedMapKeys(map), expected);
+        for (const std::string& key : expected) ASSERT_EQ(*map.find(key), std::stoi(key.substr(1)));
+
+        // Added again, a removed key goes last.
+        map["k0"] = 7;
+        expected.push_back("k0");
+        EXPECT_EQ(orderedMapKeys(map), expected);
+        EXPECT_EQ(*map.find("k0"), 7);
+
+        map.clear();
+        EXPECT_TRUE(map.empty());
+        EXPECT_EQ(map.find("k1"), nullptr);
+        map.set("k1", 1);
+        EXPECT_EQ(*map.find("k1"), 1);
+        EXPECT_EQ(map.size(), 1u);
+    }
+}
+
+}  // namespace
