@@ -155,8 +155,13 @@ void startFuzzLayoutGame() {
               "<point_size value='2'/><default name='region' width='12'/>"
               "<default name='probe' w='3' h='4'/></data>");
     addLayout(*library, "malformed", "<data><probe></data>");
-    for (const char* name : {"defaults", "default_popup", "default_loading_screen"})
-        addLayout(*library, name, embeddedText(std::string("voruda/voruda-ui/xml/") + name + ".xml"));
+    // The toolkit's layouts under their short names and, as the program registers them, under
+    // their own paths, which the pop-up's and the loading screen's include names.
+    for (const char* name : {"defaults", "default_popup", "default_loading_screen"}) {
+        const std::string path = std::string("voruda/voruda-ui/xml/") + name + ".xml";
+        addLayout(*library, name, embeddedText(path));
+        library->add(path, platform::assets::AssetType::TEXT, embeddedText(path));
+    }
     platform::assets::Assets::registerLibrary("default", library);
 
     fuzzLayoutRun = new FuzzLayoutRun();

@@ -22,6 +22,7 @@
 #include "tests/voruda/addons/ui/BarScene.h"
 #include "tests/voruda/addons/ui/CursorScene.h"
 #include "tests/voruda/addons/ui/DocumentScene.h"
+#include "tests/voruda/addons/ui/EmbeddedLayoutScene.h"
 #include "tests/voruda/addons/ui/InputTextScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/LoaderScene.h"
@@ -71,6 +72,29 @@ protected:
     void TearDown() override {
         EngineWindowFixture::TearDown();
         testsupport::ToolkitImageFixture::resetToolkit();
+    }
+    void checkEmbeddedLayout(const runtime::ClassInfo& scene) {
+        platform::assets::Assets::registerLibrary("default", make<testsupport::EmbeddedLayoutLibrary>());
+        startGame(scene);
+        VorG::autoPause = false;
+        for (int i = 0; i < 3; ++i) {
+            window_->stage()->onMouseMove(950, 530);
+            ASSERT_TRUE(pass());
+        }
+        auto* state = dynamic_cast<testsupport::EmbeddedLayoutSceneState*>(game_->_state.get());
+        ASSERT_NE(state, nullptr);
+        auto pictures = renderBoth();
+        int compared = 0;
+        for (const auto& p : testsupport::embeddedLayoutPixels(*state)) {
+            ++compared;
+            EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+                << p.part << " " << p.x << "," << p.y;
+        }
+        EXPECT_GT(compared, 50);
+        EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                            kWidth, 2));
+        auto title = state->widget<voruda::VorSprite>("title");
+        EXPECT_GT(testsupport::loaderSceneTextPixels(*pictures.gl, *title, 0xFFFFFFFFu), 20);
     }
     // The pointer (in window pixels) given again, then one pass.
     void stepAt(int x, int y) {
@@ -469,4 +493,13 @@ TEST_F(ToolkitWindowSmokeTest, TabAndDropDownMenus) {
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
     testsupport::writeTestPng(*pictures.gl, "menus-window", "window");
+}
+
+// The embedded pop-up in its "1btn" mode and the loading screen at 40, each loaded by a screen
+// from its "raw:" id: the headless test's pixels in a real window (within 2 per channel; the
+// texts' edges are drawn by another rasteriser), and the GL picture as the CPU renderer draws it.
+TEST_F(ToolkitWindowSmokeTest, EmbeddedPopup) { checkEmbeddedLayout(testsupport::EmbeddedLayoutSceneState::staticClassInfo()); }
+
+TEST_F(ToolkitWindowSmokeTest, EmbeddedLoadingScreen) {
+    checkEmbeddedLayout(testsupport::EmbeddedLoadingSceneState::staticClassInfo());
 }

@@ -626,6 +626,16 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
         i.addMethod("_load9SliceSprite", [](runtime::Object& o, const Values& a) {
             return runtime::toValue(static_cast<VorUI&>(o)._load9SliceSprite(vorUIElement(a, 0), vorUITextOr(a, 1, "")));
         });
+        // Buttons, check boxes and radio groups.
+        i.addMethod("_loadButton", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o)._loadButton(vorUIElement(a, 0), vorUIBoolOr(a, 1, true),
+                                                                       vorUIBoolOr(a, 2, false), vorUITextOr(a, 3, "")));
+        });
+        i.addMethod("formatButtonText", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o).formatButtonText(vorUIElement(a, 0), vorUIWidget(a, 1)));
+        });
+        vorUIAddLoader(i, "_loadCheckBox", &VorUI::_loadCheckBox);
+        vorUIAddLoader(i, "_loadRadioGroup", &VorUI::_loadRadioGroup);
         vorUIAddLoader(i, "_loadText", &VorUI::_loadText);
         vorUIAddLoader(i, "_loadInputText", &VorUI::_loadInputText);
         vorUIAddLoader(i, "_loadFontDef", &VorUI::_loadFontDef);

@@ -37,9 +37,11 @@ class ButtonLabelStyle;
 class FontDef;
 class VorUI9SliceSprite;
 class VorUIBar;
+class VorUICheckBox;
 class VorUIInputText;
 class VorUILine;
 class VorUINumericStepper;
+class VorUIRadioGroup;
 class VorUIRegion;
 class VorUISprite;
 class VorUIText;
@@ -274,6 +276,26 @@ public:
     runtime::Ref<ButtonLabelStyle> getLabelStyleFromData(const Element& data);
     runtime::Ref<ButtonLabelStyle> getLabelStyleFromDefinition(const std::string& key, bool recursive = true);
 
+    // Buttons, check boxes and radio groups (VorUILoadButton.cpp).
+    // A "button" or "button_toggle" element: a text button, or a sprite button when it has a
+    // "sprite" child that is not for the toggled state. The params flag hands the element's
+    // "param" list to the button; the toggle flag builds six skin slots; the load code
+    // "tab_menu" gives the tab skin and white labels. A `graphic` child naming an image that
+    // does not exist fails with the button's skin error; one named "all" without an "image" is
+    // ignored.
+    WidgetRef _loadButton(const Element& data, bool withParams = true, bool isToggle = false,
+                          const std::string& loadCode = "");
+    // Applies the element's first "text" child to the label of a text button, a sprite button
+    // (its text label, or the first text of its label group) or a check box (its inner button,
+    // always left-aligned), and its "color" children to the per-state label colours; a colour
+    // of 0 counts as unset. The label formatted, or null (no data, no text child, no text label).
+    runtime::Ref<text::VorText> formatButtonText(const Element& data, const WidgetRef& button);
+    // Graphics from "box_src"/"check_src" (lower-cased image ids), else from "box"/"check"
+    // children (nine-slice with "slice9", else a sprite), else the check box's own.
+    runtime::Ref<VorUICheckBox> _loadCheckBox(const Element& data);
+    // The "radio" children in reverse order: the last one becomes the first radio.
+    runtime::Ref<VorUIRadioGroup> _loadRadioGroup(const Element& data);
+
     // Tooltips and focus-cursor lists (VorUILoadTooltip.cpp).
     // When the element as written has a "tooltip" child, its record goes to the leaf UI state's
     // tooltip manager (its "tooltips", read by name) for the widget, or for a check box's
@@ -341,7 +363,8 @@ public:
     // Modes and changes (VorUIModes.cpp).
     // Applies the mode's children in document order (show, hide, align, change, position), or,
     // with a target that is a nested layout, sets that layout's mode. The name is recorded even
-    // when no mode has it; asking for the current mode again does nothing.
+    // when no mode has it; asking for the current mode again does nothing. Mode children and
+    // "change" elements name their widget by "name", else "id" (lower-cased, as registered).
     void setMode(const std::string& modeName, const std::string& target = "");
     std::string get_currMode() const { return _curr_mode; }
     std::string set_currMode(const std::string& value);

@@ -18,9 +18,11 @@
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
+#include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -79,6 +81,15 @@ VorUI::WidgetRef vorUIDocumentLoadNumericStepper(VorUI& ui, const std::string&, 
     return ui._loadNumericStepper(info);
 }
 
+VorUI::WidgetRef vorUIDocumentButton(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadButton(info);
+}
+
+VorUI::WidgetRef vorUIDocumentButtonToggle(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                           const VorUI::Element&) {
+    return ui._loadButton(info, true, true);
+}
+
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
     ui._alignThing(info);
     return nullptr;
@@ -120,10 +131,10 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"align", &vorUIDocumentAlign},
         {"bar", &vorUIDocumentLoad<&VorUI::_loadBar>},
         {"box", &vorUIDocumentLoad<&VorUI::_loadBox>},
-        {"button", &vorUIDocumentNotBuilt},
-        {"button_toggle", &vorUIDocumentNotBuilt},
+        {"button", &vorUIDocumentButton},
+        {"button_toggle", &vorUIDocumentButtonToggle},
         {"change", &vorUIDocumentChange},
-        {"checkbox", &vorUIDocumentNotBuilt},
+        {"checkbox", &vorUIDocumentLoad<&VorUI::_loadCheckBox>},
         {"failure", &vorUIDocumentFailure},
         {"input_text", &vorUIDocumentLoad<&VorUI::_loadInputText>},
         {"line", &vorUIDocumentLoad<&VorUI::_loadLine>},
@@ -146,7 +157,7 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"dropdown_menu", &vorUIDocumentNotBuilt},
         {"pulldown", &vorUIDocumentNotBuilt},
         {"pulldown_menu", &vorUIDocumentNotBuilt},
-        {"radio_group", &vorUIDocumentNotBuilt},
+        {"radio_group", &vorUIDocumentLoad<&VorUI::_loadRadioGroup>},
         {"region", &vorUIDocumentLoad<&VorUI::_loadRegion>},
         {"sprite", &vorUIDocumentLoad<&VorUI::_loadSprite>},
         {"tab_menu", &vorUIDocumentNotBuilt},

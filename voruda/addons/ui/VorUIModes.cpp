@@ -32,7 +32,7 @@ void VorUI::setMode(const std::string& modeName, const std::string& target) {
         if (auto text = node.get("active"); text && !text->empty()) active = U::boolify(*text);
         if (!_loadTest(copy)) continue;
         const std::string kind = copy->name();
-        const std::string name = U::xml_str(node, "name");
+        const std::string name = U::xml_name(node);
         if (kind == "align")
             _alignThing(copy);
         else if (kind == "change")
@@ -54,7 +54,7 @@ std::string VorUI::set_currMode(const std::string& value) {
 void VorUI::_changeThing(const Element& data) {
     if (!data) return;
     const auto& node = data->x();
-    auto thing = getAsset(U::xml_str(node, "name"));
+    auto thing = getAsset(U::xml_name(node));
     if (!thing) return;
     double newWidth = -1;
     double newHeight = -1;
@@ -88,7 +88,7 @@ void VorUI::_changeThing(const Element& data) {
 
 void VorUI::_changeParamsThing(const Element& data) {
     if (!data) return;
-    auto thing = getAsset(U::xml_str(data->x(), "name"));
+    auto thing = getAsset(U::xml_name(data->x()));
     if (auto withParams = std::dynamic_pointer_cast<interfaces::IHasParams>(thing))
         withParams->set_params(getParams(data));
 }

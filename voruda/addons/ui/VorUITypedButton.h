@@ -775,15 +775,21 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
             slots[0] = image;
         }
     } else {
-        if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
-            this->loadGraphic(runtime::Value(stripKey), true, W, H);
-            return;
-        }
         std::vector<runtime::Value> a = *assets;
         auto isEmpty = [](const runtime::Value& v) { return v.isNull() || (v.isString() && v.asString().empty()); };
         while (a.size() < slotCount) a.push_back(runtime::Value(std::string()));
+        const bool useGrids = grids && !grids->empty() && !(*grids)[0].empty();
+        if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
+            // Unpainted images keep their own size, as when the strip was first made.
+            if (!isEmpty(a[0]) && !useGrids)
+                if (auto first = getBmp(a[0])) {
+                    W = first->get_width();
+                    H = first->get_height();
+                }
+            this->loadGraphic(runtime::Value(stripKey), true, W, H);
+            return;
+        }
         if (!isEmpty(a[0])) {
-            const bool useGrids = grids && !grids->empty() && !(*grids)[0].empty();
             std::vector<std::optional<std::vector<int32_t>>> g;
             if (useGrids) {
                 for (const auto& one : *grids) g.emplace_back(one);
@@ -793,7 +799,8 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                 if (isEmpty(a[n])) continue;
                 if (!getBmp(a[n])) loadFailed(sprites, "Button skin: no image for \"" + assetText(a[n]) + "\"");
                 if (useGrids) {
-                    if (g[n]) {
+                    // An empty grid in the list stands for none: the image is used unchanged.
+                    if (g[n] && !g[n]->empty()) {
                         auto sprite = runtime::make<VorUI9SliceSprite>(
                             0, 0, a[n], platform::geom::Rectangle(0, 0, W, H), g[n], tile, false, std::string(),
                             resize_ratio, PointRef());

@@ -372,7 +372,7 @@ TEST_F(VorUIDocumentTest, ALoadWithNoOwnerAndASecondLoad) {
 
 TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
     for (const std::string kind :
-         {"button", "button_toggle", "checkbox", "radio_group", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
+         {"dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
           "tab_menu"}) {
         SCOPED_TRACE(kind);
         owner->events.clear();
@@ -400,7 +400,7 @@ TEST_F(VorUIDocumentTest, TooltipChildrenAndCursorElementsLoad) {
     EXPECT_EQ(owner->events.back(), "finish_load");
 }
 
-// Each kind of the plain widgets' loaders, loaded from a document: built by its loader, named and
+// Each kind of the widgets' loaders, loaded from a document: built by its loader, named and
 // registered under its id, and a member of the layout.
 TEST_F(VorUIDocumentTest, PlainWidgetKindsLoadThroughTheirLoaders) {
     const std::vector<std::pair<std::string, std::string>> rows = {
@@ -412,6 +412,10 @@ TEST_F(VorUIDocumentTest, PlainWidgetKindsLoadThroughTheirLoaders) {
         {"<region id='x' width='10' height='6'/>", "voruda.addons.ui.VorUIRegion"},
         {"<tile_test id='x' width='10' height='6'/>", "voruda.addons.ui.VorUITileTest"},
         {"<bar id='x'/>", "voruda.addons.ui.VorUIBar"},
+        {"<button id='x' label='Go'/>", "voruda.addons.ui.VorUIButton"},
+        {"<button_toggle id='x' label='Go'/>", "voruda.addons.ui.VorUIButton"},
+        {"<checkbox id='x' label='Tick'/>", "voruda.addons.ui.VorUICheckBox"},
+        {"<radio_group id='x'><radio id='a'/></radio_group>", "voruda.addons.ui.VorUIRadioGroup"},
     };
     for (const auto& [element, className] : rows) {
         SCOPED_TRACE(element);
