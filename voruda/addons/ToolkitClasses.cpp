@@ -45,6 +45,10 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
+#include "voruda/addons/ui/VorUIDropDownHeader.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIDropDownMenuDropDirection.h"
+#include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
@@ -99,6 +103,10 @@ void registerToolkitClasses() {
     ClassRegistry::add(ui::VorUIList::staticClassInfo());
     ClassRegistry::add(ui::CheckStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUIRadioGroup::staticClassInfo());
+    ClassRegistry::add(ui::VorUITabMenu::staticClassInfo());
+    ClassRegistry::addEnum(ui::enumInfoOf(ui::VorUIDropDownMenuDropDirection{}));
+    ClassRegistry::add(ui::VorUIDropDownHeader::staticClassInfo());
+    ClassRegistry::add(ui::VorUIDropDownMenu::staticClassInfo());
     ClassRegistry::add(ui::BarStyle::staticClassInfo());
     ClassRegistry::add(ui::VorUIBar::staticClassInfo());
     ClassRegistry::addEnum(ui::enumInfoOf(ui::Rounding{}));

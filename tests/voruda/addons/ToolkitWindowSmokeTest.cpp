@@ -26,6 +26,7 @@
 #include "tests/voruda/addons/ui/InputTextScene.h"
 #include "tests/voruda/addons/ui/LayoutScene.h"
 #include "tests/voruda/addons/ui/LoaderScene.h"
+#include "tests/voruda/addons/ui/MenuScene.h"
 #include "tests/voruda/addons/ui/ModeScene.h"
 #include "tests/voruda/addons/ui/NineSliceScene.h"
 #include "tests/voruda/addons/ui/RadioListScene.h"
@@ -464,6 +465,34 @@ TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
     auto outlined = state->widget<voruda::VorSprite>("outlined");
     EXPECT_GT(testsupport::loaderSceneTextPixels(*pictures.gl, *outlined, testsupport::LoaderSceneState::kMagenta), 20);
     if (const char* snapshot = std::getenv("VORUDA_TEST_SNAPSHOT")) testsupport::writePng(*pictures.gl, snapshot);
+}
+
+// The tab menu and the two open drop-downs of the headless scene in a real window: the same
+// pixels (within 2 per channel in the GL picture, 1 in the CPU one), and the GL picture within 2
+// of the CPU one everywhere, labels included.
+TEST_F(ToolkitWindowSmokeTest, TabAndDropDownMenus) {
+    startGame(testsupport::MenuSceneState::staticClassInfo());
+    VorG::autoPause = false;
+    for (int i = 0; i < 3; ++i) {
+        window_->stage()->onMouseMove(950, 530);
+        ASSERT_TRUE(pass());
+    }
+    auto* state = dynamic_cast<testsupport::MenuSceneState*>(game_->_state.get());
+    ASSERT_NE(state, nullptr);
+    ASSERT_TRUE(state->up->dropsUp());
+    auto pictures = renderBoth();
+    int compared = 0;
+    for (const auto& p : testsupport::menuScenePixels(*state)) {
+        ++compared;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            << p.part << " " << p.x << "," << p.y;
+        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 1))
+            << p.part << " " << p.x << "," << p.y;
+    }
+    EXPECT_GT(compared, 50);
+    EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
+                                        kWidth, 2));
+    testsupport::writeTestPng(*pictures.gl, "menus-window", "window");
 }
 
 // The embedded pop-up in its "1btn" mode and the loading screen at 40, each loaded by a screen

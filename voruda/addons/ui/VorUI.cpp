@@ -23,11 +23,14 @@
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITileTest.h"
 
@@ -647,6 +650,11 @@ runtime::ClassInfo& VorUI::staticClassInfo() {
         vorUIAddLoader(i, "_loadRegion", &VorUI::_loadRegion);
         vorUIAddLoader(i, "_loadTileTest", &VorUI::_loadTileTest);
         vorUIAddLoader(i, "_loadBar", &VorUI::_loadBar);
+        vorUIAddLoader(i, "_loadTabMenu", &VorUI::_loadTabMenu);
+        vorUIAddLoader(i, "_loadDropDownMenu", &VorUI::_loadDropDownMenu);
+        i.addMethod("_loadNumericStepper", [](runtime::Object& o, const Values& a) {
+            return runtime::toValue(static_cast<VorUI&>(o)._loadNumericStepper(vorUIElement(a, 0), vorUIBoolOr(a, 1, true)));
+        });
         return i;
     }();
     return info;

@@ -40,7 +40,10 @@ class VorUIBar;
 class VorUICheckBox;
 class VorUIInputText;
 class VorUILine;
+class VorUIDropDownMenu;
+class VorUINumericStepper;
 class VorUIRadioGroup;
+class VorUITabMenu;
 class VorUIRegion;
 class VorUISprite;
 class VorUIText;
@@ -94,7 +97,7 @@ public:
     // include, point size, definitions, defaults, variables, modes, groups), loads every element
     // child through the element table and runs the post-load pass. Widgets added before stay
     // members. A layout file that is not well-formed throws its runtime::XmlError; an element
-    // nested too deep, or of a kind whose loader is not built yet, throws a runtime::Error.
+    // nested too deep throws a runtime::Error.
     void load(const Element& data);
     void setSuperIndex(const runtime::Ref<VorUI>& superIndex);
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
@@ -322,6 +325,19 @@ public:
     runtime::Ref<VorUITileTest> _loadTileTest(const Element& data);
     // A range with max not above min throws the bar's error.
     runtime::Ref<VorUIBar> _loadBar(const Element& data);
+
+    // Composite widgets (VorUILoadMenus.cpp), built from other elements and definitions.
+    // The stepper's "text", "plus" and "minus" children go through the element table (merged,
+    // not registered); with params set it takes the element's parameter list.
+    runtime::Ref<VorUINumericStepper> _loadNumericStepper(const Element& data, bool params = true);
+    // The tabs through the button loader (toggles, code "tab_menu") from the last tab's use_def
+    // definition, else the first tab; the pages are layouts of the group children owned by the
+    // menu. Tabs stretch over the menu unless the tab definition gives a width.
+    runtime::Ref<VorUITabMenu> _loadTabMenu(const Element& data);
+    // The header's parts and the items from definitions: a definition name that names nothing,
+    // and the platform's runtime::Error while building the arrow, the header text or an item,
+    // leave that part at the menu's default. Other errors reach the caller.
+    runtime::Ref<VorUIDropDownMenu> _loadDropDownMenu(const Element& data);
 
     // Registry (VorUIRegistry.cpp).
     // False, adding nothing, when this layout already has the key (a parent's key is free). The

@@ -19,11 +19,14 @@
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUILine.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
@@ -44,10 +47,6 @@ void vorUIDocumentWarn(const std::string& text, int line) {
     runtime::Trace::trace(Value("Warning: " + text), {"voruda/addons/ui/VorUIDocument.cpp", line, "VorUI", "load", {}});
 }
 
-runtime::Error vorUIDocumentNotBuiltError(const std::string& type) {
-    return runtime::Error("VorUI.load: the layout element kind \"" + type + "\" is not built yet");
-}
-
 // The element table. A row gets the kind (lower-cased), the element's effective description
 // and the element as written, and returns the widget it built, or null. A kind without a row
 // is asked of the owner.
@@ -56,11 +55,6 @@ using VorUIDocumentRow = VorUI::WidgetRef (*)(VorUI& ui, const std::string& type
 
 VorUI::WidgetRef vorUIDocumentNothing(VorUI&, const std::string&, const VorUI::Element&, const VorUI::Element&) {
     return nullptr;
-}
-
-// Kinds whose loaders come later: the load fails rather than building part of the document.
-VorUI::WidgetRef vorUIDocumentNotBuilt(VorUI&, const std::string& type, const VorUI::Element&, const VorUI::Element&) {
-    throw vorUIDocumentNotBuiltError(type);
 }
 
 // The loaders of the plain widgets build at (0, 0) from the merged element; the element pass
@@ -75,6 +69,11 @@ VorUI::WidgetRef vorUIDocumentLoad9SliceSprite(VorUI& ui, const std::string&, co
     return ui._load9SliceSprite(info);
 }
 
+VorUI::WidgetRef vorUIDocumentLoadNumericStepper(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                                 const VorUI::Element&) {
+    return ui._loadNumericStepper(info);
+}
+
 VorUI::WidgetRef vorUIDocumentButton(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
     return ui._loadButton(info);
 }
@@ -82,6 +81,15 @@ VorUI::WidgetRef vorUIDocumentButton(VorUI& ui, const std::string&, const VorUI:
 VorUI::WidgetRef vorUIDocumentButtonToggle(VorUI& ui, const std::string&, const VorUI::Element& info,
                                            const VorUI::Element&) {
     return ui._loadButton(info, true, true);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadTabMenu(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
+    return ui._loadTabMenu(info);
+}
+
+VorUI::WidgetRef vorUIDocumentLoadDropDownMenu(VorUI& ui, const std::string&, const VorUI::Element& info,
+                                               const VorUI::Element&) {
+    return ui._loadDropDownMenu(info);
 }
 
 VorUI::WidgetRef vorUIDocumentAlign(VorUI& ui, const std::string&, const VorUI::Element& info, const VorUI::Element&) {
@@ -143,18 +151,18 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
         {"nine_slice_sprite", &vorUIDocumentLoad9SliceSprite},
         {"nineslice", &vorUIDocumentLoad9SliceSprite},
         {"nineslicesprite", &vorUIDocumentLoad9SliceSprite},
-        {"num_stepper", &vorUIDocumentNotBuilt},
-        {"numeric_stepper", &vorUIDocumentNotBuilt},
-        {"numstepper", &vorUIDocumentNotBuilt},
+        {"num_stepper", &vorUIDocumentLoadNumericStepper},
+        {"numeric_stepper", &vorUIDocumentLoadNumericStepper},
+        {"numstepper", &vorUIDocumentLoadNumericStepper},
         {"position", &vorUIDocumentPosition},
-        {"dropdown", &vorUIDocumentNotBuilt},
-        {"dropdown_menu", &vorUIDocumentNotBuilt},
-        {"pulldown", &vorUIDocumentNotBuilt},
-        {"pulldown_menu", &vorUIDocumentNotBuilt},
+        {"dropdown", &vorUIDocumentLoadDropDownMenu},
+        {"dropdown_menu", &vorUIDocumentLoadDropDownMenu},
+        {"pulldown", &vorUIDocumentLoadDropDownMenu},
+        {"pulldown_menu", &vorUIDocumentLoadDropDownMenu},
         {"radio_group", &vorUIDocumentLoad<&VorUI::_loadRadioGroup>},
         {"region", &vorUIDocumentLoad<&VorUI::_loadRegion>},
         {"sprite", &vorUIDocumentLoad<&VorUI::_loadSprite>},
-        {"tab_menu", &vorUIDocumentNotBuilt},
+        {"tab_menu", &vorUIDocumentLoadTabMenu},
         {"text", &vorUIDocumentLoad<&VorUI::_loadText>},
         {"tile_test", &vorUIDocumentLoad<&VorUI::_loadTileTest>},
         {"layout", &vorUIDocumentLayout},

@@ -1,6 +1,7 @@
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
 #include "voruda/addons/ui/interfaces/IVorUIClickable.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
@@ -22,9 +23,8 @@ VorUI::WidgetRef VorUI::set_focus(const WidgetRef& widget) {
     return widget;
 }
 
-bool VorUI::isDropDownMenu(const WidgetRef& /*widget*/) {
-    // No widget of the toolkit is a drop-down menu yet.
-    return false;
+bool VorUI::isDropDownMenu(const WidgetRef& widget) {
+    return std::dynamic_pointer_cast<VorUIDropDownMenu>(widget) != nullptr;
 }
 
 namespace {

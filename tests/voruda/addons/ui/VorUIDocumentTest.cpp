@@ -370,22 +370,6 @@ TEST_F(VorUIDocumentTest, ALoadWithNoOwnerAndASecondLoad) {
     EXPECT_EQ(owner->events, (std::vector<std::string>{"finish_load", "finish_load"}));
 }
 
-TEST_F(VorUIDocumentTest, KindsWhoseLoadersComeLaterFailClearly) {
-    for (const std::string kind :
-         {"num_stepper", "numeric_stepper", "numstepper", "dropdown", "dropdown_menu", "pulldown", "pulldown_menu",
-          "tab_menu"}) {
-        SCOPED_TRACE(kind);
-        owner->events.clear();
-        try {
-            load("<data><probe id='before'/><" + kind + " id='x'/></data>");
-            ADD_FAILURE() << "no error";
-        } catch (const runtime::Error& e) {
-            EXPECT_EQ(e.text(), "VorUI.load: the layout element kind \"" + kind + "\" is not built yet");
-        }
-        EXPECT_TRUE(owner->events.empty()) << "no finish_load";
-    }
-}
-
 // A widget's tooltip child and a cursor element load through their loaders: with no UI screen in
 // front the tooltip is read and registered nowhere, and a cursor without lists makes none.
 TEST_F(VorUIDocumentTest, TooltipChildrenAndCursorElementsLoad) {
