@@ -73,24 +73,38 @@ protected:
         EngineWindowFixture::TearDown();
         testsupport::ToolkitImageFixture::resetToolkit();
     }
-    void checkEmbeddedLayout(const runtime::ClassInfo& scene) {
-        platform::assets::Assets::registerLibrary("default", make<testsupport::EmbeddedLayoutLibrary>());
+    // Starts the game on a scene and lets three passes run with the pointer parked in a corner;
+    // the scene's state, or null when it did not start.
+    template <class State>
+    State* startScene(const runtime::ClassInfo& scene) {
         startGame(scene);
         VorG::autoPause = false;
         for (int i = 0; i < 3; ++i) {
             window_->stage()->onMouseMove(950, 530);
-            ASSERT_TRUE(pass());
+            if (!pass()) {
+                ADD_FAILURE() << "a pass of the scene failed";
+                return nullptr;
+            }
         }
-        auto* state = dynamic_cast<testsupport::EmbeddedLayoutSceneState*>(game_->_state.get());
-        ASSERT_NE(state, nullptr);
-        auto pictures = renderBoth();
+        return dynamic_cast<State*>(game_->_state.get());
+    }
+    // Each probe of a scene's list within the tolerance in the picture; how many were compared.
+    template <class Probes>
+    int expectProbes(const platform::display::BitmapData& picture, const Probes& probes, int tolerance) {
         int compared = 0;
-        for (const auto& p : testsupport::embeddedLayoutPixels(*state)) {
+        for (const auto& p : probes) {
             ++compared;
-            EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
+            EXPECT_TRUE(testsupport::pixelNear(picture.getPixel32(p.x, p.y), p.argb, tolerance))
                 << p.part << " " << p.x << "," << p.y;
         }
-        EXPECT_GT(compared, 50);
+        return compared;
+    }
+    void checkEmbeddedLayout(const runtime::ClassInfo& scene) {
+        platform::assets::Assets::registerLibrary("default", make<testsupport::EmbeddedLayoutLibrary>());
+        auto* state = startScene<testsupport::EmbeddedLayoutSceneState>(scene);
+        ASSERT_NE(state, nullptr);
+        auto pictures = renderBoth();
+        EXPECT_GT(expectProbes(*pictures.gl, testsupport::embeddedLayoutPixels(*state), 2), 50);
         EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                             kWidth, 2));
         auto title = state->widget<voruda::VorSprite>("title");
@@ -243,22 +257,10 @@ TEST_F(ToolkitWindowSmokeTest, DefaultTooltip) {
 // Check boxes, lines, a tile test and a sprite button: the pixels of the headless test in a real
 // window, and the GL picture as the CPU renderer draws it.
 TEST_F(ToolkitWindowSmokeTest, SmallWidgets) {
-    startGame(testsupport::SmallWidgetsSceneState::staticClassInfo());
-    VorG::autoPause = false;
-    for (int i = 0; i < 3; ++i) {
-        window_->stage()->onMouseMove(950, 530);
-        ASSERT_TRUE(pass());
-    }
-    auto* state = dynamic_cast<testsupport::SmallWidgetsSceneState*>(game_->_state.get());
+    auto* state = startScene<testsupport::SmallWidgetsSceneState>(testsupport::SmallWidgetsSceneState::staticClassInfo());
     ASSERT_NE(state, nullptr);
     auto pictures = renderBoth();
-    int compared = 0;
-    for (const auto& p : testsupport::smallWidgetsScenePixels(*state)) {
-        ++compared;
-        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
-            << p.part << " " << p.x << "," << p.y;
-    }
-    EXPECT_GT(compared, 50);
+    EXPECT_GT(expectProbes(*pictures.gl, testsupport::smallWidgetsScenePixels(*state), 2), 50);
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
     EXPECT_GT(testsupport::smallWidgetsTextPixels(*pictures.gl, *state->unchecked), 5);
@@ -443,23 +445,11 @@ TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
     auto library = runtime::make<testsupport::LayoutLibrary>();
     testsupport::LoaderSceneState::addLayoutTo(*library);
     platform::assets::Assets::registerLibrary("default", library);
-    startGame(testsupport::LoaderSceneState::staticClassInfo());
-    VorG::autoPause = false;
-    for (int i = 0; i < 3; ++i) {
-        window_->stage()->onMouseMove(950, 530);
-        ASSERT_TRUE(pass());
-    }
-    auto* state = dynamic_cast<testsupport::LoaderSceneState*>(game_->_state.get());
+    auto* state = startScene<testsupport::LoaderSceneState>(testsupport::LoaderSceneState::staticClassInfo());
     ASSERT_NE(state, nullptr);
     ASSERT_TRUE(state->widget<voruda::VorSprite>("swatch"));
     auto pictures = renderBoth();
-    int compared = 0;
-    for (const auto& p : testsupport::loaderScenePixels(*state)) {
-        ++compared;
-        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
-            << p.part << " " << p.x << "," << p.y;
-    }
-    EXPECT_GT(compared, 100);
+    EXPECT_GT(expectProbes(*pictures.gl, testsupport::loaderScenePixels(*state), 2), 100);
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
     auto outlined = state->widget<voruda::VorSprite>("outlined");
@@ -471,25 +461,13 @@ TEST_F(ToolkitWindowSmokeTest, LoadedWidgets) {
 // pixels (within 2 per channel in the GL picture, 1 in the CPU one), and the GL picture within 2
 // of the CPU one everywhere, labels included.
 TEST_F(ToolkitWindowSmokeTest, TabAndDropDownMenus) {
-    startGame(testsupport::MenuSceneState::staticClassInfo());
-    VorG::autoPause = false;
-    for (int i = 0; i < 3; ++i) {
-        window_->stage()->onMouseMove(950, 530);
-        ASSERT_TRUE(pass());
-    }
-    auto* state = dynamic_cast<testsupport::MenuSceneState*>(game_->_state.get());
+    auto* state = startScene<testsupport::MenuSceneState>(testsupport::MenuSceneState::staticClassInfo());
     ASSERT_NE(state, nullptr);
     ASSERT_TRUE(state->up->dropsUp());
     auto pictures = renderBoth();
-    int compared = 0;
-    for (const auto& p : testsupport::menuScenePixels(*state)) {
-        ++compared;
-        EXPECT_TRUE(testsupport::pixelNear(pictures.gl->getPixel32(p.x, p.y), p.argb, 2))
-            << p.part << " " << p.x << "," << p.y;
-        EXPECT_TRUE(testsupport::pixelNear(pictures.cpu->getPixel32(p.x, p.y), p.argb, 1))
-            << p.part << " " << p.x << "," << p.y;
-    }
-    EXPECT_GT(compared, 50);
+    const auto probes = testsupport::menuScenePixels(*state);
+    EXPECT_GT(expectProbes(*pictures.gl, probes, 2), 50);
+    expectProbes(*pictures.cpu, probes, 1);
     EXPECT_TRUE(testsupport::pixelsNear(testsupport::pixelsOf(*pictures.gl), testsupport::pixelsOf(*pictures.cpu),
                                         kWidth, 2));
     testsupport::writeTestPng(*pictures.gl, "menus-window", "window");
