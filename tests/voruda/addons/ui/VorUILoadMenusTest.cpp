@@ -118,6 +118,35 @@ TEST_F(VorUILoadMenusTest, StepperTextChildAndParameters) {
     }
 }
 
+TEST_F(VorUILoadMenusTest, StepperPlusAndMinusChildren) {
+    // A sprite-button child, merged with its definition, becomes the stepper's button; a label
+    // button is dropped and its side keeps the default mark. Neither child is registered by name.
+    auto stepper = loaded<VorUINumericStepper>(
+        "<data><definition name='mark'><sprite src='raw:voruda/voruda-ui/img/minus_mark'/></definition>"
+        "<num_stepper id='x' value='5' step='2'><plus use_def='mark' id='up'/><minus id='down' label='Less'/>"
+        "</num_stepper></data>");
+    ASSERT_TRUE(stepper);
+    auto plus = std::dynamic_pointer_cast<voruda::addons::ui::VorUISpriteButton>(stepper->button_plus);
+    ASSERT_TRUE(plus) << "the plus child, built by the button loader";
+    ASSERT_TRUE(plus->label && plus->label->graphic);
+    EXPECT_EQ(plus->label->graphic->assetsKey.value_or(""), "voruda/voruda-ui/img/minus_mark.png")
+        << "the definition's sprite, not the default plus mark";
+    ASSERT_TRUE(stepper->button_minus);
+    EXPECT_FALSE(std::dynamic_pointer_cast<voruda::addons::ui::VorUISpriteButton>(stepper->button_minus));
+    EXPECT_EQ(stepper->button_minus->label->graphic->assetsKey.value_or(""), "voruda/voruda-ui/img/minus_mark.png")
+        << "the default minus button";
+    EXPECT_FALSE(ui->getAsset("up"));
+    EXPECT_FALSE(ui->getAsset("down"));
+    EXPECT_TRUE(stepper->hasThis(stepper->button_plus));
+    EXPECT_TRUE(stepper->hasThis(stepper->button_minus));
+    EXPECT_FALSE(plus->broadcastToVorUI) << "the stepper reports for its buttons";
+    // The loaded button steps the value like the default one.
+    plus->onUp->callback->call({});
+    EXPECT_EQ(stepper->get_value(), 7);
+    stepper->button_minus->onUp->callback->call({});
+    EXPECT_EQ(stepper->get_value(), 5);
+}
+
 TEST_F(VorUILoadMenusTest, DropDownWordsItemsAndDefaults) {
     for (const std::string kind : {"dropdown", "dropdown_menu", "pulldown", "pulldown_menu"}) {
         SCOPED_TRACE(kind);
