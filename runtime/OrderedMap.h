@@ -36,11 +36,10 @@ public:
         const std::size_t at = locate(key);
         if (at != kAbsent) return entries_[at].second = std::move(value);
         entries_.emplace_back(key, std::move(value));
-        if (indexed_) {
+        if (indexed()) {
             index_.emplace(key, entries_.size() - 1);
         } else if (entries_.size() > kIndexed) {
             for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
-            indexed_ = true;
         }
         return entries_.back().second;
     }
@@ -53,7 +52,7 @@ public:
     bool remove(const K& key) {
         const std::size_t pos = locate(key);
         if (pos == kAbsent) return false;
-        if (indexed_) {
+        if (indexed()) {
             index_.erase(entries_[pos].first);
             for (auto& [k, i] : index_)
                 if (i > pos) --i;
@@ -65,7 +64,6 @@ public:
     void clear() {
         entries_.clear();
         index_.clear();
-        indexed_ = false;
     }
 
     std::vector<K> keys() const {
@@ -83,9 +81,12 @@ public:
 private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
+    // Once built, the index holds every entry until the map empties.
+    bool indexed() const { return !index_.empty(); }
+
     // The entry's position, or kAbsent; keys compare as the index compares them.
     std::size_t locate(const K& key) const {
-        if (indexed_) {
+        if (indexed()) {
             auto it = index_.find(key);
             return it == index_.end() ? kAbsent : it->second;
         }
@@ -96,7 +97,6 @@ private:
 
     std::vector<Entry> entries_;
     std::unordered_map<K, std::size_t, Hash> index_;
-    bool indexed_ = false;
 };
 
 }  // namespace runtime
