@@ -86,7 +86,8 @@ double VorBar::clamped(double v) const {
 }
 
 void VorBar::setRange(double min_, double max_) {
-    if (!(min_ < max_)) throw runtime::ThrownValue(RANGE_ERROR);
+    // A range without finite ends and width would make every fraction of it NaN or infinite.
+    if (!(min_ < max_) || !std::isfinite(max_ - min_)) throw runtime::ThrownValue(RANGE_ERROR);
     min = min_;
     max = max_;
     range = max - min;

@@ -62,7 +62,7 @@ public:
                    double min = 0, double max = 100, bool showBorder = false);
 
     // ---- Range, value and callbacks ----
-    // Unless min < max: throws RANGE_ERROR and changes nothing. Repaints through the value
+    // Unless min < max and max - min is finite: throws RANGE_ERROR and changes nothing. Repaints through the value
     // setter (min for a value that is not a number).
     void setRange(double min, double max);
     // Null arguments keep the callbacks there are.

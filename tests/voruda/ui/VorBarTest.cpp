@@ -157,6 +157,36 @@ TEST_F(VorBarTest, ValuePercentAndRange) {
     }
 }
 
+TEST_F(VorBarTest, ARangeWithoutFiniteEndsAndWidthIsRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    const std::pair<double, double> ranges[] = {{-1e308, 1e308}, {-big, big}, {-inf, inf},
+                                                {0, inf},        {-inf, 0},   {0, std::nan("")}};
+    auto bar = make<VorBar>();
+    bar->setRange(-50, 50);
+    bar->set_value(50);
+    for (auto [lo, hi] : ranges) {
+        SCOPED_TRACE(std::to_string(lo) + " .. " + std::to_string(hi));
+        try {
+            bar->setRange(lo, hi);
+            ADD_FAILURE() << "no error";
+        } catch (const runtime::ThrownValue& e) {
+            EXPECT_EQ(e.text(), "VorBar: max cannot be less than or equal to min");
+        }
+        EXPECT_EQ(bar->min, -50);
+        EXPECT_EQ(bar->max, 50);
+        EXPECT_EQ(bar->range, 100);
+        EXPECT_EQ(bar->value, 50);
+        EXPECT_EQ(bar->get_percent(), 100);
+        EXPECT_EQ(vorBarTileSpan(*bar), (VorBarSpan{0, 99}));
+    }
+    // The widest range whose width is still finite is taken.
+    bar->setRange(-big / 2, big / 2);
+    EXPECT_EQ(bar->range, big);
+    EXPECT_EQ(bar->value, 50);
+    EXPECT_EQ(bar->get_percent(), 50);
+}
+
 TEST_F(VorBarTest, AConstructorRefusingItsRangeDestroysTheBarAndThrows) {
     VorBarCountingDestroy::destroyed = 0;
     EXPECT_THROW(make<VorBarCountingDestroy>(0, 0, std::nullopt, 100, 10, Value(), "", 5, 5), runtime::ThrownValue);

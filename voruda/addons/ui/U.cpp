@@ -835,7 +835,10 @@ UBitmapRef U::getBmp(const Value& image) {
 }
 
 std::optional<std::string> U::loadScaledImage(const std::string& id, double w, double h, bool smooth) {
-    std::string path = gfx(id);
+    return loadScaledPath(gfx(id), w, h, smooth);
+}
+
+std::optional<std::string> U::loadScaledPath(const std::string& path, double w, double h, bool smooth) {
     auto img = platform::assets::Assets::getBitmapData(path, false);
     if (!img) return std::nullopt;
     double iw = img->get_width(), ih = img->get_height();

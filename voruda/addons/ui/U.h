@@ -235,6 +235,9 @@ public:
     // The key of a copy of the image at w × h ("<path>_<W>x<H>"), its own path when the size
     // already matches (a negative side means the image's own), absent without an image.
     static std::optional<std::string> loadScaledImage(const std::string& id, double w, double h, bool smooth = true);
+    // loadScaledImage of an image path already resolved (a loaded graphic's key, or what
+    // gfx gave): resolving it a second time would send a "raw:" path into "assets/gfx/".
+    static std::optional<std::string> loadScaledPath(const std::string& path, double w, double h, bool smooth = true);
     // The key of a copy at one scale for both axes ("<path>_ScaleX<scale>"), or the path (the
     // image itself cached under it) for a scale within 0.001 of 1. With `cache` the image is
     // the one the bitmap cache holds under the path. With `solid` partly transparent colours

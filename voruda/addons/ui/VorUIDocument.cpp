@@ -250,7 +250,9 @@ void VorUI::load(const Element& data) {
         auto element = vorUIDocumentAccess(node);
         if (!_loadTest(element)) continue;
         const std::string name = U::xml_name(node);
-        auto mode = unparentXML(applyNodeConditionals(element));
+        // What is stored may be a copy; the element found is the one taken out of the document.
+        auto mode = applyNodeConditionals(element);
+        unparentXML(element);
         _mode_index->set(name, mode);
         if (!_defaultMode && U::xml_bool(node, "is_default")) _defaultMode = name;
     }

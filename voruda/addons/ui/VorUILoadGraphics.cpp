@@ -143,7 +143,7 @@ runtime::Ref<VorUISprite> VorUI::_loadSprite(const Element& data) {
                 else if (axis == VorUISprite::RESIZE_RATIO_X)
                     w = Num::toInt(h / ratio->x);
             }
-            auto key = U::loadScaledImage(src, w, h, loadSmooth(data, true));
+            auto key = U::loadScaledPath(src, w, h, loadSmooth(data, true));
             // Without an image the sprite is built all the same, with no graphic of its own.
             widget = runtime::make<VorUISprite>(0, 0, Value(key ? *key : src));
         }

@@ -42,7 +42,7 @@ void VorUISprite::resize(double w, double h) {
             w = h * (1 / resize_ratio);
     }
     if (!_originalKey.empty()) {
-        auto key = U::loadScaledImage(_originalKey, w, h, true);
+        auto key = U::loadScaledPath(_originalKey, w, h, true);
         if (key && !key->empty()) loadFromScaledGraphic(Value(*key));
     }
     keepResizePoint(oldWidth, oldHeight);

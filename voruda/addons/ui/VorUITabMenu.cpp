@@ -42,6 +42,16 @@ double tabMenuHeight(const VorUITabMenu::Tab& tab) {
     return sprite ? sprite->get_height() : 0;
 }
 
+// Shows and activates the groups named `name`, hides and stops the others; every one with none.
+void tabMenuShowGroups(const std::vector<VorUITabMenu::Page>& groups, const std::string* name) {
+    for (const auto& group : groups) {
+        if (!group) continue;
+        const bool shown = name && group->name == *name;
+        group->set_active(shown);
+        group->set_visible(shown);
+    }
+}
+
 }  // namespace
 
 void VorUITabMenu::construct(const Ref<VorSprite>& backSprite, std::optional<Tabs> tabs,
@@ -168,7 +178,8 @@ void VorUITabMenu::showTabId(const std::string& name) {
             _selected_tab = static_cast<int32_t>(i);
         }
     }
-    _showOnlyGroup(name);
+    // A group shows only for a tab: a name no tab bears hides every group, one of that name too.
+    tabMenuShowGroups(_tab_groups, _selected_tab == -1 ? nullptr : &name);
     stackTabs();
 }
 
@@ -278,14 +289,7 @@ void VorUITabMenu::_onTabEvent(const std::string& name) {
     VorUI::event(CLICK_EVENT, Value(std::static_pointer_cast<runtime::Object>(keep)), Value(name), params);
 }
 
-void VorUITabMenu::_showOnlyGroup(const std::string& name) {
-    for (const auto& group : _tab_groups) {
-        if (!group) continue;
-        const bool shown = group->name == name;
-        group->set_active(shown);
-        group->set_visible(shown);
-    }
-}
+void VorUITabMenu::_showOnlyGroup(const std::string& name) { tabMenuShowGroups(_tab_groups, &name); }
 
 void VorUITabMenu::getEvent(const std::string&, const Value&, const Value&, const Ref<runtime::Array>&) {}
 

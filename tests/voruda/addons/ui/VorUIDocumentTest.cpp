@@ -292,6 +292,32 @@ TEST_F(VorUIDocumentTest, VariablesModesAndGroupsArePassesOfTheirOwn) {
     EXPECT_FALSE(alone->getAsset("p")) << "with no owner, other kinds yield nothing";
 }
 
+TEST_F(VorUIDocumentTest, AModeWithConditionalChildrenLeavesTheDocumentAndItsCopyIsStored) {
+    struct Case {
+        const char* child;
+        const char* hint;  // what the stored mode's "hint" reads
+    };
+    const Case cases[] = {
+        {"<vemodef name='cxx'><change hint='native'/></vemodef>", "native"},
+        {"<locale name='de'><change hint='german'/></locale>", "plain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.child);
+        auto ui = load(std::string("<data><probe id='m' x='50' y='40'/>"
+                                   "<mode id='m' hint='plain' is_default='true'>") +
+                       c.child + "</mode></data>");
+        auto probe = std::dynamic_pointer_cast<voruda::VorObject>(ui->getAsset("m"));
+        ASSERT_TRUE(probe);
+        EXPECT_EQ(probe->x, 50) << "the post-load pass never sees the mode as a widget's element";
+        EXPECT_EQ(probe->y, 40);
+        EXPECT_EQ(childrenNamed(ui, "mode"), 0);
+        const auto* mode = ui->_mode_index->find("m");
+        ASSERT_TRUE(mode);
+        EXPECT_EQ((*mode)->x().get("hint").value_or(""), c.hint);
+        EXPECT_EQ(ui->get_currMode(), "m");
+    }
+}
+
 TEST_F(VorUIDocumentTest, LoadIfBlocksLoadTheirChildrenWhenTheyPass) {
     auto ui = load(
         "<data><variable id='on' value='1'/>"

@@ -35,6 +35,9 @@ protected:
         LoaderFixture::SetUp();
         image("pic", 40, 30);
         image("nine", 18, 18);
+        // The same image inside the image folder and outside it, named by "raw:" paths.
+        for (const char* path : {"assets/images/asbak.png", "assets/gfx/asbak.png"})
+            layouts->extra[path] = runtime::make<platform::display::BitmapData>(32, 16, true, 0xFF336699u);
     }
     static uint32_t pixel(const Ref<voruda::VorSprite>& sprite, int32_t x, int32_t y) {
         return sprite->get_graphic()->bitmap->getPixel32(x, y);
@@ -56,6 +59,10 @@ TEST_F(VorUILoadGraphicsTest, SpritesTakeTheirImageSizeRatioOrSolidColour) {
         {"<sprite src='pic' width='300' height='10'><max_size width='100'/></sprite>", 100, 10, -1},
         {"<sprite src='pic'><scale scale='2'/></sprite>", 80, 60, -1},
         {"<sprite width='20' height='10' color='0xFF00FF00'/>", 20, 10, -1},
+        {"<sprite src='raw:assets/images/asbak.png' width='64' resize_ratio='2'/>", 64, 32, 1},
+        {"<sprite src='raw:assets/images/asbak.png' resize_ratio_x='2' height='32'/>", 16, 32, 0},
+        {"<sprite src='raw:assets/gfx/asbak.png' width='64' resize_ratio='2'/>", 64, 32, 1},
+        {"<sprite src='raw:assets/gfx/asbak.png' resize_ratio_x='2' height='32'/>", 16, 32, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -91,6 +98,16 @@ TEST_F(VorUILoadGraphicsTest, SpritesTakeTheirImageSizeRatioOrSolidColour) {
               "U.parseHex() unable to parse hex String nope");
     EXPECT_TRUE(runtime::Reflect::callMethod(self(), "_loadSprite", {Value(element("<sprite src='pic'/>"))})
                     .as<VorUISprite>());
+}
+
+TEST_F(VorUILoadGraphicsTest, ASpriteResizedLaterScalesTheImageAtItsOwnPath) {
+    for (const char* path : {"raw:assets/images/asbak.png", "raw:assets/gfx/asbak.png"}) {
+        SCOPED_TRACE(path);
+        auto sprite = ui->_loadSprite(element(std::string("<sprite src='") + path + "'/>"));
+        sprite->resize(48, 40);
+        EXPECT_EQ(sprite->get_width(), 48);
+        EXPECT_EQ(sprite->get_height(), 40);
+    }
 }
 
 TEST_F(VorUILoadGraphicsTest, NineSlicesBuildFromTheirSourceOrScaledSource) {

@@ -121,15 +121,16 @@ TEST_F(VorUISpriteTest, TheResizePointStaysInPlace) {
     EXPECT_EQ(kept->y, 0.25);
 }
 
-TEST_F(VorUISpriteTest, ImagesOutsideTheImageFolderDoNotRescale) {
-    // resize finds its images under "assets/gfx/", so these keep their image and size.
+TEST_F(VorUISpriteTest, ImagesOutsideTheImageFolderRescaleToo) {
+    // resize scales the image at the path it was loaded from, not one looked up again under
+    // "assets/gfx/".
     auto s = sprite(Value("assets/images/picture.png"), 10, 10);
     auto graphic = s->graphic;
     s->set_resize_point(make<VorPoint>(1, 1));
     s->resize(80, 80);
-    EXPECT_EQ(s->graphic, graphic);
-    EXPECT_EQ(s->get_width(), 40);
-    EXPECT_EQ(s->x, 10);
+    EXPECT_NE(s->graphic, graphic);
+    EXPECT_EQ(s->get_width(), 80);
+    EXPECT_EQ(s->x, 10 - 40);
     auto none = sprite(Value());
     none->resize(80, 80);
     EXPECT_EQ(none->get_width(), 0);

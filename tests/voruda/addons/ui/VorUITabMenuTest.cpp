@@ -282,6 +282,30 @@ TEST_F(VorUITabMenuTest, ReplaceBackResizeAndSuppression) {
     EXPECT_FALSE(inner->skipButtonUpdate);
 }
 
+TEST_F(VorUITabMenuTest, ANameNoTabBearsShowsNoGroupEvenOneOfThatName) {
+    struct Case {
+        const char* what;
+        Ref<VorUITabMenu> menu;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"no tabs", add(make<VorUITabMenu>()), "a"},
+        {"tabs a and b", named({"a", "b"}), "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pa = tabMenuPage("a"), pz = tabMenuPage("z");
+        c.menu->addGroup(pa);
+        c.menu->addGroup(pz);
+        c.menu->showTabInt(0);
+        c.menu->showTabId(c.name);
+        EXPECT_EQ(c.menu->get_selected_tab(), -1);
+        EXPECT_EQ(c.menu->get_selected_tab_id(), "");
+        for (bool on : toggles(*c.menu)) EXPECT_FALSE(on);
+        for (const auto& page : {pa, pz}) EXPECT_FALSE(page->visible || page->active) << page->name;
+    }
+}
+
 TEST_F(VorUITabMenuTest, AMenuWithoutTabsIsEmpty) {
     auto menu = add(make<VorUITabMenu>());
     EXPECT_EQ(menu->get_numTabs(), 0);
