@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "examples/ExampleArt.h"
+#include "platform/events/JoystickEvent.h"
+#include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/gamepad/VorGamepadInputID.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
+#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "tests/examples/ExampleFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/addons/ui/VorUI.h"
@@ -69,9 +75,12 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(speed->get_value(), 2);
     EXPECT_EQ(bar->get_value(), 2);
     EXPECT_EQ(widget<ui::VorUIText>("welcome")->get_text(), "Choose, then press Play") << "the default mode";
-    // The focus cursor stands on a widget.
+    // The focus cursor stands on the first tab; Tab takes it to the second.
     ASSERT_TRUE(settings->cursor);
-    EXPECT_TRUE(settings->cursor->getCurrentWidget());
+    auto focused = [&] { return std::dynamic_pointer_cast<runtime::Object>(settings->cursor->getCurrentWidget()); };
+    EXPECT_EQ(focused(), std::dynamic_pointer_cast<runtime::Object>(tabs->_tabs[0]));
+    pressKey(VorKey::TAB);
+    EXPECT_EQ(focused(), std::dynamic_pointer_cast<runtime::Object>(tabs->_tabs[1]));
 
     // The stepper's plus button: one step up, reported with the new value; the bar follows.
     clickOn(*speed->button_plus);
@@ -160,6 +169,34 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(again->playerName, "Ada");
     EXPECT_EQ(widget<ui::VorUIInputText>("name")->get_text(), "Ada");
     EXPECT_EQ(widget<ui::VorUIText>("welcome")->get_text(), "Welcome back");
+}
+
+// The maze with its defaults: a gamepad's d-pad walks too, a gem beeps, a click flashes the
+// camera.
+TEST_F(ExampleRunTest, MazeWithGamepadSoundAndClick) {
+    steps(2);
+    VorG::switchState(runtime::make<MazeState>());
+    steps(60);
+    auto* maze = exampleScreen<MazeState>();
+    ASSERT_NE(maze, nullptr);
+    using platform::events::JoystickEvent;
+    headless->joystick(JoystickEvent::DEVICE_ADDED, 0, 0);
+    steps(1);
+    auto pad = VorG::gamepads->getByID(0);
+    ASSERT_TRUE(pad);
+    const int32_t right = pad->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::DPAD_RIGHT);
+    const int32_t sounds = VorG::sound->list->countLiving();
+    headless->joystick(JoystickEvent::BUTTON_DOWN, 0, right);
+    steps(150);
+    headless->joystick(JoystickEvent::BUTTON_UP, 0, right);
+    steps(1);
+    EXPECT_EQ(maze->player->x, 12 * examples::ExampleArt::TILE_SIZE - examples::ExampleArt::PLAYER_SIZE);
+    EXPECT_EQ(maze->collected, 1);
+    EXPECT_GT(VorG::sound->list->countLiving(), sounds) << "the beep";
+
+    EXPECT_EQ(VorG::camera->_fxFlashAlpha, 0);
+    clickAt(240, 135);
+    EXPECT_GT(VorG::camera->_fxFlashAlpha, 0);
 }
 
 }  // namespace
