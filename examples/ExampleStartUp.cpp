@@ -4,6 +4,7 @@
 #include "examples/ExampleAssetLibrary.h"
 #include "examples/ExampleGame.h"
 #include "examples/MazeState.h"
+#include "examples/PauseSubState.h"
 #include "examples/SettingsState.h"
 #include "platform/Lib.h"
 #include "platform/assets/Assets.h"
@@ -39,6 +40,7 @@ void ExampleStartUp::run() {
     runtime::ClassRegistry::add(ExampleGame::staticClassInfo());
     runtime::ClassRegistry::add(SettingsState::staticClassInfo());
     runtime::ClassRegistry::add(MazeState::staticClassInfo());
+    runtime::ClassRegistry::add(PauseSubState::staticClassInfo());
     voruda::VorG::initStatics();
     voruda::VorObject::initStatics();
     voruda::util::VorPath::initStatics();

@@ -1,6 +1,7 @@
 #include "examples/MazeState.h"
 
 #include "examples/ExampleArt.h"
+#include "examples/PauseSubState.h"
 #include "examples/SettingsState.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
@@ -126,6 +127,9 @@ void MazeState::update(double elapsed) {
                                        const runtime::Ref<voruda::VorObject>& gem) { onGem(who, gem); });
 
     if (keys->anyJustPressed({{VorKey::ESCAPE}})) VorG::switchState(runtime::make<SettingsState>());
+    // The maze stops while the pause is open (persistentUpdate is false) and is still drawn
+    // beneath it (persistentDraw).
+    if (!subState && keys->anyJustPressed({{VorKey::P}})) openSubState(runtime::make<PauseSubState>());
 }
 
 void MazeState::onGem(const runtime::Ref<voruda::VorObject>&, const runtime::Ref<voruda::VorObject>& gem) {

@@ -18,7 +18,7 @@ namespace examples {
 // The play screen: a maze read from a CSV map, a player moved by the arrow keys (or a gamepad's
 // d-pad) and stopped by the walls, three gems to collect, a camera that follows the player
 // within the map, a line of text fixed to the screen, a hint that fades out, a clock counting
-// seconds and a click that flashes the camera. Escape goes back to the settings.
+// seconds and a click that flashes the camera. P pauses; Escape goes back to the settings.
 class MazeState : public voruda::addons::transition::VorTransitionableState {
     RUNTIME_CLASS(MazeState)
 

@@ -82,10 +82,11 @@ protected:
         headless->mouseUp(2 * gameX, 2 * gameY);
         steps(1);
     }
-    void pressKey(int32_t keyCode) {
-        headless->keyDown(keyCode);
+    // A letter key needs its character: without one, some key codes read as other keys.
+    void pressKey(int32_t keyCode, int32_t charCode = 0) {
+        headless->keyDown(keyCode, charCode);
         steps(1);
-        headless->keyUp(keyCode);
+        headless->keyUp(keyCode, charCode);
         steps(1);
     }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "examples/ExampleArt.h"
+#include "examples/PauseSubState.h"
 #include "platform/events/JoystickEvent.h"
 #include "voruda/input/gamepad/VorGamepad.h"
 #include "voruda/input/gamepad/VorGamepadInputID.h"
@@ -197,6 +198,19 @@ TEST_F(ExampleRunTest, MazeWithGamepadSoundAndClick) {
     EXPECT_EQ(VorG::camera->_fxFlashAlpha, 0);
     clickAt(240, 135);
     EXPECT_GT(VorG::camera->_fxFlashAlpha, 0);
+
+    // P pauses: the maze stands still under the pause, and P again lets it go on.
+    pressKey(VorKey::P, 'p');
+    ASSERT_TRUE(std::dynamic_pointer_cast<examples::PauseSubState>(maze->subState));
+    const double pausedX = maze->player->x;
+    headless->keyDown(VorKey::LEFT);
+    steps(30);
+    EXPECT_EQ(maze->player->x, pausedX);
+    pressKey(VorKey::P, 'p');
+    steps(30);
+    headless->keyUp(VorKey::LEFT);
+    EXPECT_FALSE(maze->subState);
+    EXPECT_LT(maze->player->x, pausedX);
 }
 
 }  // namespace
