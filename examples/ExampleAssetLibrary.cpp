@@ -19,19 +19,23 @@ std::string ExampleAssetLibrary::pathOf(const std::string& id) const {
     return (std::filesystem::path(folder_) / id).string();
 }
 
-bool ExampleAssetLibrary::exists(const std::string& id, std::optional<platform::assets::AssetType>) {
+bool ExampleAssetLibrary::exists(const std::string& id,
+                                 std::optional<platform::assets::AssetType>) {
     if (runtime::Resources::has(id)) return true;
     std::error_code error;
     return std::filesystem::is_regular_file(pathOf(id), error);
 }
 
-runtime::Ref<platform::display::BitmapData> ExampleAssetLibrary::getBitmapData(const std::string& id) {
-    if (runtime::Resources::has(id)) return platform::display::BitmapData::fromBytes(runtime::Resources::find(id));
+runtime::Ref<platform::display::BitmapData> ExampleAssetLibrary::getBitmapData(
+    const std::string& id) {
+    if (runtime::Resources::has(id))
+        return platform::display::BitmapData::fromBytes(runtime::Resources::find(id));
     return platform::display::BitmapData::fromFile(pathOf(id));
 }
 
 runtime::Ref<platform::utils::ByteArray> ExampleAssetLibrary::getBytes(const std::string& id) {
-    if (runtime::Resources::has(id)) return platform::utils::ByteArray::fromBytes(runtime::Resources::find(id));
+    if (runtime::Resources::has(id))
+        return platform::utils::ByteArray::fromBytes(runtime::Resources::find(id));
     return platform::utils::ByteArray::readFile(pathOf(id));
 }
 
@@ -50,7 +54,8 @@ std::optional<std::string> ExampleAssetLibrary::getText(const std::string& id) {
 }
 
 runtime::ClassInfo& ExampleAssetLibrary::staticClassInfo() {
-    static runtime::ClassInfo info("examples.ExampleAssetLibrary", &platform::assets::AssetLibrary::staticClassInfo());
+    static runtime::ClassInfo info("examples.ExampleAssetLibrary",
+                                   &platform::assets::AssetLibrary::staticClassInfo());
     return info;
 }
 

@@ -11,8 +11,9 @@ void ExampleGame::construct() {
     const double zoom = 1;
     const int32_t updateRate = 60, drawRate = 60;
     const bool skipSplash = true, startFullscreen = false;
-    addChild(runtime::make<voruda::VorGame>(GAME_WIDTH, GAME_HEIGHT, &SettingsState::staticClassInfo(), zoom,
-                                            updateRate, drawRate, skipSplash, startFullscreen));
+    addChild(runtime::make<voruda::VorGame>(GAME_WIDTH, GAME_HEIGHT,
+                                            &SettingsState::staticClassInfo(), zoom, updateRate,
+                                            drawRate, skipSplash, startFullscreen));
 }
 
 runtime::ClassInfo& ExampleGame::staticClassInfo() {

@@ -33,8 +33,10 @@ void ExampleStartUp::run() {
     // The engine's embedded files (fonts, sounds, skins, default layouts) as named blocks, and
     // its two fonts under the family names text asks for.
     assets::registerEmbeddedResources();
-    platform::text::Font::registerFont("Pixel Small", runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
-    platform::text::Font::registerFont("Debug Sans", runtime::Resources::require("voruda/fonts/debugsans.ttf"));
+    platform::text::Font::registerFont("Pixel Small",
+                                       runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
+    platform::text::Font::registerFont("Debug Sans",
+                                       runtime::Resources::require("voruda/fonts/debugsans.ttf"));
     voruda::registerEngineClasses();
     voruda::addons::registerToolkitClasses();
     runtime::ClassRegistry::add(ExampleGame::staticClassInfo());
@@ -50,7 +52,8 @@ void ExampleStartUp::run() {
 void ExampleStartUp::main() {
     // The package names the folder of the save slot.
     platform::Lib::setPackage("Voruda Examples", "TileWalk", "org.voruda.tilewalk", "0.0.1");
-    platform::Lib::create(&ExampleStartUp::onReady, WINDOW_WIDTH, WINDOW_HEIGHT, 60, 0x202830, 0, "Tile walk");
+    platform::Lib::create(&ExampleStartUp::onReady, WINDOW_WIDTH, WINDOW_HEIGHT, 60, 0x202830, 0,
+                          "Tile walk");
 }
 
 void ExampleStartUp::onReady() {
@@ -58,12 +61,14 @@ void ExampleStartUp::onReady() {
     root->get_stage()->set_align(platform::display::StageAlign::TOP_LEFT);
     root->get_stage()->set_scaleMode(platform::display::StageScaleMode::NO_SCALE);
     const std::string folder = assetRoot.empty() ? platform::sys::Args::executableDir() : assetRoot;
-    platform::assets::Assets::registerLibrary("default", runtime::make<ExampleAssetLibrary>(folder));
+    platform::assets::Assets::registerLibrary("default",
+                                              runtime::make<ExampleAssetLibrary>(folder));
 
     // Every screen constructed from here on leaves with a fade to black and enters with tiles.
     using voruda::addons::transition::TransitionData;
     using voruda::addons::transition::VorTransitionableState;
-    VorTransitionableState::defaultTransOut = runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.5);
+    VorTransitionableState::defaultTransOut =
+        runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.5);
     VorTransitionableState::defaultTransIn = runtime::make<TransitionData>(
         "tiles", voruda::util::VorColor(0xFF000000u), 0.5, voruda::math::VorPoint::get(0, -1));
 

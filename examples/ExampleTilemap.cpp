@@ -16,7 +16,9 @@ namespace examples {
 void ExampleTilemap::cacheGraphics(int32_t tileWidth, int32_t, const runtime::Value& tileGraphic) {
     auto bitmap = voruda::system::VorAssets::resolveBitmapData(tileGraphic);
     tileSize = tileWidth > 0 ? tileWidth : 16;
-    graphic = bitmap ? runtime::make<voruda::graphics::VorGraphic>(std::string("maze tiles"), bitmap) : nullptr;
+    graphic = bitmap
+                  ? runtime::make<voruda::graphics::VorGraphic>(std::string("maze tiles"), bitmap)
+                  : nullptr;
     frames = graphic ? voruda::graphics::frames::VorTileFrames::fromGraphic(
                            graphic, voruda::math::VorPoint::get(tileSize, tileSize))
                      : nullptr;
@@ -52,16 +54,19 @@ bool ExampleTilemap::overlapsWithCallback(const runtime::Ref<voruda::VorObject>&
     const double bottom = std::max(object->y, lastY) + object->get_height();
     auto cellOf = [this](double at) { return static_cast<int32_t>(std::floor(at / tileSize)); };
     bool hit = false;
-    for (int32_t row = std::max(0, cellOf(top - mapY)); row <= std::min(heightInTiles - 1, cellOf(bottom - mapY)); ++row)
-        for (int32_t col = std::max(0, cellOf(left - mapX)); col <= std::min(widthInTiles - 1, cellOf(right - mapX));
-             ++col) {
+    for (int32_t row = std::max(0, cellOf(top - mapY));
+         row <= std::min(heightInTiles - 1, cellOf(bottom - mapY)); ++row)
+        for (int32_t col = std::max(0, cellOf(left - mapX));
+             col <= std::min(widthInTiles - 1, cellOf(right - mapX)); ++col) {
             auto tile = getTileObject(getTile(col, row));
             if (!tile || tile->allowCollisions == NONE) continue;
             const double tx = mapX + double(col) * tileSize, ty = mapY + double(row) * tileSize;
-            if (!(right > tx && left < tx + tileSize && bottom > ty && top < ty + tileSize)) continue;
+            if (!(right > tx && left < tx + tileSize && bottom > ty && top < ty + tileSize))
+                continue;
             tile->setPosition(tx, ty);
             tile->last->set(tx, ty);
-            const bool touched = !callback || (flip ? callback(object, tile) : callback(tile, object));
+            const bool touched =
+                !callback || (flip ? callback(object, tile) : callback(tile, object));
             if (touched && tile->callbackFunction) tile->callbackFunction(tile, object);
             hit = hit || touched;
         }
@@ -73,18 +78,22 @@ void ExampleTilemap::draw() {
     if (!frames || !_data || !cameras) return;
     for (const auto& camera : *cameras) {
         if (!camera || !camera->visible || !camera->exists) continue;
-        const double sx = camera->scroll->x * scrollFactor->x, sy = camera->scroll->y * scrollFactor->y;
+        const double sx = camera->scroll->x * scrollFactor->x,
+                     sy = camera->scroll->y * scrollFactor->y;
         const int32_t col0 = std::max(0, int32_t((sx - x) / tileSize));
         const int32_t row0 = std::max(0, int32_t((sy - y) / tileSize));
-        const int32_t col1 = std::min(widthInTiles - 1, int32_t((sx - x + camera->get_width()) / tileSize));
-        const int32_t row1 = std::min(heightInTiles - 1, int32_t((sy - y + camera->get_height()) / tileSize));
+        const int32_t col1 =
+            std::min(widthInTiles - 1, int32_t((sx - x + camera->get_width()) / tileSize));
+        const int32_t row1 =
+            std::min(heightInTiles - 1, int32_t((sy - y + camera->get_height()) / tileSize));
         for (int32_t row = row0; row <= row1; ++row)
             for (int32_t col = col0; col <= col1; ++col) {
                 const int32_t value = getTile(col, row);
                 if (value < _drawIndex) continue;
                 if (auto frame = frames->getByIndex(value))
-                    camera->copyPixels(frame, platform::geom::Point(x + double(col) * tileSize - sx,
-                                                                    y + double(row) * tileSize - sy));
+                    camera->copyPixels(frame,
+                                       platform::geom::Point(x + double(col) * tileSize - sx,
+                                                             y + double(row) * tileSize - sy));
             }
     }
 }

@@ -37,8 +37,9 @@ void MazeState::create() {
     map = runtime::make<ExampleTilemap>();
     // Cell values: 1 floor, 2 wall. Cells from 1 on are drawn, cells from 2 on collide.
     const int32_t drawIndex = 1, collideIndex = 2;
-    map->loadMapFromCSV("assets/maps/maze.csv", runtime::Value(ExampleArt::tileSheet()), ExampleArt::TILE_SIZE,
-                        ExampleArt::TILE_SIZE, std::nullopt, 0, drawIndex, collideIndex);
+    map->loadMapFromCSV("assets/maps/maze.csv", runtime::Value(ExampleArt::tileSheet()),
+                        ExampleArt::TILE_SIZE, ExampleArt::TILE_SIZE, std::nullopt, 0, drawIndex,
+                        collideIndex);
     add(map);
 
     player = runtime::make<voruda::VorSprite>(40, 40);
@@ -66,7 +67,8 @@ void MazeState::create() {
     add(score);
     showScore();
 
-    hint = runtime::make<voruda::text::VorText>(0, 250, VorG::width, std::string("Arrow keys to walk, Escape to leave"), 8);
+    hint = runtime::make<voruda::text::VorText>(
+        0, 250, VorG::width, std::string("Arrow keys to walk, P to pause, Escape to leave"), 8);
     hint->set_alignment(std::string("center"));
     hint->scrollFactor->set(0, 0);
     add(hint);
@@ -74,23 +76,27 @@ void MazeState::create() {
     auto options = runtime::AnonObject::make();
     options->set("startDelay", runtime::Value(1.0));
     options->set("ease", runtime::Value(runtime::functionOf(&voruda::tweens::VorEase::quadIn)));
-    options->set("onComplete", runtime::Value(runtime::Function::make([self](const runtime::Values&) {
+    options->set("onComplete",
+                 runtime::Value(runtime::Function::make([self](const runtime::Values&) {
                      if (auto maze = self.lock()) maze->hintGone = true;
                      return runtime::Value();
                  })));
     auto alpha = runtime::AnonObject::make();
     alpha->set("alpha", runtime::Value(0.0));
-    fade = voruda::tweens::VorTween::tween(runtime::Value(hint), runtime::Value(alpha), 1.0, runtime::Value(options));
+    fade = voruda::tweens::VorTween::tween(runtime::Value(hint), runtime::Value(alpha), 1.0,
+                                           runtime::Value(options));
 
     // A loop count of 0 repeats for ever. The timer belongs to the engine's timer manager, not
     // to the state, so destroy cancels it.
-    clock = runtime::make<voruda::util::VorTimer>()->start(1.0, runtime::Function::make([self](const runtime::Values&) {
-        if (auto maze = self.lock()) {
-            ++maze->seconds;
-            maze->showScore();
-        }
-        return runtime::Value();
-    }), 0);
+    clock = runtime::make<voruda::util::VorTimer>()->start(
+        1.0, runtime::Function::make([self](const runtime::Values&) {
+            if (auto maze = self.lock()) {
+                ++maze->seconds;
+                maze->showScore();
+            }
+            return runtime::Value();
+        }),
+        0);
 
     VorTransitionableState::create();
 }
@@ -105,7 +111,8 @@ void MazeState::destroy() {
 
 void MazeState::addGem(double x, double y) {
     auto gem = runtime::make<voruda::VorSprite>(x, y);
-    gem->loadGraphic(runtime::Value(ExampleArt::gemSheet()), true, ExampleArt::GEM_SIZE, ExampleArt::GEM_SIZE);
+    gem->loadGraphic(runtime::Value(ExampleArt::gemSheet()), true, ExampleArt::GEM_SIZE,
+                     ExampleArt::GEM_SIZE);
     gem->animation->add("shine", {0, 1}, 4, true);
     gem->animation->play("shine");
     gems->add(gem);
@@ -115,24 +122,29 @@ void MazeState::update(double elapsed) {
     auto keys = VorG::keys;
     auto pad = VorG::gamepads ? VorG::gamepads->getFirstActiveGamepad() : nullptr;
     const bool left = keys->anyPressed({{VorKey::LEFT}}) || (pad && pad->pressed->get_DPAD_LEFT());
-    const bool right = keys->anyPressed({{VorKey::RIGHT}}) || (pad && pad->pressed->get_DPAD_RIGHT());
+    const bool right =
+        keys->anyPressed({{VorKey::RIGHT}}) || (pad && pad->pressed->get_DPAD_RIGHT());
     const bool up = keys->anyPressed({{VorKey::UP}}) || (pad && pad->pressed->get_DPAD_UP());
     const bool down = keys->anyPressed({{VorKey::DOWN}}) || (pad && pad->pressed->get_DPAD_DOWN());
     player->velocity->set((int(right) - int(left)) * speed, (int(down) - int(up)) * speed);
-    if (VorG::mouse->get_justPressed()) VorG::camera->flash(static_cast<int32_t>(0xFFFFFFFFu), 0.25);
+    if (VorG::mouse->get_justPressed())
+        VorG::camera->flash(static_cast<int32_t>(0xFFFFFFFFu), 0.25);
 
     VorTransitionableState::update(elapsed);  // moves the player by its velocity
     VorG::collide(player, map);               // and pushes it back out of the walls
-    VorG::overlap(player, gems, [this](const runtime::Ref<voruda::VorObject>& who,
-                                       const runtime::Ref<voruda::VorObject>& gem) { onGem(who, gem); });
+    VorG::overlap(player, gems,
+                  [this](const runtime::Ref<voruda::VorObject>& who,
+                         const runtime::Ref<voruda::VorObject>& gem) { onGem(who, gem); });
 
     if (keys->anyJustPressed({{VorKey::ESCAPE}})) VorG::switchState(runtime::make<SettingsState>());
     // The maze stops while the pause is open (persistentUpdate is false) and is still drawn
     // beneath it (persistentDraw).
-    if (!subState && keys->anyJustPressed({{VorKey::P}})) openSubState(runtime::make<PauseSubState>());
+    if (!subState && keys->anyJustPressed({{VorKey::P}}))
+        openSubState(runtime::make<PauseSubState>());
 }
 
-void MazeState::onGem(const runtime::Ref<voruda::VorObject>&, const runtime::Ref<voruda::VorObject>& gem) {
+void MazeState::onGem(const runtime::Ref<voruda::VorObject>&,
+                      const runtime::Ref<voruda::VorObject>& gem) {
     gem->kill();
     ++collected;
     showScore();
@@ -140,13 +152,15 @@ void MazeState::onGem(const runtime::Ref<voruda::VorObject>&, const runtime::Ref
 }
 
 void MazeState::showScore() {
-    score->set_text(playerName + ": " + std::to_string(collected) + "/3 gems, " + std::to_string(seconds) + " s");
+    score->set_text(playerName + ": " + std::to_string(collected) + "/3 gems, " +
+                    std::to_string(seconds) + " s");
 }
 
 runtime::ClassInfo& MazeState::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("examples.MazeState",
-                             &voruda::addons::transition::VorTransitionableState::staticClassInfo());
+        runtime::ClassInfo i(
+            "examples.MazeState",
+            &voruda::addons::transition::VorTransitionableState::staticClassInfo());
         runtime::ClassBuilder<MazeState>(i).constructor<>();
         return i;
     }();

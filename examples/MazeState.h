@@ -48,7 +48,8 @@ public:
 
 private:
     void addGem(double x, double y);
-    void onGem(const runtime::Ref<voruda::VorObject>& player, const runtime::Ref<voruda::VorObject>& gem);
+    void onGem(const runtime::Ref<voruda::VorObject>& player,
+               const runtime::Ref<voruda::VorObject>& gem);
     void showScore();
 };
 

@@ -15,7 +15,8 @@ void PauseSubState::construct() {
 }
 
 void PauseSubState::create() {
-    auto text = runtime::make<voruda::text::VorText>(0, 130, voruda::VorG::width, std::string("Paused - P to go on"), 16);
+    auto text = runtime::make<voruda::text::VorText>(0, 130, voruda::VorG::width,
+                                                     std::string("Paused - P to go on"), 16);
     text->set_alignment(std::string("center"));
     text->scrollFactor->set(0, 0);
     add(text);
@@ -24,7 +25,8 @@ void PauseSubState::create() {
 void PauseSubState::update(double elapsed) {
     VorSubState::update(elapsed);
     // The press that opened the pause is still "just pressed" in its first update.
-    if (armed && voruda::VorG::keys->anyJustPressed({{voruda::input::keyboard::VorKey::P}})) close();
+    if (armed && voruda::VorG::keys->anyJustPressed({{voruda::input::keyboard::VorKey::P}}))
+        close();
     armed = true;
 }
 

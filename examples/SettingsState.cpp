@@ -6,12 +6,12 @@
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
-#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/util/VorSave.h"
 
 namespace examples {
@@ -29,16 +29,19 @@ void SettingsState::create() {
     set_bgColor(voruda::util::VorColor(0xFF202830u));
     VorUIState::create();
     // A name saved by an earlier visit fills the field and picks the layout's other mode.
-    const runtime::Value saved = VorG::save && VorG::save->data ? VorG::save->data->get("playerName") : runtime::Value();
+    const runtime::Value saved =
+        VorG::save && VorG::save->data ? VorG::save->data->get("playerName") : runtime::Value();
     if (saved.isString()) {
         playerName = saved.asString();
-        if (auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(_ui->getAsset("name")))
+        if (auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(
+                _ui->getAsset("name")))
             field->set_text(playerName);
         _ui->setMode("again");
     }
 }
 
-void SettingsState::getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
+void SettingsState::getEvent(const std::string& name, const runtime::Value& /*sender*/,
+                             const runtime::Value& data,
                              const runtime::Ref<runtime::Array>& params) {
     using namespace voruda::addons::ui;
     heard.push_back(data.isNull() ? name : name + ":" + data.toString());
@@ -48,7 +51,8 @@ void SettingsState::getEvent(const std::string& name, const runtime::Value& send
         colour = data.asString();
     } else if (name == VorUINumericStepper::CHANGE_EVENT) {
         speed = data.asFloat();
-        if (auto bar = std::dynamic_pointer_cast<VorUIBar>(_ui->getAsset("speed_bar"))) bar->set_value(speed);
+        if (auto bar = std::dynamic_pointer_cast<VorUIBar>(_ui->getAsset("speed_bar")))
+            bar->set_value(speed);
     } else if (name == VorUICheckBox::CLICK_EVENT) {
         beep = data.asBool();
     } else if (name == VorUIRadioGroup::CLICK_EVENT) {
@@ -57,7 +61,6 @@ void SettingsState::getEvent(const std::string& name, const runtime::Value& send
                params->get(0).toString() == "play") {
         play();
     }
-    (void)sender;
 }
 
 void SettingsState::play() {
@@ -82,7 +85,8 @@ voruda::util::VorColor SettingsState::colourOf(const std::string& id) {
 
 runtime::ClassInfo& SettingsState::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("examples.SettingsState", &voruda::addons::ui::VorUIState::staticClassInfo());
+        runtime::ClassInfo i("examples.SettingsState",
+                             &voruda::addons::ui::VorUIState::staticClassInfo());
         runtime::ClassBuilder<SettingsState>(i).constructor<>();
         return i;
     }();

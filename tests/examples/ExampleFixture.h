@@ -51,7 +51,7 @@ State* exampleScreen() {
 
 // The example started as its main starts it, less the window: its start-up sequence, then the
 // ready callback on a 960 × 540 headless stage (the 480 × 270 game at twice its size), with
-// the save slot in a folder of the test's own.
+// the save slot in a folder of the test's own and the game on a clock of the fixture's.
 class ExampleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,6 +60,8 @@ protected:
         headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
         platform::Lib::attach(headless->stage());
         examples::ExampleStartUp::onReady();
+        // The game's clock is the fixture's: a step is a frame event, with nothing rendered.
+        voruda::VorG::game->getTimer = [this] { return now; };
     }
     void TearDown() override {
         if (voruda::VorG::game && voruda::VorG::game->_state) voruda::VorG::game->_state->destroy();
@@ -72,7 +74,13 @@ protected:
         headless.reset();
     }
 
-    void steps(int32_t count) { headless->runFrames(count); }
+    // Frames of 17 ms: one engine step each, and now and then a second one.
+    void steps(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            now += 17;
+            headless->stage()->onEnterFrame();
+        }
+    }
     // A press and a release of the left button at a game pixel, each in a frame of its own.
     void clickAt(double gameX, double gameY) {
         headless->mouseMove(2 * gameX, 2 * gameY);
@@ -93,6 +101,7 @@ protected:
     std::string storageDir = makeTestDir("example");
     ScopedEnv storage{"VORUDA_STORAGE_DIR", storageDir};
     std::unique_ptr<platform::headless::HeadlessStage> headless;
+    int32_t now = 1000;
 };
 
 }  // namespace testsupport

@@ -7,11 +7,6 @@
 #include "examples/ExampleArt.h"
 #include "examples/PauseSubState.h"
 #include "platform/events/JoystickEvent.h"
-#include "voruda/input/gamepad/VorGamepad.h"
-#include "voruda/input/gamepad/VorGamepadInputID.h"
-#include "voruda/input/gamepad/VorGamepadManager.h"
-#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
-#include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "tests/examples/ExampleFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/addons/ui/VorUI.h"
@@ -26,7 +21,12 @@
 #include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUIText.h"
+#include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/gamepad/VorGamepadInputID.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
+#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
 #include "voruda/input/keyboard/VorKey.h"
+#include "voruda/system/frontEnds/SoundFrontEnd.h"
 #include "voruda/util/VorSave.h"
 
 namespace {
@@ -55,7 +55,8 @@ protected:
     }
     bool heard(const std::string& entry) {
         auto* settings = exampleScreen<SettingsState>();
-        return settings && std::find(settings->heard.begin(), settings->heard.end(), entry) != settings->heard.end();
+        return settings && std::find(settings->heard.begin(), settings->heard.end(), entry) !=
+                               settings->heard.end();
     }
 };
 
@@ -75,10 +76,13 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     ASSERT_TRUE(name && colour && speed && bar && tabs && play);
     EXPECT_EQ(speed->get_value(), 2);
     EXPECT_EQ(bar->get_value(), 2);
-    EXPECT_EQ(widget<ui::VorUIText>("welcome")->get_text(), "Choose, then press Play") << "the default mode";
+    EXPECT_EQ(widget<ui::VorUIText>("welcome")->get_text(), "Choose, then press Play")
+        << "the default mode";
     // The focus cursor stands on the first tab; Tab takes it to the second.
     ASSERT_TRUE(settings->cursor);
-    auto focused = [&] { return std::dynamic_pointer_cast<runtime::Object>(settings->cursor->getCurrentWidget()); };
+    auto focused = [&] {
+        return std::dynamic_pointer_cast<runtime::Object>(settings->cursor->getCurrentWidget());
+    };
     EXPECT_EQ(focused(), std::dynamic_pointer_cast<runtime::Object>(tabs->_tabs[0]));
     pressKey(VorKey::TAB);
     EXPECT_EQ(focused(), std::dynamic_pointer_cast<runtime::Object>(tabs->_tabs[1]));
@@ -91,7 +95,8 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(bar->get_value(), 3);
 
     // The check box on the first page, then the second tab and its radio group.
-    auto beep = std::dynamic_pointer_cast<ui::VorUICheckBox>(pageOf(*tabs, "sound")->getAsset("beep"));
+    auto beep =
+        std::dynamic_pointer_cast<ui::VorUICheckBox>(pageOf(*tabs, "sound")->getAsset("beep"));
     ASSERT_TRUE(beep);
     clickOn(*beep->box);
     EXPECT_TRUE(heard("click_check_box:false"));
@@ -99,7 +104,8 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     clickOn(*std::dynamic_pointer_cast<voruda::VorSprite>(tabs->_tabs[1]));
     EXPECT_TRUE(heard("tab_menu_click:walk"));
     EXPECT_EQ(tabs->get_selected_tab_id(), "walk");
-    auto pace = std::dynamic_pointer_cast<ui::VorUIRadioGroup>(pageOf(*tabs, "walk")->getAsset("pace"));
+    auto pace =
+        std::dynamic_pointer_cast<ui::VorUIRadioGroup>(pageOf(*tabs, "walk")->getAsset("pace"));
     ASSERT_TRUE(pace);
     ASSERT_EQ(pace->get_numRadios(), 2);
     // The loader takes the radio children last first: "run", written first, is the lower one.
@@ -142,7 +148,8 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     const double startY = maze->player->y;
     headless->keyDown(VorKey::RIGHT);
     steps(90);
-    EXPECT_EQ(maze->player->x, 12 * examples::ExampleArt::TILE_SIZE - examples::ExampleArt::PLAYER_SIZE);
+    EXPECT_EQ(maze->player->x,
+              12 * examples::ExampleArt::TILE_SIZE - examples::ExampleArt::PLAYER_SIZE);
     EXPECT_EQ(maze->player->y, startY);
     EXPECT_TRUE(maze->player->isTouching(voruda::VorObject::RIGHT));
     EXPECT_EQ(maze->collected, 1);
@@ -172,9 +179,12 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(widget<ui::VorUIText>("welcome")->get_text(), "Welcome back");
 }
 
+// A suite of its own, so that CTest runs it beside the other.
+class ExampleMazeTest : public ExampleRunTest {};
+
 // The maze with its defaults: a gamepad's d-pad walks too, a gem beeps, a click flashes the
-// camera.
-TEST_F(ExampleRunTest, MazeWithGamepadSoundAndClick) {
+// camera, P pauses.
+TEST_F(ExampleMazeTest, GamepadSoundClickAndPause) {
     steps(2);
     VorG::switchState(runtime::make<MazeState>());
     steps(60);
@@ -185,13 +195,15 @@ TEST_F(ExampleRunTest, MazeWithGamepadSoundAndClick) {
     steps(1);
     auto pad = VorG::gamepads->getByID(0);
     ASSERT_TRUE(pad);
-    const int32_t right = pad->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::DPAD_RIGHT);
+    const int32_t right =
+        pad->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::DPAD_RIGHT);
     const int32_t sounds = VorG::sound->list->countLiving();
     headless->joystick(JoystickEvent::BUTTON_DOWN, 0, right);
     steps(150);
     headless->joystick(JoystickEvent::BUTTON_UP, 0, right);
     steps(1);
-    EXPECT_EQ(maze->player->x, 12 * examples::ExampleArt::TILE_SIZE - examples::ExampleArt::PLAYER_SIZE);
+    EXPECT_EQ(maze->player->x,
+              12 * examples::ExampleArt::TILE_SIZE - examples::ExampleArt::PLAYER_SIZE);
     EXPECT_EQ(maze->collected, 1);
     EXPECT_GT(VorG::sound->list->countLiving(), sounds) << "the beep";
 

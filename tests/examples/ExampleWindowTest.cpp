@@ -44,9 +44,11 @@ protected:
         auto& stage = window_->stage();
         stage->onMouseMove(2 * gameX, 2 * gameY);
         ASSERT_TRUE(pass());
-        stage->onMouseButton(platform::display::Stage::MouseButton::Left, true, 2 * gameX, 2 * gameY);
+        stage->onMouseButton(platform::display::Stage::MouseButton::Left, true, 2 * gameX,
+                             2 * gameY);
         ASSERT_TRUE(pass());
-        stage->onMouseButton(platform::display::Stage::MouseButton::Left, false, 2 * gameX, 2 * gameY);
+        stage->onMouseButton(platform::display::Stage::MouseButton::Left, false, 2 * gameX,
+                             2 * gameY);
         ASSERT_TRUE(pass());
     }
     ::testing::AssertionResult matchesReference(const std::string& name) {
@@ -54,10 +56,12 @@ protected:
         if (!pass()) return ::testing::AssertionFailure() << "a pass failed";
         window_->stage()->renderTo(window_->renderer());
         auto frame = platform::gl::GlRenderer::readFramebuffer(kWidth, kHeight);
-        auto image = ReferenceImage::sample(*frame, ReferenceImage::Placement::of(*voruda::VorG::scaleMode));
+        auto image =
+            ReferenceImage::sample(*frame, ReferenceImage::Placement::of(*voruda::VorG::scaleMode));
         // Text edges may differ by a few levels between GL drivers.
-        return image.matchesFile(std::string(VORUDA_EXAMPLES_DIR) + "/../tests/examples/" + name + ".png", {24, 0.002},
-                                 dir_);
+        return image.matchesFile(
+            std::string(VORUDA_EXAMPLES_DIR) + "/../tests/examples/" + name + ".png", {24, 0.002},
+            dir_);
     }
 };
 
