@@ -3,6 +3,7 @@
 #include "examples/ExampleArt.h"
 #include "examples/PauseSubState.h"
 #include "examples/SettingsState.h"
+#include "platform/display/BitmapData.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
