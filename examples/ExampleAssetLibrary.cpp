@@ -1,0 +1,62 @@
+#include "examples/ExampleAssetLibrary.h"
+
+#include <filesystem>
+
+#include "platform/display/BitmapData.h"
+#include "platform/media/Sound.h"
+#include "platform/utils/ByteArray.h"
+#include "runtime/ClassBuilder.h"
+#include "runtime/Resources.h"
+
+namespace examples {
+
+void ExampleAssetLibrary::construct(const std::string& folder) {
+    AssetLibrary::construct();
+    folder_ = folder;
+}
+
+std::string ExampleAssetLibrary::pathOf(const std::string& id) const {
+    return (std::filesystem::path(folder_) / id).string();
+}
+
+bool ExampleAssetLibrary::exists(const std::string& id,
+                                 std::optional<platform::assets::AssetType>) {
+    if (runtime::Resources::has(id)) return true;
+    std::error_code error;
+    return std::filesystem::is_regular_file(pathOf(id), error);
+}
+
+runtime::Ref<platform::display::BitmapData> ExampleAssetLibrary::getBitmapData(
+    const std::string& id) {
+    if (runtime::Resources::has(id))
+        return platform::display::BitmapData::fromBytes(runtime::Resources::find(id));
+    return platform::display::BitmapData::fromFile(pathOf(id));
+}
+
+runtime::Ref<platform::utils::ByteArray> ExampleAssetLibrary::getBytes(const std::string& id) {
+    if (runtime::Resources::has(id))
+        return platform::utils::ByteArray::fromBytes(runtime::Resources::find(id));
+    return platform::utils::ByteArray::readFile(pathOf(id));
+}
+
+runtime::Ref<platform::media::Sound> ExampleAssetLibrary::getSound(const std::string& id) {
+    auto bytes = getBytes(id);
+    if (!bytes) return nullptr;
+    auto sound = runtime::make<platform::media::Sound>();
+    sound->loadCompressedDataFromByteArray(*bytes, bytes->get_length());
+    return sound;
+}
+
+std::optional<std::string> ExampleAssetLibrary::getText(const std::string& id) {
+    auto bytes = getBytes(id);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->data().begin(), bytes->data().end());
+}
+
+runtime::ClassInfo& ExampleAssetLibrary::staticClassInfo() {
+    static runtime::ClassInfo info("examples.ExampleAssetLibrary",
+                                   &platform::assets::AssetLibrary::staticClassInfo());
+    return info;
+}
+
+}  // namespace examples

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "examples/ExampleTilemap.h"
+#include "runtime/Ref.h"
+#include "voruda/VorSprite.h"
+#include "voruda/addons/transition/VorTransitionableState.h"
+#include "voruda/group/VorGroup.h"
+#include "voruda/text/VorText.h"
+#include "voruda/tweens/VorTween.h"
+#include "voruda/util/VorColor.h"
+#include "voruda/util/VorTimer.h"
+
+namespace examples {
+
+// The play screen: a maze read from a CSV map, a player moved by the arrow keys (or a gamepad's
+// d-pad) and stopped by the walls, three gems to collect, a camera that follows the player
+// within the map, a line of text fixed to the screen, a hint that fades out, a clock counting
+// seconds and a click that flashes the camera. P pauses; Escape goes back to the settings.
+class MazeState : public voruda::addons::transition::VorTransitionableState {
+    RUNTIME_CLASS(MazeState)
+
+public:
+    void construct();
+    void create() override;
+    void update(double elapsed) override;
+    // Cancels the clock and the hint's fade, which the engine's managers hold.
+    void destroy() override;
+
+    // Chosen on the settings screen before the switch.
+    std::string playerName = "Player";
+    double speed = 80;
+    bool beep = true;
+    voruda::util::VorColor playerColor = voruda::util::VorColor(0xFFFFD23Fu);
+
+    runtime::Ref<ExampleTilemap> map;
+    runtime::Ref<voruda::VorSprite> player;
+    runtime::Ref<voruda::group::VorGroup> gems;
+    runtime::Ref<voruda::text::VorText> score;
+    runtime::Ref<voruda::text::VorText> hint;
+    runtime::Ref<voruda::util::VorTimer> clock;
+    runtime::Ref<voruda::tweens::VorTween> fade;
+    int32_t collected = 0;
+    int32_t seconds = 0;
+    bool hintGone = false;
+
+private:
+    void addGem(double x, double y);
+    void onGem(const runtime::Ref<voruda::VorObject>& player,
+               const runtime::Ref<voruda::VorObject>& gem);
+    void showScore();
+};
+
+}  // namespace examples

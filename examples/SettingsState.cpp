@@ -1,0 +1,96 @@
+#include "examples/SettingsState.h"
+
+#include "examples/MazeState.h"
+#include "runtime/AnonObject.h"
+#include "runtime/Array.h"
+#include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
+#include "voruda/addons/ui/VorUIBar.h"
+#include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
+#include "voruda/addons/ui/VorUIRadioGroup.h"
+#include "voruda/util/VorSave.h"
+
+namespace examples {
+
+using voruda::VorG;
+
+void SettingsState::construct() {
+    VorUIState::construct();
+    // The layout file's id: "assets/xml/" + id + ".xml" in the asset library.
+    _xml_id = "settings";
+    _makeCursor = true;
+}
+
+void SettingsState::create() {
+    set_bgColor(voruda::util::VorColor(0xFF202830u));
+    VorUIState::create();
+    // A name saved by an earlier visit fills the field and picks the layout's other mode.
+    const runtime::Value saved =
+        VorG::save && VorG::save->data ? VorG::save->data->get("playerName") : runtime::Value();
+    if (saved.isString()) {
+        playerName = saved.asString();
+        if (auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(
+                _ui->getAsset("name")))
+            field->set_text(playerName);
+        _ui->setMode("again");
+    }
+}
+
+void SettingsState::getEvent(const std::string& name, const runtime::Value& /*sender*/,
+                             const runtime::Value& data,
+                             const runtime::Ref<runtime::Array>& params) {
+    using namespace voruda::addons::ui;
+    heard.push_back(data.isNull() ? name : name + ":" + data.toString());
+    if (name == VorUIInputText::CHANGE_EVENT) {
+        playerName = data.asString();
+    } else if (name == VorUIDropDownMenu::CLICK_EVENT) {
+        colour = data.asString();
+    } else if (name == VorUINumericStepper::CHANGE_EVENT) {
+        speed = data.asFloat();
+        if (auto bar = std::dynamic_pointer_cast<VorUIBar>(_ui->getAsset("speed_bar")))
+            bar->set_value(speed);
+    } else if (name == VorUICheckBox::CLICK_EVENT) {
+        beep = data.asBool();
+    } else if (name == VorUIRadioGroup::CLICK_EVENT) {
+        running = data.isString() && data.asString() == "run";
+    } else if (name == VorUIButton::CLICK_EVENT && params && params->length() > 0 &&
+               params->get(0).toString() == "play") {
+        play();
+    }
+}
+
+void SettingsState::play() {
+    if (VorG::save && VorG::save->data) {
+        VorG::save->data->set("playerName", runtime::Value(playerName));
+        VorG::save->flush();
+    }
+    auto maze = runtime::make<MazeState>();
+    maze->playerName = playerName;
+    maze->speed = speed * (running ? 80 : 40);
+    maze->playerColor = colourOf(colour);
+    maze->beep = beep;
+    // The switch waits for this screen's fade out, then the maze fades in with its tiles.
+    VorG::switchState(maze);
+}
+
+voruda::util::VorColor SettingsState::colourOf(const std::string& id) {
+    if (id == "sky") return voruda::util::VorColor(0xFF7FC8FFu);
+    if (id == "moss") return voruda::util::VorColor(0xFF9BD66Bu);
+    return voruda::util::VorColor(0xFFFFD23Fu);
+}
+
+runtime::ClassInfo& SettingsState::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("examples.SettingsState",
+                             &voruda::addons::ui::VorUIState::staticClassInfo());
+        runtime::ClassBuilder<SettingsState>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
+
+}  // namespace examples

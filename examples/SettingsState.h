@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "runtime/Value.h"
+#include "voruda/addons/ui/VorUIState.h"
+#include "voruda/util/VorColor.h"
+
+namespace examples {
+
+// The settings screen, read from the layout file "assets/xml/settings.xml": a name field, a
+// colour drop-down, a speed stepper with a bar that shows it, a tab menu with a check box on one
+// page and a radio group on the other, and a Play button with a tooltip. The keyboard's Tab key
+// moves a focus cursor between the widgets. The widgets' events keep the choices up to date;
+// Play stores the name in the save slot and goes to the maze.
+class SettingsState : public voruda::addons::ui::VorUIState {
+    RUNTIME_CLASS(SettingsState)
+
+public:
+    void construct();
+    void create() override;
+    void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
+                  const runtime::Ref<runtime::Array>& params) override;
+
+    // The choices, as the events last reported them.
+    std::string playerName = "Pia";
+    std::string colour = "gold";
+    double speed = 2;
+    bool beep = true;
+    bool running = false;
+    // Every event heard, as "name" or "name:data".
+    std::vector<std::string> heard;
+
+    static voruda::util::VorColor colourOf(const std::string& id);
+
+private:
+    void play();
+};
+
+}  // namespace examples

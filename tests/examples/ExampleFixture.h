@@ -1,0 +1,107 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "examples/ExampleStartUp.h"
+#include "examples/MazeState.h"
+#include "examples/SettingsState.h"
+#include "platform/Lib.h"
+#include "platform/assets/Assets.h"
+#include "platform/headless/HeadlessStage.h"
+#include "platform/text/Font.h"
+#include "platform/ui/Mouse.h"
+#include "runtime/Trace.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestDir.h"
+#include "voruda/VorG.h"
+#include "voruda/VorGame.h"
+#include "voruda/addons/transition/VorTransitionableState.h"
+#include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUIAssets.h"
+#include "voruda/addons/ui/VorUIState.h"
+#include "voruda/system/VorSplash.h"
+#include "voruda/tweens/VorTween.h"
+#include "voruda/util/VorTimer.h"
+
+namespace testsupport {
+
+// The example's statics and the engine's, as a fresh process has them.
+inline void resetExampleStatics() {
+    voruda::util::VorTimer::resetStatics();
+    voruda::tweens::VorTween::reset();
+    voruda::system::VorSplash::reset();
+    voruda::addons::transition::VorTransitionableState::reset();
+    voruda::addons::ui::VorUIState::reset();
+    voruda::addons::ui::VorUI9SliceSprite::reset();
+    voruda::addons::ui::U::reset();
+    voruda::addons::ui::VorUIAssets::reset();
+    examples::ExampleStartUp::assetRoot = VORUDA_EXAMPLES_DIR;
+}
+
+// The state the game object shows, as the class asked for, or null.
+template <class State>
+State* exampleScreen() {
+    return voruda::VorG::game ? dynamic_cast<State*>(voruda::VorG::game->_state.get()) : nullptr;
+}
+
+// The example started as its main starts it, less the window: its start-up sequence, then the
+// ready callback on a 960 × 540 headless stage (the 480 × 270 game at twice its size), with
+// the save slot in a folder of the test's own and the game on a clock of the fixture's.
+class ExampleFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetExampleStatics();
+        examples::ExampleStartUp::run();
+        headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
+        platform::Lib::attach(headless->stage());
+        examples::ExampleStartUp::onReady();
+        // The game's clock is the fixture's: a step is a frame event, with nothing rendered.
+        voruda::VorG::game->getTimer = [this] { return now; };
+    }
+    void TearDown() override {
+        if (voruda::VorG::game && voruda::VorG::game->_state) voruda::VorG::game->_state->destroy();
+        voruda::VorG::initStatics();
+        resetExampleStatics();
+        platform::assets::Assets::reset();
+        platform::text::Font::reset();
+        platform::Lib::reset();
+        platform::ui::Mouse::reset();
+        headless.reset();
+    }
+
+    // Frames of 17 ms: one engine step each, and now and then a second one.
+    void steps(int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            now += 17;
+            headless->stage()->onEnterFrame();
+        }
+    }
+    // A press and a release of the left button at a game pixel, each in a frame of its own.
+    void clickAt(double gameX, double gameY) {
+        headless->mouseMove(2 * gameX, 2 * gameY);
+        steps(1);
+        headless->mouseDown(2 * gameX, 2 * gameY);
+        steps(1);
+        headless->mouseUp(2 * gameX, 2 * gameY);
+        steps(1);
+    }
+    // A letter key needs its character: without one, some key codes read as other keys.
+    void pressKey(int32_t keyCode, int32_t charCode = 0) {
+        headless->keyDown(keyCode, charCode);
+        steps(1);
+        headless->keyUp(keyCode, charCode);
+        steps(1);
+    }
+
+    std::string storageDir = makeTestDir("example");
+    ScopedEnv storage{"VORUDA_STORAGE_DIR", storageDir};
+    std::unique_ptr<platform::headless::HeadlessStage> headless;
+    int32_t now = 1000;
+};
+
+}  // namespace testsupport
