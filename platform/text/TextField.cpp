@@ -135,7 +135,9 @@ runtime::Ref<TextFormat> TextField::get_defaultTextFormat() const { return defau
 
 runtime::Ref<TextFormat> TextField::set_defaultTextFormat(runtime::Ref<TextFormat> v) {
     if (v) {
-        default_ = default_.with(*v);
+        CharFormat next = default_.with(*v);
+        if (!(next == default_)) ++measureGeneration_;
+        default_ = std::move(next);
         // An empty text is measured with the default format.
         if (text_.empty()) relayout();
     }
@@ -198,7 +200,9 @@ runtime::Ref<TextFormat> TextField::getTextFormat(int32_t begin, int32_t end) co
 
 double TextField::set_width(double v) {
     const double scale = get_scaleX();
-    width_ = std::max(0.0, finiteOrZero(scale != 0 ? v / std::fabs(scale) : v));
+    const double width = std::max(0.0, finiteOrZero(scale != 0 ? v / std::fabs(scale) : v));
+    if (width != width_) ++measureGeneration_;
+    width_ = width;
     relayout();
     return v;
 }
@@ -235,18 +239,21 @@ std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t charIndex) c
 }
 
 bool TextField::set_wordWrap(bool v) {
+    if (v != wordWrap_) ++measureGeneration_;
     wordWrap_ = v;
     relayout();
     return v;
 }
 
 TextFieldAutoSize TextField::set_autoSize(TextFieldAutoSize v) {
+    if (v != autoSize_) ++measureGeneration_;
     autoSize_ = v;
     relayout();
     return v;
 }
 
 bool TextField::set_displayAsPassword(bool v) {
+    if (v != password_) ++measureGeneration_;
     password_ = v;
     relayout();
     return v;
@@ -311,16 +318,37 @@ const TextField& TextField::layOut() const {
     return *this;
 }
 
-void TextField::runLayout() {
-    layoutDirty_ = false;
-    std::vector<const CharFormat*> formats(formats_.size());
-    for (std::size_t i = 0; i < formats_.size(); ++i) formats[i] = formats_[i].get();
+TextLayout::Box TextField::layoutBox() const {
     TextLayout::Box box;
     box.width = width_;
     box.wordWrap = wordWrap_;
     box.autoWidth = autoSize_ != TextFieldAutoSize::NONE && !wordWrap_;
     box.password = password_;
-    layout_.run(text_, formats, default_, box);
+    return box;
+}
+
+std::vector<const CharFormat*> TextField::formatPointers(std::size_t count) const {
+    std::vector<const CharFormat*> formats(std::min(count, formats_.size()));
+    for (std::size_t i = 0; i < formats.size(); ++i) formats[i] = formats_[i].get();
+    return formats;
+}
+
+std::vector<double> TextField::prefixTextWidths(int32_t from) const {
+    layOut();
+    return layout_.prefixWidths(text_, formatPointers(text_.size()), layoutBox(), from);
+}
+
+double TextField::prefixTextHeight(int32_t count) const {
+    const std::size_t n = std::min(std::size_t(std::max(0, count)), text_.size());
+    TextLayout prefix;
+    prefix.run(std::u32string_view(text_).substr(0, n), formatPointers(n), default_, layoutBox());
+    return prefix.textHeight();
+}
+
+void TextField::runLayout() {
+    layoutDirty_ = false;
+    const TextLayout::Box box = layoutBox();
+    layout_.run(text_, formatPointers(formats_.size()), default_, box);
     if (autoSize_ != TextFieldAutoSize::NONE) {
         if (!wordWrap_) {
             const double grown = layout_.boxWidth() - width_;

@@ -87,6 +87,16 @@ public:
     // Throws runtime::Error for a line that does not exist.
     TextLineMetrics getLineMetrics(int32_t lineIndex) const;
     int32_t getLineIndexOfChar(int32_t charIndex) const;
+    // The textWidth the field would measure holding only its first k characters, for each k
+    // from `from` + 1 to its length (element k - from - 1), read from the one layout of its
+    // whole text.
+    std::vector<double> prefixTextWidths(int32_t from = 0) const;
+    // The textHeight the field would measure holding only its first count characters.
+    double prefixTextHeight(int32_t count) const;
+    // Changes whenever something other than the text changes what a text set now would
+    // measure (the default format, the box, wrapping, auto-size, password mode), so a measure
+    // of a text's start can be kept across edits after it.
+    uint64_t measureGeneration() const { return measureGeneration_; }
     // The character's box in the field (scroll included); none outside the text or for a
     // paragraph break.
     std::optional<geom::Rectangle> getCharBoundaries(int32_t charIndex) const;
@@ -152,6 +162,8 @@ private:
     // The field, laid out if its layout is out of date (an automatic size changes the box).
     const TextField& layOut() const;
     void runLayout();
+    TextLayout::Box layoutBox() const;
+    std::vector<const CharFormat*> formatPointers(std::size_t count) const;
     void paint(display::BitmapData& target);
     void changed() { pictureDirty_ = true; }
     std::pair<int32_t, int32_t> range(int32_t begin, int32_t end) const;
@@ -187,6 +199,7 @@ private:
     runtime::Ref<display::BitmapData> picture_;
     bool pictureDirty_ = true;
     bool layoutDirty_ = true;
+    uint64_t measureGeneration_ = 0;
 };
 
 }  // namespace platform::text

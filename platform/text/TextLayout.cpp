@@ -1,6 +1,7 @@
 #include "platform/text/TextLayout.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -22,15 +23,27 @@ bool isSpace(char32_t c) { return c == U' ' || c == U'\t'; }
 // Whole pixels, without letting rounding noise add one.
 double wholeUp(double v) { return std::max(0.0, std::ceil(v - kEpsilon)); }
 
+// Where a line of a paragraph starts, past the gutter.
+double textLayoutLineStart(const CharFormat& pf, bool first) {
+    return pf.leftMargin + pf.blockIndent + (first ? pf.indent : 0.0);
+}
+
 }  // namespace
 
 struct TextLayout::Measured {
     char32_t code = 0;  // what is drawn
     double advance = 0;
+    double bare = 0;  // the advance before the kerning with the next character
     GlyphFont* font = nullptr;
     int32_t ascent = 0;
     int32_t descent = 0;
 };
+
+namespace {
+std::atomic<uint64_t> textLayoutCharacters{0};
+}  // namespace
+
+uint64_t TextLayout::charactersLaidOut() { return textLayoutCharacters.load(std::memory_order_relaxed); }
 
 int32_t TextLayout::pixelSize(double size) {
     if (std::isnan(size)) return 12;
@@ -51,6 +64,7 @@ void TextLayout::run(std::u32string_view text, std::span<const CharFormat* const
     glyphs_.clear();
     faces_.clear();
     const int32_t n = int32_t(std::min(text.size(), formats.size()));
+    textLayoutCharacters.fetch_add(uint64_t(n), std::memory_order_relaxed);
 
     struct Faces {
         GlyphFont* primary = nullptr;
@@ -125,7 +139,14 @@ void TextLayout::run(std::u32string_view text, std::span<const CharFormat* const
             }
         }
         mi.advance += f.letterSpacing;
+        mi.bare = mi.advance;
         previous = i;
+    }
+    advances_.resize(m.size());
+    bareAdvances_.resize(m.size());
+    for (std::size_t i = 0; i < m.size(); ++i) {
+        advances_[i] = m[i].advance;
+        bareAdvances_[i] = m[i].bare;
     }
 
     struct Pending {
@@ -136,9 +157,7 @@ void TextLayout::run(std::u32string_view text, std::span<const CharFormat* const
         int32_t visibleEnd;
     };
     std::vector<Pending> pending;
-    auto lineStart = [](const CharFormat& pf, bool first) {
-        return pf.leftMargin + pf.blockIndent + (first ? pf.indent : 0.0);
-    };
+    auto lineStart = textLayoutLineStart;
     auto emit = [&](int32_t begin, int32_t end, const CharFormat& pf, bool first, bool last) {
         Pending p{{}, &pf, first, last, end};
         p.line.begin = begin;
@@ -250,6 +269,81 @@ void TextLayout::run(std::u32string_view text, std::span<const CharFormat* const
         for (const auto& line : lines_) h += line.height();
         textHeight_ = wholeUp(h - lines_.back().leading);
     }
+}
+
+std::vector<double> TextLayout::prefixWidths(std::u32string_view text, std::span<const CharFormat* const> formats,
+                                          const Box& box, int32_t from) const {
+    const int32_t n = int32_t(std::min({text.size(), formats.size(), advances_.size()}));
+    from = std::clamp(from, 0, n);
+    std::vector<double> out;
+    out.reserve(std::size_t(n - from));
+    const double wrapSpace = box.width - 2 * kGutter;
+
+    // The greedy wrap of run(), one character at a time: the line being filled, its width so
+    // far, and the width it would have if cut at its last run of spaces.
+    struct Scan {
+        int32_t start = 0;
+        bool first = true;
+        double x = 0;
+        int32_t lastBreak = -1;
+        double breakWidth = 0;
+        int32_t next = 0;  // the next character to place
+    };
+    // The widest line that no later character changes any more.
+    double widest = 0;
+    int32_t pb = 0;
+    while (pb < n) {
+        int32_t pe = pb;
+        while (pe < n && !isBreak(text[std::size_t(pe)])) ++pe;
+        const CharFormat& pf = *formats[std::size_t(pb)];
+        const double availFirst = wrapSpace - textLayoutLineStart(pf, true) - pf.rightMargin;
+        const double availRest = wrapSpace - textLayoutLineStart(pf, false) - pf.rightMargin;
+        // Places the characters up to `last`, the last of them with `lastAdvance`; a line cut
+        // starts again at the cut, as run() scans it again.
+        auto place = [&](Scan& s, double& wide, int32_t last, double lastAdvance) {
+            while (s.next <= last) {
+                const int32_t i = s.next;
+                const double adv = i == last ? lastAdvance : advances_[std::size_t(i)];
+                if (isSpace(text[std::size_t(i)])) {
+                    if (i == s.start || !isSpace(text[std::size_t(i - 1)])) s.breakWidth = s.x;
+                    s.x += adv;
+                    s.lastBreak = i + 1;
+                    ++s.next;
+                    continue;
+                }
+                const double avail = s.first ? availFirst : availRest;
+                if (box.wordWrap && i > s.start && s.x + adv > avail + kEpsilon) {
+                    const bool atSpaces = s.lastBreak > s.start;
+                    wide = std::max(wide, atSpaces ? s.breakWidth : s.x);
+                    const int32_t cut = atSpaces ? s.lastBreak : i;
+                    s = Scan{cut, false, 0, -1, 0, cut};
+                    continue;
+                }
+                s.x += adv;
+                ++s.next;
+            }
+        };
+        Scan s{pb, true, 0, -1, 0, pb};
+        for (int32_t k = pb; k < pe; ++k) {
+            if (k >= from) {
+                // The prefix ending at k: its last character without a kerning pair.
+                Scan t = s;
+                double wide = widest;
+                place(t, wide, k, bareAdvances_[std::size_t(k)]);
+                out.push_back(wholeUp(std::max(wide, t.x)));
+            }
+            place(s, widest, k, advances_[std::size_t(k)]);
+        }
+        widest = std::max(widest, s.x);
+        if (pe >= n) break;
+        // A prefix ending in the break ends with an empty line.
+        int32_t next = pe + 1;
+        if (text[std::size_t(pe)] == U'\r' && next < n && text[std::size_t(next)] == U'\n') ++next;
+        for (int32_t k = pe; k < next; ++k)
+            if (k >= from) out.push_back(wholeUp(widest));
+        pb = next;
+    }
+    return out;
 }
 
 }  // namespace platform::text

@@ -79,6 +79,16 @@ public:
     double boxWidth() const { return boxWidth_; }
     // The line holding character index (the last line for indices past the end).
     int32_t lineOf(int32_t index) const;
+    // The textWidth that run() gives for each prefix [0, k) of the text it last ran, for k
+    // from `from` + 1 to the text's length (element k - from - 1), without laying the prefixes
+    // out: the advances it measured (a prefix's last character has no kerning pair yet) and the
+    // same line breaking. text, formats and box must be those of that run.
+    std::vector<double> prefixWidths(std::u32string_view text, std::span<const CharFormat* const> formats,
+                                     const Box& box, int32_t from = 0) const;
+
+    // How many characters every run so far has laid out: the work measured by the tests of
+    // what text editing costs.
+    static uint64_t charactersLaidOut();
 
     // The pixel size a format's size asks for (NaN gives 12; clamped to 1 … 1000).
     static int32_t pixelSize(double size);
@@ -87,6 +97,10 @@ private:
     struct Measured;
     std::vector<TextLayoutLine> lines_;
     std::vector<TextLayoutGlyph> glyphs_;
+    // Per character of the last run: its advance, and the same without the kerning pair it
+    // makes with the next character (0 for paragraph breaks).
+    std::vector<double> advances_;
+    std::vector<double> bareAdvances_;
     // Keeps the faces the glyphs point at alive while the result is kept.
     std::vector<std::shared_ptr<GlyphFont>> faces_;
     double textWidth_ = 0;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -228,4 +230,67 @@ TEST_F(TextLayoutTest, PixelSizes) {
     EXPECT_EQ(TextLayout::pixelSize(0), 1);
     EXPECT_EQ(TextLayout::pixelSize(1e300), 1000);
     EXPECT_EQ(TextLayout::pixelSize(std::numeric_limits<double>::quiet_NaN()), 12);
+}
+
+TEST_F(TextLayoutTest, PrefixWidthsAreThoseOfEachPrefixLaidOut) {
+    // Debug Sans kerns "To", "AV" and the like; Pixel Small does not; the Hebrew comes from the
+    // fallback and the Thai shows as U+FFFD.
+    CharFormat sans;
+    sans.font = "Debug Sans";
+    CharFormat spaced = sans;
+    spaced.letterSpacing = 0.3;
+    CharFormat indented = sans;
+    indented.leftMargin = 3;
+    indented.rightMargin = 2;
+    indented.indent = -4;
+    struct Case {
+        std::u32string text;
+        CharFormat format;
+        double width;
+        bool wrap;
+        bool password;
+    };
+    const std::vector<Case> cases = {
+        {U"To AVAV Tokyo", sans, 100, false, false},
+        {U"To AVAV Tokyo", sans, 100, false, true},
+        {U"ab  cd\n\nTo\r\nAV\rx\ty", sans, 100, false, false},
+        {U"a\u05D0\u0E01\u00e9To", mono(), 100, false, false},
+        {U"To Tokyo  AVAVAVAVAV To  To", sans, 40, true, false},
+        {U"To Tokyo  AVAVAVAVAV To  To", spaced, 33, true, false},
+        {U"  To Tokyo AVAVAV\n To To", indented, 30, true, false},
+        {U"abcdefgh ijk lm", mono(), 50, true, false},
+    };
+    // Seeded texts over kerned pairs, spaces, breaks and tabs, in narrow wrapped boxes.
+    std::vector<Case> all = cases;
+    const std::u32string alphabet = U"ToAVy .\n\t";
+    uint32_t seed = 12345;
+    for (int r = 0; r < 60; ++r) {
+        std::u32string text;
+        for (int i = 0; i < 24; ++i) {
+            seed = seed * 1664525u + 1013904223u;
+            text += alphabet[(seed >> 16) % alphabet.size()];
+        }
+        all.push_back({text, r % 2 ? spaced : sans, 12.0 + r % 30, r % 3 != 0, false});
+    }
+    for (const auto& c : all) {
+        std::vector<const CharFormat*> formats(c.text.size(), &c.format);
+        TextLayout::Box box;
+        box.width = c.width;
+        box.wordWrap = c.wrap;
+        box.password = c.password;
+        TextLayout whole;
+        whole.run(c.text, formats, c.format, box);
+        std::vector<double> want;
+        for (std::size_t k = 1; k <= c.text.size(); ++k) {
+            TextLayout prefix;
+            prefix.run(std::u32string_view(c.text).substr(0, k), std::span(formats).first(k), c.format, box);
+            want.push_back(prefix.textWidth());
+        }
+        std::string shown;
+        for (char32_t ch : c.text) shown += ch < 0x80 ? char(ch) : '?';
+        SCOPED_TRACE("\"" + shown + "\" width " + std::to_string(c.width) + (c.wrap ? " wrapped" : ""));
+        EXPECT_EQ(whole.prefixWidths(c.text, formats, box), want);
+        const int32_t from = int32_t(c.text.size() / 2);
+        EXPECT_EQ(whole.prefixWidths(c.text, formats, box, from), std::vector<double>(want.begin() + from, want.end()));
+    }
 }

@@ -56,6 +56,21 @@ std::string vorInputTextBorderName(text::VorTextBorderStyle style) {
 
 int32_t vorInputTextOpaque(int32_t c) { return static_cast<int32_t>(static_cast<uint32_t>(c) | 0xFF000000u); }
 
+// How many characters two texts share at their start.
+int32_t vorInputTextSharedStart(std::string_view a, std::string_view b) {
+    const std::size_t bytes = static_cast<std::size_t>(std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin());
+    int32_t count = 0;
+    std::size_t i = 0;
+    while (i < bytes) {
+        std::size_t nextA = i, nextB = i;
+        // A character cut by the first difference, or read apart at a text's end, is not shared.
+        if (Str::decode(a, nextA) != Str::decode(b, nextB) || nextA != nextB || nextA > bytes) break;
+        i = nextA;
+        ++count;
+    }
+    return count;
+}
+
 }  // namespace
 
 void VorInputText::construct(double x_, double y_, int32_t fieldWidth, OptString text_, int32_t size,
@@ -203,30 +218,33 @@ void VorInputText::toggleCaret(const Ref<util::VorTimer>&) {
 
 std::string VorInputText::set_text(const std::string& value) {
     if (textField) lastScroll = textField->get_scrollH();
+    // The characters the new text shares with the measured one at its start.
+    int32_t kept = 0;
+    if (textField && _hasCharBoundaries && _measureGeneration == textField->measureGeneration())
+        kept = std::min(vorInputTextSharedStart(text, value), static_cast<int32_t>(_charBoundaries.size()));
     text::VorText::set_text(value);
     if (!textField) return value;
     // A shorter text pulls the caret back to its end, as the platform field does its selection.
     caretIndex = std::min(caretIndex, Str::length(value));
-    const int32_t selBegin = textField->get_selectionBeginIndex();
-    const int32_t selEnd = textField->get_selectionEndIndex();
-    const bool caretAtEnd = textField->get_caretIndex() == selEnd;
-    const int32_t n = Str::length(value);
+    // One layout of the whole text gives each prefix's width: every rectangle is the growth of
+    // the measured prefix (so kerning is included), and only those from the first changed
+    // character on are measured again.
+    const int32_t n = textField->get_length();
     prepareCharBoundaries(n);
-    textField->set_text("");
-    double a = 0;
-    double h = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        textField->appendText(Str::charAt(value, i));
-        double b = textField->get_textWidth();
-        if (i == 0) h = textField->get_textHeight();
-        _charBoundaries[i]->set(a + 2, 2, b - a, h);
+    _measureGeneration = textField->measureGeneration();
+    if (kept >= n) {
+        onSetTextCheck();
+        return value;
+    }
+    const int32_t from = std::max(0, kept - 1);
+    const std::vector<double> widths = textField->prefixTextWidths(from);
+    const double h = kept > 0 ? _charBoundaries[0]->height : textField->prefixTextHeight(1);
+    double a = kept > 0 ? widths[0] : 0;
+    for (int32_t i = kept; i < n; ++i) {
+        const double b = widths[static_cast<std::size_t>(i - from)];
+        _charBoundaries[static_cast<std::size_t>(i)]->set(a + 2, 2, b - a, h);
         a = b;
     }
-    textField->set_text(value);
-    if (caretAtEnd)
-        textField->setSelection(selBegin, selEnd);
-    else
-        textField->setSelection(selEnd, selBegin);
     onSetTextCheck();
     return value;
 }
@@ -464,26 +482,27 @@ std::string VorInputText::insertSubstring(const std::string& value, const std::s
     return Str::substr(value, 0, index) + insertion + Str::substr(value, index);
 }
 
-std::string VorInputText::filter(const std::string& value) const {
+std::string VorInputText::filter(const std::string& value) const { return filterWith(value, filterPattern()); }
+
+Ref<runtime::Regex> VorInputText::filterPattern() const {
+    switch (filterMode) {
+        case NO_FILTER: return nullptr;
+        case ONLY_ALPHA: return runtime::make<runtime::Regex>("[^a-zA-Z]*", "g");
+        case ONLY_NUMERIC: return runtime::make<runtime::Regex>("[^0-9]*", "g");
+        case ONLY_ALPHANUMERIC: return runtime::make<runtime::Regex>("[^a-zA-Z0-9]*", "g");
+        // No pattern: nothing to remove.
+        case CUSTOM_FILTER: return customFilterPattern;
+        default: throw runtime::Error("VorInputText: Unknown filterMode (" + std::to_string(filterMode) + ")");
+    }
+}
+
+std::string VorInputText::filterWith(const std::string& value, const Ref<runtime::Regex>& pattern) const {
     std::string out = value;
     if (forceCase == UPPER_CASE)
         out = Str::toUpperCase(out);
     else if (forceCase == LOWER_CASE)
         out = Str::toLowerCase(out);
-    Ref<runtime::Regex> pattern;
-    switch (filterMode) {
-        case NO_FILTER: return out;
-        case ONLY_ALPHA: pattern = runtime::make<runtime::Regex>("[^a-zA-Z]*", "g"); break;
-        case ONLY_NUMERIC: pattern = runtime::make<runtime::Regex>("[^0-9]*", "g"); break;
-        case ONLY_ALPHANUMERIC: pattern = runtime::make<runtime::Regex>("[^a-zA-Z0-9]*", "g"); break;
-        case CUSTOM_FILTER:
-            // No pattern: nothing to remove.
-            if (!customFilterPattern) return out;
-            pattern = customFilterPattern;
-            break;
-        default: throw runtime::Error("VorInputText: Unknown filterMode (" + std::to_string(filterMode) + ")");
-    }
-    return pattern->replace(out, "");
+    return pattern ? pattern->replace(out, "") : out;
 }
 
 int32_t VorInputText::set_forceCase(int32_t value) {
@@ -670,9 +689,19 @@ void VorInputText::followCandidateRect() {
 // ---- Keys and text ----
 
 void VorInputText::typeText(const std::string& typed) {
+    // Each character filtered on its own, through one pattern for the whole text.
+    const Ref<runtime::Regex> pattern = filterPattern();
     std::string n;
-    const int32_t count = Str::length(typed);
-    for (int32_t i = 0; i < count; ++i) n += filter(Str::charAt(typed, i));
+    if (filterMode != CUSTOM_FILTER || !pattern) {
+        // The classes remove what they remove character by character: one pass does the same.
+        n = filterWith(typed, pattern);
+    } else {
+        for (std::size_t i = 0; i < typed.size();) {
+            const std::size_t at = i;
+            Str::decode(typed, i);
+            n += filterWith(typed.substr(at, i - at), pattern);
+        }
+    }
     if (n.empty()) return;
     const int32_t b = get_selectionBeginIndex();
     const int32_t e = get_selectionEndIndex();

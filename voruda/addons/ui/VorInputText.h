@@ -193,6 +193,11 @@ private:
     // Types text at the caret, over the selection: each code point filtered, cut to the
     // length limit; "input" is reported when anything was typed.
     void typeText(const std::string& typed);
+    // The pattern of the filter rule, compiled (none without filtering); throws for an
+    // unknown mode.
+    runtime::Ref<runtime::Regex> filterPattern() const;
+    // The case rule, then the pattern's matches removed.
+    std::string filterWith(const std::string& value, const runtime::Ref<runtime::Regex>& pattern) const;
     // Removes the selection, the caret at its start.
     void removeSelection();
     void dropSelection();
@@ -216,6 +221,8 @@ private:
     // The selection's fixed end while the left button drags in the field, -1 when not dragging.
     int32_t _dragAnchor = -1;
     double _alignOffset = 0;
+    // The platform field's measure generation the rectangles were measured at.
+    uint64_t _measureGeneration = 0;
 };
 
 }  // namespace voruda::addons::ui

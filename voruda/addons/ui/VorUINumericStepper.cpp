@@ -1,5 +1,6 @@
 #include "voruda/addons/ui/VorUINumericStepper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
@@ -16,6 +17,27 @@ namespace voruda::addons::ui {
 using runtime::Num;
 using runtime::Ref;
 using runtime::Value;
+
+namespace {
+
+// Whether a typed text is still the beginning of a number that rewriting it would lose: a sign
+// alone or with zeros ("-", "-0"), a point with nothing after it, or zeros ending the part after
+// the point ("1.0", "0.050"). Leading spaces are skipped, as the reading skips them.
+bool vorUINumericStepperUnfinished(const std::string& typed) {
+    std::size_t i = typed.find_first_not_of(" \t\n\r");
+    if (i == std::string::npos) return false;
+    const bool sign = typed[i] == '-' || typed[i] == '+';
+    if (sign) ++i;
+    const std::size_t digits = i;
+    while (i < typed.size() && std::isdigit(static_cast<unsigned char>(typed[i]))) ++i;
+    if (i == typed.size()) return sign && typed.find_first_not_of('0', digits) == std::string::npos;
+    if (typed[i] != '.') return false;
+    const std::size_t point = i++;
+    while (i < typed.size() && std::isdigit(static_cast<unsigned char>(typed[i]))) ++i;
+    return i == typed.size() && (i == point + 1 || typed.back() == '0');
+}
+
+}  // namespace
 
 void VorUINumericStepper::construct(double x_, double y_, double stepSize_, double defaultValue, double min_,
                                     double max_, int32_t decimals_, int32_t stack_, Ref<text::VorText> textField,
@@ -44,11 +66,12 @@ void VorUINumericStepper::construct(double x_, double y_, double stepSize_, doub
         });
         input->broadcastToVorUI = false;
     }
-    stepSize = stepSize_;
+    set_stepSize(stepSize_);
     set_decimals(decimals_);
     set_min(min_);
     set_max(max_);
-    set_value(defaultValue);
+    // A default that is no number starts at the minimum.
+    set_value(std::isnan(defaultValue) ? min : defaultValue);
     set_isPercent(isPercent_);
     const int32_t s = Num::toInt(text_field->get_height() + 1);
     if (!plus) plus = makeButton("voruda/voruda-ui/img/plus_mark.png", s);
@@ -84,34 +107,59 @@ Ref<VorUINumericStepper::Button> VorUINumericStepper::makeButton(const char* mar
 }
 
 double VorUINumericStepper::set_value(double v) {
-    value = v;
-    if (value < min) value = min;
-    if (value > max) value = max;
-    if (!text_field) return value;
-    const double shown = isPercent ? value * 100 : value;
-    text_field->set_text(decimalize(shown, decimals) + (isPercent ? "%" : ""));
+    value = clampValue(v);
+    showValue();
     return value;
+}
+
+double VorUINumericStepper::clampValue(double v) const {
+    // No number, or an infinity that no bound stops, leaves the value as it was.
+    if (std::isnan(v)) return value;
+    double out = v;
+    if (out < min) out = min;
+    if (out > max) out = max;
+    return std::isfinite(out) ? out : value;
+}
+
+void VorUINumericStepper::showValue() {
+    if (!text_field) return;
+    text_field->set_text(shownText(value));
+}
+
+std::string VorUINumericStepper::shownText(double v) const {
+    return decimalize(isPercent ? v * 100 : v, decimals) + (isPercent ? "%" : "");
 }
 
 std::string VorUINumericStepper::decimalize(double number, int32_t digits) {
     const double p = std::pow(10.0, digits);
-    return Num::format(std::floor(number * p + 0.5) / p);
+    const double scaled = number * p;
+    // Past the doubles, scaling has nothing left to round.
+    if (!std::isfinite(scaled)) return Num::format(number);
+    return Num::format(std::floor(scaled + 0.5) / p);
 }
 
 double VorUINumericStepper::set_min(double v) {
+    // A bound no finite value can meet is refused.
+    if (std::isnan(v) || v == INFINITY) return min;
     min = v;
     if (min > value) set_value(min);
     return v;
 }
 
 double VorUINumericStepper::set_max(double v) {
+    if (std::isnan(v) || v == -INFINITY) return max;
     max = v;
     if (max < value) set_value(max);
     return v;
 }
 
+double VorUINumericStepper::set_stepSize(double v) {
+    if (!std::isfinite(v)) return stepSize;
+    return stepSize = v;
+}
+
 int32_t VorUINumericStepper::set_decimals(int32_t v) {
-    decimals = v < 0 ? 0 : v;
+    decimals = std::clamp(v, 0, MAX_DECIMALS);
     set_value(value);
     return decimals;
 }
@@ -162,15 +210,31 @@ bool VorUINumericStepper::set_skipButtonUpdate(bool v) {
     return v;
 }
 
-void VorUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string&) {
+void VorUINumericStepper::_onInputTextEvent(const std::string& typed, const std::string& action) {
     std::string t = typed.empty() ? Num::format(min) : typed;
-    if (runtime::Str::split(t, ".").size() == 2 && runtime::Str::endsWith(t, ".")) return;
-    double n = Num::parseFloat(t);
+    const bool enter = action == VorInputText::ENTER_ACTION;
+    if (!enter && runtime::Str::split(t, ".").size() == 2 && runtime::Str::endsWith(t, ".")) return;
+    const double n = Num::parseFloat(t);
     // A text without a number keeps the value; percent mode reads the percentage it shows.
-    if (!Num::isNaN(n)) set_value(isPercent && !typed.empty() ? n / 100 : n);
-    else set_value(value);
+    const double number = Num::isNaN(n) ? value : (isPercent && !typed.empty() ? n / 100 : n);
+    if (!enter && vorUINumericStepperUnfinished(typed)) {
+        // Left as typed while the value follows it, unless a bound or the rounding changes the
+        // number it reads as; Enter and the loss of focus show the value.
+        value = clampValue(number);
+        if (!Num::isNaN(n) && (value != number || Num::parseFloat(shownText(value)) != n)) showValue();
+    } else {
+        set_value(number);
+    }
     _doCallback(EDIT_EVENT);
     _doCallback(CHANGE_EVENT);
+}
+
+void VorUINumericStepper::update(double elapsed) {
+    VorUIGroup::update(elapsed);
+    auto input = std::dynamic_pointer_cast<VorInputText>(text_field);
+    const bool focused = input && input->hasFocus;
+    if (_fieldFocused && !focused && text_field->text != shownText(value)) showValue();
+    _fieldFocused = focused;
 }
 
 void VorUINumericStepper::_onPlus() {
@@ -202,7 +266,8 @@ runtime::ClassInfo& VorUINumericStepper::staticClassInfo() {
             .field("button_plus", &VorUINumericStepper::button_plus)
             .field("button_minus", &VorUINumericStepper::button_minus)
             .field("text_field", &VorUINumericStepper::text_field)
-            .field("stepSize", &VorUINumericStepper::stepSize)
+            .property("stepSize", &VorUINumericStepper::get_stepSize, &VorUINumericStepper::set_stepSize,
+                      &VorUINumericStepper::stepSize)
             .property("decimals", &VorUINumericStepper::get_decimals, &VorUINumericStepper::set_decimals,
                       &VorUINumericStepper::decimals)
             .property("min", &VorUINumericStepper::get_min, &VorUINumericStepper::set_min, &VorUINumericStepper::min)
@@ -221,6 +286,7 @@ runtime::ClassInfo& VorUINumericStepper::staticClassInfo() {
             .method("set_min", &VorUINumericStepper::set_min)
             .method("set_max", &VorUINumericStepper::set_max)
             .method("set_decimals", &VorUINumericStepper::set_decimals)
+            .method("set_stepSize", &VorUINumericStepper::set_stepSize)
             .method("set_isPercent", &VorUINumericStepper::set_isPercent)
             .method("set_stack", &VorUINumericStepper::set_stack)
             .staticMethod("decimalize", &VorUINumericStepper::decimalize)

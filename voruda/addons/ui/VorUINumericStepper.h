@@ -30,25 +30,36 @@ public:
     static constexpr const char* CLICK_EVENT = "click_numeric_stepper";
     static constexpr const char* EDIT_EVENT = "edit_numeric_stepper";
     static constexpr const char* CHANGE_EVENT = "change_numeric_stepper";
+    // The most decimals shown: 10^15 is still exact, so the rounding stays finite.
+    static constexpr int32_t MAX_DECIMALS = 15;
 
     void construct(double x = 0, double y = 0, double stepSize = 1, double defaultValue = 0, double min = -999,
                    double max = 999, int32_t decimals = 0, int32_t stack = STACK_HORIZONTAL,
                    runtime::Ref<text::VorText> textField = nullptr, runtime::Ref<Button> plus = nullptr,
                    runtime::Ref<Button> minus = nullptr, bool isPercent = false);
 
+    // A value that is no number, or an infinity no bound stops, leaves the value as it was.
     double set_value(double v);
+    // A bound that is no number, or that no finite value can meet (a minimum of +Infinity, a
+    // maximum of -Infinity), is refused and the old one kept.
     double set_min(double v);
     double set_max(double v);
+    // A step that is not finite is refused.
+    double set_stepSize(double v);
+    // Clamped to 0 … MAX_DECIMALS.
     int32_t set_decimals(int32_t v);
     bool set_isPercent(bool v);
     int32_t set_stack(int32_t v);
     util::VorColor set_color(util::VorColor value) override;
-    // Rounded in double precision (floor(x·P + 0.5) / P), printed in the "%.15g" form.
+    // Rounded in double precision (floor(x·P + 0.5) / P), printed in the "%.15g" form; a number
+    // too large to scale is printed as it is.
     static std::string decimalize(double number, int32_t digits);
     void _onInputTextEvent(const std::string& text, const std::string& action);
     void _onPlus();
     void _onMinus();
     void _doCallback(const std::string& event);
+    // After the members: a field that lost the focus shows the value again.
+    void update(double elapsed) override;
 
     bool get_skipButtonUpdate() const override { return skipButtonUpdate; }
     bool set_skipButtonUpdate(bool value) override;
@@ -57,6 +68,7 @@ public:
         return params = value;
     }
     double get_value() const { return value; }
+    double get_stepSize() const { return stepSize; }
     double get_min() const { return min; }
     double get_max() const { return max; }
     int32_t get_decimals() const { return decimals; }
@@ -77,6 +89,12 @@ public:
     bool skipButtonUpdate = false;
 
 private:
+    bool _fieldFocused = false;
+
+    double clampValue(double v) const;
+    // The value's text in the text widget.
+    std::string shownText(double v) const;
+    void showValue();
     runtime::Ref<Button> makeButton(const char* mark, int32_t size);
     runtime::Ref<runtime::Function> bound(void (VorUINumericStepper::*method)());
 };

@@ -6,18 +6,22 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "platform/geom/Rectangle.h"
 #include "platform/text/TextField.h"
+#include "platform/text/TextLayout.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/TextInput.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
+#include "runtime/Str.h"
 #include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/system/VorAssets.h"
 #include "voruda/util/VorTimer.h"
 
 using runtime::make;
@@ -559,3 +563,155 @@ TEST_F(VorInputTextTest, TheCaretBlinks) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rectangles that measuring every prefix on its own gives: a platform field set up as the
+// field's, its characters appended one at a time and its width read after each.
+std::vector<platform::geom::Rectangle> inputTextPrefixByPrefix(const VorInputText& f) {
+    const auto& shown = *f.textField;
+    auto alone = make<platform::text::TextField>();
+    alone->set_defaultTextFormat(shown.get_defaultTextFormat());
+    alone->set_width(shown.boxWidth());
+    alone->set_wordWrap(shown.get_wordWrap());
+    alone->set_multiline(shown.get_multiline());
+    alone->set_displayAsPassword(shown.get_displayAsPassword());
+    alone->set_embedFonts(shown.get_embedFonts());
+    std::vector<platform::geom::Rectangle> out;
+    double a = 0, h = 0;
+    for (std::size_t i = 0; i < f.text.size();) {
+        const std::size_t at = i;
+        runtime::Str::decode(f.text, i);
+        alone->appendText(f.text.substr(at, i - at));
+        const double b = alone->get_textWidth();
+        if (out.empty()) h = alone->get_textHeight();
+        out.emplace_back(a + 2, 2, b - a, h);
+        a = b;
+    }
+    return out;
+}
+
+void expectInputTextMeasuredAsPrefixes(const VorInputText& f) {
+    const auto want = inputTextPrefixByPrefix(f);
+    ASSERT_EQ(static_cast<int32_t>(want.size()), runtime::Str::length(f.text));
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        auto r = f.getCharBoundaries(static_cast<int32_t>(i));
+        ASSERT_TRUE(r) << i;
+        EXPECT_EQ(r->x, want[i].x) << "character " << i;
+        EXPECT_EQ(r->y, want[i].y) << "character " << i;
+        EXPECT_EQ(r->width, want[i].width) << "character " << i;
+        EXPECT_EQ(r->height, want[i].height) << "character " << i;
+    }
+}
+
+}  // namespace
+
+TEST_F(VorInputTextTest, RectanglesAreThoseOfEachPrefixMeasuredAlone) {
+    // Debug Sans kerns pairs such as "To" and "AV"; a field of three lines wraps its text.
+    enum Edit { TYPE, BACKSPACE, PASTE, HOME, SIZE };
+    struct Step {
+        Edit edit;
+        std::string what;
+    };
+    struct Case {
+        std::string name;
+        std::string text;
+        bool kerned;
+        int32_t lines;
+        bool password;
+        int32_t filterMode;
+        std::string pattern;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "Hello, world", false, 1, false, 0, "", {{TYPE, "!"}, {HOME, ""}, {TYPE, "x"}, {BACKSPACE, ""}}},
+        {"multi-byte", "na\xC3\xAFve caf\xC3\xA9 \xE2\x9C\x93 \xD7\xA9\xD7\x9C", false, 1, false, 0, "",
+         {{TYPE, "\xE2\x82\xAC"}, {PASTE, "\xE6\x97\xA5\xE6\x9C\xAC"}}},
+        {"kerned", "To AVAV Tokyo", true, 1, false, 0, "", {{HOME, ""}, {TYPE, "V"}, {TYPE, "A"}, {SIZE, "16"}}},
+        {"wrapped", "To Tokyo AVAV To To To", true, 3, false, 0, "", {{TYPE, " AV"}, {HOME, ""}, {TYPE, "T"}}},
+        {"password", "secret", true, 1, true, 0, "", {{TYPE, "To"}}},
+        {"letters only", "ab", false, 1, false, VorInputText::ONLY_ALPHA, "",
+         {{PASTE, "c1\xC3\xA9 d2"}, {TYPE, "4"}, {TYPE, "e"}}},
+        {"custom, per character", "", true, 1, false, VorInputText::CUSTOM_FILTER, "[0-9]",
+         {{PASTE, "T1o2A3V"}, {PASTE, "ab"}}},
+    };
+    const std::vector<std::string> wantTexts = {"Hello, world!",
+                                                "na\xC3\xAFve caf\xC3\xA9 \xE2\x9C\x93 \xD7\xA9\xD7\x9C\xE2\x82\xAC"
+                                                "\xE6\x97\xA5\xE6\x9C\xAC",
+                                                "VATo AVAV Tokyo", "TTo Tokyo AVAV To To To AV", "secretTo", "abcde",
+                                                "ToAVab"};
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.name);
+        auto f = field("", -2, 90);
+        if (c.kerned) f->set_font(voruda::system::VorAssets::FONT_DEBUGGER);
+        f->set_lines(c.lines);
+        f->set_passwordMode(c.password);
+        if (c.filterMode == VorInputText::CUSTOM_FILTER)
+            f->set_customFilterPattern(make<runtime::Regex>(c.pattern));
+        else
+            f->set_filterMode(c.filterMode);
+        f->set_text(c.text);
+        f->set_caretIndex(runtime::Str::length(c.text));
+        expectInputTextMeasuredAsPrefixes(*f);
+        for (const auto& s : c.steps) {
+            switch (s.edit) {
+                case TYPE: headless->textInput(s.what); break;
+                case BACKSPACE: key(8); break;
+                case PASTE:
+                    platform::ui::Clipboard::setText(s.what);
+                    ctrl(86, 'v');
+                    break;
+                case HOME: key(36); break;
+                case SIZE:
+                    f->set_size(std::stoi(s.what));
+                    key(35);
+                    break;
+            }
+            SCOPED_TRACE("after " + s.what);
+            expectInputTextMeasuredAsPrefixes(*f);
+        }
+        EXPECT_EQ(f->text, wantTexts[k]);
+        // The caret stands at the end of the character before it.
+        if (!f->text.empty() && f->caretIndex > 0 && c.lines == 1 && f->textField->get_scrollH() == 0) {
+            EXPECT_EQ(f->caret->x, f->x + f->getCharBoundaries(f->caretIndex - 1)->get_right());
+        }
+        f->destroy();
+    }
+}
+
+TEST_F(VorInputTextTest, AKeystrokeAndAPasteCostInProportionToTheText) {
+    const auto sentence = [](int32_t length) {
+        std::string text;
+        while (static_cast<int32_t>(text.size()) < length) text += "The quick brown fox jumps over the lazy dog. ";
+        return text.substr(0, static_cast<std::size_t>(length));
+    };
+    // Characters laid out by one keystroke at the end of a field of that length, and by one
+    // paste of that length into an empty field.
+    const auto keystroke = [&](int32_t length) {
+        auto f = field(sentence(length));
+        const uint64_t before = platform::text::TextLayout::charactersLaidOut();
+        headless->textInput("a");
+        const uint64_t work = platform::text::TextLayout::charactersLaidOut() - before;
+        EXPECT_EQ(runtime::Str::length(f->text), length + 1);
+        f->destroy();
+        return double(work);
+    };
+    const auto paste = [&](int32_t length) {
+        auto f = field("");
+        f->set_filterMode(VorInputText::ONLY_ALPHANUMERIC);
+        platform::ui::Clipboard::setText(sentence(length));
+        const uint64_t before = platform::text::TextLayout::charactersLaidOut();
+        ctrl(86, 'v');
+        const uint64_t work = platform::text::TextLayout::charactersLaidOut() - before;
+        EXPECT_GT(runtime::Str::length(f->text), length / 2);
+        f->destroy();
+        return double(work);
+    };
+    const double smallKey = keystroke(1000), largeKey = keystroke(4000);
+    EXPECT_GT(smallKey, 0);
+    EXPECT_LE(largeKey, 5 * smallKey) << "four times the text, " << largeKey / smallKey << " times the work";
+    const double smallPaste = paste(1000), largePaste = paste(4000);
+    EXPECT_GT(smallPaste, 0);
+    EXPECT_LE(largePaste, 5 * smallPaste) << "four times the text, " << largePaste / smallPaste << " times the work";
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "runtime/Exception.h"
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "runtime/Error.h"
@@ -81,6 +83,36 @@ TEST_F(VorUILoadMenusTest, StepperWordsDefaultsAndStacking) {
         SCOPED_TRACE(attributes);
         EXPECT_EQ(loaded<VorUINumericStepper>("<data><num_stepper id='x' " + attributes + "/></data>")->get_stack(),
                   want);
+    }
+}
+
+TEST_F(VorUILoadMenusTest, StepperNumbersThatAreNoNumbers) {
+    // Each shows a number and keeps min <= value <= max.
+    struct Case {
+        std::string attributes;
+        double value, min, max;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"value='x'", 0, 0, 10, "0"},
+        {"value=''", 0, 0, 10, "0"},
+        {"value='x' min='2'", 2, 2, 10, "2"},
+        {"value='5' min='x' max='x'", 5, 0, 10, "5"},
+        {"value='4' decimals='400'", 4, 0, 10, "4"},
+        {"value='4' step='x'", 4, 0, 10, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        auto stepper = loaded<VorUINumericStepper>("<data><num_stepper id='x' " + c.attributes + "/></data>");
+        ASSERT_TRUE(stepper);
+        EXPECT_EQ(stepper->get_value(), c.value);
+        EXPECT_EQ(stepper->get_min(), c.min);
+        EXPECT_EQ(stepper->get_max(), c.max);
+        EXPECT_EQ(stepper->text_field->text, c.shown);
+        EXPECT_LE(stepper->get_decimals(), VorUINumericStepper::MAX_DECIMALS);
+        stepper->_onPlus();
+        EXPECT_TRUE(stepper->get_min() <= stepper->get_value() && stepper->get_value() <= stepper->get_max());
+        EXPECT_FALSE(std::isnan(runtime::Num::parseFloat(stepper->text_field->text)));
     }
 }
 
