@@ -97,8 +97,11 @@ int main(int argc, char** argv) {
         auto game = toolkit.startGame();
         const double micros = cursorBenchOne(hidden, dy, group);
         if (hidden > 0)
-            std::printf("%s past %d hidden widgets: %10.1f us\n", dy == 0 ? "Tab" : dy > 0 ? "Down" : "Up", hidden,
-                        micros);
+            std::printf("%s past %d hidden widgets: %10.1f us\n",
+                        dy == 0  ? "Tab"
+                        : dy > 0 ? "Down"
+                                 : "Up",
+                        hidden, micros);
         else
             std::printf("addWidget of a group of %d: %10.1f us\n", group, micros);
         toolkit.endGame();

@@ -99,11 +99,13 @@ public:
         int32_t row;
         if (nearest) {
             if (downwards) {
-                auto it = std::upper_bound(order_.begin(), order_.end(), Entry{ref.y, highest, highest});
+                auto it =
+                    std::upper_bound(order_.begin(), order_.end(), Entry{ref.y, highest, highest});
                 if (it == order_.end()) return -1;
                 row = it->y;
             } else {
-                auto it = std::lower_bound(order_.begin(), order_.end(), Entry{ref.y, lowest, lowest});
+                auto it =
+                    std::lower_bound(order_.begin(), order_.end(), Entry{ref.y, lowest, lowest});
                 if (it == order_.begin()) return -1;
                 row = std::prev(it)->y;
             }
@@ -118,7 +120,8 @@ public:
         const bool hasRight = right != order_.end() && right->y == row;
         const Entry* best = hasRight ? &*right : nullptr;
         if (right != order_.begin() && std::prev(right)->y == row) {
-            auto left = std::lower_bound(order_.begin(), right, Entry{row, std::prev(right)->x, lowest});
+            auto left =
+                std::lower_bound(order_.begin(), right, Entry{row, std::prev(right)->x, lowest});
             if (!best) {
                 best = &*left;
             } else {
@@ -156,7 +159,8 @@ public:
         return *table;
     }
     const CursorRowTable& of(const std::vector<Ref<CursorWidgetList>>& lists) {
-        if (!listTable_) listTable_ = std::make_unique<CursorRowTable>(cursorEntryPoints(nullptr, &lists));
+        if (!listTable_)
+            listTable_ = std::make_unique<CursorRowTable>(cursorEntryPoints(nullptr, &lists));
         return *listTable_;
     }
 
@@ -180,7 +184,8 @@ VorUICursor::WidgetRef cursorStep(VorUICursor& cursor, int32_t dx, int32_t dy,
                     VorUICursor::_wrapX(dx, cursor.location, cursorCount(cursor.widgets())));
             } else if (listCount > 1) {
                 int32_t m = cursor.listIndex + dx;
-                if (m < 0 || m >= listCount) m = VorUICursor::_wrapX(dx, cursor.listIndex, listCount);
+                if (m < 0 || m >= listCount)
+                    m = VorUICursor::_wrapX(dx, cursor.listIndex, listCount);
                 cursor.set_listIndex(m);
                 if (dx == -1) cursor.set_location(cursorCount(cursor.widgets()) - 1);
             }

@@ -286,7 +286,8 @@ void VorUIDropDownMenu::update(double elapsed) {
     // list open for the item's click.
     auto point = mouse->getWorldPosition(nullptr, math::VorPoint::get());
     point->set(runtime::Num::toInt(point->x), runtime::Num::toInt(point->y));
-    const bool over = dropDownMenuCovers(std::static_pointer_cast<VorBasic>(shared_from_this()), point);
+    const bool over =
+        dropDownMenuCovers(std::static_pointer_cast<VorBasic>(shared_from_this()), point);
     point->put();
     if (!over) showList(false);
 }

@@ -23,10 +23,10 @@
 #include "voruda/addons/ui/VorMultiGamepad.h"
 #include "voruda/addons/ui/VorMultiGamepadAnalogStick.h"
 #include "voruda/addons/ui/VorMultiKey.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUIGroup.h"
-#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/input/gamepad/VorGamepad.h"
@@ -71,7 +71,8 @@ public:
 };
 
 runtime::ClassInfo& CountingCursorWidget::staticClassInfo() {
-    static runtime::ClassInfo info("tests.CountingCursorWidget", &CursorTestWidget::staticClassInfo());
+    static runtime::ClassInfo info("tests.CountingCursorWidget",
+                                   &CursorTestWidget::staticClassInfo());
     return info;
 }
 
@@ -878,7 +879,8 @@ TEST_F(VorUICursorTest, AVerticalStepPastHiddenWidgetsReadsTheirPositionsOnce) {
         auto top = CountingCursorWidget::at(100, 0);
         auto* list = cursor->widgets();
         list->push_back(top);
-        for (int32_t i = 0; i < hidden; ++i) list->push_back(CountingCursorWidget::at(100 + i % 7, 10 + i, false));
+        for (int32_t i = 0; i < hidden; ++i)
+            list->push_back(CountingCursorWidget::at(100 + i % 7, 10 + i, false));
         cursor->findVisibleLocation(0);
         reports.clear();
         CountingCursorWidget::reads = 0;
@@ -902,14 +904,17 @@ TEST_F(VorUICursorTest, AVerticalStepPastHiddenWidgetsReadsTheirPositionsOnce) {
 // farthest for a wrap), then the nearest x, then the first index; a reference walk on random
 // layouts full of shared rows and columns.
 TEST_F(VorUICursorTest, RowStepsAgreeWithAWalkOverEveryWidget) {
-    auto walk = [](const std::vector<std::pair<int32_t, int32_t>>& at, int32_t index, bool down, bool nearest) {
+    auto walk = [](const std::vector<std::pair<int32_t, int32_t>>& at, int32_t index, bool down,
+                   bool nearest) {
         int32_t best = -1;
         int64_t bestDy = 0, bestDx = 0;
         for (int32_t i = 0; i < static_cast<int32_t>(at.size()); ++i) {
             const int64_t dy = int64_t(at[i].second) - at[index].second;
             if (i == index || dy == 0 || (dy > 0) != down) continue;
-            const int64_t ady = std::llabs(dy), adx = std::llabs(int64_t(at[index].first) - at[i].first);
-            if (best < 0 || (nearest ? ady < bestDy : ady > bestDy) || (ady == bestDy && adx < bestDx)) {
+            const int64_t ady = std::llabs(dy),
+                          adx = std::llabs(int64_t(at[index].first) - at[i].first);
+            if (best < 0 || (nearest ? ady < bestDy : ady > bestDy) ||
+                (ady == bestDy && adx < bestDx)) {
                 best = i;
                 bestDy = ady;
                 bestDx = adx;
@@ -964,7 +969,8 @@ TEST_F(VorUICursorTest, RegisteringManyWidgetsSortsThemOnce) {
         }
         CountingCursorWidget::reads = 0;
         if (way == Way::Group) cursor->addWidget(group);
-        if (way == Way::Layout) cursor->addWidgetsFromUI(std::static_pointer_cast<voruda::addons::ui::VorUI>(group));
+        if (way == Way::Layout)
+            cursor->addWidgetsFromUI(std::static_pointer_cast<voruda::addons::ui::VorUI>(group));
         if (way == Way::List) cursor->addWidgetList(walked);
         const int64_t reads = CountingCursorWidget::reads;
         std::stable_sort(walked.begin(), walked.end(), [](const auto& a, const auto& b) {
@@ -984,8 +990,8 @@ TEST_F(VorUICursorTest, RegisteringManyWidgetsSortsThemOnce) {
 // held on that centre and the button under it is clicked.
 TEST_F(VorUICursorTest, ThePressPointIsTheWidgetsCentreAtEveryScale) {
     int clicks = 0;
-    auto button = runtime::make<voruda::addons::ui::VorUIButton>(100, 50, std::string("Go"),
-                                                                 testsupport::countingCallback(clicks));
+    auto button = runtime::make<voruda::addons::ui::VorUIButton>(
+        100, 50, std::string("Go"), testsupport::countingCallback(clicks));
     state->add(button);
     auto cursor = makeCursor();
     cursor->addWidget(button);

@@ -47,13 +47,14 @@ public:
         _makeCursor = true;
         testsupport::RecordingUIScreen::create();
     }
-    Ref<voruda::addons::ui::VorUI> createUI(const Element& data,
-                                            const Ref<voruda::addons::ui::interfaces::IEventGetter>& owner,
-                                            const Ref<voruda::addons::ui::VorUI>& superIndex,
-                                            const Ref<voruda::addons::ui::interfaces::IFireTongue>& tongue,
-                                            const std::string& liveFilePath) override {
+    Ref<voruda::addons::ui::VorUI> createUI(
+        const Element& data, const Ref<voruda::addons::ui::interfaces::IEventGetter>& owner,
+        const Ref<voruda::addons::ui::VorUI>& superIndex,
+        const Ref<voruda::addons::ui::interfaces::IFireTongue>& tongue,
+        const std::string& liveFilePath) override {
         namespace ui = voruda::addons::ui;
-        auto layout = testsupport::RecordingUIScreen::createUI(data, owner, superIndex, tongue, liveFilePath);
+        auto layout =
+            testsupport::RecordingUIScreen::createUI(data, owner, superIndex, tongue, liveFilePath);
         auto strings = [](std::vector<const char*> texts) {
             auto array = runtime::Array::make();
             for (const char* t : texts) array->push(runtime::Value(std::string(t)));
@@ -61,16 +62,21 @@ public:
         };
         button = make<ui::VorUIButton>(20, 20, std::string("Go"));
         box = make<ui::VorUICheckBox>(20, 60);
-        radios = make<ui::VorUIRadioGroup>(150, 60, strings({"left", "right"}), strings({"Left", "Right"}));
+        radios = make<ui::VorUIRadioGroup>(150, 60, strings({"left", "right"}),
+                                           strings({"Left", "Right"}));
         stepper = make<ui::VorUINumericStepper>(20, 110, 1, 5, 0, 10);
         auto names = runtime::Array::make();
         for (const char* n : {"a", "b"})
-            names->push(runtime::Value(std::static_pointer_cast<runtime::Object>(make<ui::StrNameLabel>(n, n))));
+            names->push(runtime::Value(
+                std::static_pointer_cast<runtime::Object>(make<ui::StrNameLabel>(n, n))));
         tabs = make<ui::VorUITabMenu>(nullptr, std::nullopt, names);
         tabs->set_x(20);
         tabs->set_y(150);
-        menu = make<ui::VorUIDropDownMenu>(300, 150, ui::VorUIDropDownMenu::makeStrIdLabelArray({"one", "two", "three"}));
-        for (const auto& w : std::vector<Ref<voruda::VorSprite>>{button, box, radios, stepper, tabs, menu}) layout->add(w);
+        menu = make<ui::VorUIDropDownMenu>(
+            300, 150, ui::VorUIDropDownMenu::makeStrIdLabelArray({"one", "two", "three"}));
+        for (const auto& w :
+             std::vector<Ref<voruda::VorSprite>>{button, box, radios, stepper, tabs, menu})
+            layout->add(w);
         return layout;
     }
 
@@ -84,7 +90,8 @@ public:
 
 runtime::ClassInfo& CursorWindowScreen::staticClassInfo() {
     static runtime::ClassInfo info = [] {
-        runtime::ClassInfo i("tests.CursorWindowScreen", &testsupport::RecordingUIScreen::staticClassInfo());
+        runtime::ClassInfo i("tests.CursorWindowScreen",
+                             &testsupport::RecordingUIScreen::staticClassInfo());
         runtime::ClassBuilder<CursorWindowScreen>(i).constructor<>();
         return i;
     }();
@@ -109,7 +116,8 @@ protected:
         if (IsSkipped()) return;
         testsupport::ToolkitImageFixture::resetToolkit();
         resetScreens();
-        platform::assets::Assets::registerLibrary("default", make<testsupport::EmbeddedImageLibrary>());
+        platform::assets::Assets::registerLibrary("default",
+                                                  make<testsupport::EmbeddedImageLibrary>());
     }
     void TearDown() override {
         EngineWindowFixture::TearDown();
@@ -122,7 +130,8 @@ protected:
     }
     // The screen in a game of width × height (game pixels are then 960 / width window pixels).
     CursorWindowScreen* start(int32_t width, int32_t height) {
-        game_ = make<voruda::VorGame>(width, height, &CursorWindowScreen::staticClassInfo(), 1.0, 60, 60, true, false);
+        game_ = make<voruda::VorGame>(width, height, &CursorWindowScreen::staticClassInfo(), 1.0,
+                                      60, 60, true, false);
         platform::Lib::get_current()->addChild(game_);
         VorG::autoPause = false;
         for (int i = 0; i < 3; ++i) passAtCorner();
@@ -207,6 +216,10 @@ protected:
 
 }  // namespace
 
-TEST_F(VorUICursorWindowTest, TheKeyboardAloneReachesAndUsesEveryWidgetAtScaleOne) { driveByKeys(960, 540); }
+TEST_F(VorUICursorWindowTest, TheKeyboardAloneReachesAndUsesEveryWidgetAtScaleOne) {
+    driveByKeys(960, 540);
+}
 
-TEST_F(VorUICursorWindowTest, TheKeyboardAloneReachesAndUsesEveryWidgetAtScaleTwo) { driveByKeys(480, 270); }
+TEST_F(VorUICursorWindowTest, TheKeyboardAloneReachesAndUsesEveryWidgetAtScaleTwo) {
+    driveByKeys(480, 270);
+}

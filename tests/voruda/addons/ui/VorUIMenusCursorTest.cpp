@@ -68,7 +68,8 @@ protected:
     static Ref<VorUITabMenu> tabsAt(double x, double y) {
         auto names = runtime::Array::make();
         for (const char* n : {"a", "b"})
-            names->push(runtime::Value(std::static_pointer_cast<runtime::Object>(make<voruda::addons::ui::StrNameLabel>(n, n))));
+            names->push(runtime::Value(std::static_pointer_cast<runtime::Object>(
+                make<voruda::addons::ui::StrNameLabel>(n, n))));
         auto tabs = make<VorUITabMenu>(nullptr, std::nullopt, names);
         tabs->set_x(x);
         tabs->set_y(y);
@@ -169,7 +170,8 @@ TEST_F(VorUIMenusCursorTest, EnterOnAnOpenListsItemChoosesItWhereverThePointerIs
                 x = int(tab->x + tab->get_width() / 2 - 60);
                 y = int(tab->y + tab->get_height() / 2 - 69);
             }
-            menu = make<VorUIDropDownMenu>(x, y, VorUIDropDownMenu::makeStrIdLabelArray({"one", "two", "three"}));
+            menu = make<VorUIDropDownMenu>(
+                x, y, VorUIDropDownMenu::makeStrIdLabelArray({"one", "two", "three"}));
             ui->add(tabs);
             ui->add(menu);
         };
@@ -192,10 +194,13 @@ TEST_F(VorUIMenusCursorTest, EnterOnAnOpenListsItemChoosesItWhereverThePointerIs
         step();
         EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("three")) << c.name;
         EXPECT_FALSE(menu->dropPanel->visible) << c.name;
-        const auto chosen = std::find(screen->events.begin(), screen->events.end(), "click_dropdown");
+        const auto chosen =
+            std::find(screen->events.begin(), screen->events.end(), "click_dropdown");
         ASSERT_NE(chosen, screen->events.end()) << c.name;
-        EXPECT_EQ(screen->eventData[std::size_t(chosen - screen->events.begin())], "three") << c.name;
-        EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "tab_menu_click"), 0) << c.name;
+        EXPECT_EQ(screen->eventData[std::size_t(chosen - screen->events.begin())], "three")
+            << c.name;
+        EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "tab_menu_click"), 0)
+            << c.name;
         EXPECT_EQ(tabs->get_selected_tab_id(), tabBefore) << c.name;
     }
 }
