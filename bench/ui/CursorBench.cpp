@@ -5,7 +5,14 @@
 // lists with addWidgetList; and the grid overlay's createGrid over 480 × 270 with 1 × 1 and with
 // 16 × 16 cells. Prints microseconds.
 //
+// With --hidden N it does one thing only: one navigation step (--dy 1, Down, the default; --dy 0,
+// Tab) from one visible widget over N hidden ones, each in a row of its own, round to the visible
+// one. With --group N: one addWidget of a group of N widgets. Both are for instruction counts
+// (callgrind with --toggle-collect on _doInput or addWidget); the widgets are made untimed.
+//
 //   CursorBench [--steps 2000] [--grids 20]
+//   CursorBench --hidden 100000 [--dy 1]
+//   CursorBench --group 10000
 
 #include <chrono>
 #include <cstdint>
@@ -17,6 +24,7 @@
 #include "voruda/VorG.h"
 #include "voruda/addons/display/VorGridOverlay.h"
 #include "voruda/addons/ui/VorUICursor.h"
+#include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/interfaces/ICursorPointable.h"
 #include "voruda/input/mouse/VorMouse.h"
@@ -44,7 +52,61 @@ double microsSince(Clock::time_point t0) {
 
 }  // namespace
 
+// The step past `hidden` hidden widgets, or the group's registering; microseconds.
+double cursorBenchOne(int32_t hidden, int32_t dy, int32_t group) {
+    std::vector<VorUICursor::WidgetRef> widgets;
+    const int32_t count = hidden > 0 ? hidden + 1 : group;
+    for (int32_t i = 0; i < count; ++i) {
+        auto w = runtime::make<CursorBenchWidget>();
+        if (hidden > 0) {
+            w->set_x(100 + i % 7);
+            w->set_y(i);
+            w->set_visible(i == 0);
+        } else {
+            w->set_x((i * 37) % 480);
+            w->set_y((i * 53) % 270);
+        }
+        widgets.push_back(w);
+    }
+    auto cursor = runtime::make<VorUICursor>();
+    Clock::time_point t0;
+    if (hidden > 0) {
+        cursor->widgets()->assign(widgets.begin(), widgets.end());
+        cursor->findVisibleLocation(0);
+        t0 = Clock::now();
+        cursor->_doInput(dy == 0 ? 1 : 0, dy);
+    } else {
+        auto members = runtime::make<voruda::addons::ui::VorUIGroup>();
+        members->autoBounds = false;
+        for (const auto& w : widgets) members->add(std::dynamic_pointer_cast<voruda::VorSprite>(w));
+        t0 = Clock::now();
+        cursor->addWidget(members);
+    }
+    const double micros = microsSince(t0);
+    if (cursor->location != 0 && hidden > 0) std::printf("the step did not come round\n");
+    cursor->destroy();
+    return micros;
+}
+
 int main(int argc, char** argv) {
+    const int32_t hidden = bench::intOption(argc, argv, "--hidden", 0);
+    const int32_t group = bench::intOption(argc, argv, "--group", 0);
+    if (hidden > 0 || group > 0) {
+        const int32_t dy = bench::intOption(argc, argv, "--dy", 1);
+        bench::ToolkitBench toolkit;
+        auto game = toolkit.startGame();
+        const double micros = cursorBenchOne(hidden, dy, group);
+        if (hidden > 0)
+            std::printf("%s past %d hidden widgets: %10.1f us\n",
+                        dy == 0  ? "Tab"
+                        : dy > 0 ? "Down"
+                                 : "Up",
+                        hidden, micros);
+        else
+            std::printf("addWidget of a group of %d: %10.1f us\n", group, micros);
+        toolkit.endGame();
+        return 0;
+    }
     int32_t steps = bench::intOption(argc, argv, "--steps", 2000);
     int32_t grids = bench::intOption(argc, argv, "--grids", 20);
     if (steps <= 0) steps = 1;

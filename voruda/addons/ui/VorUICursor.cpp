@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 #include "platform/Lib.h"
 #include "platform/display/Sprite.h"
@@ -73,33 +77,155 @@ std::vector<CursorEntryPoint> cursorEntryPoints(const VorUICursor::Widgets* widg
     return points;
 }
 
-// The candidate nearest (nearest false: farthest) in |dy| on the side `sign` gives, ties by the
-// smaller |dx|, then the first found; −1 without one.
-int32_t cursorPickRow(const std::vector<CursorEntryPoint>& points, int32_t index, bool downwards,
-                      bool nearest) {
-    if (index < 0 || index >= static_cast<int32_t>(points.size())) return -1;
-    const auto ref = points[static_cast<size_t>(index)];
-    int32_t best = -1;
-    int64_t bestDy = 0, bestDx = 0;
-    for (int32_t i = 0; i < static_cast<int32_t>(points.size()); ++i) {
-        if (i == index) continue;
-        const int64_t dy = int64_t(points[static_cast<size_t>(i)].y) - ref.y;
-        if (dy == 0 || (dy > 0) != downwards) continue;
-        const int64_t ady = std::llabs(dy);
-        const int64_t adx = std::llabs(int64_t(ref.x) - points[static_cast<size_t>(i)].x);
-        const bool better =
-            best < 0 || (nearest ? ady < bestDy : ady > bestDy) || (ady == bestDy && adx < bestDx);
-        if (better) {
-            best = i;
-            bestDy = ady;
-            bestDx = adx;
-        }
+// The entries of one navigation table ordered by row (y), then x, then index, so that a row
+// step is two binary searches instead of a walk over every entry. The rule it answers: among
+// the entries whose dy from the reference is not 0 and lies on the asked side, the smallest
+// |dy| (nearest false: the largest), then the smallest |dx|, then the first index.
+class CursorRowTable {
+public:
+    explicit CursorRowTable(std::vector<CursorEntryPoint> points) : points_(std::move(points)) {
+        order_.reserve(points_.size());
+        for (size_t i = 0; i < points_.size(); ++i)
+            order_.push_back({points_[i].y, points_[i].x, static_cast<int32_t>(i)});
+        std::sort(order_.begin(), order_.end());
     }
-    return best;
-}
+
+    // The winning index, or −1 without a candidate (or without the reference entry).
+    int32_t pick(int32_t index, bool downwards, bool nearest) const {
+        if (index < 0 || index >= static_cast<int32_t>(points_.size())) return -1;
+        const auto ref = points_[static_cast<size_t>(index)];
+        constexpr int32_t lowest = std::numeric_limits<int32_t>::min();
+        constexpr int32_t highest = std::numeric_limits<int32_t>::max();
+        int32_t row;
+        if (nearest) {
+            if (downwards) {
+                auto it =
+                    std::upper_bound(order_.begin(), order_.end(), Entry{ref.y, highest, highest});
+                if (it == order_.end()) return -1;
+                row = it->y;
+            } else {
+                auto it =
+                    std::lower_bound(order_.begin(), order_.end(), Entry{ref.y, lowest, lowest});
+                if (it == order_.begin()) return -1;
+                row = std::prev(it)->y;
+            }
+        } else {
+            const Entry& end = downwards ? order_.back() : order_.front();
+            if (downwards ? end.y <= ref.y : end.y >= ref.y) return -1;
+            row = end.y;
+        }
+        // In that row: the first entry at or right of the reference's x, and the first of those
+        // sharing the largest x left of it.
+        auto right = std::lower_bound(order_.begin(), order_.end(), Entry{row, ref.x, lowest});
+        const bool hasRight = right != order_.end() && right->y == row;
+        const Entry* best = hasRight ? &*right : nullptr;
+        if (right != order_.begin() && std::prev(right)->y == row) {
+            auto left =
+                std::lower_bound(order_.begin(), right, Entry{row, std::prev(right)->x, lowest});
+            if (!best) {
+                best = &*left;
+            } else {
+                const int64_t dl = int64_t(ref.x) - left->x, dr = int64_t(right->x) - ref.x;
+                if (dl < dr || (dl == dr && left->index < right->index)) best = &*left;
+            }
+        }
+        return best ? best->index : -1;
+    }
+
+private:
+    struct Entry {
+        int32_t y, x, index;
+        bool operator<(const Entry& o) const {
+            if (y != o.y) return y < o.y;
+            if (x != o.x) return x < o.x;
+            return index < o.index;
+        }
+    };
+    std::vector<CursorEntryPoint> points_;
+    std::vector<Entry> order_;
+};
 
 int32_t cursorCount(const VorUICursor::Widgets* widgets) {
     return widgets ? static_cast<int32_t>(widgets->size()) : 0;
+}
+
+// The row tables of one key press, each built when first asked for: positions do not change
+// while a press is worked out, however many hidden widgets it steps over.
+class CursorPressTables {
+public:
+    const CursorRowTable& of(const VorUICursor::Widgets* widgets) {
+        auto& table = widgetTables_[widgets];
+        if (!table) table = std::make_unique<CursorRowTable>(cursorEntryPoints(widgets, nullptr));
+        return *table;
+    }
+    const CursorRowTable& of(const std::vector<Ref<CursorWidgetList>>& lists) {
+        if (!listTable_)
+            listTable_ = std::make_unique<CursorRowTable>(cursorEntryPoints(nullptr, &lists));
+        return *listTable_;
+    }
+
+private:
+    std::unordered_map<const VorUICursor::Widgets*, std::unique_ptr<CursorRowTable>> widgetTables_;
+    std::unique_ptr<CursorRowTable> listTable_;
+};
+
+// One attempt of a navigation step of (dx, dy); the widget it reports.
+VorUICursor::WidgetRef cursorStep(VorUICursor& cursor, int32_t dx, int32_t dy,
+                                  CursorPressTables& tables) {
+    const int32_t listCount = static_cast<int32_t>(cursor._lists.size());
+    if (dy == 0) {
+        const int32_t t = cursor.location + dx;
+        if (t >= 0 && t < cursorCount(cursor.widgets())) {
+            cursor.location = t;
+            cursor._updateCursor();
+        } else if (cursor.wrap) {
+            if (listCount == 1) {
+                cursor.set_location(
+                    VorUICursor::_wrapX(dx, cursor.location, cursorCount(cursor.widgets())));
+            } else if (listCount > 1) {
+                int32_t m = cursor.listIndex + dx;
+                if (m < 0 || m >= listCount)
+                    m = VorUICursor::_wrapX(dx, cursor.listIndex, listCount);
+                cursor.set_listIndex(m);
+                if (dx == -1) cursor.set_location(cursorCount(cursor.widgets()) - 1);
+            }
+        }
+        return cursor.getCurrentWidget();
+    }
+    // A vertical step needs the current widget as its reference; without one it moves nothing
+    // and reports no widget.
+    if (!cursor.getCurrentWidget()) return nullptr;
+    const int32_t r = tables.of(cursor.widgets()).pick(cursor.location, dy >= 0, true);
+    if (r != -1) {
+        cursor.location = std::min(r, cursorCount(cursor.widgets()) - 1);
+        cursor._updateCursor();
+        return cursor.getCurrentWidget();
+    }
+    if (!cursor.wrap) return nullptr;
+    if (listCount == 1) {
+        const int32_t w = tables.of(cursor.widgets()).pick(cursor.location, dy < 0, false);
+        cursor.set_location(w < 0 ? cursor.location : w);
+    } else {
+        const auto& lists = tables.of(cursor._lists);
+        const int32_t d = lists.pick(cursor.listIndex, dy >= 0, true);
+        const int32_t w = d != -1 ? d : lists.pick(cursor.listIndex, dy < 0, false);
+        cursor.set_listIndex(w < 0 ? cursor.listIndex : w);
+        if (dy == -1) cursor.set_location(cursorCount(cursor.widgets()) - 1);
+    }
+    return cursor.getCurrentWidget();
+}
+
+// Appends what addWidget registers: a cursor-pointable widget as it is (a group among them),
+// the widgets of any other toolkit group with its nested groups flattened, and nothing else.
+void cursorCollect(const VorUICursor::WidgetRef& widget, VorUICursor::Widgets& into) {
+    if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(widget)) {
+        into.push_back(widget);
+    } else if (auto group = std::dynamic_pointer_cast<VorUIGroup>(widget)) {
+        const auto members = group->get_members();
+        for (size_t i = 0; members && i < members->size(); ++i)
+            if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i]))
+                cursorCollect(inner, into);
+    }
 }
 
 }  // namespace
@@ -332,11 +458,11 @@ Ref<math::VorPoint> VorUICursor::_getWidgetPoint(const Ref<VorCamera>& camera_) 
     auto object = std::dynamic_pointer_cast<VorObject>(widget);
     const auto& camera = camera_ ? camera_ : VorG::camera;
     if (!object || !camera) return nullptr;
+    // The widget's centre on the screen: its half sizes are scaled with its position, or at
+    // scales below 1 the point would leave the widget.
     auto p = object->getScreenPosition(nullptr, camera);
-    p->x = camera->totalScaleX * p->x;
-    p->y = camera->totalScaleY * p->y;
-    p->x += widget->get_width() * 0.5;
-    p->y += widget->get_height() * 0.5;
+    p->x = camera->totalScaleX * (p->x + widget->get_width() * 0.5);
+    p->y = camera->totalScaleY * (p->y + widget->get_height() * 0.5);
     return p;
 }
 
@@ -518,28 +644,28 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
         return;
     }
     const auto members = ui->get_members();
-    if (!members) return;
+    auto* list = widgets();
+    if (!members || !list) return;
+    bool added = false;
     for (size_t i = 0; i < members->size(); ++i) {
         auto member = (*members)[i];
         auto widget = std::dynamic_pointer_cast<interfaces::IVorUIWidget>(member);
         if (!widget) continue;
         if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(member) ||
-            std::dynamic_pointer_cast<VorUIGroup>(member))
-            addWidget(widget);
+            std::dynamic_pointer_cast<VorUIGroup>(member)) {
+            cursorCollect(widget, *list);
+            added = true;
+        }
     }
+    // As addWidget for each of them: one stable sort gives the order of one sort per member.
+    if (added) sortWidgets(SortMethod::XY, list);
 }
 
 void VorUICursor::addWidget(const WidgetRef& widget) {
     auto* list = widgets();
     if (!list) return;
-    if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(widget)) {
-        list->push_back(widget);
-    } else if (auto group = std::dynamic_pointer_cast<VorUIGroup>(widget)) {
-        const auto members = group->get_members();
-        for (size_t i = 0; members && i < members->size(); ++i)
-            if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i]))
-                addWidget(inner);
-    }
+    cursorCollect(widget, *list);
+    // The sort is stable, so one sort after the walk gives the order of a sort after every add.
     sortWidgets(SortMethod::XY, list);
 }
 
@@ -575,10 +701,8 @@ void VorUICursor::addWidgetList(const Widgets& list) {
         record = runtime::make<CursorWidgetList>(left, top, width, height);
         _lists.push_back(record);
     }
-    auto previous = _current;
-    _current = record;
-    for (const auto& w : list) addWidget(w);
-    _current = previous;
+    // Every record is sorted below, the new one with it: its widgets need no sort of their own.
+    for (const auto& w : list) cursorCollect(w, record->widgets);
     runtime::StableSort::sort(_lists, &VorUICursor::_sortXYWidgetList);
     for (const auto& r : _lists) sortWidgets(SortMethod::XY, &r->widgets);
 }
@@ -688,13 +812,13 @@ int32_t VorUICursor::_wrapX(int32_t dX, int32_t value, int32_t max) {
 
 int32_t VorUICursor::_findNextY(int32_t dir, int32_t index, const Widgets* ws,
                                 const std::vector<Ref<CursorWidgetList>>* lists) const {
-    return cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir >= 0, true);
+    return CursorRowTable(cursorEntryPoints(ws, ws ? nullptr : lists)).pick(index, dir >= 0, true);
 }
 
 int32_t VorUICursor::_wrapY(int32_t dir, int32_t index, const Widgets* ws,
                             const std::vector<Ref<CursorWidgetList>>* lists) const {
     const int32_t found =
-        cursorPickRow(cursorEntryPoints(ws, ws ? nullptr : lists), index, dir < 0, false);
+        CursorRowTable(cursorEntryPoints(ws, ws ? nullptr : lists)).pick(index, dir < 0, false);
     return found < 0 ? index : found;
 }
 
@@ -703,46 +827,13 @@ void VorUICursor::_doInput(int32_t dx, int32_t dy, int32_t recursion) {
         ignoreNextInput = false;
         return;
     }
-    const int32_t listCount = static_cast<int32_t>(_lists.size());
+    // A hidden widget reached is stepped past by taking the same step again, at most as many
+    // times as the list then holds widgets.
+    CursorPressTables tables;
     WidgetRef reported;
-    if (dy == 0) {
-        const int32_t t = location + dx;
-        if (t >= 0 && t < cursorCount(widgets())) {
-            location = t;
-            _updateCursor();
-        } else if (wrap) {
-            if (listCount == 1) {
-                set_location(_wrapX(dx, location, cursorCount(widgets())));
-            } else if (listCount > 1) {
-                int32_t m = listIndex + dx;
-                if (m < 0 || m >= listCount) m = _wrapX(dx, listIndex, listCount);
-                set_listIndex(m);
-                if (dx == -1) set_location(cursorCount(widgets()) - 1);
-            }
-        }
-        reported = getCurrentWidget();
-    } else if (getCurrentWidget()) {
-        // A vertical step needs the current widget as its reference; without one it moves
-        // nothing and reports no widget.
-        const int32_t r = _findNextY(dy, location, widgets(), nullptr);
-        if (r != -1) {
-            location = std::min(r, cursorCount(widgets()) - 1);
-            _updateCursor();
-            reported = getCurrentWidget();
-        } else if (wrap) {
-            if (listCount == 1) {
-                set_location(_wrapY(dy, location, widgets(), nullptr));
-            } else {
-                const int32_t d = _findNextY(dy, listIndex, nullptr, &_lists);
-                set_listIndex(d != -1 ? d : _wrapY(dy, listIndex, nullptr, &_lists));
-                if (dy == -1) set_location(cursorCount(widgets()) - 1);
-            }
-            reported = getCurrentWidget();
-        }
-    }
-    if (reported && !reported->get_visible() && recursion < cursorCount(widgets())) {
-        _doInput(dx, dy, recursion + 1);
-        return;
+    for (int32_t attempt = recursion;; ++attempt) {
+        reported = cursorStep(*this, dx, dy, tables);
+        if (!reported || reported->get_visible() || attempt >= cursorCount(widgets())) break;
     }
     report("cursor_jump", reported);
 }

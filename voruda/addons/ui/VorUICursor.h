@@ -104,7 +104,7 @@ public:
     // of zeros.
     void addWidgetList(const Widgets& list);
     // A cursor-pointable widget is appended to the current list as it is; a plain group is
-    // walked for its widgets. The list is sorted again after every add; duplicates stay.
+    // walked for its widgets. The list is then sorted once (stably); duplicates stay.
     void addWidget(const WidgetRef& widget);
     // The first occurrence, from the current list when no list is given.
     bool removeWidget(const WidgetRef& widget, Widgets* list = nullptr);
@@ -134,7 +134,9 @@ public:
                                      const runtime::Ref<CursorWidgetList>& b);
 
     // ---- Movement ----
-    // One navigation step of (X, Y), each −1, 0 or 1.
+    // One navigation step of (X, Y), each −1, 0 or 1, taken again (in a loop, from
+    // `recursion` on) while it reaches a hidden widget and the attempts stay below the list's
+    // length. The row tables of a vertical step are built once a call.
     void _doInput(int32_t x, int32_t y, int32_t recursion = 0);
     // The nearest entry in the direction (the widgets of a list, else the lists), or −1.
     int32_t _findNextY(int32_t dir, int32_t index, const Widgets* widgets,
@@ -172,8 +174,8 @@ public:
     void _checkKeys();
     bool _clickKeysJustPressed();
     bool _clickKeysPressed();
-    // The current widget's screen position times the camera's total scale, plus half the
-    // widget's size; null without a current widget. The caller puts the point back.
+    // The current widget's centre on the screen: its screen position plus half its size, times
+    // the camera's total scale; null without a current widget. The caller puts the point back.
     runtime::Ref<math::VorPoint> _getWidgetPoint(const runtime::Ref<VorCamera>& camera = nullptr);
     void _doPress(const runtime::Ref<math::VorPoint>& point = nullptr);
     void _doMouseMove(const runtime::Ref<math::VorPoint>& point = nullptr);

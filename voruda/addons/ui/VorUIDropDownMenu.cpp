@@ -4,6 +4,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/VorG.h"
+#include "voruda/VorObject.h"
 #include "voruda/addons/ui/StrNameLabel.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
@@ -12,6 +13,7 @@
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIText.h"
+#include "voruda/group/VorTypedGroup.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/ui/VorButtonEvent.h"
@@ -30,6 +32,20 @@ std::string dropDownMenuLabel(const Ref<VorUIButton>& button) {
 }
 
 std::string dropDownMenuText(const std::optional<std::string>& text) { return text.value_or(std::string()); }
+
+// Whether the point (a world position for the default camera) lies on the object or on an
+// existing member of the group, nested groups walked member by member.
+bool dropDownMenuCovers(const Ref<VorBasic>& thing, const Ref<math::VorPoint>& point) {
+    bool covered = false;
+    if (auto group = group::VorTypedGroup::resolveGroup(thing)) {
+        group->forEachExists([&](const Ref<VorBasic>& member) {
+            if (!covered && dropDownMenuCovers(member, point)) covered = true;
+        });
+    } else if (auto object = runtime::cast<VorObject>(thing)) {
+        covered = object->overlapsPoint(point, true);
+    }
+    return covered;
+}
 
 }  // namespace
 
@@ -264,7 +280,16 @@ void VorUIDropDownMenu::update(double elapsed) {
     VorUIGroup::update(elapsed);
     auto mouse = VorG::mouse;
     if (!dropPanel || !dropPanel->visible || !mouse || !mouse->get_justPressed()) return;
-    if (!mouse->overlaps(std::static_pointer_cast<VorBasic>(shared_from_this()))) showList(false);
+    // The press is placed where the buttons see it, at the world position of the mouse's global
+    // one: the focus cursor holds that on the item it presses while the real pointer (which
+    // the mouse's x and y follow) may be anywhere, so a keyboard press on an item keeps the
+    // list open for the item's click.
+    auto point = mouse->getWorldPosition(nullptr, math::VorPoint::get());
+    point->set(runtime::Num::toInt(point->x), runtime::Num::toInt(point->y));
+    const bool over =
+        dropDownMenuCovers(std::static_pointer_cast<VorBasic>(shared_from_this()), point);
+    point->put();
+    if (!over) showList(false);
 }
 
 bool VorUIDropDownMenu::set_visible(bool value) {

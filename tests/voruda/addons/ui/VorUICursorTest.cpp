@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,8 +23,10 @@
 #include "voruda/addons/ui/VorMultiGamepad.h"
 #include "voruda/addons/ui/VorMultiGamepadAnalogStick.h"
 #include "voruda/addons/ui/VorMultiKey.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/input/gamepad/VorGamepad.h"
@@ -43,6 +49,47 @@ using voruda::addons::ui::VorUICursor;
 using voruda::addons::ui::VorUIMouse;
 
 namespace {
+
+// A test widget that counts how often the cursor reads its y: a sort's comparison and every
+// entry of a row table read it.
+class CountingCursorWidget : public CursorTestWidget {
+    RUNTIME_CLASS(CountingCursorWidget)
+
+public:
+    static Ref<CountingCursorWidget> at(double x, double y, bool visible = true) {
+        auto widget = runtime::make<CountingCursorWidget>();
+        widget->set_x(x);
+        widget->set_y(y);
+        widget->set_visible(visible);
+        return widget;
+    }
+    double get_y() const override {
+        ++reads;
+        return CursorTestWidget::get_y();
+    }
+    static inline int64_t reads = 0;
+};
+
+runtime::ClassInfo& CountingCursorWidget::staticClassInfo() {
+    static runtime::ClassInfo info("tests.CountingCursorWidget",
+                                   &CursorTestWidget::staticClassInfo());
+    return info;
+}
+
+// Runs the work on a thread of its own with a 1 MiB stack and waits for it.
+void cursorTestOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    auto run = [](void* job) -> void* {
+        (*static_cast<const std::function<void()>*>(job))();
+        return nullptr;
+    };
+    if (pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&work)) == 0)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
 
 struct VorUICursorTest : testsupport::CursorFixture {
     // A binding as text: "k9" a key, "p0" a pad button, "s19x+" a stick direction, then
@@ -352,8 +399,9 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
     pointer(400, 250);
     step();
     recordMouseEvents();
-    // The camera's total scale is the game's scale 2: the point is (100 × 2 + 10, 60 × 2 + 5),
-    // the engine mouse's global position that divided by the scale mode's 2.
+    // The camera's total scale is the game's scale 2: the point is the widget's centre on the
+    // screen, ((100 + 10) × 2, (60 + 5) × 2), the engine mouse's global position that divided
+    // by the scale mode's 2.
     ASSERT_EQ(VorG::camera->totalScaleX, 2);
     ASSERT_EQ(VorG::camera->zoom, 1);
 
@@ -363,11 +411,11 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
     step();
     EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove"}));
     EXPECT_EQ(reportNames(), std::vector<std::string>{"cursor_down"});
-    EXPECT_EQ(VorG::mouse->_globalScreenX, 105);
-    EXPECT_EQ(VorG::mouse->_globalScreenY, 62);
+    EXPECT_EQ(VorG::mouse->_globalScreenX, 110);
+    EXPECT_EQ(VorG::mouse->_globalScreenY, 65);
     for (int i = 0; i < 3; ++i) {
         step();
-        EXPECT_EQ(VorG::mouse->_globalScreenX, 105) << "frozen on the widget while held";
+        EXPECT_EQ(VorG::mouse->_globalScreenX, 110) << "frozen on the widget while held";
     }
     EXPECT_EQ(mouseEventTypes(), (std::vector<std::string>{"mouseDown", "mouseMove", "mouseMove",
                                                            "mouseMove", "mouseMove"}));
@@ -379,8 +427,8 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
     EXPECT_EQ(reportNames(), (std::vector<std::string>{"cursor_down", "cursor_click"}));
     EXPECT_EQ(reports[1].second, widget);
     for (const auto& e : mouseEvents) {
-        EXPECT_EQ(e.x, 210) << e.type;
-        EXPECT_EQ(e.y, 125) << e.type;
+        EXPECT_EQ(e.x, 220) << e.type;
+        EXPECT_EQ(e.y, 130) << e.type;
         EXPECT_TRUE(e.ctrl) << e.type;
         EXPECT_FALSE(e.alt) << e.type;
         EXPECT_TRUE(e.shift) << e.type;
@@ -414,8 +462,8 @@ TEST_F(VorUICursorTest, AHeldEnterPressesMovesAndReleasesAtTheWidget) {
     cursor->_doMouseMove();
     VorG::camera->zoom = 1;
     ASSERT_EQ(mouseEvents.size(), 2u);
-    EXPECT_EQ(mouseEvents[0].x, 420);
-    EXPECT_EQ(mouseEvents[1].x, 210);
+    EXPECT_EQ(mouseEvents[0].x, 440);
+    EXPECT_EQ(mouseEvents[1].x, 220);
 }
 
 TEST_F(VorUICursorTest, WithoutDispatchingOnlyTheCallbacksAndIgnoreNextInputSwallowsOnePress) {
@@ -799,4 +847,178 @@ TEST_F(VorUICursorTest, AfterDestroyNothingIsLeftAndNothingRuns) {
     EXPECT_EQ(cursor->get_gamepad(), nullptr);
     EXPECT_TRUE(cursor->keysClick.empty());
     cursor->destroy();
+}
+
+// One visible widget followed by 100,000 hidden ones (a long list shows a window of its members
+// and hides the rest): Tab steps over all of them and comes round to the visible one, on a
+// small stack, in a child process so that an overflow fails only this test.
+TEST_F(VorUICursorTest, ATabPastAHundredThousandHiddenWidgetsFitsASmallStack) {
+    auto cursor = makeCursor();
+    auto shown = CursorTestWidget::at(100, 60);
+    state->add(shown);
+    auto* list = cursor->widgets();
+    list->push_back(shown);
+    for (int i = 0; i < 100000; ++i) list->push_back(CountingCursorWidget::at(100, 70 + i, false));
+    cursor->findVisibleLocation(0);
+    ASSERT_EQ(cursor->getCurrentWidget(), shown);
+    EXPECT_EXIT(
+        {
+            cursorTestOnSmallStack([this] { tap({Key::TAB}); });
+            const bool back = cursor->getCurrentWidget() == shown && reports.size() == 1 &&
+                              reports[0].second == shown;
+            std::_Exit(back ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A vertical step over n hidden widgets, each in a row of its own, reads each position a
+// bounded number of times: the work grows with n, not with n².
+TEST_F(VorUICursorTest, AVerticalStepPastHiddenWidgetsReadsTheirPositionsOnce) {
+    auto readsPast = [this](int32_t hidden, int32_t dy) {
+        auto cursor = makeCursor(std::nullopt, false);
+        auto top = CountingCursorWidget::at(100, 0);
+        auto* list = cursor->widgets();
+        list->push_back(top);
+        for (int32_t i = 0; i < hidden; ++i)
+            list->push_back(CountingCursorWidget::at(100 + i % 7, 10 + i, false));
+        cursor->findVisibleLocation(0);
+        reports.clear();
+        CountingCursorWidget::reads = 0;
+        cursor->_doInput(0, dy);
+        const int64_t reads = CountingCursorWidget::reads;
+        // Down runs through every row below and wraps to the top; up wraps to the bottom row
+        // and climbs back.
+        EXPECT_EQ(cursor->getCurrentWidget(), top) << hidden << " " << dy;
+        EXPECT_EQ(reports.size(), 1u);
+        cursor->destroy();
+        return reads;
+    };
+    for (int32_t dy : {1, -1}) {
+        const int64_t small = readsPast(1000, dy), large = readsPast(4000, dy);
+        EXPECT_LE(large, 5 * small) << "dy " << dy << ": " << small << " reads, then " << large;
+        EXPECT_LE(large, 3 * 4001) << "dy " << dy;
+    }
+}
+
+// The row search answers what a walk over every entry does: the nearest row on the side (the
+// farthest for a wrap), then the nearest x, then the first index; a reference walk on random
+// layouts full of shared rows and columns.
+TEST_F(VorUICursorTest, RowStepsAgreeWithAWalkOverEveryWidget) {
+    auto walk = [](const std::vector<std::pair<int32_t, int32_t>>& at, int32_t index, bool down,
+                   bool nearest) {
+        int32_t best = -1;
+        int64_t bestDy = 0, bestDx = 0;
+        for (int32_t i = 0; i < static_cast<int32_t>(at.size()); ++i) {
+            const int64_t dy = int64_t(at[i].second) - at[index].second;
+            if (i == index || dy == 0 || (dy > 0) != down) continue;
+            const int64_t ady = std::llabs(dy),
+                          adx = std::llabs(int64_t(at[index].first) - at[i].first);
+            if (best < 0 || (nearest ? ady < bestDy : ady > bestDy) ||
+                (ady == bestDy && adx < bestDx)) {
+                best = i;
+                bestDy = ady;
+                bestDx = adx;
+            }
+        }
+        return best;
+    };
+    auto cursor = makeCursor(std::nullopt, false);
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int layout = 0; layout < 150; ++layout) {
+        const auto count = 1 + next(14);
+        VorUICursor::Widgets widgets;
+        std::vector<std::pair<int32_t, int32_t>> at;
+        for (uint32_t i = 0; i < count; ++i) {
+            // Fractions truncate into the same row or column; negative ones toward zero.
+            const double x = double(next(5)) * 10 - 20 + (next(2) ? 0.5 : 0);
+            const double y = double(next(4)) * 10 - 10 + (next(2) ? 0.7 : 0);
+            widgets.push_back(CursorTestWidget::at(x, y));
+            at.emplace_back(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        }
+        for (int32_t i = 0; i < static_cast<int32_t>(count); ++i)
+            for (int32_t dir : {1, -1}) {
+                EXPECT_EQ(cursor->_findNextY(dir, i, &widgets, nullptr), walk(at, i, dir > 0, true))
+                    << "layout " << layout << " entry " << i << " dir " << dir;
+                const int32_t wrapped = walk(at, i, dir < 0, false);
+                EXPECT_EQ(cursor->_wrapY(dir, i, &widgets, nullptr), wrapped < 0 ? i : wrapped)
+                    << "layout " << layout << " entry " << i << " dir " << dir;
+            }
+    }
+}
+
+// Registering n widgets at once (a group, a layout's members, a list) sorts them once: the
+// comparisons grow as n log n, and the order is the stable sort of the widgets as walked.
+TEST_F(VorUICursorTest, RegisteringManyWidgetsSortsThemOnce) {
+    using voruda::addons::ui::VorUIGroup;
+    enum class Way { Group, Layout, List };
+    auto readsFor = [this](Way way, int32_t n) {
+        auto cursor = makeCursor(std::nullopt, false);
+        Ref<VorUIGroup> group = runtime::make<VorUIGroup>();
+        if (way == Way::Layout) group = runtime::make<voruda::addons::ui::VorUI>();
+        group->autoBounds = false;
+        VorUICursor::Widgets walked;
+        for (int32_t i = 0; i < n; ++i) {
+            // Visible and hidden ones, many sharing a row.
+            auto widget = CountingCursorWidget::at((i * 37) % 480, (i * 53) % 27, i % 5 != 0);
+            walked.push_back(widget);
+            group->add(widget);
+        }
+        CountingCursorWidget::reads = 0;
+        if (way == Way::Group) cursor->addWidget(group);
+        if (way == Way::Layout)
+            cursor->addWidgetsFromUI(std::static_pointer_cast<voruda::addons::ui::VorUI>(group));
+        if (way == Way::List) cursor->addWidgetList(walked);
+        const int64_t reads = CountingCursorWidget::reads;
+        std::stable_sort(walked.begin(), walked.end(), [](const auto& a, const auto& b) {
+            return VorUICursor::_sortXYVisible(a, b) < 0;
+        });
+        EXPECT_EQ(*cursor->widgets(), walked) << n;
+        cursor->destroy();
+        return reads;
+    };
+    for (Way way : {Way::Group, Way::Layout, Way::List}) {
+        const int64_t small = readsFor(way, 500), large = readsFor(way, 2000);
+        EXPECT_LE(large, 7 * small) << int(way) << ": " << small << " reads, then " << large;
+    }
+}
+
+// The press point is the widget's centre on the screen at every scale, so the engine mouse is
+// held on that centre and the button under it is clicked.
+TEST_F(VorUICursorTest, ThePressPointIsTheWidgetsCentreAtEveryScale) {
+    int clicks = 0;
+    auto button = runtime::make<voruda::addons::ui::VorUIButton>(
+        100, 50, std::string("Go"), testsupport::countingCallback(clicks));
+    state->add(button);
+    auto cursor = makeCursor();
+    cursor->addWidget(button);
+    cursor->findVisibleLocation(0);
+    pointer(400, 250);
+    step();
+    ASSERT_EQ(button->get_width(), 80);
+    ASSERT_EQ(button->get_height(), 20);
+    auto& scale = *VorG::scaleMode->scale;
+    const double gameScale = scale.x;
+    for (double s : {0.5, 1.0, 2.0, 3.0}) {
+        scale.set(s, s);
+        VorG::camera->setScale(1, 1);
+        ASSERT_EQ(VorG::camera->totalScaleX, s);
+        auto point = cursor->_getWidgetPoint();
+        EXPECT_EQ(point->x, 140 * s) << s;
+        EXPECT_EQ(point->y, 60 * s) << s;
+        point->put();
+        const int before = clicks;
+        headless->keyDown(Key::ENTER, '\r');
+        step();
+        EXPECT_EQ(VorG::mouse->_globalScreenX, 140) << s;
+        EXPECT_EQ(VorG::mouse->_globalScreenY, 60) << s;
+        headless->keyUp(Key::ENTER, '\r');
+        step();
+        EXPECT_EQ(clicks, before + 1) << s;
+    }
+    scale.set(gameScale, gameScale);
+    VorG::camera->setScale(1, 1);
 }

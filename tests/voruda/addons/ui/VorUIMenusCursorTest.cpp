@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,7 +42,13 @@ public:
         if (fill) fill(ui);
         return ui;
     }
+    void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
+                  const Ref<runtime::Array>& params) override {
+        eventData.push_back(data.isString() ? data.asString() : std::string());
+        testsupport::RecordingUIScreen::getEvent(name, sender, data, params);
+    }
     Fill fill;
+    std::vector<std::string> eventData;  // beside the recorded event names
 };
 
 runtime::ClassInfo& MenusCursorScreen::staticClassInfo() {
@@ -56,6 +63,30 @@ protected:
         step();
         headless->keyUp(voruda::input::keyboard::VorKey::TAB, '\t');
         step();
+    }
+    // A tab menu of the tabs "a" and "b", without pages.
+    static Ref<VorUITabMenu> tabsAt(double x, double y) {
+        auto names = runtime::Array::make();
+        for (const char* n : {"a", "b"})
+            names->push(runtime::Value(std::static_pointer_cast<runtime::Object>(
+                make<voruda::addons::ui::StrNameLabel>(n, n))));
+        auto tabs = make<VorUITabMenu>(nullptr, std::nullopt, names);
+        tabs->set_x(x);
+        tabs->set_y(y);
+        return tabs;
+    }
+    // Enter held for `held` steps (at least one), then released for one step.
+    void enter(int held) {
+        headless->keyDown(voruda::input::keyboard::VorKey::ENTER, '\r');
+        for (int i = 0; i < std::max(held, 1); ++i) step();
+        headless->keyUp(voruda::input::keyboard::VorKey::ENTER, '\r');
+        step();
+    }
+    // Tab until the cursor stands on the widget; whether it got there within 20 presses.
+    template <class W>
+    bool tabTo(const Ref<VorUICursor>& cursor, const Ref<W>& widget) {
+        for (int k = 0; k < 20 && cursor->getCurrentWidget() != widget; ++k) tapTab();
+        return cursor->getCurrentWidget() == widget;
     }
 };
 
@@ -102,6 +133,75 @@ TEST_F(VorUIMenusCursorTest, TheCursorVisitsTheShownPartsOfTheMenusFirst) {
     for (std::size_t k = 1; k <= 4; ++k) {
         tapTab();
         EXPECT_EQ(cursor->getCurrentWidget(), expected[k % 4]) << k;
+    }
+}
+
+// An open drop-down driven by the keyboard alone, the real pointer parked away from it: the
+// cursor opens the list with Enter on its header, goes to the third item by Tab, and Enter
+// chooses that item, whichever of the layout and the cursor updates first and whether Enter is
+// tapped or held. With that item lying over a tab of a tab menu, the tab beneath is not
+// clicked.
+TEST_F(VorUIMenusCursorTest, EnterOnAnOpenListsItemChoosesItWhereverThePointerIs) {
+    const struct {
+        const char* name;
+        bool overTab, cursorFirst;
+        int held;
+    } cases[] = {
+        {"alone, layout first, tapped", false, false, 1},
+        {"alone, cursor first, tapped", false, true, 1},
+        {"alone, layout first, held", false, false, 4},
+        {"over a tab, layout first, tapped", true, false, 1},
+        {"over a tab, layout first, held", true, false, 4},
+        {"over a tab, cursor first, tapped", true, true, 1},
+        {"over a tab, cursor first, held", true, true, 4},
+    };
+    for (const auto& c : cases) {
+        Ref<VorUITabMenu> tabs;
+        Ref<VorUIDropDownMenu> menu;
+        auto screen = make<MenusCursorScreen>();
+        screen->_makeCursor = true;
+        screen->fill = [&](const Ref<voruda::addons::ui::VorUI>& ui) {
+            tabs = tabsAt(20, 150);
+            double x = 300, y = 40;
+            if (c.overTab) {
+                // The third item (60 below the menu's top, 118 × 19 from x + 1) centred on the
+                // first tab.
+                auto tab = std::dynamic_pointer_cast<voruda::VorObject>(tabs->_tabs[0]);
+                x = int(tab->x + tab->get_width() / 2 - 60);
+                y = int(tab->y + tab->get_height() / 2 - 69);
+            }
+            menu = make<VorUIDropDownMenu>(
+                x, y, VorUIDropDownMenu::makeStrIdLabelArray({"one", "two", "three"}));
+            ui->add(tabs);
+            ui->add(menu);
+        };
+        pointer(470, 260);
+        show(screen);
+        auto cursor = screen->cursor;
+        ASSERT_TRUE(cursor) << c.name;
+        if (c.cursorFirst) {
+            screen->remove(cursor, true);
+            screen->insert(0, cursor);
+        }
+        ASSERT_TRUE(tabTo(cursor, menu->header->button)) << c.name;
+        enter(1);
+        ASSERT_TRUE(menu->dropPanel->visible) << c.name << ": Enter on the header opens the list";
+        ASSERT_TRUE(tabTo(cursor, menu->list[2])) << c.name;
+        screen->events.clear();
+        screen->eventData.clear();
+        const std::string tabBefore = tabs->get_selected_tab_id();
+        enter(c.held);
+        step();
+        EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("three")) << c.name;
+        EXPECT_FALSE(menu->dropPanel->visible) << c.name;
+        const auto chosen =
+            std::find(screen->events.begin(), screen->events.end(), "click_dropdown");
+        ASSERT_NE(chosen, screen->events.end()) << c.name;
+        EXPECT_EQ(screen->eventData[std::size_t(chosen - screen->events.begin())], "three")
+            << c.name;
+        EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "tab_menu_click"), 0)
+            << c.name;
+        EXPECT_EQ(tabs->get_selected_tab_id(), tabBefore) << c.name;
     }
 }
 
