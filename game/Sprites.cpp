@@ -24,7 +24,8 @@ runtime::Ref<voruda::VorSprite> Sprites::image(double x, double y, const std::st
 runtime::Ref<voruda::addons::ui::VorUI9SliceSprite> Sprites::box(double x, double y, double w, double h) {
     using voruda::addons::ui::VorUI9SliceSprite;
     const std::string path = "assets/images/dialogbox.png";
-    const bool sizeOnly = !present(path);
+    // A listed file that does not load was named by the asset library already.
+    const bool sizeOnly = !present(path) || !platform::assets::Assets::getBitmapData(path);
     return runtime::make<VorUI9SliceSprite>(x, y, runtime::Value(path), platform::geom::Rectangle(0, 0, w, h),
                                             std::vector<int32_t>{10, 10, 20, 20}, VorUI9SliceSprite::TILE_BOTH, false,
                                             "", -1, nullptr, VorUI9SliceSprite::RESIZE_RATIO_Y, sizeOnly);

@@ -10,7 +10,8 @@ namespace game {
 
 // The game's pictures by path. An image missing from the game's files is named in a warning on
 // the trace output and the sprite goes on without it (a box keeps its size but shows nothing),
-// so a screen still builds.
+// so a screen still builds; so does a box whose file is listed but does not load, which the
+// asset library names.
 class Sprites {
 public:
     // A sprite at (x, y) showing the image.

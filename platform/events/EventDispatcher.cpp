@@ -27,30 +27,69 @@ runtime::FunctionId EventDispatcher::addEventListener(const std::string& type, L
 
 void EventDispatcher::addEventListener(const std::string& type, runtime::FunctionId id,
                                        Listener listener, bool useCapture, int32_t priority) {
-    List& list = (useCapture ? captureListeners_ : bubbleListeners_)[type];
+    addEntry(type, Key{id, {}, false}, std::move(listener), useCapture, priority);
+}
+
+void EventDispatcher::removeEventListener(const std::string& type, runtime::FunctionId id,
+                                          bool useCapture) {
+    removeEntry(type, Key{id, {}, false}, useCapture);
+}
+
+bool EventDispatcher::sameListener(const Key& a, const Key& b) {
+    if (!(a.id == b.id)) return false;
+    // A side without shared ownership (an object not held by a Ref, or one in its destructor)
+    // is known by its function identity alone.
+    if (!a.owned || !b.owned) return true;
+    return !a.owner.owner_before(b.owner) && !b.owner.owner_before(a.owner);
+}
+
+void EventDispatcher::dropGone(std::map<std::string, List>& lists, const std::string& type) {
+    auto found = lists.find(type);
+    if (found == lists.end()) return;
+    List& list = found->second;
+    std::erase_if(list, [](const std::shared_ptr<Entry>& entry) {
+        if (!entry->gone()) return false;
+        entry->removed = true;
+        return true;
+    });
+    if (list.empty()) lists.erase(found);
+}
+
+void EventDispatcher::addEntry(const std::string& type, Key key, Listener listener, bool useCapture,
+                               int32_t priority) {
+    auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
+    // The look for the same listener walks the list anyway; dropping the gone ones on the way
+    // keeps the list as long as its live listeners, whatever number of objects came and went.
+    dropGone(lists, type);
+    List& list = lists[type];
     for (const auto& entry : list) {
-        if (entry->id == id) return;
+        if (sameListener(entry->key, key)) return;
     }
-    auto entry = std::make_shared<Entry>(Entry{id, std::move(listener), priority, false});
+    auto entry = std::make_shared<Entry>(Entry{std::move(key), std::move(listener), priority, false});
     auto at = list.begin();
     while (at != list.end() && (*at)->priority >= priority) ++at;
     list.insert(at, std::move(entry));
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, runtime::FunctionId id,
-                                          bool useCapture) {
+void EventDispatcher::removeEntry(const std::string& type, const Key& key, bool useCapture) {
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
     auto found = lists.find(type);
     if (found == lists.end()) return;
     List& list = found->second;
     for (auto it = list.begin(); it != list.end(); ++it) {
-        if ((*it)->id == id) {
+        if (sameListener((*it)->key, key)) {
             (*it)->removed = true;
             list.erase(it);
             break;
         }
     }
     if (list.empty()) lists.erase(found);
+}
+
+std::size_t EventDispatcher::listenerCount(const std::string& type, bool useCapture) const {
+    const auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
+    auto found = lists.find(type);
+    return found == lists.end() ? 0 : found->second.size();
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -81,11 +120,19 @@ void EventDispatcher::invokeListeners(Event& event, bool capture) {
     // A snapshot: listeners added now wait for the next dispatch; removed ones are flagged.
     List snapshot = found->second;
     event.currentTarget_ = this;
+    bool metGone = false;
     for (const auto& entry : snapshot) {
         if (entry->removed) continue;
+        // Held for the call: a listener may drop the last other reference to its own object.
+        std::shared_ptr<const void> keep;
+        if (entry->key.owned && !(keep = entry->key.owner.lock())) {
+            metGone = true;
+            continue;
+        }
         entry->listener(event);
         if (event.stoppedImmediately_) break;
     }
+    if (metGone) dropGone(lists, event.type);
 }
 
 void EventDispatcher::dispatchAtTarget(Event& event) {

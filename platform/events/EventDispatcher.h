@@ -15,8 +15,9 @@
 namespace platform::events {
 
 // Listener lists per event type, ordered by priority (higher first) and, within a priority, by
-// the order of adding. A listener is identified by its FunctionId: adding the same function
-// again for the same type and phase does nothing, and removing uses the same identity.
+// the order of adding. A listener is identified by its FunctionId (a bound method also by its
+// object's ownership): adding the same function again for the same type and phase does nothing,
+// and removing uses the same identity.
 // A listener removed during a dispatch is not called if it has not been reached yet; one added
 // during a dispatch is first called by the next dispatch.
 class EventDispatcher : public runtime::Object {
@@ -37,6 +38,9 @@ public:
     // A method bound to its object; the same method of the same object is the same listener.
     // The dispatcher does not keep a shared object alive: once the object is gone the listener
     // is skipped. The handler may take any event kind; an event of another kind is not passed.
+    // An entry whose object is gone is dropped when a dispatch meets it or when a listener is
+    // added for the same type and phase. A new object at a gone one's address is another
+    // listener: objects are told apart by their shared ownership, not by where they lie.
     template <class T, class E>
         requires std::is_base_of_v<Event, E>
     void addEventListener(const std::string& type, std::type_identity_t<T>* object,
@@ -44,8 +48,8 @@ public:
                           bool useCapture = false, int32_t priority = 0,
                           bool useWeakReference = false) {
         (void)useWeakReference;
-        addEventListener(type, runtime::FunctionId::of(object, method),
-                         bind(object, method), useCapture, priority);
+        addEntry(type, keyOf(object, method), bind(object, method),
+                 useCapture, priority);
     }
 
     void removeEventListener(const std::string& type, runtime::FunctionId id,
@@ -54,7 +58,7 @@ public:
     void removeEventListener(const std::string& type, std::type_identity_t<T>* object,
                              void (T::*method)(E&),
                              bool useCapture = false) {
-        removeEventListener(type, runtime::FunctionId::of(object, method), useCapture);
+        removeEntry(type, keyOf(object, method), useCapture);
     }
 
     // Runs the capture, target and bubbling phases along the path from the stage to this
@@ -77,31 +81,51 @@ public:
     // Drops every listener (part of destroy for display objects).
     void removeAllEventListeners();
 
+    // The entries kept for the type and phase, those of gone objects not yet dropped included:
+    // what a dispatch of the type walks.
+    std::size_t listenerCount(const std::string& type, bool useCapture = false) const;
+
 protected:
     // Calls this object's listeners of the event's type for one phase.
     void invokeListeners(Event& event, bool capture);
 
 private:
-    struct Entry {
+    // Who a listener is: its function identity and, for a method of a shared object, that
+    // object's ownership. The weak reference keeps only the ownership record, never the object.
+    struct Key {
         runtime::FunctionId id;
+        std::weak_ptr<const void> owner;
+        bool owned = false;
+    };
+    struct Entry {
+        Key key;
         Listener listener;
         int32_t priority = 0;
         bool removed = false;
+        bool gone() const { return key.owned && key.owner.expired(); }
     };
     using List = std::vector<std::shared_ptr<Entry>>;
 
+    static bool sameListener(const Key& a, const Key& b);
+    // Flags and takes out the entries of gone objects; drops the list once it is empty.
+    static void dropGone(std::map<std::string, List>& lists, const std::string& type);
+
+    void addEntry(const std::string& type, Key key, Listener listener, bool useCapture, int32_t priority);
+    void removeEntry(const std::string& type, const Key& key, bool useCapture);
+
+    template <class T, class E>
+    static Key keyOf(T* object, void (T::*method)(E&)) {
+        Key key{runtime::FunctionId::of(object, method), {}, false};
+        if constexpr (std::is_base_of_v<runtime::Object, T>) {
+            key.owner = object->weak_from_this();
+            key.owned = !key.owner.expired();
+        }
+        return key;
+    }
+
     template <class T, class E>
     static Listener bind(T* object, void (T::*method)(E&)) {
-        std::weak_ptr<const void> weak;
-        bool shared = false;
-        if constexpr (std::is_base_of_v<runtime::Object, T>) {
-            auto w = object->weak_from_this();
-            shared = !w.expired();
-            weak = w;
-        }
-        return [object, method, weak, shared](Event& event) {
-            std::shared_ptr<const void> keep;
-            if (shared && !(keep = weak.lock())) return;
+        return [object, method](Event& event) {
             if constexpr (std::is_same_v<E, Event>) {
                 (object->*method)(event);
             } else if (auto* typed = dynamic_cast<E*>(&event)) {

@@ -24,6 +24,19 @@ protected:
         for (const auto& t : traces) n += t.find("Warning") != std::string::npos && t.find(path) != std::string::npos;
         return n;
     }
+    // From the title, by the first case, into the scene.
+    void reachTheTitleAndTheScene() {
+        startGame(game::TitleState::staticClassInfo());
+        runFor(1.2);
+        ASSERT_NE(dynamic_cast<game::TitleState*>(game->_state.get()), nullptr);
+        headless->mouseMove(320, 430);  // the first case
+        runFor(0.4);
+        click(160, 215);
+        runFor(3);
+        ASSERT_NE(dynamic_cast<game::PlayState*>(game->_state.get()), nullptr);
+        runFor(1);
+        headless->render();
+    }
 };
 
 TEST_F(MissingFilesTest, EachMissingFileIsNamedAndTheScreensGoOn) {
@@ -78,17 +91,46 @@ TEST_F(MissingFilesTest, BrokenImagesAreNamedOnceAndTheGameGoesOn) {
     library->replaced = {{"assets/images/BGmainmenu.png", dir + "/BGmainmenu.png"},
                          {"assets/images/kursi.png", dir + "/kursi.png"},
                          {"assets/images/lampu.png", dir + "/lampu.png"}};
-    startGame(game::TitleState::staticClassInfo());
-    runFor(1.2);
-    ASSERT_NE(dynamic_cast<game::TitleState*>(game->_state.get()), nullptr);
-    headless->mouseMove(320, 430);  // the first case
-    runFor(0.4);
-    click(160, 215);
-    runFor(3);
-    ASSERT_NE(dynamic_cast<game::PlayState*>(game->_state.get()), nullptr);
-    runFor(1);
-    headless->render();
+    reachTheTitleAndTheScene();
+    if (HasFatalFailure()) return;
     for (const auto& [id, path] : library->replaced) EXPECT_EQ(warningsNaming(path), 1) << testing::PrintToString(traces);
 }
+
+// The speech panels' image broken three ways: the program names it once and still reaches the
+// title and the scene, the panels keeping their size.
+struct BrokenPanelCase {
+    const char* name;
+    enum { Half, Noise, Deleted } form;
+};
+
+class BrokenPanelImageTest : public MissingFilesTest, public testing::WithParamInterface<BrokenPanelCase> {};
+
+TEST_P(BrokenPanelImageTest, IsNamedOnceAndTheGameReachesTheScene) {
+    const std::string dir = testsupport::makeTestDir(std::string("broken-panel-") + GetParam().name);
+    const std::string path = dir + "/dialogbox.png";
+    auto bytes = platform::sys::FileSystem::readBytes("assets/images/dialogbox.png");
+    ASSERT_TRUE(bytes);
+    if (GetParam().form == BrokenPanelCase::Half) {
+        bytes->resize(bytes->size() / 2);
+    } else if (GetParam().form == BrokenPanelCase::Noise) {
+        for (std::size_t i = 0; i < bytes->size(); ++i) (*bytes)[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+    }
+    if (GetParam().form != BrokenPanelCase::Deleted) platform::sys::FileSystem::writeBytes(path, *bytes);
+    library->replaced = {{"assets/images/dialogbox.png", path}};
+    reachTheTitleAndTheScene();
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(warningsNaming("dialogbox.png"), 1) << testing::PrintToString(traces);
+    EXPECT_EQ(warningsNaming(path), 1);
+
+    auto panel = runtime::make<game::DialogPanel>();
+    panel->addTo(runtime::cast<voruda::group::VorTypedGroup>(game->_state));
+    EXPECT_EQ(panel->bg->get_width(), 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, BrokenPanelImageTest,
+                         testing::Values(BrokenPanelCase{"half", BrokenPanelCase::Half},
+                                         BrokenPanelCase{"noise", BrokenPanelCase::Noise},
+                                         BrokenPanelCase{"deleted", BrokenPanelCase::Deleted}),
+                         [](const testing::TestParamInfo<BrokenPanelCase>& info) { return info.param.name; });
 
 }  // namespace

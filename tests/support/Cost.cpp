@@ -70,7 +70,10 @@ Cost Cost::of(const std::function<void()>& run) {
     cost.seconds = threadSeconds() - start;
 #ifdef TESTSUPPORT_WATCH_HEAP
     watching = false;
-    if (watched) cost.peakBytes = static_cast<std::size_t>(peak.load());
+    if (watched) {
+        cost.peakBytes = static_cast<std::size_t>(peak.load());
+        cost.keptBytes = held.load();
+    }
 #endif
     return cost;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -14,6 +15,9 @@ namespace testsupport {
 struct Cost {
     double seconds = 0;
     std::optional<std::size_t> peakBytes;  // nothing when the heap cannot be watched
+    // The heap memory still held at the end beyond what was held when it began (negative when
+    // it freed more than it kept); nothing when the heap cannot be watched.
+    std::optional<std::int64_t> keptBytes;
 
     static Cost of(const std::function<void()>& run);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/Sprite.h"
@@ -109,6 +112,79 @@ TEST(EventDispatcher, ListenerErrorsReachTheCaller) {
     d->addEventListener("x", [](Event&) { throw std::runtime_error("boom"); });
     Event e("x");
     EXPECT_THROW(d->dispatchEvent(e), std::runtime_error);
+}
+
+// Handlers made in one fixed place, so a new one can stand where a dropped one stood; each
+// notes its name in a shared log.
+class PlacedHandler : public runtime::Object {
+public:
+    PlacedHandler(std::vector<std::string>* log, std::string name) : log_(log), name_(std::move(name)) {}
+    void onEvent(Event&) { log_->push_back(name_); }
+
+    struct Place {
+        alignas(std::max_align_t) unsigned char bytes[256];
+    };
+    static runtime::Ref<PlacedHandler> at(Place& place, std::vector<std::string>* log, std::string name) {
+        static_assert(sizeof(PlacedHandler) <= sizeof(Place::bytes));
+        auto* object = new (place.bytes) PlacedHandler(log, std::move(name));
+        return runtime::Ref<PlacedHandler>(object, [](PlacedHandler* p) { p->~PlacedHandler(); });
+    }
+
+private:
+    std::vector<std::string>* log_;
+    std::string name_;
+};
+
+TEST(EventDispatcher, ANewObjectWhereAGoneOneStoodIsAListenerOfItsOwn) {
+    auto d = make<EventDispatcher>();
+    std::vector<std::string> log;
+    PlacedHandler::Place place;
+    auto old = PlacedHandler::at(place, &log, "old");
+    d->addEventListener("x", old.get(), &PlacedHandler::onEvent);
+    Event e("x");
+    d->dispatchEvent(e);
+    old.reset();  // dropped without removing its listener
+
+    auto fresh = PlacedHandler::at(place, &log, "new");
+    ASSERT_EQ(static_cast<void*>(fresh.get()), static_cast<void*>(place.bytes));
+    d->addEventListener("x", fresh.get(), &PlacedHandler::onEvent);
+    d->dispatchEvent(e);
+    EXPECT_EQ(log, (std::vector<std::string>{"old", "new"}));
+    EXPECT_EQ(d->listenerCount("x"), 1u) << "the gone object's entry was dropped when the new one was added";
+
+    d->removeEventListener("x", fresh.get(), &PlacedHandler::onEvent);
+    EXPECT_FALSE(d->hasEventListener("x"));
+    d->dispatchEvent(e);
+    EXPECT_EQ(log.size(), 2u);
+}
+
+TEST(EventDispatcher, EntriesOfGoneObjectsAreDroppedWhenMetOrWhenAListenerIsAdded) {
+    for (bool byDispatch : {true, false}) {
+        SCOPED_TRACE(byDispatch ? "a dispatch meets them" : "a listener is added");
+        auto d = make<EventDispatcher>();
+        std::vector<runtime::Ref<Handler>> handlers;
+        for (int i = 0; i < 50; ++i) {
+            handlers.push_back(make<Handler>());
+            d->addEventListener("x", handlers.back().get(), &Handler::onEvent);
+        }
+        auto kept = handlers[7];
+        handlers.clear();
+        EXPECT_EQ(d->listenerCount("x"), 50u);
+        Event e("x");
+        Recorder r;
+        if (byDispatch) {
+            d->dispatchEvent(e);
+            EXPECT_EQ(kept->hits, 1);
+            EXPECT_EQ(d->listenerCount("x"), 1u);
+        } else {
+            d->addEventListener("x", r.note("added"));
+            EXPECT_EQ(d->listenerCount("x"), 2u);
+        }
+        kept.reset();
+        d->dispatchEvent(e);
+        EXPECT_EQ(d->listenerCount("x"), byDispatch ? 0u : 1u);
+        EXPECT_EQ(d->hasEventListener("x"), !byDispatch);
+    }
 }
 
 // stage > outer > inner

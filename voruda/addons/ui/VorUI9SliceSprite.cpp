@@ -12,6 +12,7 @@
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "runtime/Str.h"
+#include "runtime/Trace.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUIAssets.h"
@@ -33,6 +34,7 @@ bool VorUI9SliceSprite::useSectionCache = true;
 std::optional<std::map<std::string, VorUI9SliceSprite::BitmapRef>> VorUI9SliceSprite::sectionCache;
 std::optional<std::map<std::string, VorUI9SliceSprite::CacheRecord>> VorUI9SliceSprite::cacheCounter;
 std::optional<std::map<std::string, Ref<math::VorRect>>> VorUI9SliceSprite::_staticRects;
+std::set<std::string> VorUI9SliceSprite::warnedSources;
 
 namespace {
 
@@ -159,8 +161,12 @@ void VorUI9SliceSprite::resize(double w, double h) {
     if (!_slice9 || _slice9->empty()) _slice9 = std::vector<int32_t>{4, 4, 7, 7};
     std::string key = cacheKey(W, H);
 
+    // Looked up once for the whole painting.
+    BitmapRef source;
     if (VorG::bitmap && VorG::bitmap->checkCache(key)) {
         loadGraphic(Value(key), false, W, H);
+    } else if (!(source = _raw_pixels ? _raw_pixels : U::getBmp(Value(_asset_id)))) {
+        showFallback(w, h);
     } else {
         auto bmp = runtime::make<BitmapData>(W, H);
         auto& rc = nineSliceScratch().target;
@@ -168,7 +174,7 @@ void VorUI9SliceSprite::resize(double w, double h) {
         std::string id = makePaintScale9Id(_asset_id, _slice9, rc);
         if (id != paintScale9_id) {
             std::string oldId = paintScale9_id;
-            paintScale9_id = paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, _raw_pixels);
+            paintScale9_id = paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
             if (cacheCounter) {
                 auto it = cacheCounter->find(paintScale9_id);
                 if (it != cacheCounter->end()) ++it->second.useCount;
@@ -177,11 +183,23 @@ void VorUI9SliceSprite::resize(double w, double h) {
         } else {
             // The same painting as this sprite's own (its bitmap dropped by the cache, or only the
             // tile flags or the smoothing changed): painted again, counted once already.
-            paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, _raw_pixels);
+            paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
         }
         loadGraphic(Value(bmp), false, bmp->get_width(), bmp->get_height(), false, key);
     }
     keepResizePoint(oldWidth, oldHeight);
+}
+
+void VorUI9SliceSprite::showFallback(double w, double h) {
+    if (warnedSources.insert(_asset_id).second)
+        runtime::Trace::trace(Value("Warning: VorUI9SliceSprite: the source \"" + _asset_id + "\" is no image"),
+                              {"voruda/addons/ui/VorUI9SliceSprite.cpp", __LINE__, "VorUI9SliceSprite", "resize", {}});
+    std::string oldId = std::move(paintScale9_id);
+    paintScale9_id.clear();
+    noLongerUsingCachedID(oldId);
+    loadGraphic(Value(std::string(DEFAULT_LOGO)));
+    set_width(w);
+    set_height(h);
 }
 
 void VorUI9SliceSprite::destroy() {
@@ -410,6 +428,7 @@ void VorUI9SliceSprite::reset() {
     sectionCache.reset();
     cacheCounter.reset();
     _staticRects.reset();
+    warnedSources.clear();
     nineSliceScratchSlot().reset();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,10 @@ namespace voruda::addons::ui {
 // The painting routines are static and paint into any bitmap. They share static scratch
 // objects and so are not re-entrant (one thread; a painting never starts another).
 //
-// A source that resolves to no image makes the painting fail with a runtime::Error naming the
-// id before anything is cached or changed. Source pieces are clamped to the image, so a grid
+// A source that resolves to no image makes the static painting routines fail with a
+// runtime::Error naming the id before anything is cached or changed; the sprite itself shows the
+// engine's fallback picture instead, keeps the panel's size, gives up its painting and warns
+// once per source id. Source pieces are clamped to the image, so a grid
 // that is empty, inverted or outside it paints what it can: an empty piece paints nothing and
 // its destination keeps the panel's fill.
 // A whole side for a bitmap from a size in pixels, truncated: NaN and sizes at or past the Int
@@ -119,8 +122,11 @@ public:
     static std::optional<std::map<std::string, BitmapRef>> sectionCache;
     static std::optional<std::map<std::string, CacheRecord>> cacheCounter;
     static std::optional<std::map<std::string, runtime::Ref<math::VorRect>>> _staticRects;
+    // The source ids already named in a warning for loading no image.
+    static std::set<std::string> warnedSources;
 
 private:
+    void showFallback(double w, double h);
     static std::string sectionKey(const std::string& id, const math::VorRect& r);
     std::string cacheKey(int32_t w, int32_t h) const;
 };

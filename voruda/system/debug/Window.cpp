@@ -299,7 +299,6 @@ void Window::updateSize() {
     _background->set_scaleY(_height - _header->get_height());
     _shadow->set_scaleX(_width);
     _shadow->set_y(_height);
-    _title->set_width(_width - 4);
     if (_resizable && _handle) {
         _handle->set_x(_width - _handle->get_width());
         _handle->set_y(_height - _handle->get_height());
@@ -307,6 +306,20 @@ void Window::updateSize() {
     if (_closeButton) {
         _closeButton->set_x(_width - _closeButton->get_width() - 3);
         _closeButton->set_y(3);
+    }
+    fitTitle();
+}
+
+void Window::fitTitle() {
+    // The title is W - 4 wide from x 2 and ends before the close button; a shorter text keeps its
+    // own width, a longer one is cut there.
+    double right = _width - 2.0;
+    if (_closeButton) right = std::min(right, _closeButton->get_x());
+    const double room = std::max(0.0, right - _title->get_x());
+    _title->set_autoSize(platform::text::TextFieldAutoSize::LEFT);
+    if (_title->get_width() > room) {
+        _title->set_autoSize(platform::text::TextFieldAutoSize::NONE);
+        _title->set_width(room);
     }
 }
 

@@ -127,6 +127,7 @@ private:
     // The pointer in stage coordinates: the event's, else where the stage last saw it.
     platform::geom::Point pointerOf(const platform::events::MouseEvent& event);
     void removeListeners();
+    void fitTitle();
 
     // The stage the pointer listeners were added to.
     runtime::WeakRef<platform::display::Stage> _listenedStage;

@@ -221,28 +221,41 @@ TEST_F(VorUI9SliceSpriteTest, NewTileFlagsAtTheSameSizePaintTheSectionsAgain) {
     EXPECT_EQ(useCount(s->paintScale9_id), 1);
 }
 
-TEST_F(VorUI9SliceSpriteTest, ASourceWithoutAnImageFailsBeforeAnythingIsCached) {
+// A source that loads no image shows the engine's fallback picture at the panel's size, gives up
+// the painting it had and names the source once; the static routines still refuse it.
+TEST_F(VorUI9SliceSpriteTest, ASourceWithoutAnImageShowsTheFallbackPictureAndWarnsOnce) {
+    std::vector<std::string> warnings;
+    // The asset registry's own notes on each lookup of a missing id are not the sprite's warnings.
+    runtime::Trace::setHandler([&warnings](const runtime::Value& v, const runtime::PosInfos&) {
+        if (v.toString().rfind("Warning", 0) == 0) warnings.push_back(v.toString());
+    });
+    library->images[voruda::VorSprite::DEFAULT_LOGO] = make<BitmapData>(16, 16, true, 0xFF00FF00u);
     auto s = panel(100, 40);
-    auto graphic = s->graphic;
     std::string id = s->paintScale9_id;
-    std::size_t cached = VorG::bitmap->size(), pieces = sections(), records = VorUI9SliceSprite::cacheCounter->size();
     s->_asset_id = "assets/images/missing.png";
-    try {
-        s->resize(200, 50);
-        FAIL() << "no error";
-    } catch (const runtime::Error& e) {
-        EXPECT_NE(e.text().find("assets/images/missing.png"), std::string::npos) << e.text();
-    }
-    EXPECT_EQ(s->graphic, graphic);
-    EXPECT_EQ(s->get_width(), 100);
-    EXPECT_EQ(s->paintScale9_id, id);
-    EXPECT_EQ(VorG::bitmap->size(), cached);
-    EXPECT_EQ(sections(), pieces);
-    EXPECT_EQ(VorUI9SliceSprite::cacheCounter->size(), records);
-    EXPECT_EQ(useCount(id), 1);
+    s->resize(200, 50);
+    ASSERT_NE(s->graphic, nullptr);
+    EXPECT_EQ(s->graphic->key, std::optional<std::string>(voruda::VorSprite::DEFAULT_LOGO));
+    EXPECT_EQ(s->get_width(), 200);
+    EXPECT_EQ(s->get_height(), 50);
+    EXPECT_EQ(s->paintScale9_id, "");
+    EXPECT_EQ(useCount(id), -1) << "the painting it gave up";
+    s->resize(120, 30);
+    auto other = panel(60, 60, VorUI9SliceSprite::TILE_NONE, Value("assets/images/missing.png"));
+    EXPECT_EQ(other->graphic->key, std::optional<std::string>(voruda::VorSprite::DEFAULT_LOGO));
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    EXPECT_NE(warnings[0].find("\"assets/images/missing.png\""), std::string::npos) << warnings[0];
 
-    // A graphic of another kind leaves the id empty: the same error, nothing made.
-    EXPECT_THROW(make<VorUI9SliceSprite>(0, 0, Value(3), Rectangle(0, 0, 50, 50), kGrid), runtime::Error);
+    // A graphic of another kind leaves the id empty: the fallback picture too.
+    auto odd = panel(50, 50, VorUI9SliceSprite::TILE_NONE, Value(3));
+    EXPECT_EQ(odd->graphic->key, std::optional<std::string>(voruda::VorSprite::DEFAULT_LOGO));
+    EXPECT_EQ(warnings.size(), 2u);
+
+    std::size_t cached = VorG::bitmap->size();
+    auto target = make<BitmapData>(40, 40);
+    EXPECT_THROW(VorUI9SliceSprite::paintScale9(target, "assets/images/missing.png", kGrid,
+                                                voruda::math::VorRect::get(0, 0, 40, 40)),
+                 runtime::Error);
     EXPECT_EQ(VorG::bitmap->size(), cached);
 }
 

@@ -416,8 +416,11 @@ TEST_F(VorUILoadButtonTest, CheckBoxesTakeTheirGraphicsStateAndOffsets) {
 
     EXPECT_EQ(errorOf([&] { ui->_loadCheckBox(element("<checkbox><box width='4' height='4' color='nope'/></checkbox>")); }),
               "U.parseHex() unable to parse hex String nope");
-    EXPECT_EQ(errorOf([&] { ui->_loadCheckBox(element("<checkbox><check src='ghost' slice9='1,1,2,2'/></checkbox>")); }),
-              "VorUI9SliceSprite: the source \"assets/gfx/ghost.png\" is no image");
+    // A nine-slice mark whose image is missing shows the engine's fallback picture.
+    auto ghost = ui->_loadCheckBox(element("<checkbox><check src='ghost' slice9='1,1,2,2'/></checkbox>"));
+    auto ghostMark = runtime::cast<VorUI9SliceSprite>(ghost->mark);
+    ASSERT_TRUE(ghostMark);
+    EXPECT_EQ(ghostMark->paintScale9_id, "");
     EXPECT_EQ(errorOf([&] { ui->_loadCheckBox(element("<checkbox><param type='color' value='nope'/></checkbox>")); }),
               "U.parseHex() unable to parse hex String nope");
     EXPECT_TRUE(runtime::Reflect::callMethod(self(), "_loadCheckBox", {Value(element("<checkbox/>"))})

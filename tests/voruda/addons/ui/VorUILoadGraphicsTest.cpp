@@ -155,9 +155,11 @@ TEST_F(VorUILoadGraphicsTest, NineSlicesBuildFromTheirSourceOrScaledSource) {
     EXPECT_NE(unscaled->get_graphic()->key.value_or("").find("assets/gfx/nine.png"), std::string::npos);
     EXPECT_TRUE(ui->_assetsToCleanUp->empty());
 
-    EXPECT_EQ(errorOf([&] { ui->_load9SliceSprite(element("<chrome src='ghost'/>")); }),
-              "VorUI9SliceSprite: the source \"assets/gfx/ghost.png\" is no image");
-    EXPECT_THROW(ui->_load9SliceSprite(element("<chrome src='ghost'/>")), runtime::Error);
+    // A missing image: the nine-slice shows the engine's fallback picture, nothing painted.
+    auto ghost = ui->_load9SliceSprite(element("<chrome src='ghost'/>"));
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->_asset_id, "assets/gfx/ghost.png");
+    EXPECT_EQ(ghost->paintScale9_id, "");
     EXPECT_EQ(errorOf([&] { ui->_load9SliceSprite(element("<chrome color='nope'/>")); }),
               "U.parseHex() unable to parse hex String nope");
     EXPECT_TRUE(runtime::Reflect::callMethod(self(), "_load9SliceSprite", {Value(element("<chrome/>")), Value("tab_menu")})

@@ -441,6 +441,47 @@ TEST_F(DebugPanelTest, DrawsItsBodyBarTitleIconHandleButtonAndShadow) {
     EXPECT_GT(lightest(40 + 209, 30 + 3, 40 + 217, 30 + 11), 0x90u) << "close button";
 }
 
+// A long title beside the same window titled "": the two pictures differ only where the title may
+// stand, from its x to 2 pixels left of the right edge, or to the close button.
+TEST_F(DebugPanelTest, ALongTitleIsCutInsideTheWindowAndBeforeTheCloseButton) {
+    stage()->set_color(0x000000);
+    struct Case {
+        const char* what;
+        bool closable;
+        bool icon;
+        double right;  // where the title must end, in the window's coordinates
+    };
+    const Case cases[] = {
+        {"closable", true, false, 109},
+        {"closable, with an icon", true, true, 109},
+        {"not closable", false, false, 118},
+    };
+    const std::string title = "Tracker: player and every enemy of the level";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto icon = c.icon ? runtime::make<voruda::system::debug::GraphicInteractive>(0, 0) : nullptr;
+        auto titled = show(runtime::make<DebugWindow>(title, icon, 120, 60, true, std::nullopt, c.closable), 40, 30);
+        auto blank = show(runtime::make<DebugWindow>("", icon, 120, 60, true, std::nullopt, c.closable), 40, 200);
+        EXPECT_LE(titled->_title->get_x() + titled->_title->get_width(), c.right);
+        auto picture = headless->render();
+        writePng(*picture, std::string("debugger-window-long-title-") + (c.closable ? "closable" : "plain") +
+                               (c.icon ? "-icon" : ""));
+        int32_t inside = 0;
+        int32_t outside = 0;
+        int32_t rightmost = -1;
+        for (int32_t y = -2; y < 16; ++y)
+            for (int32_t x = -10; x < 300; ++x) {
+                if (picture->getPixel32(40 + x, 30 + y) == picture->getPixel32(40 + x, 200 + y)) continue;
+                rightmost = std::max(rightmost, x);
+                ++(x >= titled->_title->get_x() && x < c.right ? inside : outside);
+            }
+        EXPECT_EQ(outside, 0) << "the title's rightmost pixel at x " << rightmost;
+        EXPECT_GT(inside, 100) << "the title's start is drawn";
+        stage()->removeChild(titled);
+        stage()->removeChild(blank);
+    }
+}
+
 TEST_F(DebugPanelTest, ReachableByName) {
     const Value cls(&DebugWindow::staticClassInfo());
     EXPECT_EQ(runtime::Reflect::field(cls, "BG_COLOR"), Value(int32_t(0xDD5F5F5Fu)));

@@ -62,6 +62,8 @@ void Interaction::construct(const Ref<Sprite>& container) {
     pointerJustPressed = pointerJustReleased = pointerPressed = false;
     vorudaPointer = runtime::make<math::VorPoint>(0, 0);
     selectedItems = runtime::make<group::VorTypedGroup>();
+    // What hiding the overlay gives back: the game's mouse as the overlay found it.
+    saveSystemCursorInfo();
 
     Window::construct("Tools", runtime::make<GraphicInteractive>(0, 0), 40, 25, false, std::nullopt);
     reposition(2, 100);
@@ -280,6 +282,9 @@ Ref<tools::Tool> Interaction::getTool(const runtime::ClassInfo* toolClass) {
 }
 
 void Interaction::toggleVisible() {
+    // Shown again, the overlay takes the game's mouse as it is now; no tool is active while the
+    // overlay is hidden, so this is the game's own state.
+    if (!get_visible()) saveSystemCursorInfo();
     Window::toggleVisible();
     if (!get_visible()) {
         setActiveTool(nullptr);

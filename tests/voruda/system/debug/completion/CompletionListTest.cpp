@@ -8,10 +8,13 @@
 #include "platform/Lib.h"
 #include "platform/display/Bitmap.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/Stage.h"
+#include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "tests/support/Cost.h"
 #include "tests/voruda/system/debug/DebuggerFixture.h"
 #include "voruda/system/debug/completion/CompletionList.h"
 #include "voruda/system/debug/completion/CompletionListEntry.h"
@@ -240,6 +243,32 @@ TEST_F(CompletionListTest, AWideLabelIsCutAndTheRowKeepsItsWidth) {
     EXPECT_EQ(entry->label->get_width(), 150);
     entry->setItem("x");
     EXPECT_EQ(entry->label->get_width(), 150);
+}
+
+// Each list listens to the stage's key presses and is never destroyed: a dropped one must leave
+// neither its memory nor an entry that every later key press walks.
+TEST_F(CompletionListTest, DroppedListsCostNeitherMemoryNorKeyPresses) {
+    auto makeShowAndDrop = [this](int n) {
+        for (int i = 0; i < n; ++i) {
+            auto made = runtime::make<CompletionList>(5);
+            made->show(0, numbered(3));
+        }
+    };
+    makeShowAndDrop(10);  // caches filled once
+    headless->keyDown(16);
+    const auto& keyStage = headless->stage();
+    const std::size_t withNone = keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN);
+
+    auto cost = testsupport::Cost::of([&] { makeShowAndDrop(2000); });
+    if (cost.keptBytes) {
+        EXPECT_LT(*cost.keptBytes, 2000 * 8) << "bytes kept by 2,000 dropped lists";
+    }
+    // What the next press walks: at most the last list, not yet met.
+    EXPECT_LE(keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN), withNone + 1);
+    list->show(0, numbered(3));
+    headless->keyDown(40);
+    EXPECT_EQ(selectedRow(), 1) << "the live list still hears the keys";
+    EXPECT_EQ(keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN), withNone);
 }
 
 TEST_F(CompletionListTest, ReachableByName) {

@@ -227,6 +227,34 @@ TEST_F(InteractionTest, ShowingAndHidingTheDebuggerSavesAndRestoresTheMouse) {
     }
 }
 
+TEST_F(InteractionTest, HidingTheWindowGivesTheGameItsMouseBack) {
+    struct Case {
+        bool visible;
+        bool system;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(std::string(c.visible ? "visible" : "hidden") + (c.system ? ", system cursor" : ""));
+        VorG::mouse->set_visible(c.visible);
+        VorG::mouse->set_useSystemCursor(c.system);
+        auto made = runtime::make<Interaction>(container);
+        container->addChild(made);
+        made->setActiveTool(made->getTool(&Pointer::staticClassInfo()));
+        made->toggleVisible();
+        EXPECT_FALSE(made->get_visible());
+        EXPECT_EQ(VorG::mouse->visible, c.visible) << "as the overlay found it when made";
+        EXPECT_EQ(VorG::mouse->useSystemCursor, c.system);
+
+        // The game changes its mouse while the overlay is hidden; showing takes the new state.
+        VorG::mouse->set_visible(!c.visible);
+        made->toggleVisible();
+        made->setActiveTool(made->getTool(&Pointer::staticClassInfo()));
+        made->toggleVisible();
+        EXPECT_EQ(VorG::mouse->visible, !c.visible) << "as the overlay found it when shown";
+        EXPECT_EQ(VorG::mouse->useSystemCursor, c.system);
+        made->destroy();
+    }
+}
+
 TEST_F(InteractionTest, SelectionOutlinesOnlyWhenBlitting) {
     auto onScreen = addSprite(10, 20);
     auto offScreen = addSprite(2000, 2000);
