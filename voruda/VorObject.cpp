@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/VorCamera.h"
+#include "voruda/IVorGeometryWatcher.h"
 #include "voruda/VorG.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/math/VorVelocity.h"
@@ -204,12 +205,54 @@ void VorObject::setSize(double width_, double height_) {
     set_height(height_);
 }
 
-double VorObject::set_x(double value) { return x = value; }
-double VorObject::set_y(double value) { return y = value; }
+double VorObject::set_x(double value) {
+    x = value;
+    geometryChanged();
+    return value;
+}
+double VorObject::set_y(double value) {
+    y = value;
+    geometryChanged();
+    return value;
+}
 double VorObject::get_width() const { return width; }
 double VorObject::get_height() const { return height; }
-double VorObject::set_width(double value) { return width = value; }
-double VorObject::set_height(double value) { return height = value; }
+double VorObject::set_width(double value) {
+    width = value;
+    geometryChanged();
+    return value;
+}
+double VorObject::set_height(double value) {
+    height = value;
+    geometryChanged();
+    return value;
+}
+
+void VorObject::tellGeometryWatcher() {
+    if (auto watcher = _geometryWatcher.lock()) watcher->geometryChanged(*this, _geometrySlot);
+}
+
+void VorObject::geometryUnreported() {
+    if (auto watcher = _geometryWatcher.lock()) watcher->geometryUnreported(*this, _geometrySlot);
+}
+
+void VorObject::watchGeometry(const std::shared_ptr<IVorGeometryWatcher>& watcher, int32_t slot) {
+    auto before = _geometryWatcher.lock();
+    if (before && before != watcher) before->geometryUnreported(*this, _geometrySlot);
+    _geometryWatcher = watcher;
+    _geometrySlot = watcher ? slot : -1;
+}
+
+void VorObject::unwatchGeometry(const IVorGeometryWatcher* watcher) {
+    if (!isGeometryWatchedBy(watcher)) return;
+    _geometryWatcher.reset();
+    _geometrySlot = -1;
+}
+
+bool VorObject::isGeometryWatchedBy(const IVorGeometryWatcher* watcher) const {
+    auto held = _geometryWatcher.lock();
+    return held && held.get() == watcher;
+}
 double VorObject::set_angle(double value) { return angle = value; }
 bool VorObject::set_moves(bool value) { return moves = value; }
 bool VorObject::set_immovable(bool value) { return immovable = value; }

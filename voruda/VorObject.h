@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 namespace voruda {
 
 class VorCamera;
+class IVorGeometryWatcher;
 namespace util {
 class VorPath;
 }
@@ -71,6 +73,25 @@ public:
     virtual double get_height() const;
     virtual double set_width(double value);
     virtual double set_height(double value);
+
+    // Tells the watcher, when there is one, that x, y or what get_width and get_height answer
+    // may have changed. The setters of x, y, width and height call it; so must whatever else
+    // changes the size a subclass answers.
+    void geometryChanged() {
+        if (!_geometryWatcher.expired()) tellGeometryWatcher();
+    }
+    // Whether every change of what get_width and get_height answer is told through
+    // geometryChanged: true for a size kept in width and height.
+    virtual bool reportsGeometry() const { return true; }
+    // Tells the watcher that from now on this object's size is not told in full.
+    void geometryUnreported();
+    // Makes the watcher this object's one watcher, finding it under the slot; a different
+    // watcher that held it is told it no longer hears of it. Null stops the watching.
+    void watchGeometry(const std::shared_ptr<IVorGeometryWatcher>& watcher, int32_t slot);
+    // Stops the watching when that watcher holds it.
+    void unwatchGeometry(const IVorGeometryWatcher* watcher);
+    bool isGeometryWatchedBy(const IVorGeometryWatcher* watcher) const;
+
     double get_angle() const { return angle; }
     virtual double set_angle(double value);
     bool get_moves() const { return moves; }
@@ -152,6 +173,8 @@ public:
     double y = 0;
     double width = 0;
     double height = 0;
+    std::weak_ptr<IVorGeometryWatcher> _geometryWatcher;
+    int32_t _geometrySlot = -1;
     // Absent: the camera decides.
     std::optional<bool> pixelPerfectRender;
     // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.
@@ -192,6 +215,7 @@ private:
     static bool updateTouchingFlagsAxis(const runtime::Ref<VorObject>& object1,
                                         const runtime::Ref<VorObject>& object2, bool horizontal);
     bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
+    void tellGeometryWatcher();
 };
 
 }  // namespace voruda

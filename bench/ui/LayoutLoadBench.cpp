@@ -2,10 +2,11 @@
 // (regions), each placed by a formula on the one before it, through 20 definitions and a
 // default, and a default mode of 100 children applied after loading. Prints the time of one
 // parse and of one load (the passes, the element table and the post-load pass), and fails when
-// a load did not place the last widget after the other 999 or did not apply the mode. Plain
-// timing program.
+// a load did not place the last widget after all the others or did not apply the mode. Plain
+// timing program; the parse and the load are the functions layoutLoadParse and layoutLoadRun,
+// for an instruction count of them alone (callgrind's --toggle-collect).
 //
-//   LayoutLoadBench [--loads 20]
+//   LayoutLoadBench [--loads 20] [--widgets 1000]
 
 #include <algorithm>
 #include <chrono>
@@ -54,14 +55,14 @@ runtime::ClassInfo& LayoutLoadOwner::staticClassInfo() {
     return info;
 }
 
-std::string layoutLoadDocument() {
+std::string layoutLoadDocument(int widgets) {
     std::string text = "<data><default id='probe' h='8'/>";
     for (int i = 0; i < 20; ++i)
         text += "<definition id='d" + std::to_string(i) + "' w='" + std::to_string(10 + i) + "'/>";
     text += "<mode id='settled' is_default='true'>";
     for (int i = 0; i < 100; ++i) text += "<change name='w" + std::to_string(i * 10) + "' width='3'/>";
     text += "</mode>";
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < widgets; ++i) {
         const std::string before = "w" + std::to_string(i - 1);
         text += "<probe id='w" + std::to_string(i) + "' use_def='d" + std::to_string(i % 20) + "'" +
                 (i == 0 ? std::string(" x='0' y='0'") : " x='" + before + ".right+2' y='" + before + ".y'") + "/>";
@@ -71,19 +72,21 @@ std::string layoutLoadDocument() {
 
 // Where the load must leave the last widget: each widget 2 to the right of the one before it,
 // as wide as its definition (10 + its index modulo 20) when placed; the mode resizes later.
-double layoutLoadLastX() {
+double layoutLoadLastX(int widgets) {
     double x = 0;
-    for (int i = 0; i < 999; ++i) x += 10 + i % 20 + 2;
+    for (int i = 0; i < widgets - 1; ++i) x += 10 + i % 20 + 2;
     return x;
 }
 
 // Empty when the load took effect, else what is wrong.
-std::string layoutLoadCheck(VorUI& ui) {
-    auto last = ui.getAsset("w999");
-    if (!last) return "w999 was not registered";
-    if (last->get_x() != layoutLoadLastX() || last->get_y() != 0 || last->get_height() != 8)
-        return "w999 at " + std::to_string(last->get_x()) + "," + std::to_string(last->get_y()) + " of height " +
-               std::to_string(last->get_height()) + ", not " + std::to_string(layoutLoadLastX()) + ",0 of height 8";
+std::string layoutLoadCheck(VorUI& ui, int widgets) {
+    const std::string name = "w" + std::to_string(widgets - 1);
+    auto last = ui.getAsset(name);
+    if (!last) return name + " was not registered";
+    if (last->get_x() != layoutLoadLastX(widgets) || last->get_y() != 0 || last->get_height() != 8)
+        return name + " at " + std::to_string(last->get_x()) + "," + std::to_string(last->get_y()) + " of height " +
+               std::to_string(last->get_height()) + ", not " + std::to_string(layoutLoadLastX(widgets)) +
+               ",0 of height 8";
     if (ui.get_currMode() != "settled") return "the mode is '" + ui.get_currMode() + "', not 'settled'";
     for (const char* changed : {"w0", "w500", "w990"}) {
         auto widget = ui.getAsset(changed);
@@ -96,28 +99,38 @@ std::string layoutLoadCheck(VorUI& ui) {
 
 }  // namespace
 
+__attribute__((noinline)) runtime::Ref<runtime::XmlAccess> layoutLoadParse(const std::string& text) {
+    return runtime::make<runtime::XmlAccess>(runtime::Xml::parse(text).firstElement());
+}
+
+__attribute__((noinline)) void layoutLoadRun(VorUI& ui, const runtime::Ref<runtime::XmlAccess>& element) {
+    ui.load(element);
+}
+
 int main(int argc, char** argv) {
-    int loads = 20;
-    for (int i = 1; i + 1 < argc; i += 2)
+    int loads = 20, widgetCount = 1000;
+    for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--loads") == 0) loads = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--widgets") == 0) widgetCount = std::max(1000, std::atoi(argv[i + 1]));
+    }
     voruda::VorG::initStatics();
     voruda::VorG::width = 480;
     voruda::VorG::height = 270;
-    const std::string text = layoutLoadDocument();
+    const std::string text = layoutLoadDocument(widgetCount);
     auto owner = runtime::make<LayoutLoadOwner>();
 
     double parsing = 0, loading = 0;
     std::size_t widgets = 0;
     for (int i = 0; i < loads; ++i) {
         auto start = std::chrono::steady_clock::now();
-        auto element = runtime::make<runtime::XmlAccess>(runtime::Xml::parse(text).firstElement());
+        auto element = layoutLoadParse(text);
         parsing += layoutLoadMillisSince(start);
         auto ui = runtime::make<VorUI>(nullptr, owner);
         start = std::chrono::steady_clock::now();
-        ui->load(element);
+        layoutLoadRun(*ui, element);
         loading += layoutLoadMillisSince(start);
         widgets = ui->getAssetKeys().size();
-        const std::string fault = layoutLoadCheck(*ui);
+        const std::string fault = layoutLoadCheck(*ui, widgetCount);
         ui->destroy();
         if (!fault.empty()) {
             std::fprintf(stderr, "the load did not take effect: %s\n", fault.c_str());

@@ -30,6 +30,7 @@ VorTypedGroup::Member VorTypedGroup::at(int32_t index) const {
 // ---- The member index ----
 
 void VorTypedGroup::noteList() const {
+    ++revision_;
     indexedList_ = members.get();
     indexedSize_ = members ? members->size() : 0;
     indexedData_ = members ? members->data() : nullptr;
@@ -87,6 +88,7 @@ void VorTypedGroup::forget(std::size_t index, const VorBasic* object) {
 
 void VorTypedGroup::place(std::size_t index, const Member& object) {
     checkIndex();
+    ++revision_;
     Member& entry = (*members)[index];
     if (entry == object) return;
     if (entry) forget(index, entry.get());

@@ -48,6 +48,10 @@ public:
     void clear();
     // The first slot holding the object, or -1.
     int32_t indexOf(const Member& object) const;
+    // Moves on with every change the group's own calls make to the list (a slot written, the
+    // list grown, cut, cleared or sorted), so a keeper of facts about the members can tell
+    // whether they still hold.
+    uint64_t revision() const { return revision_; }
 
     Member recycle(const runtime::ClassInfo* objectClass = nullptr, const Factory& factory = {}, bool force = false,
                    bool revive = true);
@@ -114,6 +118,7 @@ private:
     mutable const Members* indexedList_ = nullptr;
     mutable std::size_t indexedSize_ = 0;
     mutable const Member* indexedData_ = nullptr;
+    mutable uint64_t revision_ = 0;
 };
 
 }  // namespace voruda::group

@@ -118,11 +118,17 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::remove(const Sprite& sprite, bo
 
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::recycle(const runtime::ClassInfo* objectClass,
                                                          const VorTypedGroup::Factory& factory, bool force) {
-    return group ? asSprite(group->recycle(objectClass, factory, force)) : nullptr;
+    if (!group) return nullptr;
+    auto recycled = asSprite(group->recycle(objectClass, factory, force));
+    geometryChanged();
+    return recycled;
 }
 
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::replace(const Sprite& oldObject, const Sprite& newObject) {
-    return group ? asSprite(group->replace(oldObject, newObject)) : nullptr;
+    if (!group) return nullptr;
+    auto replaced = asSprite(group->replace(oldObject, newObject));
+    geometryChanged();
+    return replaced;
 }
 
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::getFirstAvailable(const runtime::ClassInfo* objectClass,
@@ -179,7 +185,9 @@ void VorTypedSpriteGroup::forEachOfType(const runtime::ClassInfo* objectClass,
 }
 
 void VorTypedSpriteGroup::clear() {
-    if (group) group->clear();
+    if (!group) return;
+    group->clear();
+    geometryChanged();
 }
 
 void VorTypedSpriteGroup::sort(const VorTypedGroup::Comparator& function, int32_t order) {
@@ -251,12 +259,16 @@ void VorTypedSpriteGroup::setPosition(double x_, double y_) {
 
 double VorTypedSpriteGroup::set_x(double value) {
     if (!_skipTransformChildren && exists && value != x) pass(&VorTypedSpriteGroup::xTransform, value - x);
-    return x = value;
+    x = value;
+    geometryChanged();
+    return value;
 }
 
 double VorTypedSpriteGroup::set_y(double value) {
     if (!_skipTransformChildren && exists && value != y) pass(&VorTypedSpriteGroup::yTransform, value - y);
-    return y = value;
+    y = value;
+    geometryChanged();
+    return value;
 }
 
 double VorTypedSpriteGroup::set_angle(double value) {

@@ -112,7 +112,9 @@ public:
     bool set_exists(bool value) override;
     VorCameraList set_cameras(const VorCameraList& value) override;
 
-    // The members' extent: 0 without any non-null member. Writes store nothing.
+    // The members' extent: 0 without any non-null member. Writes store nothing. The extent
+    // follows the members, which tell this group nothing.
+    bool reportsGeometry() const override { return false; }
     double get_width() const override;
     double get_height() const override;
     double set_width(double value) override;

@@ -88,7 +88,7 @@ void VorText::updateDefaultFormat() {
     if (!textField || !_defaultFormat) return;
     textField->set_defaultTextFormat(_defaultFormat);
     textField->setTextFormat(_defaultFormat, -1, -1);
-    _regen = true;
+    markRegen();
 }
 
 VorText* VorText::setFormat(OptString font, int32_t size, VorColor color_, OptString alignment,
@@ -122,7 +122,7 @@ VorText* VorText::addFormat(const FormatRef& format, int32_t start, int32_t end)
     runtime::StableSort::sort(_formatRanges, [](const Ref<VorTextFormatRange>& a, const Ref<VorTextFormatRange>& b) {
         return a->range->start - b->range->start;
     });
-    _regen = true;
+    markRegen();
     return this;
 }
 
@@ -132,7 +132,7 @@ VorText* VorText::removeFormat(const FormatRef& format, std::optional<int32_t> s
         if (r->format != format) return false;
         return !bounded || (*start <= r->range->end && *end >= r->range->start);
     });
-    _regen = true;
+    markRegen();
     return this;
 }
 
@@ -295,7 +295,7 @@ std::string VorText::set_text(const std::string& value) {
     if (textField) {
         std::string before = textField->get_text();
         textField->set_text(value);
-        if (textField->get_text() != before) _regen = true;
+        if (textField->get_text() != before) markRegen();
     }
     return value;
 }
@@ -363,7 +363,7 @@ bool VorText::get_wordWrap() const { return textField && textField->get_wordWrap
 bool VorText::set_wordWrap(bool value) {
     if (textField && textField->get_wordWrap() != value) {
         textField->set_wordWrap(value);
-        _regen = true;
+        markRegen();
     }
     return value;
 }
@@ -380,24 +380,24 @@ VorText::OptString VorText::set_alignment(OptString value) {
 }
 
 VorTextBorderStyle VorText::set_borderStyle(VorTextBorderStyle value) {
-    if (value != borderStyle) _regen = true;
+    if (value != borderStyle) markRegen();
     return borderStyle = value;
 }
 
 VorColor VorText::set_borderColor(VorColor value) {
-    if (value.value != borderColor.value && borderStyle != VorTextBorderStyle::NONE) _regen = true;
+    if (value.value != borderColor.value && borderStyle != VorTextBorderStyle::NONE) markRegen();
     _hasBorderAlpha = alphaOf(value) < 1;
     return borderColor = value;
 }
 
 double VorText::set_borderSize(double value) {
-    if (value != borderSize && borderStyle != VorTextBorderStyle::NONE) _regen = true;
+    if (value != borderSize && borderStyle != VorTextBorderStyle::NONE) markRegen();
     return borderSize = value;
 }
 
 double VorText::set_borderQuality(double value) {
     value = std::clamp(value, 0.0, 1.0);
-    if (value != borderQuality && borderStyle != VorTextBorderStyle::NONE) _regen = true;
+    if (value != borderQuality && borderStyle != VorTextBorderStyle::NONE) markRegen();
     return borderQuality = value;
 }
 
@@ -413,7 +413,7 @@ double VorText::set_fieldWidth(double value) {
         set_wordWrap(true);
         textField->set_width(value);
     }
-    _regen = true;
+    markRegen();
     return value;
 }
 
@@ -422,7 +422,7 @@ bool VorText::get_autoSize() const { return textField && textField->get_autoSize
 bool VorText::set_autoSize(bool value) {
     if (textField) {
         textField->set_autoSize(value ? TextFieldAutoSize::LEFT : TextFieldAutoSize::NONE);
-        _regen = true;
+        markRegen();
     }
     return value;
 }

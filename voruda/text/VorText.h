@@ -184,6 +184,11 @@ public:
     std::vector<runtime::Ref<VorTextFormatRange>> _formatRanges;
     OptString _font;
     bool _regen = true;
+    // Sets `_regen` and tells a watcher of the size, which may change with the picture.
+    void markRegen() {
+        _regen = true;
+        geometryChanged();
+    }
     // Receives the border copies while the border colour is translucent.
     BitmapRef _borderPixels;
     std::unique_ptr<platform::geom::ColorTransform> _borderColorTransform;

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/addons/ui/VorUIGroupBounds.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 
@@ -13,22 +14,73 @@ namespace {
 using VorUIGroupBase = VorSpriteForwarder<group::VorTypedSpriteGroup, interfaces::IVorUIWidget>;
 }  // namespace
 
+VorUIGroup::~VorUIGroup() {
+    if (_bounds) _bounds->detach();
+}
+
 void VorUIGroup::construct(double x_, double y_) {
     broadcastToVorUI = true;
     autoBounds = true;
     group::VorTypedSpriteGroup::construct(x_, y_, 0);
 }
 
-void VorUIGroup::destroy() { VorUIGroupBase::destroy(); }
+void VorUIGroup::destroy() {
+    VorUIGroupBase::destroy();
+    if (_bounds) _bounds->clear();
+}
+
+bool VorUIGroup::reportsGeometry() const { return !_bounds || _bounds->reportsAll(); }
+
+bool VorUIGroup::boundsInStep() const {
+    if (!_bounds || !group || !group->members) return false;
+    const auto& list = *group->members;
+    return _bounds->list == &list && _bounds->listSize == list.size() && _bounds->listData == list.data() &&
+           _bounds->revision == group->revision();
+}
+
+void VorUIGroup::noteBoundsStep() {
+    if (!_bounds || !group || !group->members) return;
+    const auto& list = *group->members;
+    _bounds->list = &list;
+    _bounds->listSize = list.size();
+    _bounds->listData = list.data();
+    _bounds->revision = group->revision();
+}
+
+void VorUIGroup::rebuildBounds() {
+    if (!_bounds) _bounds = std::make_shared<VorUIGroupBounds>(*this);
+    _bounds->clear();
+    if (group && group->members)
+        for (const auto& member : *group->members)
+            if (member) _bounds->track(*member);
+    noteBoundsStep();
+}
 
 VorUIGroup::Sprite VorUIGroup::add(const Sprite& sprite) {
+    const bool inStep = boundsInStep();
+    const uint64_t before = group ? group->revision() : 0;
     auto added = VorUIGroupBase::add(sprite);
+    if (sprite && group && group->revision() != before && group->indexOf(sprite) >= 0) {
+        if (inStep) {
+            _bounds->track(*sprite);
+            noteBoundsStep();
+        }
+        geometryChanged();
+    }
     if (autoBounds) calcBounds();
     return added;
 }
 
 VorUIGroup::Sprite VorUIGroup::remove(const Sprite& sprite, bool splice) {
+    const bool inStep = boundsInStep();
     auto removed = VorUIGroupBase::remove(sprite, splice);
+    if (removed) {
+        if (inStep) {
+            _bounds->untrack(*removed);
+            noteBoundsStep();
+        }
+        geometryChanged();
+    }
     if (autoBounds) calcBounds();
     return removed;
 }
@@ -50,35 +102,17 @@ bool VorUIGroup::hasThis(const Sprite& thing) const {
 }
 
 void VorUIGroup::calcBounds(const runtime::Ref<math::VorRect>& rect) {
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double left = inf, top = inf, right = -inf, bottom = -inf;
-    bool measured = false;
-    if (auto members = get_members()) {
-        for (const auto& member : *members) {
-            auto* object = dynamic_cast<VorObject*>(member.get());
-            if (!object) continue;
-            measured = true;
-            double mx = object->x, my = object->y;
-            double mr = mx, mb = my;
-            if (auto* widget = dynamic_cast<interfaces::IVorUIWidget*>(object)) {
-                mr = mx + widget->get_width();
-                mb = my + widget->get_height();
-            }
-            if (mx < left) left = mx;
-            if (mr > right) right = mr;
-            if (my < top) top = my;
-            if (mb > bottom) bottom = mb;
-        }
-    }
+    if (!boundsInStep()) rebuildBounds();
+    VorUIGroupBounds::Box box{};
     // Only empty slots (members removed without splicing) count as no members at all.
-    if (!measured) {
+    if (!_bounds->measure(box)) {
         set_height(0);
         set_width(0);
         return;
     }
-    set_width(right - left);
-    set_height(bottom - top);
-    if (rect) rect->set(left, top, get_width(), get_height());
+    set_width(box.right - box.left);
+    set_height(box.bottom - box.top);
+    if (rect) rect->set(box.left, box.top, get_width(), get_height());
 }
 
 void VorUIGroup::floorAll() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "runtime/Ref.h"
@@ -13,17 +14,32 @@ class VorRect;
 
 namespace voruda::addons::ui {
 
+class VorUIGroupBounds;
+
 // A sprite group that is itself a widget: the base of the layout engine, the check box, the
 // tooltip and the composite widgets, and the layout's named groups. Members keep world
 // positions and move with the group. With autoBounds set, add and remove measure the members
 // again (calcBounds); moving or resizing a member does not.
+//
+// The measure is kept member by member (VorUIGroupBounds): the group watches its members'
+// geometry, so a measure reads again only the members that moved or changed size since the
+// last one, and an add where nothing changed costs the same in a group of any size. The
+// group tells its own watcher of every change of a member and of its membership, since its
+// size follows them. A member list changed through the inner group's calls or written behind
+// its back is measured again whole.
 class VorUIGroup : public VorSpriteForwarder<group::VorTypedSpriteGroup, interfaces::IVorUIWidget> {
     RUNTIME_CLASS(VorUIGroup)
 
 public:
+    VorUIGroup() = default;
+    ~VorUIGroup() override;
+    VorUIGroup(const VorUIGroup&) = delete;
+    VorUIGroup& operator=(const VorUIGroup&) = delete;
+
     void construct(double x = 0, double y = 0);
 
     void destroy() override;
+    bool reportsGeometry() const override;
     Sprite add(const Sprite& sprite) override;
     Sprite remove(const Sprite& sprite, bool splice = false) override;
 
@@ -47,6 +63,15 @@ public:
     std::string name;
     bool broadcastToVorUI = true;
     bool autoBounds = true;
+
+private:
+    // Whether the kept boxes are those of the member list as it stands.
+    bool boundsInStep() const;
+    void noteBoundsStep();
+    // Every present member tracked afresh.
+    void rebuildBounds();
+
+    std::shared_ptr<VorUIGroupBounds> _bounds;
 };
 
 }  // namespace voruda::addons::ui

@@ -99,12 +99,14 @@ void VorUIList::setSize(double width_, double height_) {
 
 double VorUIList::set_width(double value) {
     width = value;
+    geometryChanged();
     refreshList();
     return value;
 }
 
 double VorUIList::set_height(double value) {
     height = value;
+    geometryChanged();
     refreshList();
     return value;
 }

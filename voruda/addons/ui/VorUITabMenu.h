@@ -99,6 +99,8 @@ public:
     double get_width() const override;
     double get_height() const override;
     double set_width(double value) override { return VorUIGroup::set_width(value); }
+    // The size follows the back and the first tab, read afresh by a group holding the menu.
+    bool reportsGeometry() const override { return false; }
     double set_height(double value) override { return VorUIGroup::set_height(value); }
     void destroy() override;
 

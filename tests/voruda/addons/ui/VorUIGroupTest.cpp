@@ -7,8 +7,10 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/voruda/addons/ui/WidthCountingRegion.h"
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 
@@ -121,6 +123,96 @@ TEST_F(VorUIGroupTest, BoundsFollowOnlyAddAndRemoveAndOnlyWithAutoBounds) {
     g->add(sprite(0, 0, 5, 5));
     g->remove(a);
     EXPECT_EQ(g->widths.size(), calls);
+}
+
+// Each member added at the group's corner and then moved away, as a layout places what it
+// loads: the widths read grow with the members, not with their square.
+TEST_F(VorUIGroupTest, AnAddReadsOnlyTheMembersThatChangedSinceTheLastMeasure) {
+    auto readsFor = [this](int n) {
+        auto g = group<SizeRecordingGroup>();
+        const int64_t before = testsupport::WidthCountingRegion::reads;
+        for (int i = 0; i < n; ++i) {
+            auto region = make<testsupport::WidthCountingRegion>(0, 0, 10, 8);
+            g->add(region);
+            region->setPosition(12.0 * i + 5, 3);
+        }
+        EXPECT_EQ(g->widths.back(), 12.0 * (n - 2) + 15);
+        return testsupport::WidthCountingRegion::reads - before;
+    };
+    const int64_t small = readsFor(200), large = readsFor(800);
+    EXPECT_LT(large, 5 * small) << small << " widths read for 200 members, " << large << " for 800";
+}
+
+TEST_F(VorUIGroupTest, BoundsCoverEveryMemberWhereItStandsAtEachMeasure) {
+    auto region = [](double x, double y, double w, double h) {
+        return Ref<voruda::addons::ui::VorUIRegion>(make<voruda::addons::ui::VorUIRegion>(x, y, w, h));
+    };
+    auto rect = make<VorRect>();
+    auto g = group<SizeRecordingGroup>();
+    auto a = region(0, 0, 10, 10);
+    auto b = region(20, 0, 10, 10);
+    g->add(a);
+    g->add(b);
+    EXPECT_EQ(g->widths.back(), 30);
+
+    // The leftmost member moves right and the rightmost grows: the next add sees both.
+    a->setPosition(100, 0);
+    b->set_height(40);
+    g->add(region(30, 5, 10, 10));
+    EXPECT_EQ(g->widths.back(), 90);
+    EXPECT_EQ(g->heights.back(), 40);
+
+    // Removing the member that made the right edge brings it back.
+    g->remove(a);
+    EXPECT_EQ(g->widths.back(), 20);
+    EXPECT_EQ(g->heights.back(), 40);
+
+    // An explicit measure after a move, without any add.
+    b->setPosition(-10, -5);
+    g->calcBounds(rect);
+    EXPECT_EQ(rect->x, -10);
+    EXPECT_EQ(rect->y, -5);
+    EXPECT_EQ(g->widths.back(), 50);
+    EXPECT_EQ(g->heights.back(), 40);
+
+    // A member of a nested group moves and widens it: the outer group's next measure has it.
+    auto outer = group<SizeRecordingGroup>();
+    auto inner = group();
+    auto deep = region(0, 0, 5, 5);
+    inner->add(deep);
+    inner->add(region(0, 0, 5, 5));
+    outer->add(inner);
+    outer->add(region(0, 0, 5, 5));
+    EXPECT_EQ(outer->widths.back(), 5);
+    deep->set_x(45);
+    outer->calcBounds();
+    EXPECT_EQ(outer->widths.back(), 50);
+
+    // A member of two groups, moved: both groups see it.
+    auto first = group<SizeRecordingGroup>(), second = group<SizeRecordingGroup>();
+    auto shared = region(0, 0, 10, 10);
+    first->add(region(0, 0, 10, 10));
+    first->add(shared);
+    second->add(shared);
+    shared->set_x(70);
+    first->calcBounds();
+    second->calcBounds();
+    EXPECT_EQ(first->widths.back(), 80);
+    EXPECT_EQ(second->widths.back(), 10);
+
+    // Members changed through the sprite group's own calls are measured again.
+    auto cleared = group<SizeRecordingGroup>();
+    cleared->add(region(0, 0, 100, 10));
+    cleared->clear();
+    cleared->add(region(5, 5, 10, 10));
+    EXPECT_EQ(cleared->widths.back(), 10);
+    auto swapped = group<SizeRecordingGroup>();
+    auto old = region(0, 0, 100, 10);
+    swapped->add(old);
+    swapped->add(region(0, 0, 10, 10));
+    swapped->replace(old, region(0, 0, 20, 10));
+    swapped->calcBounds();
+    EXPECT_EQ(swapped->widths.back(), 20);
 }
 
 TEST_F(VorUIGroupTest, FloorAllHasThisAndScrollFactor) {

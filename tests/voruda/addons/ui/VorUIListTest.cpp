@@ -8,6 +8,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "tests/voruda/addons/ui/WidthCountingRegion.h"
 #include "voruda/addons/ToolkitClasses.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
@@ -112,6 +113,22 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
         }
         list->destroy();
     }
+}
+
+// Making a list of n members at once reads each member's width a fixed number of times.
+TEST_F(VorUIListTest, MakingAListCostsInProportionToItsMembers) {
+    auto readsFor = [this](int n) {
+        std::vector<Ref<VorSprite>> members;
+        for (int i = 0; i < n; ++i) members.push_back(make<testsupport::WidthCountingRegion>(0, 0, 10, 4));
+        const int64_t before = testsupport::WidthCountingRegion::reads;
+        auto list = add(make<VorUIList>(0, 0, members, 0, 40));
+        const int64_t reads = testsupport::WidthCountingRegion::reads - before;
+        EXPECT_EQ(list->amountNext, n - 10);
+        list->destroy();
+        return reads;
+    };
+    const int64_t small = readsFor(200), large = readsFor(800);
+    EXPECT_LT(large, 5 * small) << small << " widths read for 200 members, " << large << " for 800";
 }
 
 TEST_F(VorUIListTest, ArrowsSitOutsideTheWindowAndAClickScrolls) {
