@@ -3,7 +3,9 @@
 // solid background rectangle, a vector circle and one drawTiles list of 1,000 tiles (what an
 // engine camera draws), nothing changing between frames. Rendered by the CPU renderer into a
 // 960 × 540 bitmap and, when a display can be opened, by the GL renderer into a window of that
-// size (each frame finished with glFinish). Every operator new of the frame is counted.
+// size (each frame finished with glFinish). Every operator new of the frame is counted. Under GL
+// an unchanged frame is not drawn again, so two more GL rows move something every frame: one
+// container of the scene, and a stage holding only a 2 × 2 rectangle.
 //
 //   FrameAllocations [--frames N]
 //
@@ -131,6 +133,25 @@ int main(int argc, char** argv) {
         auto window = std::make_unique<platform::window::Window>(settings);
         buildScene(*window->stage());
         measure("GL", frames, [&] {
+            window->renderFrame();
+            glFinish();
+        });
+        // The same scene with one container moving a pixel each frame, so that every frame is
+        // drawn; then a stage holding only one small moving rectangle, the floor of a drawn frame.
+        auto moved = window->stage()->getChildAt(2);
+        measure("GL, drawn every frame", frames, [&] {
+            moved->set_x(moved->get_x() == 0 ? 1 : 0);
+            window->renderFrame();
+            glFinish();
+        });
+        while (window->stage()->get_numChildren() > 0) window->stage()->removeChildAt(0);
+        auto dot = runtime::make<Shape>();
+        dot->get_graphics()->beginFill(0xFFFFFF);
+        dot->get_graphics()->drawRect(0, 0, 2, 2);
+        dot->get_graphics()->endFill();
+        window->stage()->addChild(dot);
+        measure("GL, empty stage drawn every frame", frames, [&] {
+            dot->set_x(dot->get_x() == 0 ? 1 : 0);
             window->renderFrame();
             glFinish();
         });

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
 #include "platform/display/BitmapData.h"
 #include "runtime/ClassBuilder.h"
@@ -61,6 +62,12 @@ View cameraView(const Ref<VorCamera>& camera) {
         v.scrollY = camera->scroll->y;
     }
     return v;
+}
+
+// What a baked copy is drawn with: it already carries the colour.
+const platform::geom::ColorTransform& identityTransform() {
+    static const platform::geom::ColorTransform identity;
+    return identity;
 }
 
 int32_t colorByte(double multiplier) { return std::clamp(runtime::Num::roundInt(multiplier * 255), 0, 255); }
@@ -490,9 +497,19 @@ void VorSprite::draw() {
     // The list and its cameras are read in place: drawing changes neither.
     const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
     if (!cameras) return;
+    // Neither turned nor scaled, into a point of exactly VorPoint: the record is the frame's
+    // own matrix moved, written without the general path. A sprite of exactly this class is
+    // also tested against the camera here; a subclass may answer isOnScreen itself.
+    const bool untransformed = unturnedUnscaled() && VorPoint::isPlain(*_point);
+    const bool exact = typeid(*this) == typeid(VorSprite);
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         const Ref<VorCamera>& camera = (*cameras)[i];
-        if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
+        if (!camera || !camera->visible || !camera->exists) continue;
+        if (untransformed && exact ? !onScreenUnturned(*camera) : !isOnScreen(camera)) continue;
+        if (untransformed) {
+            drawUntransformed(camera);
+            continue;
+        }
         screenPositionInto(*_point, camera);
         if (VorPoint::isPlain(*_point)) {
             _point->x = _point->x - offset->x;
@@ -503,6 +520,50 @@ void VorSprite::draw() {
         }
         drawComplex(camera);
     }
+}
+
+bool VorSprite::unturnedUnscaled() const { return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1; }
+
+bool VorSprite::onScreenUnturned(const VorCamera& camera) const {
+    const double scrollX = camera.scroll ? camera.scroll->x : 0;
+    const double scrollY = camera.scroll ? camera.scroll->y : 0;
+    const double factorX = scrollFactor ? scrollFactor->x : 1;
+    const double factorY = scrollFactor ? scrollFactor->y : 1;
+    const double minX = x - offset->x - scrollX * factorX;
+    const double minY = y - offset->y - scrollY * factorY;
+    return minX <= double(camera.get_width()) && minX + frameWidth >= 0 && minY <= double(camera.get_height()) &&
+           minY + frameHeight >= 0;
+}
+
+void VorSprite::drawUntransformed(const Ref<VorCamera>& camera) {
+    // The screen position less the offset, then plus the origin, by the sums of
+    // screenPositionInto and drawComplex, so every value keeps its bits.
+    double px = x;
+    double py = y;
+    if (pixelPerfectPosition) {
+        px = runtime::Num::floorInt(px);
+        py = runtime::Num::floorInt(py);
+    }
+    const double scrollX = camera->scroll ? camera->scroll->x : 0;
+    const double scrollY = camera->scroll ? camera->scroll->y : 0;
+    _point->x = px - scrollX * (scrollFactor ? scrollFactor->x : 1) - offset->x;
+    _point->y = py - scrollY * (scrollFactor ? scrollFactor->y : 1) - offset->y;
+    offset->putWeak();
+    const bool baked = _frameGraphic != nullptr;
+    _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
+    if (bakedRotationAngle <= 0) updateTrig();
+    _matrix.tx = _matrix.tx - origin->x;
+    _matrix.ty = _matrix.ty - origin->y;
+    _point->x = _point->x + origin->x;
+    _point->y = _point->y + origin->y;
+    _matrix.tx += _point->x;
+    _matrix.ty += _point->y;
+    if (pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera->drawPixels(_frame, _matrix, baked ? &identityTransform() : colorTransform ? &*colorTransform : nullptr,
+                       blend, antialiasing, shader);
 }
 
 void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
@@ -540,9 +601,8 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    static const platform::geom::ColorTransform identity;
     const platform::geom::ColorTransform* transform =
-        baked ? &identity : colorTransform ? &*colorTransform : nullptr;
+        baked ? &identityTransform() : colorTransform ? &*colorTransform : nullptr;
     camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
@@ -555,7 +615,7 @@ bool VorSprite::isOnScreen(const Ref<VorCamera>& camera) {
     double minX = x - offset->x - view.scrollX * factorX;
     double minY = y - offset->y - view.scrollY * factorY;
 
-    if ((angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1) {
+    if (unturnedUnscaled()) {
         return minX <= view.width && minX + frameWidth >= 0 && minY <= view.height && minY + frameHeight >= 0;
     }
 

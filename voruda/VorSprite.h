@@ -217,6 +217,13 @@ public:
     std::unordered_map<int32_t, FacingFlip> _facingFlip;
 
 private:
+    // Neither turned (or turned by a baked copy) nor scaled.
+    bool unturnedUnscaled() const;
+    // isOnScreen's test for such a sprite against a camera.
+    bool onScreenUnturned(const VorCamera& camera) const;
+    // The draw of such a sprite into a plain point: its record is the frame's matrix moved.
+    void drawUntransformed(const runtime::Ref<VorCamera>& camera);
+
     // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
     bool _destroyed = false;
 };

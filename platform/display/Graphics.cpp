@@ -400,14 +400,29 @@ void Graphics::drawTiles(runtime::Ref<Tilesheet> sheet, std::span<const double> 
     if (!sheet) return;
     std::size_t used = data.size();
     if (count >= 0) used = std::min(used, static_cast<std::size_t>(count));
+    GraphicsSegment& seg = tileSegment(std::move(sheet), smooth, flags);
+    seg.tileData.assign(data.data(), data.data() + used);
+    changed();
+}
+
+void Graphics::drawTilesInPlace(runtime::Ref<Tilesheet> sheet, runtime::Ref<const runtime::Object> owner,
+                                const std::vector<double>& data, const uint64_t& revision, bool smooth,
+                                int32_t flags, int32_t count) {
+    if (!sheet || !owner) return;
+    std::size_t used = data.size();
+    if (count >= 0) used = std::min(used, static_cast<std::size_t>(count));
+    tileSegment(std::move(sheet), smooth, flags).tileData.readInPlace(std::move(owner), data, used, revision);
+    changed();
+}
+
+GraphicsSegment& Graphics::tileSegment(runtime::Ref<Tilesheet> sheet, bool smooth, int32_t flags) {
     GraphicsSegment& seg = segments_.emplace_back();
     seg.kind = GraphicsSegment::Kind::Tiles;
     seg.sheet = std::move(sheet);
-    seg.tileData.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(used));
     seg.tileFlags = flags;
     seg.smooth = smooth;
     seg.blend = Tilesheet::blendOf(flags);
-    changed();
+    return seg;
 }
 
 void Graphics::drawTriangles(std::span<const double> vertices, std::span<const int32_t> indices,

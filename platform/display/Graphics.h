@@ -92,6 +92,13 @@ public:
     // (negative: all). The records are copied.
     void drawTiles(runtime::Ref<Tilesheet> sheet, std::span<const double> data, bool smooth = false,
                    int32_t flags = 0, int32_t count = -1);
+    // The same, with the records read where they stand instead of copied: `owner` keeps `data`
+    // and `revision`, raises `revision` whenever a value of `data` changes, and changes
+    // `data` only while this Graphics is to be cleared or drawn again (a list drawn this way is
+    // told unchanged from the last frame by the owner and its revision).
+    void drawTilesInPlace(runtime::Ref<Tilesheet> sheet, runtime::Ref<const runtime::Object> owner,
+                          const std::vector<double>& data, const uint64_t& revision, bool smooth = false,
+                          int32_t flags = 0, int32_t count = -1);
     // Indexed triangles (no indices: consecutive vertex triples) with the current solid or
     // bitmap fill; without a fill nothing is drawn. uvtData holds u, v (or u, v, t) per vertex
     // as fractions of the bitmap's size; without it the fill matrix places the bitmap. A
@@ -124,6 +131,7 @@ public:
 
 private:
     GraphicsSegment& vectorSegment();
+    GraphicsSegment& tileSegment(runtime::Ref<Tilesheet> sheet, bool smooth, int32_t flags);
     void addCommand(GraphicsCommand::Op op, std::initializer_list<double> values);
     void changed();
 

@@ -7,6 +7,7 @@
 #include "platform/display/GraphicsCommand.h"
 #include "platform/display/GraphicsFill.h"
 #include "platform/display/GraphicsStroke.h"
+#include "platform/display/TileRecords.h"
 #include "runtime/Ref.h"
 
 namespace platform::display {
@@ -25,9 +26,10 @@ struct GraphicsSegment {
     std::vector<GraphicsFill> fills;
     std::vector<GraphicsStroke> strokes;
 
-    // Tiles: the records (only the Floats in use were kept), flags and smoothing of the call.
+    // Tiles: the records (only the Floats in use: a copy, or read in place), flags and
+    // smoothing of the call.
     runtime::Ref<Tilesheet> sheet;
-    std::vector<double> tileData;
+    TileRecords tileData;
     int32_t tileFlags = 0;
     bool smooth = false;
 

@@ -35,16 +35,6 @@ bool Rectangle::containsRect(const Rectangle& r) const {
     return r.x >= x && r.y >= y && r.x + r.width <= x + width && r.y + r.height <= y + height;
 }
 
-Rectangle Rectangle::intersection(const Rectangle& r) const {
-    if (isEmpty() || r.isEmpty()) return {};
-    double x0 = std::max(x, r.x);
-    double y0 = std::max(y, r.y);
-    double x1 = std::min(x + width, r.x + r.width);
-    double y1 = std::min(y + height, r.y + r.height);
-    if (!(x1 > x0) || !(y1 > y0)) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 Rectangle Rectangle::unionWith(const Rectangle& r) const {
     if (isEmpty()) return r;
     if (r.isEmpty()) return *this;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "platform/geom/Point.h"
@@ -45,7 +46,16 @@ public:
     bool containsRect(const Rectangle& r) const;
     bool intersects(const Rectangle& r) const { return !intersection(r).isEmpty(); }
     // The common area; (0, 0, 0, 0) when there is none.
-    Rectangle intersection(const Rectangle& r) const;
+    // Inline: the GL renderer clips every tile record by it.
+    Rectangle intersection(const Rectangle& r) const {
+        if (isEmpty() || r.isEmpty()) return {};
+        const double x0 = std::max(x, r.x);
+        const double y0 = std::max(y, r.y);
+        const double x1 = std::min(x + width, r.x + r.width);
+        const double y1 = std::min(y + height, r.y + r.height);
+        if (!(x1 > x0) || !(y1 > y0)) return {};
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
     // `union` (a C++ keyword): the smallest rectangle holding both; an empty operand does not
     // count.
     Rectangle unionWith(const Rectangle& r) const;

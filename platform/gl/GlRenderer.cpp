@@ -534,11 +534,10 @@ void GlRenderer::useProgram(bool lean) {
 }
 
 void GlRenderer::stream(const void* data, std::size_t bytes) {
-    // One buffer for the renderer's life: grown when a batch outgrows it, else orphaned (the
-    // driver hands back fresh storage of the same size while the GPU may still read the old).
-    if (bytes > bufferBytes_) bufferBytes_ = std::max<std::size_t>({bytes, 2 * bufferBytes_, 64 * 1024});
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferBytes_), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    // One buffer for the renderer's life, orphaned at each batch: the driver hands it fresh
+    // storage holding the batch (while the GPU may still read the old) in one call. Storage
+    // asked for empty and then written would first be cleared by a software driver (Mesa's).
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
 }
 
 void GlRenderer::bindQuadIndices(std::size_t quads) {
@@ -733,6 +732,9 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
     const bool direct = run.onStage && !run.smooth && !rgb && run.color->isIdentity() && outer.a == 1 &&
                         outer.b == 0 && outer.c == 0 && outer.d == 1 && outer.tx == 0 && outer.ty == 0;
     if (direct) quadVertices_.reserve(quadVertices_.size() + 4 * (records.size() / stride));
+    // The lean batch is set once for a run of lean records; a record that goes the general
+    // way may set another.
+    bool leanSet = false;
     const double* f = records.data();
     for (std::size_t at = 0; at + stride <= records.size(); at += stride, f += stride) {
         // tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], [alpha]: the
@@ -750,7 +752,8 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
         if (direct && src.x == rect.x && src.y == rect.y) {
             const double opacity = alpha ? f[10] : 1.0;
             if (opacity >= 0 && opacity <= 1) {
-                setBatch({run.texture, blend, false, false, true});
+                if (!leanSet) setBatch({run.texture, blend, false, false, true});
+                leanSet = true;
                 const uint8_t byte = unitByte(opacity);
                 const uint8_t mul[4] = {byte, byte, byte, byte};
                 leanCorners(double(run.width), double(run.height), src, geom::Matrix(a, b, c, d, tx, ty), mul);
@@ -774,6 +777,7 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
         }
         if (alpha) color.alphaMultiplier = tint[0];
         color.concat(*run.color);
+        leanSet = false;
         quad(run.texture, run.width, run.height, src, run.onStage ? m : toSurface(m), color, blend, run.smooth);
     }
 }

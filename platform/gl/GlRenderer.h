@@ -178,7 +178,6 @@ private:
     Program lean_;
     Program plain_;  // lean batches whose multipliers are all one
     uint32_t buffer_ = 0;
-    std::size_t bufferBytes_ = 0;
     uint32_t quadIndices_ = 0;
     std::size_t quadIndexCapacity_ = 0;
     uint32_t white_ = 0;

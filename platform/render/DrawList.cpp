@@ -21,6 +21,10 @@ bool sameBits(const std::vector<T>& a, const std::vector<T>& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
+bool sameRecords(const display::TileRecords& a, const display::TileRecords& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 bool sameCommand(const display::GraphicsCommand& a, const display::GraphicsCommand& b) {
     return a.op == b.op && a.style == b.style && sameBits(a.v, b.v);
 }
@@ -116,7 +120,15 @@ display::GraphicsSegment& DrawList::keep(Call& call, const display::GraphicsSegm
     for (display::GraphicsFill& fill : copy.fills) fill.bitmap = nullptr;
     copy.strokes.assign(segment.strokes.begin(), segment.strokes.end());
     copy.sheet = nullptr;
-    copy.tileData.assign(segment.tileData.begin(), segment.tileData.end());
+    // Records read in place are not copied: their owner and its count of changes stand for
+    // them (a source of the call), and their length is kept.
+    call.records = segment.tileData.size();
+    if (segment.tileData.inPlace()) {
+        copy.tileData.assign(nullptr, nullptr);
+        addSource(call, segment.tileData.owner(), segment.tileData.revision());
+    } else {
+        copy.tileData.assign(segment.tileData.begin(), segment.tileData.end());
+    }
     copy.tileFlags = segment.tileFlags;
     copy.smooth = segment.smooth;
     copy.triangleFill = segment.triangleFill;
@@ -222,7 +234,7 @@ bool DrawList::sameContent(const Call& a, const DrawList& other, const Call& b) 
     const display::GraphicsSegment& x = contents_[a.content];
     const display::GraphicsSegment& y = other.contents_[b.content];
     return x.kind == y.kind && x.tileFlags == y.tileFlags && x.smooth == y.smooth && x.blend == y.blend &&
-           sameBits(x.tileData, y.tileData) && sameBits(x.vertices, y.vertices) && x.indices == y.indices &&
+           a.records == b.records && sameRecords(x.tileData, y.tileData) && sameBits(x.vertices, y.vertices) && x.indices == y.indices &&
            sameBits(x.uvs, y.uvs) && x.colors == y.colors && sameFill(x.triangleFill, y.triangleFill) &&
            sameList(x.commands, y.commands, sameCommand) && sameList(x.fills, y.fills, sameFill) &&
            sameList(x.strokes, y.strokes, sameStroke);

@@ -21,7 +21,8 @@ namespace platform::render {
 //
 // What a call reads is kept by value (matrices, colours, clips, the records of a tile segment,
 // the vertices of a triangle segment, the commands and styles of a vector segment), and each
-// bitmap it samples by identity and version, so two lists are equal exactly when they would draw
+// bitmap it samples by identity and version; tile records read in place (a camera's batch) are
+// not copied but kept as their owner's identity and count of changes and their length, so two lists are equal exactly when they would draw
 // the same pixels. GL code of a view (runForeign) makes a list unequal to every other. While a
 // frame is recorded the list holds the drawn Graphics and bitmaps; `release` lets them go and
 // keeps only what comparing needs, which holds nothing alive.
@@ -82,6 +83,7 @@ private:
         std::size_t firstSource = 0;
         std::size_t sourceCount = 0;
         std::size_t content = 0;  // index into contents_ (segment calls)
+        std::size_t records = 0;  // the length of a tile segment's records
         // For replay, valid while the frame's objects are held.
         const display::BitmapData* bitmap = nullptr;
         const display::GraphicsSegment* segment = nullptr;

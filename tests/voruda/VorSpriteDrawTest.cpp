@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Sprite.h"
+#include "runtime/ClassBuilder.h"
 #include "runtime/Exception.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/CameraFixture.h"
@@ -17,6 +19,7 @@
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/math/VorCallbackPoint.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -35,6 +38,19 @@ using voruda::math::VorPoint;
 using voruda::math::VorRect;
 
 namespace {
+
+// A sprite that is never on screen, and counts the times it was asked.
+class SpriteDrawNeverOnScreen : public VorSprite {
+    RUNTIME_CLASS(SpriteDrawNeverOnScreen)
+public:
+    bool isOnScreen(const Ref<VorCamera>&) override { return ++asked, false; }
+    int asked = 0;
+};
+
+runtime::ClassInfo& SpriteDrawNeverOnScreen::staticClassInfo() {
+    static runtime::ClassInfo info("tests.SpriteDrawNeverOnScreen", &VorSprite::staticClassInfo());
+    return info;
+}
 
 // One 480 × 270 camera at zoom 1; sprites draw into its draw stack.
 class VorSpriteDrawTest : public ::testing::Test {
@@ -128,6 +144,56 @@ TEST_F(VorSpriteDrawTest, TheMatrixHandedToTheCamera) {
         EXPECT_NEAR(r[8], c.c, 1e-12);
         EXPECT_NEAR(r[9], c.d, 1e-12);
     }
+}
+
+// An unscaled, unturned sprite drawn into a plain point writes its record without the general
+// path; a point with setters of its own takes the general path. Both give the same bits.
+TEST_F(VorSpriteDrawTest, AnUntransformedRecordIsTheGeneralPathsBitForBit) {
+    struct Case {
+        const char* name;
+        std::function<void(VorSprite&)> setup;
+    };
+    const std::vector<Case> cases = {
+        {"plain", [](VorSprite&) {}},
+        {"offset and origin", [](VorSprite& s) { s.offset->set(3.25, -4.5), s.origin->set(0.1, 7.3); }},
+        {"fractional, pixel perfect", [](VorSprite& s) { s.set_x(100.6), s.set_pixelPerfectRender(true); }},
+        {"fractional, not pixel perfect", [](VorSprite& s) { s.set_x(100.6), s.set_y(3.3), s.pixelPerfectPosition = false; }},
+        {"camera pixel perfect", [this](VorSprite& s) { s.set_y(50.7), camera->pixelPerfectRender = true; }},
+        {"scrolled, half scroll factor",
+         [this](VorSprite& s) {
+             s.scrollFactor->set(0.5, 0.3);
+             camera->scroll->set(12.1, 7.7);
+         }},
+        {"flipped", [](VorSprite& s) { s.set_flipX(true), s.set_flipY(true); }},
+        {"baked rotation ignores the angle", [](VorSprite& s) { s.bakedRotationAngle = 22.5, s.set_angle(90); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> records[2];
+        for (int general = 0; general < 2; ++general) {
+            camera->scroll->set(0, 0);
+            camera->pixelPerfectRender = false;
+            auto s = square();
+            c.setup(*s);
+            if (general) s->_point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
+            drawAfresh(*s);
+            auto batch = onlyBatch();
+            ASSERT_TRUE(batch);
+            records[general].assign(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+        }
+        ASSERT_EQ(records[0].size(), records[1].size());
+        EXPECT_EQ(std::memcmp(records[0].data(), records[1].data(), records[0].size() * sizeof(double)), 0)
+            << records[0][0] << "," << records[0][1] << " against " << records[1][0] << "," << records[1][1];
+    }
+}
+
+// A subclass may answer the on-screen question itself: its answer is asked and kept.
+TEST_F(VorSpriteDrawTest, ASubclassesOnScreenAnswerIsAsked) {
+    auto s = make<SpriteDrawNeverOnScreen>(100, 50);
+    s->loadGraphic(Value(bitmap(10, 10)));
+    drawAfresh(*s);
+    EXPECT_EQ(s->asked, 1);
+    EXPECT_TRUE(batches().empty());
 }
 
 TEST_F(VorSpriteDrawTest, IsOnScreenIsInclusiveAndUsesACircleWhenTurned) {

@@ -308,4 +308,48 @@ TEST_F(Headless, AStillSceneIsDrawnOnceAndEveryChangeOfWhatIsDrawnDrawsItAgain) 
     EXPECT_TRUE(headlessSamePicture(*h.lastFrame(), *h.render()));
 }
 
+// Records read in place are not copied to compare frames: their owner's count of changes and
+// their length tell whether they changed. A value written over with another draws the frame
+// again, and so does a shorter list; writes that change nothing keep it.
+TEST_F(Headless, TileRecordsReadInPlaceAreToldChangedByTheirOwnersCount) {
+    HeadlessStage h(40, 30, 0x102030);
+    auto sheet = make<Tilesheet>(make<BitmapData>(8, 8, true, 0x80FF8000u));
+    auto owner = make<BitmapData>(1, 1);
+    std::vector<double> records = {4, 4, 0, 0, 8, 8, 1.5, 0, 0, 1.5, 1, 20, 14, 0, 0, 8, 8, 0.8, 0.6, -0.6, 0.8, 0.5};
+    uint64_t revision = 0;
+    int32_t count = -1;
+    auto tiles = make<Shape>();
+    h.stage()->addChild(tiles);
+    h.stage()->addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        tiles->get_graphics()->clear();
+        tiles->get_graphics()->drawTilesInPlace(
+            sheet, owner, records, revision, false,
+            Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA, count);
+    });
+    h.runFrames(4);
+    EXPECT_EQ(h.renderedFrames(), 1);
+    ASSERT_EQ(tiles->get_graphics()->segments().size(), 1u);
+    EXPECT_EQ(tiles->get_graphics()->segments()[0].tileData.data(), records.data()) << "read where it stands";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        bool drawn;
+    };
+    const Change changes[] = {
+        {"a value written over with itself", [&] { records[0] = 4; }, false},
+        {"a value changed, counted", [&] { records[0] = 6, ++revision; }, true},
+        {"the first record only", [&] { count = 11; }, true},
+        {"both again", [&] { count = -1; }, true},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int64_t before = h.renderedFrames();
+        change.apply();
+        h.runFrames(3);
+        EXPECT_EQ(h.renderedFrames(), before + (change.drawn ? 1 : 0));
+        EXPECT_TRUE(headlessSamePicture(*h.lastFrame(), *h.render()));
+    }
+}
+
 }  // namespace

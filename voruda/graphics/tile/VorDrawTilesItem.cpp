@@ -1,6 +1,8 @@
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 
+#include <cstring>
 #include <span>
+#include <utility>
 
 #include "platform/display/Graphics.h"
 #include "platform/display/Tilesheet.h"
@@ -30,6 +32,7 @@ void VorDrawTilesItem::dispose() {
     VorDrawBaseItem::dispose();
     drawData.clear();
     drawData.shrink_to_fit();
+    ++revision;
     position = 0;
     shader = nullptr;
 }
@@ -40,9 +43,31 @@ void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAn
     if (colored) flags |= Tilesheet::TILE_RGB;
     flags |= blending;
     bool smooth = cameraAntialiasing || antialiasing;
-    canvas.drawTiles(graphics->get_tilesheet(), std::span<const double>(drawData), smooth, flags, position);
+    // Read in place by a batch some reference holds (every batch a camera takes); copied otherwise.
+    if (auto self = weak_from_this().lock())
+        canvas.drawTilesInPlace(graphics->get_tilesheet(), std::move(self), drawData, revision, smooth, flags,
+                                position);
+    else
+        canvas.drawTiles(graphics->get_tilesheet(), std::span<const double>(drawData), smooth, flags, position);
     ++VorTilesheet::_DRAWCALLS;
 }
+
+namespace {
+
+// Copies n values to `to`; whether any of them differed bit for bit from what it replaced.
+bool drawTilesItemWrite(double* to, const double* from, std::size_t n) {
+    uint64_t differ = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        uint64_t was, now;
+        std::memcpy(&was, to + i, sizeof was);
+        std::memcpy(&now, from + i, sizeof now);
+        differ |= was ^ now;
+        to[i] = from[i];
+    }
+    return differ != 0;
+}
+
+}  // namespace
 
 void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
                                const platform::geom::ColorTransform* transform) {
@@ -52,8 +77,12 @@ void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, cons
     if (position < 0) position = 0;
     const auto at = static_cast<std::size_t>(position);
     const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
-    if (drawData.size() < at + length) drawData.resize(at + length);
-    double* out = drawData.data() + at;
+    if (drawData.size() < at + length) {
+        drawData.resize(at + length);
+        ++revision;
+    }
+    double record[ELEMENTS_PER_COLORED_TILE];
+    double* out = record;
     *out++ = matrix.tx;
     *out++ = matrix.ty;
     *out++ = region.x;
@@ -70,6 +99,8 @@ void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, cons
         *out++ = transform ? transform->blueMultiplier : 1.0;
     }
     *out = transform ? transform->alphaMultiplier : 1.0;
+    // Written over the last frame's record, compared bit for bit on the way.
+    if (drawTilesItemWrite(drawData.data() + at, record, length)) ++revision;
     position += static_cast<int32_t>(length);
 }
 
@@ -82,6 +113,7 @@ void VorDrawTilesItem::setNext(double value) {
     auto index = static_cast<std::size_t>(position);
     if (index >= drawData.size()) drawData.resize(index + 1);
     drawData[index] = value;
+    ++revision;
     ++position;
 }
 

@@ -24,7 +24,8 @@ public:
     void reset() override;
     void dispose() override;
     // Nothing when the batch is empty; otherwise one drawTiles call with the first `position`
-    // Floats, counted in VorTilesheet::_DRAWCALLS.
+    // Floats, counted in VorTilesheet::_DRAWCALLS. The canvas reads the records where they
+    // stand (Graphics::drawTilesInPlace), until it is cleared at the next frame's start.
     void render(platform::display::Graphics& canvas, bool cameraAntialiasing) override;
     // Appends one record. A coloured batch given no transform writes the multipliers 1, 1, 1,
     // so every record keeps the batch's record length. A frame without a region adds nothing.
@@ -38,7 +39,12 @@ public:
     // Whole records in use.
     int32_t get_numTiles() const;
 
+    // Written through addQuad and setNext, which count every change in `revision`.
     std::vector<double> drawData;
+    // Grows whenever a value of drawData changes (a record written over with other values, the
+    // list grown or emptied): a frame whose batches show the same revisions and lengths as the
+    // last one drew the same records.
+    uint64_t revision = 0;
     // The number of Floats of drawData in use.
     int32_t position = 0;
     // Compared by identity when a camera decides whether to reuse the batch; never drawn.

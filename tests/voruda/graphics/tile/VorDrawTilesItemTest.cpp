@@ -156,6 +156,44 @@ TEST_F(VorDrawTilesItemTest, ResetKeepsDataButRendersOnlyNewRecords) {
     EXPECT_EQ(tiles[0]->tileData[0], 0.0);
 }
 
+// The canvas reads the records where the batch keeps them; the batch counts every change of a
+// value, so a frame written again with the same records is known unchanged without a copy.
+TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted) {
+    auto item = batchOf(false);
+    item->addQuad(frame, matrix, nullptr);
+    item->addQuad(frame, matrix, nullptr);
+    item->render(*canvas, false);
+    auto tiles = segmentsOf(*canvas, GraphicsSegment::Kind::Tiles);
+    ASSERT_EQ(tiles.size(), 1u);
+    EXPECT_TRUE(tiles[0]->tileData.inPlace());
+    EXPECT_EQ(tiles[0]->tileData.data(), item->drawData.data());
+    EXPECT_EQ(tiles[0]->tileData.owner(), item.get());
+
+    struct Frame {
+        const char* what;
+        VorMatrix second;
+        bool changed;
+    };
+    const Frame frames[] = {
+        {"the same records", matrix, false},
+        {"the second one moved", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), true},
+        {"the same again", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), false},
+        {"a sign of zero", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), true},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        const uint64_t before = item->revision;
+        item->position = 0;
+        item->addQuad(frame, matrix, nullptr);
+        item->addQuad(frame, f.second, nullptr);
+        EXPECT_EQ(item->revision != before, f.changed);
+        EXPECT_EQ(tiles[0]->tileData.revision(), item->revision);
+    }
+    const uint64_t before = item->revision;
+    item->setNext(7);
+    EXPECT_GT(item->revision, before);
+}
+
 TEST_F(VorDrawTilesItemTest, NoCallWhenEmptyOrNotTileRendering) {
     auto item = batchOf(false);
     item->render(*canvas, false);
