@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,6 +107,7 @@ public:
 
     // Identity: the same node of the same tree.
     friend bool operator==(const Xml& a, const Xml& b) { return a.root_ == b.root_; }
+    friend struct std::hash<Xml>;
 
 private:
     using Store = std::shared_ptr<pugi::xml_document>;
@@ -125,3 +128,9 @@ private:
 };
 
 }  // namespace runtime
+
+// Hashes the identity that == compares, so a node can key a map for as long as its tree lives.
+template <>
+struct std::hash<runtime::Xml> {
+    std::size_t operator()(const runtime::Xml& x) const noexcept { return std::hash<const void*>{}(x.root_); }
+};

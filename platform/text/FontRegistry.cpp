@@ -1,11 +1,13 @@
 #include "platform/text/FontRegistry.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "runtime/Resources.h"
 #include "runtime/Str.h"
@@ -16,10 +18,17 @@ namespace {
 
 using Variants = std::array<FontRegistry::Bytes, 4>;
 
+using FaceKey = std::tuple<const void*, int32_t, bool, bool>;
+
 struct State {
     std::map<std::string, Variants> families;
     std::map<std::string, FontRegistry::Bytes> files;  // read once, null when unreadable
-    std::map<std::tuple<const void*, int32_t, bool, bool>, std::shared_ptr<GlyphFont>> faces;
+    // Every face some text holds, so that texts share one face (and its glyphs) per key; a
+    // face no text holds any more goes, its entry with it.
+    std::map<FaceKey, std::weak_ptr<GlyphFont>> faces;
+    // The faces asked for last, most recent first, kept alive so that a text made again soon
+    // (the next screen, the next size of a fit) finds its face and glyphs ready.
+    std::vector<std::shared_ptr<GlyphFont>> recent;
     FontRegistry::Bytes fallback;  // the embedded block, taken on first use
 };
 
@@ -76,13 +85,29 @@ Choice choose(const Variants& v, bool bold, bool italic) {
     return {};
 }
 
+void keepRecent(const std::shared_ptr<GlyphFont>& face) {
+    auto& recent = state().recent;
+    auto it = std::find(recent.begin(), recent.end(), face);
+    if (it == recent.end()) {
+        if (recent.size() >= FontRegistry::kRecentFaces) recent.pop_back();
+        it = recent.insert(recent.end(), face);
+    }
+    std::rotate(recent.begin(), it, it + 1);
+}
+
 std::shared_ptr<GlyphFont> sized(const Choice& c, int32_t pixelSize) {
     if (!c.bytes) return nullptr;
-    auto key = std::make_tuple(static_cast<const void*>(c.bytes.get()), pixelSize, c.bold, c.italic);
+    FaceKey key = std::make_tuple(static_cast<const void*>(c.bytes.get()), pixelSize, c.bold, c.italic);
     auto& faces = state().faces;
-    if (auto it = faces.find(key); it != faces.end()) return it->second;
-    auto face = GlyphFont::open(c.bytes, pixelSize, c.bold, c.italic);
-    faces.emplace(key, face);
+    std::shared_ptr<GlyphFont> face;
+    if (auto it = faces.find(key); it != faces.end()) face = it->second.lock();
+    if (!face) {
+        face = GlyphFont::open(c.bytes, pixelSize, c.bold, c.italic);
+        if (!face) return nullptr;
+        std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
+        faces[key] = face;
+    }
+    keepRecent(face);
     return face;
 }
 
@@ -140,6 +165,12 @@ std::string FontRegistry::fullName(const GlyphFont::FaceInfo& info) {
     }
     if (info.family.empty()) return extra;
     return extra.empty() ? info.family : info.family + " " + extra;
+}
+
+std::size_t FontRegistry::openFaces() {
+    std::size_t n = 0;
+    for (const auto& entry : state().faces) n += entry.second.expired() ? 0 : 1;
+    return n;
 }
 
 void FontRegistry::reset() { state() = State{}; }

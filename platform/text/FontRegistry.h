@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,12 +15,15 @@ namespace platform::text {
 // of the assets), then font files named by their path, and the fallback for every other name
 // (the generic "_sans", "_serif" and "_typewriter" included) and for glyphs a font lacks: the
 // embedded "Debug Sans" (the byte block kFallbackBlock of runtime::Resources). No font comes
-// from the system, so text draws the same wherever the program runs. Sized faces are opened
-// once and shared.
+// from the system, so text draws the same wherever the program runs. A sized face is opened
+// once and shared by every text that draws with it; the registry holds it (with the glyphs it
+// drew) only while some text does, or while it is among the kRecentFaces asked for last, so
+// memory follows the texts that exist, not every size ever used.
 class FontRegistry {
 public:
     using Bytes = GlyphFont::Bytes;
     static constexpr const char* kFallbackBlock = "voruda/fonts/debugsans.ttf";
+    static constexpr std::size_t kRecentFaces = 16;
 
     // Registers bytes as the given style of family, replacing what that family had in that
     // style. False (and nothing registered) when the bytes are not a readable font.
@@ -44,6 +48,9 @@ public:
     // regular, bold or italic ("Pixel" "Small" is "Pixel Small"; "DejaVu Sans" "Bold" is
     // "DejaVu Sans").
     static std::string fullName(const GlyphFont::FaceInfo& info);
+
+    // How many sized faces are alive (held by a text or kept as recent).
+    static std::size_t openFaces();
 
     // Forgets registrations and opened faces.
     static void reset();

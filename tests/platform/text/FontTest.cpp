@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
+#include "tests/support/BitmapFixture.h"
 #include "tests/support/TestDir.h"
 
 using platform::text::Font;
@@ -219,6 +221,31 @@ TEST_F(FontTest, BoldUsesTheRegisteredVariantElseSynthesises) {
     auto regular = field("Plain Face", "iW", false);
     EXPECT_EQ(synthetic->get_textWidth(), field("Plain Face", "WW", true)->get_textWidth());
     EXPECT_GT(ink(*synthetic), ink(*regular));
+}
+
+TEST_F(FontTest, FacesLiveWhileATextDrawsWithThemOrWhileAmongTheRecentOnes) {
+    Font::registerFont("Pixel Small", mono_);
+    auto shown = field("Pixel Small", "Shown");
+    const auto pixels = testsupport::pixelsOf(*shown->renderedBitmap());
+    auto held = FontRegistry::face("Pixel Small", 12, false, false);
+    EXPECT_EQ(FontRegistry::face("Pixel Small", 12, false, false), held);
+    std::weak_ptr<platform::text::GlyphFont> passing = FontRegistry::face("Pixel Small", 13, false, false);
+
+    // Faces of sizes no text draws with: only the last ones asked for stay, beside the two the
+    // text holds (its own and the fallback at its size).
+    const int32_t sizes = 3 * int32_t(FontRegistry::kRecentFaces);
+    for (int32_t px = 20; px < 20 + sizes; ++px) EXPECT_TRUE(FontRegistry::face("Pixel Small", px, false, false));
+    EXPECT_TRUE(passing.expired());
+    EXPECT_LE(FontRegistry::openFaces(), FontRegistry::kRecentFaces + 2);
+    EXPECT_EQ(FontRegistry::face("Pixel Small", 12, false, false), held);
+
+    // Once no text holds it, a face goes; the text made again draws the same pixels.
+    std::weak_ptr<platform::text::GlyphFont> gone = held;
+    held.reset();
+    shown.reset();
+    for (int32_t px = 20; px < 20 + sizes; ++px) FontRegistry::face("Pixel Small", px, false, false);
+    EXPECT_TRUE(gone.expired());
+    EXPECT_EQ(testsupport::pixelsOf(*field("Pixel Small", "Shown")->renderedBitmap()), pixels);
 }
 
 TEST_F(FontTest, TheFallbackIsTheEmbeddedDebugSans) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -521,7 +522,23 @@ private:
         NestingScope& operator=(const NestingScope&) = delete;
         VorUI& ui;
     };
-    void injectFiles(runtime::Xml root);
+    // What one document load shares with every nested layout and tab-menu page it makes, so
+    // that its injects are bounded once for the whole load: how many it took, the files that
+    // brought each injected element in, and the chain of the element loading now, which the
+    // injects of a nested layout made from that element continue.
+    struct InjectLoad;
+    std::shared_ptr<InjectLoad> _injectLoad;
+    // Joins the load of the parent layout when it is loading, else starts one; leaves it on
+    // the way out, the parent's current chain as it found it.
+    struct InjectScope {
+        InjectScope(VorUI& ui, const runtime::Ref<VorUI>& parent);
+        ~InjectScope();
+        InjectScope(const InjectScope&) = delete;
+        InjectScope& operator=(const InjectScope&) = delete;
+        VorUI& ui;
+        int base;
+    };
+    void injectFiles(runtime::Xml root, int base);
     void includeFiles(const runtime::Xml& root);
 };
 

@@ -171,13 +171,53 @@ const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
     return table;
 }
 
-std::string vorUIDocumentChain(const std::vector<std::string>& chain, const std::string& name) {
-    std::string text = "the document";
-    for (const auto& file : chain) text += " > " + file;
-    return text + " > " + name;
+}  // namespace
+
+struct VorUI::InjectLoad {
+    // One file an inject placed, and the link of the file that held that inject; -1 is the
+    // document itself.
+    struct Link {
+        int up;
+        std::string file;
+    };
+    std::vector<Link> links;
+    std::unordered_map<Xml, int> placedBy;
+    int taken = 0;
+    int current = -1;
+
+    int linkOf(const Xml& node, int otherwise) const {
+        auto it = placedBy.find(node);
+        return it == placedBy.end() ? otherwise : it->second;
+    }
+    int depth(int link) const {
+        int n = 0;
+        for (; link >= 0; link = links[link].up) ++n;
+        return n;
+    }
+    bool holds(int link, const std::string& file) const {
+        for (; link >= 0; link = links[link].up)
+            if (links[link].file == file) return true;
+        return false;
+    }
+    std::string describe(int link, const std::string& name) const {
+        std::vector<const std::string*> files;
+        for (; link >= 0; link = links[link].up) files.push_back(&links[link].file);
+        std::string text = "the document";
+        for (auto it = files.rbegin(); it != files.rend(); ++it) text += " > " + **it;
+        return text + " > " + name;
+    }
+};
+
+VorUI::InjectScope::InjectScope(VorUI& layout, const runtime::Ref<VorUI>& parent) : ui(layout) {
+    ui._injectLoad = parent && parent->_injectLoad ? parent->_injectLoad : std::make_shared<InjectLoad>();
+    base = ui._injectLoad->current;
 }
 
-}  // namespace
+VorUI::InjectScope::~InjectScope() {
+    ui._injectLoad->current = base;
+    ui._injectLoad.reset();
+}
+
 
 VorUI::NestingScope::NestingScope(VorUI& layout, const Element& data) : ui(layout) {
     if (ui._nesting >= kMaxNesting) {
@@ -222,7 +262,8 @@ void VorUI::load(const Element& data) {
     }
     _data = data;
 
-    injectFiles(root);
+    InjectScope injects(*this, parent);
+    injectFiles(root, injects.base);
     includeFiles(root);
     _loadPointSize(data);
 
@@ -269,52 +310,42 @@ void VorUI::load(const Element& data) {
         add(group);
     }
 
-    for (const Xml& node : root.elements()) _loadSub(vorUIDocumentAccess(node));
+    for (const Xml& node : root.elements()) {
+        _injectLoad->current = _injectLoad->linkOf(node, injects.base);
+        _loadSub(vorUIDocumentAccess(node));
+    }
+    _injectLoad->current = injects.base;
     _postLoad(data);
 }
 
-void VorUI::injectFiles(Xml root) {
-    // The files that brought in each inject element a file placed here, outermost first.
-    struct Brought {
-        Xml inject;
-        std::vector<std::string> chain;
-    };
-    std::vector<Brought> brought;
-    int taken = 0;
+void VorUI::injectFiles(Xml root, int base) {
+    InjectLoad& load = *_injectLoad;
     while (Xml inject = root.firstElementNamed("inject")) {
-        std::vector<std::string> chain;
-        for (auto it = brought.begin(); it != brought.end(); ++it)
-            if (it->inject == inject) {
-                chain = std::move(it->chain);
-                brought.erase(it);
-                break;
-            }
+        const int link = load.linkOf(inject, base);
         const std::string name = U::xml_name(inject);
         const int32_t index = inject.childIndex();
         // Taken out whatever comes of it: one left in place would be taken again for ever.
         unparentXML(vorUIDocumentAccess(inject));
-        ++taken;
+        ++load.taken;
         std::string refusal;
-        if (std::find(chain.begin(), chain.end(), name) != chain.end())
+        if (load.holds(link, name))
             refusal = "its file is already in the chain";
-        else if (static_cast<int>(chain.size()) >= kMaxInjectDepth)
+        else if (load.depth(link) >= kMaxInjectDepth)
             refusal = "it is more than " + std::to_string(kMaxInjectDepth) + " files deep";
-        else if (taken > kMaxInjects)
+        else if (load.taken > kMaxInjects)
             refusal = "it comes after the " + std::to_string(kMaxInjects) + "th inject of one load";
         if (!refusal.empty()) {
-            vorUIDocumentWarn("VorUI.load refuses the inject \"" + name + "\" (" + vorUIDocumentChain(chain, name) +
+            vorUIDocumentWarn("VorUI.load refuses the inject \"" + name + "\" (" + load.describe(link, name) +
                                   "): " + refusal,
                               __LINE__);
             continue;
         }
         U::XmlResult file = U::xml(name, "xml", false);
         if (!file) continue;
-        chain.push_back(name);
+        const int placedLink = static_cast<int>(load.links.size());
+        load.links.push_back({link, name});
         int32_t at = index;
-        for (const Xml& child : file.element.elements()) {
-            Xml placed = root.insertChild(child, at++);
-            if (placed.nodeName() == "inject") brought.push_back({placed, chain});
-        }
+        for (const Xml& child : file.element.elements()) load.placedBy[root.insertChild(child, at++)] = placedLink;
     }
 }
 

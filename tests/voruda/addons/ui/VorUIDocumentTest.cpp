@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,50 @@ TEST_F(VorUIDocumentTest, RefusedAndMissingInjectsAreTakenOutAndLoadingGoesOn) {
     // 256 injects were taken: every one placed its probe.
     auto ui = load("<data>" + many + "</data>");
     EXPECT_EQ(memberNames(*ui).size(), 1u + 256u);
+}
+
+// Injects are bounded once for the whole load: nested layouts and tab-menu pages go on with
+// the count and the chain of the element they were made from.
+TEST_F(VorUIDocumentTest, NestedLayoutsAndPagesShareTheirDocumentsInjectBoundAndChain) {
+    // Twelve files of a nested layout injecting the next twice, and a leaf: 2^13 - 1 files.
+    for (int i = 1; i <= 12; ++i) {
+        const std::string next = "<inject name='fan" + std::to_string(i + 1) + "'/>";
+        file("fan" + std::to_string(i), "<data><layout>" + next + next + "</layout></data>");
+    }
+    file("fan13", "<data><probe id='leaf'/></data>");
+    file("nest", "<data><probe id='n'/><layout><inject name='nest'/></layout></data>");
+    file("page", "<data><tab_menu id='m' back_type='region'><group name='p'><probe id='p'/><inject name='page'/>"
+                 "</group></tab_menu></data>");
+    const struct {
+        std::string name;
+        std::string warning;
+    } cases[] = {
+        {"fan1", "): it comes after the 256th inject of one load"},
+        {"nest", "(the document > nest > nest): its file is already in the chain"},
+        {"page", "(the document > page > page): its file is already in the chain"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        owner->requests.clear();
+        auto ui = load("<data><inject name='" + c.name + "'/></data>");
+        // Every nested layout, page and probe comes from one injected file.
+        int layouts = 0;
+        std::function<void(VorUIGroup&)> count = [&](VorUIGroup& group) {
+            if (auto members = group.get_members())
+                for (const auto& m : *members)
+                    if (auto inner = std::dynamic_pointer_cast<VorUIGroup>(m)) {
+                        if (std::dynamic_pointer_cast<VorUI>(inner)) ++layouts;
+                        count(*inner);
+                    }
+        };
+        count(*ui);
+        EXPECT_LE(layouts + static_cast<int>(owner->requests.size()), 256);
+        EXPECT_GE(layouts, 1);
+        ASSERT_FALSE(warnings.empty());
+        for (const auto& w : warnings) EXPECT_THAT(w, HasSubstr(c.warning));
+        EXPECT_LE(warnings.size(), 512u);
+    }
 }
 
 TEST_F(VorUIDocumentTest, NamesFromDocumentsReachFilesOnlyAsAssetIds) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text/Font.h"
+#include "platform/text/FontRegistry.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -345,6 +346,19 @@ TEST_F(VorUILoadTextTest, LabelStylesFromDataAndFromDefinitions) {
     EXPECT_TRUE(runtime::Reflect::callMethod(self(), "getLabelStyleFromData", {Value(element("<l/>"))})
                     .as<voruda::addons::ui::ButtonLabelStyle>());
     child->destroy();
+}
+
+// Texts of sizes never used again leave nothing behind once their layout goes.
+TEST_F(VorUILoadTextTest, FontSizesNoTextUsesAnyMoreAreReleased) {
+    const std::size_t before = platform::text::FontRegistry::openFaces();
+    for (int round = 0; round < 8; ++round) {
+        std::string document = "<data>";
+        for (int i = 0; i < 50; ++i)
+            document += "<text text='Aa' width='0' size='" + std::to_string(20 + 50 * round + i) + "'/>";
+        auto layout = runtime::make<UI>(element(document + "</data>"));
+        layout->destroy();
+    }
+    EXPECT_LE(platform::text::FontRegistry::openFaces(), before + platform::text::FontRegistry::kRecentFaces);
 }
 
 }  // namespace
