@@ -358,8 +358,25 @@ bool compare(A a, const std::string& op, B b, bool acceptLoose) {
 }  // namespace
 
 bool U::isStrNum(const std::string& str) {
+    if (str.empty()) return false;
+    // A plain ASCII text is decided by a scan of the same grammar (sign, digits, point,
+    // digits), which is what the pattern's first, greedy match covers; any other text keeps
+    // the pattern's own answer.
+    bool ascii = true;
+    for (unsigned char c : str) ascii = ascii && c < 0x80;
+    if (ascii) {
+        size_t i = 0;
+        auto digits = [&] {
+            while (i < str.size() && str[i] >= '0' && str[i] <= '9') ++i;
+        };
+        if (str[i] == '-') ++i;
+        digits();
+        if (i < str.size() && str[i] == '.') ++i;
+        digits();
+        return i == str.size();
+    }
     static const auto number = compile(R"(-?([0-9]+)?(\.)?([0-9]*)?)");
-    return !str.empty() && number->matchWhole(str);
+    return number->matchWhole(str);
 }
 
 bool U::isStrInt(const std::string& str) {

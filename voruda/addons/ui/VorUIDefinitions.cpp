@@ -47,7 +47,8 @@ VorUI::Element VorUI::consolidateData(const Element& data, const Element& defini
     Xml copy = U::copyXml(definition->x());
     vorUIDefinitionCopyAttributes(element, copy);
     copy.setNodeName(element.nodeName());
-    copy.set("name", element.exists("name") || element.exists("id") ? U::xml_name(element) : "");
+    // Empty when the element has neither a name nor an id.
+    copy.set("name", U::xml_name(element));
     for (const auto& child : element.elements()) {
         const std::string name = child.nodeName();
         if (combine && vorUIDefinitionCount(element, name) == 1)

@@ -17,6 +17,7 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
@@ -125,7 +126,7 @@ VorUI::WidgetRef vorUIDocumentAskOwner(VorUI& ui, const std::string& type, const
     if (!owner) return nullptr;
     auto params = runtime::Array::make({runtime::toValue(data)});
     Value answer = owner->getRequest("ui_get:" + type, vorUIDocumentSelf(ui), runtime::toValue(info), params);
-    return std::dynamic_pointer_cast<interfaces::IVorUIWidget>(answer.as<runtime::Object>());
+    return VorUICast::to<interfaces::IVorUIWidget>(answer.as<runtime::Object>());
 }
 
 const std::unordered_map<std::string, VorUIDocumentRow>& vorUIDocumentTable() {
@@ -386,12 +387,12 @@ void VorUI::_loadSub(const Element& data) {
     _loadGlobals(data, thing);
     if (!name.empty()) {
         if (_asset_index) _asset_index->set(name, thing);
-        runtime::Reflect::setProperty(Value(std::dynamic_pointer_cast<runtime::Object>(thing)), "name", Value(name));
+        runtime::Reflect::setProperty(Value(VorUICast::to<runtime::Object>(thing)), "name", Value(name));
         const std::string tags = U::xml_str(x, "tags");
         if (!tags.empty()) _addTags(Str::split(tags, ","), name);
     }
     _loadTooltip(thing, data);
-    if (auto sprite = std::dynamic_pointer_cast<VorSprite>(thing)) {
+    if (auto sprite = VorUICast::to<VorSprite>(thing)) {
         if (group)
             group->add(sprite);
         else
@@ -409,13 +410,13 @@ VorUI::WidgetRef VorUI::_loadThing(const std::string& type, const Element& data)
 }
 
 void VorUI::_loadGlobals(const Element& data, const WidgetRef& thing) {
-    if (!data || !dynamic_cast<VorBasic*>(thing.get())) return;
+    if (!data || !VorUICast::to<VorBasic>(thing.get())) return;
     const Xml& x = data->x();
-    Value target(std::dynamic_pointer_cast<runtime::Object>(thing));
+    Value target(VorUICast::to<runtime::Object>(thing));
     runtime::Reflect::setProperty(target, "visible", Value(U::xml_bool(x, "visible", true)));
     runtime::Reflect::setProperty(target, "active", Value(U::xml_bool(x, "active", true)));
     runtime::Reflect::setProperty(target, "ID", Value(U::xml_i(x, "num_id", 0)));
-    if (dynamic_cast<VorSprite*>(thing.get())) {
+    if (VorUICast::to<VorSprite>(thing.get())) {
         // A text that is no number reads NaN, which must never reach the colour transform.
         double alpha = U::xml_f(x, "alpha", 1.0);
         if (std::isnan(alpha)) alpha = 1.0;

@@ -13,6 +13,7 @@
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 #include "voruda/math/VorPoint.h"
 
@@ -170,7 +171,7 @@ double VorUI::getAssetProperty(int32_t side, const std::string& axis, const std:
         if (U::isStrNum(name)) return Num::parseFloat(name);
         return -1;
     }
-    auto thing = std::dynamic_pointer_cast<runtime::Object>(widget);
+    auto thing = VorUICast::to<runtime::Object>(widget);
     const VorUIFormulaAxis kind = vorUIFormulaAxis(axis);
     const bool vertical = kind == VorUIFormulaAxis::Vertical;
     const bool horizontal = kind == VorUIFormulaAxis::Horizontal;

@@ -16,6 +16,7 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/interfaces/IResizable.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 #include "voruda/math/VorPoint.h"
@@ -34,7 +35,7 @@ constexpr double kVorUIGeometryNone = std::numeric_limits<double>::infinity();
 double vorUIGeometryNumber(const Value& v) { return v.isNumber() ? v.asFloat() : 0; }
 
 runtime::Ref<runtime::Object> vorUIGeometryObject(const VorUI::WidgetRef& widget) {
-    return std::dynamic_pointer_cast<runtime::Object>(widget);
+    return VorUICast::to<runtime::Object>(widget);
 }
 
 std::string vorUIGeometryText(const Xml& node, const char* name, bool lower = false, const std::string& fallback = "") {

@@ -6,6 +6,7 @@
 
 #include "voruda/VorBasic.h"
 #include "voruda/VorObject.h"
+#include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 
 namespace voruda::addons::ui {
@@ -28,7 +29,7 @@ VorUIGroupBounds::Box joinBoxes(const VorUIGroupBounds::Box& a, const VorUIGroup
 }  // namespace
 
 void VorUIGroupBounds::track(VorBasic& member) {
-    auto* object = dynamic_cast<VorObject*>(&member);
+    auto* object = VorUICast::to<VorObject>(&member);
     if (!object) return;
     if (recordOf(*object, object->_geometrySlot)) return;
     std::size_t index;
@@ -41,7 +42,7 @@ void VorUIGroupBounds::track(VorBasic& member) {
         if (records_.size() > capacity_) grow();
     }
     Record& record = records_[index];
-    record = Record{object, dynamic_cast<interfaces::IVorUIWidget*>(object), false, false};
+    record = Record{object, VorUICast::to<interfaces::IVorUIWidget>(object), false, false};
     ++count_;
     object->watchGeometry(shared_from_this(), static_cast<int32_t>(index));
     setLeaf(index, read(record));

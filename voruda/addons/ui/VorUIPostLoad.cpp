@@ -9,6 +9,7 @@
 #include "runtime/XmlAccess.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/interfaces/IResizable.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 
@@ -87,9 +88,10 @@ void VorUI::_postLoadThing(const std::string& type, const Element& data) {
     }
     if (!thing) return;
 
-    if (dynamic_cast<interfaces::IResizable*>(thing.get())) {
-        const double currentW = widthOf(std::dynamic_pointer_cast<runtime::Object>(thing));
-        const double currentH = heightOf(std::dynamic_pointer_cast<runtime::Object>(thing));
+    if (VorUICast::to<interfaces::IResizable>(thing.get())) {
+        const auto object = VorUICast::to<runtime::Object>(thing);
+        const double currentW = widthOf(object);
+        const double currentH = heightOf(object);
         double w = _getDataSize("w", U::xml_str(x, "width"));
         double h = _getDataSize("h", U::xml_str(x, "height"));
         if (auto bounds = calcMaxMinSize(data)) {
@@ -109,7 +111,7 @@ void VorUI::_postLoadThing(const std::string& type, const Element& data) {
     else if (sendTo == "front" || sendTo == "top")
         _sendTo(thing, 1);
     if (isGroup) return;
-    if (auto nested = std::dynamic_pointer_cast<VorUI>(thing); nested && !nested->_postLoaded)
+    if (auto nested = VorUICast::to<VorUI>(thing); nested && !nested->_postLoaded)
         nested->getEvent("post_load", selfValue(), Value(), nullptr);
 }
 

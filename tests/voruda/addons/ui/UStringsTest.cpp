@@ -31,6 +31,19 @@ TEST(UStringsTest, NumberTextsMatchWhole) {
     }
 }
 
+TEST(UStringsTest, NumberTextsBeyondTheSimpleForms) {
+    struct Case {
+        const char* text;
+        bool num;
+    };
+    const Case cases[] = {
+        {"--1", false}, {"1-", false},  {"-1.5-", false}, {"1\n", false}, {"\n1", false},
+        {"1..", false}, {"..1", false}, {"-0.25", true},  {"12\xc3\xa9", false},
+        {"\xd9\xa1\xd9\xa2", false}, {"007", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(U::isStrNum(c.text), c.num) << c.text;
+}
+
 TEST(UStringsTest, Comparisons) {
     struct Op {
         const char* op;
