@@ -487,6 +487,24 @@ void VorText::regenGraphic() {
     set_frame(frame);
 }
 
+VorText::PictureSize VorText::measurePicture(PictureSize from) const {
+    if (!textField || !_regen) return from;
+    const double newWidth = textField->get_width();
+    const double textHeight = textField->get_textHeight();
+    const double newHeight = textHeight == 0 ? from.height : textHeight + VERTICAL_GUTTER;
+    if (from.width == newWidth && from.height == newHeight) return from;
+    PictureSize next{from.width, newHeight, true};
+    // Without a bitmap cache nothing is made and the sprite keeps the height it is given.
+    if (VorG::bitmap) {
+        next.width = std::max(0, runtime::Num::toInt(newWidth));
+        next.height = std::max(0, runtime::Num::toInt(newHeight));
+    } else {
+        next.height = from.height;
+    }
+    next.spriteHeight = newHeight;
+    return next;
+}
+
 void VorText::drawTextFieldTo(const BitmapRef& bitmap) {
     if (!bitmap || !textField) return;
     bitmap->draw(*textField, _matrix, nullptr, platform::display::BlendMode::NORMAL, nullptr, true);

@@ -153,6 +153,17 @@ public:
 
     // ---- The picture ----
     void regenGraphic();
+    // A picture's size in pixels; `remade` when bringing it up to date made a new bitmap, which
+    // also gives the sprite the height `spriteHeight`.
+    struct PictureSize {
+        double width = 0;
+        double height = 0;
+        bool remade = false;
+        double spriteHeight = 0;
+    };
+    // The size the picture would have once brought up to date if it were `from` now, found
+    // without making or drawing anything.
+    PictureSize measurePicture(PictureSize from) const;
     // Brings the picture up to date and moves it into the atlas, showing it from there; false,
     // with nothing changed, when the atlas has no room for it (or there is no picture).
     bool stampOnAtlas(const runtime::Ref<graphics::atlas::VorAtlas>& atlas);

@@ -37,6 +37,10 @@ void VorUIText::resize(double w, double h) {
     const int32_t s0 = get_size();
     const int32_t l0 = textField ? textField->get_numLines() : 0;
     double gap = height - pictureHeight();
+    // The picture as the steps leave it: each step measures the picture it would make, and the
+    // picture is made once, below.
+    text::VorText::PictureSize shown{static_cast<double>(graphic ? graphic->width : 0),
+                                     static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)};
     int32_t n = 0;
     bool keptSize = false;
     while (gap * d > 0 && n < 999) {
@@ -52,14 +56,17 @@ void VorUIText::resize(double w, double h) {
             break;
         }
         _regen = true;
-        calcFrame(true);
-        gap = h - pictureHeight();
+        shown = measurePicture({shown.width, shown.height});
+        gap = h - (graphic && graphic->bitmap ? shown.height : pictureHeight());
     }
     if (n >= 999 || keptSize) set_size(s0);
     set_width(w);
     set_height(h);
     _regen = true;
+    const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
     calcFrame(true);
+    // The height a picture of a new size gives the sprite, and otherwise the one asked for.
+    set_height(last.remade ? last.spriteHeight : h);
 }
 
 Ref<VorSprite> VorUIText::clone() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text/Font.h"
@@ -12,7 +13,10 @@
 #include "runtime/ThrownValue.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
+#include "voruda/VorG.h"
 #include "voruda/VorSubState.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
@@ -359,6 +363,33 @@ TEST_F(VorUILoadTextTest, FontSizesNoTextUsesAnyMoreAreReleased) {
         layout->destroy();
     }
     EXPECT_LE(platform::text::FontRegistry::openFaces(), before + platform::text::FontRegistry::kRecentFaces);
+}
+
+// A tall outlined text fits its font size step by step; each step only measures, so it builds
+// about as many pictures as a short one, and ends with the same size and pixels as ever.
+TEST_F(VorUILoadTextTest, ATallOutlinedTextBuildsItsPictureOnce) {
+    auto load = [&](const char* sizes) {
+        const int32_t keysBefore = voruda::VorG::bitmap->_lastUniqueKeyIndex;
+        auto text = ui->_loadText(element(std::string("<text text='Title' size='12' style='bold' color='0xffffff' "
+                                                      "border='outline' border_color='0xFF000000' border_size='2' "
+                                                      "border_quality='1' align='Center' ") +
+                                          sizes + "/>"));
+        const int32_t built = voruda::VorG::bitmap->_lastUniqueKeyIndex - keysBefore;
+        return std::make_pair(text, built);
+    };
+    auto [shortText, shortBuilt] = load("width='100' height='20'");
+    auto [tallText, tallBuilt] = load("width='0' height='200'");
+    EXPECT_LE(tallBuilt, shortBuilt + 2);
+
+    ASSERT_TRUE(tallText->graphic && tallText->graphic->bitmap);
+    const auto& bitmap = *tallText->graphic->bitmap;
+    // The size and pixels this text had when every step built its picture.
+    uint64_t checksum = 1469598103934665603ull;
+    for (uint32_t p : testsupport::pixelsOf(bitmap)) checksum = (checksum ^ p) * 1099511628211ull;
+    EXPECT_EQ(tallText->get_size(), 174);
+    EXPECT_EQ(bitmap.get_width(), 659);
+    EXPECT_EQ(bitmap.get_height(), 200);
+    EXPECT_EQ(checksum, 3477764350192898557ull);
 }
 
 }  // namespace
