@@ -29,6 +29,9 @@ struct State {
     // The faces asked for last, most recent first, kept alive so that a text made again soon
     // (the next screen, the next size of a fit) finds its face and glyphs ready.
     std::vector<std::shared_ptr<GlyphFont>> recent;
+    // The size of `faces` at which the entries of gone faces are swept out next: twice the
+    // entries left by the last sweep, so opening many faces costs no more than their number.
+    std::size_t sweepAt = 0;
     FontRegistry::Bytes fallback;  // the embedded block, taken on first use
 };
 
@@ -104,7 +107,10 @@ std::shared_ptr<GlyphFont> sized(const Choice& c, int32_t pixelSize) {
     if (!face) {
         face = GlyphFont::open(c.bytes, pixelSize, c.bold, c.italic);
         if (!face) return nullptr;
-        std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
+        if (faces.size() >= state().sweepAt) {
+            std::erase_if(faces, [](const auto& entry) { return entry.second.expired(); });
+            state().sweepAt = std::max<std::size_t>(2 * faces.size(), FontRegistry::kRecentFaces);
+        }
         faces[key] = face;
     }
     keepRecent(face);
