@@ -50,6 +50,9 @@ public:
 
     std::string toString() const override;
 
+    // The list first and the small fields after it: a subclass's first small field then takes
+    // the four bytes after vorudaType instead of a hole.
+    VorCameraList _cameras;
     // Free for games; the engine never assigns it.
     int32_t ID = -1;
     bool active = true;
@@ -58,7 +61,6 @@ public:
     bool exists = true;
     // 0 plain, 1 positioned object, 2 group, 3 tilemap, 4 sprite group.
     int32_t vorudaType = 0;
-    VorCameraList _cameras;
 };
 
 }  // namespace voruda

@@ -1,6 +1,8 @@
 #include "voruda/VorObject.h"
 
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
@@ -228,31 +230,73 @@ double VorObject::set_height(double value) {
     return value;
 }
 
+namespace {
+
+// The watchers of the watched objects, by object. Made on first use and never destroyed, so
+// objects that outlive the static destructors at exit can still take their entries out.
+std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>& geometryWatchers() {
+    static auto* table = new std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>();
+    return *table;
+}
+
+}  // namespace
+
+VorObject::~VorObject() {
+    if (_geometryWatched) geometryWatchers().erase(this);
+}
+
 void VorObject::tellGeometryWatcher() {
-    if (auto watcher = _geometryWatcher.lock()) watcher->geometryChanged(*this, _geometrySlot);
+    auto found = geometryWatchers().find(this);
+    if (found == geometryWatchers().end()) return;
+    if (auto watcher = found->second.lock()) {
+        watcher->geometryChanged(*this, _geometrySlot);
+    } else {
+        // The watcher is gone: nothing to tell from now on, and the setters need not look.
+        geometryWatchers().erase(found);
+        _geometryWatched = false;
+    }
 }
 
 void VorObject::geometryUnreported() {
-    if (auto watcher = _geometryWatcher.lock()) watcher->geometryUnreported(*this, _geometrySlot);
+    if (!_geometryWatched) return;
+    auto found = geometryWatchers().find(this);
+    if (found == geometryWatchers().end()) return;
+    if (auto watcher = found->second.lock()) watcher->geometryUnreported(*this, _geometrySlot);
 }
 
 void VorObject::watchGeometry(const std::shared_ptr<IVorGeometryWatcher>& watcher, int32_t slot) {
-    auto before = _geometryWatcher.lock();
-    if (before && before != watcher) before->geometryUnreported(*this, _geometrySlot);
-    _geometryWatcher = watcher;
-    _geometrySlot = watcher ? slot : -1;
+    auto& table = geometryWatchers();
+    if (_geometryWatched) {
+        auto found = table.find(this);
+        auto before = found != table.end() ? found->second.lock() : nullptr;
+        if (before && before != watcher) before->geometryUnreported(*this, _geometrySlot);
+    }
+    if (watcher) {
+        table[this] = watcher;
+        _geometryWatched = true;
+        _geometrySlot = slot;
+    } else {
+        if (_geometryWatched) table.erase(this);
+        _geometryWatched = false;
+        _geometrySlot = -1;
+    }
 }
 
 void VorObject::unwatchGeometry(const IVorGeometryWatcher* watcher) {
     if (!isGeometryWatchedBy(watcher)) return;
-    _geometryWatcher.reset();
+    geometryWatchers().erase(this);
+    _geometryWatched = false;
     _geometrySlot = -1;
 }
 
 bool VorObject::isGeometryWatchedBy(const IVorGeometryWatcher* watcher) const {
-    auto held = _geometryWatcher.lock();
+    if (!_geometryWatched) return false;
+    auto found = geometryWatchers().find(this);
+    if (found == geometryWatchers().end()) return false;
+    auto held = found->second.lock();
     return held && held.get() == watcher;
 }
+
 double VorObject::set_angle(double value) { return angle = value; }
 bool VorObject::set_moves(bool value) { return moves = value; }
 bool VorObject::set_immovable(bool value) { return immovable = value; }

@@ -52,6 +52,8 @@ public:
     static void initStatics();
 
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
+    // Takes this object's entry out of the table of watchers.
+    ~VorObject() override;
 
     virtual void initVars();
     void initMotionVars();
@@ -78,7 +80,7 @@ public:
     // may have changed. The setters of x, y, width and height call it; so must whatever else
     // changes the size a subclass answers.
     void geometryChanged() {
-        if (!_geometryWatcher.expired()) tellGeometryWatcher();
+        if (_geometryWatched) tellGeometryWatcher();
     }
     // Whether every change of what get_width and get_height answer is told through
     // geometryChanged: true for a size kept in width and height.
@@ -169,19 +171,15 @@ public:
     static bool updateTouchingFlagsX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
     static bool updateTouchingFlagsY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
 
+    // Declared so that no padding is left between them: the slot fills the four bytes after
+    // VorBasic's fields, the eight-byte values follow, the small ones close the object.
+    // Watched by nobody: -1.
+    int32_t _geometrySlot = -1;
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
-    std::weak_ptr<IVorGeometryWatcher> _geometryWatcher;
-    int32_t _geometrySlot = -1;
-    // Absent: the camera decides.
-    std::optional<bool> pixelPerfectRender;
-    // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.
-    bool pixelPerfectPosition = true;
     double angle = 0;
-    bool moves = true;
-    bool immovable = false;
     runtime::Ref<math::VorPoint> scrollFactor;
     runtime::Ref<math::VorPoint> velocity;
     runtime::Ref<math::VorPoint> acceleration;
@@ -198,14 +196,20 @@ public:
     double angularDrag = 0;
     double maxAngular = 10000;
     double health = 1;
-    int32_t touching = NONE;
-    int32_t wasTouching = NONE;
-    int32_t allowCollisions = ANY;
-    bool collisonXDrag = true;
     runtime::Ref<math::VorPoint> _point;
     runtime::Ref<math::VorRect> _rect;
     // Steered by update while active; the path refers back to this object weakly.
     runtime::Ref<util::VorPath> path;
+    int32_t touching = NONE;
+    int32_t wasTouching = NONE;
+    int32_t allowCollisions = ANY;
+    // Absent: the camera decides.
+    std::optional<bool> pixelPerfectRender;
+    // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.
+    bool pixelPerfectPosition = true;
+    bool moves = true;
+    bool immovable = false;
+    bool collisonXDrag = true;
 
 private:
     static double computeOverlap(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
@@ -216,6 +220,11 @@ private:
                                         const runtime::Ref<VorObject>& object2, bool horizontal);
     bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
     void tellGeometryWatcher();
+
+    // Whether the table of watchers (VorObject.cpp) holds an entry for this object. Few objects
+    // are watched (a toolkit group's members), so the watcher's weak reference lives in that
+    // table, not in every object; the destructor takes the entry out.
+    bool _geometryWatched = false;
 };
 
 }  // namespace voruda

@@ -46,6 +46,9 @@ namespace {
 // more precise one, so the culling edge stays where it always was.
 constexpr double kSqrt2 = 1.41421356237;
 
+// Where the frame copy is painted into `framePixels`.
+const platform::geom::Point kZeroPoint;
+
 struct View {
     double scrollX = 0;
     double scrollY = 0;
@@ -86,10 +89,7 @@ void VorSprite::initVars() {
     VorObject::initVars();
     animation = runtime::make<animation::VorAnimationController>(
         std::static_pointer_cast<VorSprite>(weak_from_this().lock()));
-    _flashPoint = platform::geom::Point();
     _flashRect = platform::geom::Rectangle();
-    _flashRect2 = platform::geom::Rectangle();
-    _flashPointZero = platform::geom::Point();
     offset = VorPoint::get(0, 0);
     origin = VorPoint::get(0, 0);
     scale = VorPoint::get(1, 1);
@@ -166,7 +166,7 @@ VorSprite* VorSprite::loadRotatedGraphic(const Value& source, int32_t rotations,
             if (count <= frame_) frame_ = frame_ % count;
             cut = runtime::make<BitmapData>(size, size, true, 0u);
             _flashRect = platform::geom::Rectangle(frame_ * size, 0, size, size);
-            cut->copyPixels(*brush, _flashRect, _flashPointZero, nullptr, nullptr, false);
+            cut->copyPixels(*brush, _flashRect, platform::geom::Point(), nullptr, nullptr, false);
             brush = cut;
         }
         k += ":" + std::to_string(frame_);
@@ -226,12 +226,6 @@ void VorSprite::graphicLoaded() {}
 void VorSprite::resetHelpers() {
     resetFrameSize();
     resetSizeFromFrame();
-    _flashRect2.x = 0;
-    _flashRect2.y = 0;
-    if (graphic) {
-        _flashRect2.width = graphic->width;
-        _flashRect2.height = graphic->height;
-    }
     centerOrigin();
 }
 
@@ -333,15 +327,18 @@ Ref<VorPoint> VorSprite::getGraphicMidpoint(Ref<VorPoint> point) {
 // ---- Facing, flips, angle ----
 
 void VorSprite::setFacingFlip(int32_t direction, bool flipX_, bool flipY_) {
-    _facingFlip[direction] = FacingFlip{flipX_, flipY_};
+    if (!_facingFlip) _facingFlip = std::make_unique<FacingFlips>();
+    (*_facingFlip)[direction] = FacingFlip{flipX_, flipY_};
 }
 
 int32_t VorSprite::set_facing(int32_t direction) {
-    auto found = _facingFlip.find(direction);
-    if (found != _facingFlip.end()) {
-        FacingFlip flips = found->second;
-        set_flipX(flips.x);
-        set_flipY(flips.y);
+    if (_facingFlip) {
+        auto found = _facingFlip->find(direction);
+        if (found != _facingFlip->end()) {
+            FacingFlip flips = found->second;
+            set_flipX(flips.x);
+            set_flipY(flips.y);
+        }
     }
     return facing = direction;
 }
@@ -409,10 +406,7 @@ void VorSprite::destroy() {
     scale = VorDestroyUtil::put(scale);
     _halfSize = VorDestroyUtil::put(_halfSize);
     framePixels = VorDestroyUtil::dispose(framePixels);
-    _flashPoint = platform::geom::Point();
     _flashRect = platform::geom::Rectangle();
-    _flashRect2 = platform::geom::Rectangle();
-    _flashPointZero = platform::geom::Point();
     _matrix.identity();
     colorTransform.reset();
     set_blend(std::nullopt);
@@ -658,12 +652,8 @@ void VorSprite::stamp(const Ref<VorSprite>& brush, int32_t x_, int32_t y_) {
     double frameY = frame && frame->frame ? frame->frame->y : 0;
 
     if (isSimpleRenderBlit()) {
-        _flashPoint.setTo(x_ + frameX, y_ + frameY);
-        _flashRect2.width = source->get_width();
-        _flashRect2.height = source->get_height();
-        target->copyPixels(*source, _flashRect2, _flashPoint, nullptr, nullptr, true);
-        _flashRect2.width = target->get_width();
-        _flashRect2.height = target->get_height();
+        const platform::geom::Rectangle whole(0, 0, source->get_width(), source->get_height());
+        target->copyPixels(*source, whole, platform::geom::Point(x_ + frameX, y_ + frameY), nullptr, nullptr, true);
         return;
     }
 
@@ -714,13 +704,12 @@ bool VorSprite::pixelsOverlapPoint(const Ref<VorPoint>& point, int32_t mask, con
     getScreenPosition(_point, view);
     _point->subtractPoint(offset);
     View v = cameraView(view);
-    _flashPoint.setTo(point->x - v.scrollX - _point->x, point->y - v.scrollY - _point->y);
+    const platform::geom::Point at(point->x - v.scrollX - _point->x, point->y - v.scrollY - _point->y);
     point->putWeak();
-    if (_flashPoint.x < 0 || _flashPoint.x > frameWidth || _flashPoint.y < 0 || _flashPoint.y > frameHeight)
-        return false;
+    if (at.x < 0 || at.x > frameWidth || at.y < 0 || at.y > frameHeight) return false;
     BitmapRef bitmap = updateFramePixels();
     if (!bitmap) return false;
-    uint32_t pixel = bitmap->getPixel32(runtime::Num::toInt(_flashPoint.x), runtime::Num::toInt(_flashPoint.y));
+    uint32_t pixel = bitmap->getPixel32(runtime::Num::toInt(at.x), runtime::Num::toInt(at.y));
     return static_cast<double>(pixel >> 24) * alpha >= mask;
 }
 
@@ -745,9 +734,9 @@ VorSprite::BitmapRef VorSprite::updateFramePixels() {
     bool doFlipX = checkFlipX();
     bool doFlipY = checkFlipY();
     if (!doFlipX && !doFlipY && _frame->type == VorFrameType::REGULAR) {
-        framePixels = _frame->paint(framePixels, &_flashPointZero, false, true);
+        framePixels = _frame->paint(framePixels, &kZeroPoint, false, true);
     } else {
-        framePixels = _frame->paintRotatedAndFlipped(framePixels, &_flashPointZero, 0, doFlipX, doFlipY, false, true);
+        framePixels = _frame->paintRotatedAndFlipped(framePixels, &kZeroPoint, 0, doFlipX, doFlipY, false, true);
     }
     if (framePixels && useColorTransform && colorTransform) framePixels->colorTransform(_flashRect, *colorTransform);
 

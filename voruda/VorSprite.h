@@ -66,6 +66,7 @@ public:
         bool x = false;
         bool y = false;
     };
+    using FacingFlips = std::unordered_map<int32_t, FacingFlip>;
 
     static constexpr const char* DEFAULT_LOGO = "voruda/images/logo/default.png";
     static constexpr const char* STAMP_ERROR = "Cannot stamp to or from a VorSprite with no graphics.";
@@ -173,48 +174,55 @@ public:
     bool get_useFramePixels() const { return useFramePixels; }
     virtual bool set_useFramePixels(bool value);
 
-    runtime::Ref<animation::VorAnimationController> animation;
-    BitmapRef framePixels;
+    // The small fields first: they take the bytes after VorObject's own small fields, and the
+    // eight-byte ones follow without padding between them.
     // Starts true so that construction's switch to the render method's value is a change.
     bool useFramePixels = true;
     bool antialiasing = false;
     bool dirty = true;
-    FrameRef frame;
+    bool flipX = false;
+    bool flipY = false;
+    bool useColorTransform = false;
+    bool _angleChanged = true;
+
+private:
+    // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
+    bool _destroyed = false;
+
+public:
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
     int32_t numFrames = 0;
+    int32_t facing = RIGHT;
+    util::VorColor color = util::VorColor(0xFFFFFF);
+    int32_t _facingHorizontalMult = 1;
+    int32_t _facingVerticalMult = 1;
+    runtime::Ref<animation::VorAnimationController> animation;
+    BitmapRef framePixels;
+    FrameRef frame;
     FramesRef frames;
     GraphicRef graphic;
     double bakedRotationAngle = 0;
     double alpha = 1;
-    int32_t facing = RIGHT;
-    bool flipX = false;
-    bool flipY = false;
     runtime::Ref<math::VorPoint> origin;
     runtime::Ref<math::VorPoint> offset;
     runtime::Ref<math::VorPoint> scale;
     Blend blend;
-    util::VorColor color = util::VorColor(0xFFFFFF);
     // Absent only after destroy; updateColorTransform makes it again. Kept inside the sprite.
     std::optional<platform::geom::ColorTransform> colorTransform;
-    bool useColorTransform = false;
     runtime::Ref<math::VorRect> clipRect;
     // Handed unchanged to the camera with every quad.
     runtime::Ref<runtime::Object> shader;
     FrameRef _frame;
     GraphicRef _frameGraphic;
-    int32_t _facingHorizontalMult = 1;
-    int32_t _facingVerticalMult = 1;
-    platform::geom::Point _flashPoint;
+    // The frame's area in `framePixels` that the colour transform covers (resetSize).
     platform::geom::Rectangle _flashRect;
-    platform::geom::Rectangle _flashRect2;
-    platform::geom::Point _flashPointZero;
     math::VorMatrix _matrix;
     runtime::Ref<math::VorPoint> _halfSize;
     double _sinAngle = 0;
     double _cosAngle = 1;
-    bool _angleChanged = true;
-    std::unordered_map<int32_t, FacingFlip> _facingFlip;
+    // The flips of setFacingFlip, made by its first call: most sprites register none.
+    std::unique_ptr<FacingFlips> _facingFlip;
 
 private:
     // Neither turned (or turned by a baked copy) nor scaled.
@@ -223,9 +231,6 @@ private:
     bool onScreenUnturned(const VorCamera& camera) const;
     // The draw of such a sprite into a plain point: its record is the frame's matrix moved.
     void drawUntransformed(const runtime::Ref<VorCamera>& camera);
-
-    // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
-    bool _destroyed = false;
 };
 
 }  // namespace voruda

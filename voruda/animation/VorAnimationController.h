@@ -159,6 +159,13 @@ public:
     int32_t get_frameIndex() const { return frameIndex; }
 
     int32_t frameIndex = -1;
+
+private:
+    // Set while `_sprite` refers to a sprite, so an expired reference can be told from none.
+    // Beside frameIndex, in the four bytes that would otherwise be padding.
+    bool _hasSprite = false;
+
+public:
     FrameCallback callback;
     FinishCallback finishCallback;
     runtime::WeakRef<VorSprite> _sprite;
@@ -167,9 +174,6 @@ public:
     runtime::Ref<VorPrerotatedAnimation> _prerotated;
 
 private:
-    // Set while `_sprite` refers to a sprite, so an expired reference can be told from none.
-    bool _hasSprite = false;
-
     // Stores a collected list under the name when it has at least one entry.
     void store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
                bool flipX, bool flipY);

@@ -189,10 +189,8 @@ Ref<BitmapData> VorFrame::checkInputBitmap(Ref<BitmapData> bmd, const platform::
 
 Ref<BitmapData> VorFrame::paint(Ref<BitmapData> bmd, const platform::geom::Point* point, bool mergeAlpha,
                                 bool disposeIfNotEqual) {
-    if (!point) {
-        point1.setTo(0, 0);
-        point = &point1;
-    }
+    const platform::geom::Point origin;
+    if (!point) point = &origin;
     double destX = point->x;
     double destY = point->y;
     bmd = checkInputBitmap(bmd, point, 0, mergeAlpha, disposeIfNotEqual);
@@ -200,9 +198,9 @@ Ref<BitmapData> VorFrame::paint(Ref<BitmapData> bmd, const platform::geom::Point
     Ref<VorGraphic> p = parent.lock();
     if (!p || !p->bitmap || !frame) return bmd;
     if (angle == 0) {
-        point2.setTo(px(offset) + destX, py(offset) + destY);
+        const platform::geom::Point dest(px(offset) + destX, py(offset) + destY);
         rect.setTo(frame->x, frame->y, frame->width, frame->height);
-        bmd->copyPixels(*p->bitmap, rect, point2, nullptr, nullptr, mergeAlpha);
+        bmd->copyPixels(*p->bitmap, rect, dest, nullptr, nullptr, mergeAlpha);
     } else {
         fillBlitMatrix(matrix);
         matrix.translate(destX, destY);
@@ -216,10 +214,8 @@ Ref<BitmapData> VorFrame::paintRotatedAndFlipped(Ref<BitmapData> bmd, const plat
                                                  int32_t rotation, bool doFlipX, bool doFlipY, bool mergeAlpha,
                                                  bool disposeIfNotEqual) {
     if (type == VorFrameType::EMPTY && rotation == 0) return paint(bmd, point, mergeAlpha, disposeIfNotEqual);
-    if (!point) {
-        point2.setTo(0, 0);
-        point = &point2;
-    }
+    const platform::geom::Point origin;
+    if (!point) point = &origin;
     double destX = point->x;
     double destY = point->y;
     bmd = checkInputBitmap(bmd, point, rotation, mergeAlpha, disposeIfNotEqual);

@@ -34,8 +34,9 @@ namespace voruda::graphics::frames {
 // untrimmed image (`offset` within `sourceSize`).
 //
 // Ownership: the rectangle handed to set_frame, and `uv`, `sourceSize` and `offset`, belong to
-// the frame and go back to their pools in destroy. The scratch objects point1, point2, rect and
-// matrix are shared by every operation of this frame and overwritten by the next one.
+// the frame and go back to their pools in destroy. The scratch objects rect and matrix are shared
+// by every operation of this frame and overwritten by the next one; the painting's points are
+// its own locals, so a frame (and every sprite's frame copy) does not carry them.
 // `parent` is a back reference: the graphic owns its collections, which own their frames.
 class VorFrame : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorFrame)
@@ -95,8 +96,6 @@ public:
     static int32_t sortByName(const runtime::Ref<VorFrame>& frame1, const runtime::Ref<VorFrame>& frame2,
                               int32_t prefixLength, int32_t postfixLength);
 
-    platform::geom::Point point1;
-    platform::geom::Point point2;
     platform::geom::Rectangle rect;
     math::VorMatrix matrix;
     std::optional<std::string> name;
