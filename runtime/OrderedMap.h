@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -17,6 +18,19 @@ class OrderedMap {
 public:
     using Entry = std::pair<K, V>;
     static constexpr std::size_t kIndexed = 8;
+
+    OrderedMap() = default;
+    OrderedMap(const OrderedMap& other)
+        : entries_(other.entries_), index_(other.index_ ? std::make_unique<Index>(*other.index_) : nullptr) {}
+    OrderedMap(OrderedMap&&) noexcept = default;
+    OrderedMap& operator=(const OrderedMap& other) {
+        if (this != &other) {
+            entries_ = other.entries_;
+            index_ = other.index_ ? std::make_unique<Index>(*other.index_) : nullptr;
+        }
+        return *this;
+    }
+    OrderedMap& operator=(OrderedMap&&) noexcept = default;
 
     bool contains(const K& key) const { return locate(key) != kAbsent; }
     std::size_t size() const { return entries_.size(); }
@@ -37,9 +51,10 @@ public:
         if (at != kAbsent) return entries_[at].second = std::move(value);
         entries_.emplace_back(key, std::move(value));
         if (indexed()) {
-            index_.emplace(key, entries_.size() - 1);
+            index_->emplace(key, entries_.size() - 1);
         } else if (entries_.size() > kIndexed) {
-            for (std::size_t i = 0; i < entries_.size(); ++i) index_.emplace(entries_[i].first, i);
+            if (!index_) index_ = std::make_unique<Index>();
+            for (std::size_t i = 0; i < entries_.size(); ++i) index_->emplace(entries_[i].first, i);
         }
         return entries_.back().second;
     }
@@ -53,8 +68,8 @@ public:
         const std::size_t pos = locate(key);
         if (pos == kAbsent) return false;
         if (indexed()) {
-            index_.erase(entries_[pos].first);
-            for (auto& [k, i] : index_)
+            index_->erase(entries_[pos].first);
+            for (auto& [k, i] : *index_)
                 if (i > pos) --i;
         }
         entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(pos));
@@ -63,7 +78,7 @@ public:
 
     void clear() {
         entries_.clear();
-        index_.clear();
+        index_.reset();
     }
 
     std::vector<K> keys() const {
@@ -82,21 +97,24 @@ private:
     static constexpr std::size_t kAbsent = static_cast<std::size_t>(-1);
 
     // Once built, the index holds every entry until the map empties.
-    bool indexed() const { return !index_.empty(); }
+    bool indexed() const { return index_ && !index_->empty(); }
 
     // The entry's position, or kAbsent; keys compare as the index compares them.
     std::size_t locate(const K& key) const {
         if (indexed()) {
-            auto it = index_.find(key);
-            return it == index_.end() ? kAbsent : it->second;
+            auto it = index_->find(key);
+            return it == index_->end() ? kAbsent : it->second;
         }
         for (std::size_t i = 0; i < entries_.size(); ++i)
             if (std::equal_to<K>()(entries_[i].first, key)) return i;
         return kAbsent;
     }
 
+    using Index = std::unordered_map<K, std::size_t, Hash>;
+
     std::vector<Entry> entries_;
-    std::unordered_map<K, std::size_t, Hash> index_;
+    // Made when the map first grows past kIndexed entries: a small map is its vector alone.
+    std::unique_ptr<Index> index_;
 };
 
 }  // namespace runtime

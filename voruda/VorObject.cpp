@@ -241,6 +241,8 @@ std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>& geomet
 
 }  // namespace
 
+std::size_t VorObject::watchedObjectCount() { return geometryWatchers().size(); }
+
 VorObject::~VorObject() {
     if (_geometryWatched) geometryWatchers().erase(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,6 +94,8 @@ public:
     // Stops the watching when that watcher holds it.
     void unwatchGeometry(const IVorGeometryWatcher* watcher);
     bool isGeometryWatchedBy(const IVorGeometryWatcher* watcher) const;
+    // Objects the table of watchers holds an entry for, for tests and measurements.
+    static std::size_t watchedObjectCount();
 
     double get_angle() const { return angle; }
     virtual double set_angle(double value);

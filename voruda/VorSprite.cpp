@@ -49,6 +49,13 @@ constexpr double kSqrt2 = 1.41421356237;
 // Where the frame copy is painted into `framePixels`.
 const platform::geom::Point kZeroPoint;
 
+// The facing flips of the sprites that registered any, by sprite. Made on first use and never
+// destroyed, so sprites that outlive the static destructors at exit can still take theirs out.
+std::unordered_map<const VorSprite*, VorSprite::FacingFlips>& facingFlipTable() {
+    static auto* table = new std::unordered_map<const VorSprite*, VorSprite::FacingFlips>();
+    return *table;
+}
+
 struct View {
     double scrollX = 0;
     double scrollY = 0;
@@ -83,6 +90,12 @@ void VorSprite::construct(double x_, double y_, const Value& graphic_) {
     VorObject::construct(x_, y_);
     set_useFramePixels(VorG::renderBlit);
     if (!graphic_.isNull()) loadGraphic(graphic_);
+}
+
+std::size_t VorSprite::facingFlipSpriteCount() { return facingFlipTable().size(); }
+
+VorSprite::~VorSprite() {
+    if (_hasFacingFlips) facingFlipTable().erase(this);
 }
 
 void VorSprite::initVars() {
@@ -327,14 +340,20 @@ Ref<VorPoint> VorSprite::getGraphicMidpoint(Ref<VorPoint> point) {
 // ---- Facing, flips, angle ----
 
 void VorSprite::setFacingFlip(int32_t direction, bool flipX_, bool flipY_) {
-    if (!_facingFlip) _facingFlip = std::make_unique<FacingFlips>();
-    (*_facingFlip)[direction] = FacingFlip{flipX_, flipY_};
+    facingFlipTable()[this][direction] = FacingFlip{flipX_, flipY_};
+    _hasFacingFlips = true;
+}
+
+const VorSprite::FacingFlips* VorSprite::facingFlips() const {
+    if (!_hasFacingFlips) return nullptr;
+    auto found = facingFlipTable().find(this);
+    return found == facingFlipTable().end() ? nullptr : &found->second;
 }
 
 int32_t VorSprite::set_facing(int32_t direction) {
-    if (_facingFlip) {
-        auto found = _facingFlip->find(direction);
-        if (found != _facingFlip->end()) {
+    if (const FacingFlips* flipsOf = facingFlips()) {
+        auto found = flipsOf->find(direction);
+        if (found != flipsOf->end()) {
             FacingFlip flips = found->second;
             set_flipX(flips.x);
             set_flipY(flips.y);

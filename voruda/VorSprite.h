@@ -73,6 +73,7 @@ public:
 
     // graphic: any graphic source (a VorGraphic, a BitmapData, or an asset key); null loads none.
     void construct(double x = 0, double y = 0, const runtime::Value& graphic = {});
+    ~VorSprite() override;
     void initVars() override;
 
     // ---- Graphics and frames ----
@@ -188,6 +189,9 @@ public:
 private:
     // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
     bool _destroyed = false;
+    // Whether the table of facing flips holds an entry for this sprite; the destructor takes
+    // it out.
+    bool _hasFacingFlips = false;
 
 public:
     int32_t frameWidth = 0;
@@ -221,8 +225,12 @@ public:
     runtime::Ref<math::VorPoint> _halfSize;
     double _sinAngle = 0;
     double _cosAngle = 1;
-    // The flips of setFacingFlip, made by its first call: most sprites register none.
-    std::unique_ptr<FacingFlips> _facingFlip;
+
+    // The flips registered by setFacingFlip for this sprite, or null when none was. Most sprites
+    // register none, so they live in a table beside the sprites (VorSprite.cpp), not in each one.
+    const FacingFlips* facingFlips() const;
+    // Sprites the table of facing flips holds an entry for, for tests and measurements.
+    static std::size_t facingFlipSpriteCount();
 
 private:
     // Neither turned (or turned by a baked copy) nor scaled.

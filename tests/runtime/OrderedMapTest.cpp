@@ -57,4 +57,49 @@ TEST(OrderedMap, FindsReplacesAndRemovesInOrderAcrossTheIndexSize) {
     }
 }
 
+// A copy has entries and an index of its own: changing either map leaves the other as it was,
+// whether the copy was made below the index size, above it, or by assignment over a map of the
+// other kind.
+TEST(OrderedMap, CopiesAreIndependentOnBothSidesOfTheIndexSize) {
+    const std::size_t big = OrderedMap<std::string, int>::kIndexed + 4;
+    for (std::size_t count : {std::size_t(2), big}) {
+        SCOPED_TRACE(count);
+        OrderedMap<std::string, int> original;
+        for (std::size_t i = 0; i < count; ++i) original.set("k" + std::to_string(i), int(i));
+        OrderedMap<std::string, int> copy(original);
+        OrderedMap<std::string, int> assigned;
+        for (std::size_t i = 0; i < big + 3; ++i) assigned.set("other" + std::to_string(i), 0);
+        assigned = original;
+
+        original.set("k0", 50);
+        original.set("added", 1);
+        EXPECT_TRUE(original.remove("k1"));
+        for (const auto* map : {&copy, &assigned}) {
+            EXPECT_EQ(map->size(), count);
+            EXPECT_EQ(*map->find("k0"), 0);
+            ASSERT_NE(map->find("k1"), nullptr);
+            EXPECT_EQ(*map->find("k" + std::to_string(count - 1)), int(count - 1));
+            EXPECT_EQ(map->find("added"), nullptr);
+            EXPECT_EQ(map->find("other0"), nullptr);
+        }
+        EXPECT_EQ(*original.find("k" + std::to_string(count - 1)), int(count - 1));
+
+        // Growing the copy past the index size and emptying it keeps it answering right.
+        for (std::size_t i = 0; i < big; ++i) copy.set("more" + std::to_string(i), int(i));
+        EXPECT_EQ(*copy.find("more3"), 3);
+        EXPECT_EQ(original.find("more3"), nullptr);
+        copy.clear();
+        EXPECT_EQ(copy.find("k0"), nullptr);
+        copy.set("k0", 9);
+        EXPECT_EQ(*copy.find("k0"), 9);
+
+        // A moved map takes the entries; the moved-from one is empty and usable.
+        OrderedMap<std::string, int> moved(std::move(original));
+        EXPECT_EQ(*moved.find("k0"), 50);
+        EXPECT_TRUE(original.empty());  // NOLINT(bugprone-use-after-move)
+        original.set("again", 2);
+        EXPECT_EQ(*original.find("again"), 2);
+    }
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
+#include "voruda/IVorGeometryWatcher.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -560,4 +563,82 @@ TEST_F(VorObjectTest, ScreenSpaceFollowsTheCameraScroll) {
     EXPECT_EQ(box->getBoundingBox()->x, -49.5);
     p->put();
     camera->destroy();
+}
+
+namespace {
+
+// Logs what it hears as "<kind><slot>" entries.
+struct GeometryLog : voruda::IVorGeometryWatcher {
+    void geometryChanged(VorObject&, int32_t slot) override { heard.push_back("c" + std::to_string(slot)); }
+    void geometryUnreported(VorObject&, int32_t slot) override { heard.push_back("u" + std::to_string(slot)); }
+    std::vector<std::string> heard;
+};
+
+}  // namespace
+
+// The watcher of an object lives in a table beside the objects: taking it over, unwatching,
+// a watcher that went away and an object that went away behave as a watcher held by the
+// object itself did, and the table keeps no entry for an object that no longer exists.
+TEST_F(VorObjectTest, GeometryWatchersAreHeardTakenOverAndForgotten) {
+    const std::size_t tableBefore = VorObject::watchedObjectCount();
+    auto first = std::make_shared<GeometryLog>();
+    auto second = std::make_shared<GeometryLog>();
+    {
+        auto o = make<VorObject>(0, 0, 4, 4);
+        EXPECT_FALSE(o->isGeometryWatchedBy(first.get()));
+        o->set_x(1);  // nobody to tell
+        o->watchGeometry(first, 3);
+        EXPECT_EQ(o->_geometrySlot, 3);
+        EXPECT_TRUE(o->isGeometryWatchedBy(first.get()));
+        EXPECT_EQ(VorObject::watchedObjectCount(), tableBefore + 1);
+        o->set_x(2);
+        o->set_width(5);
+        o->geometryUnreported();
+        EXPECT_EQ(first->heard, (std::vector<std::string>{"c3", "c3", "u3"}));
+
+        // Another watcher takes it: the first is told under its own slot, then hears nothing.
+        o->watchGeometry(second, 7);
+        o->set_y(3);
+        EXPECT_EQ(first->heard.back(), "u3");
+        EXPECT_EQ(first->heard.size(), 4u);
+        EXPECT_EQ(second->heard, (std::vector<std::string>{"c7"}));
+        EXPECT_FALSE(o->isGeometryWatchedBy(first.get()));
+
+        // Only the holder can unwatch; then nobody hears and the slot is -1.
+        o->unwatchGeometry(first.get());
+        EXPECT_TRUE(o->isGeometryWatchedBy(second.get()));
+        o->unwatchGeometry(second.get());
+        EXPECT_EQ(o->_geometrySlot, -1);
+        EXPECT_EQ(VorObject::watchedObjectCount(), tableBefore);
+        o->set_height(9);
+        EXPECT_EQ(second->heard.size(), 1u);
+
+        // A null watcher stops the watching as well.
+        o->watchGeometry(second, 1);
+        o->watchGeometry(nullptr, 5);
+        EXPECT_EQ(o->_geometrySlot, -1);
+        EXPECT_FALSE(o->isGeometryWatchedBy(second.get()));
+        EXPECT_EQ(VorObject::watchedObjectCount(), tableBefore);
+
+        // A watcher that went away is not told, and is not the object's watcher any more.
+        auto gone = std::make_shared<GeometryLog>();
+        const GeometryLog* goneAt = gone.get();
+        o->watchGeometry(gone, 2);
+        gone.reset();
+        o->set_x(4);
+        o->geometryUnreported();
+        EXPECT_FALSE(o->isGeometryWatchedBy(goneAt));
+
+        // Watched when it goes away: its entry goes with it.
+        o->watchGeometry(first, 8);
+        EXPECT_EQ(VorObject::watchedObjectCount(), tableBefore + 1);
+    }
+    EXPECT_EQ(VorObject::watchedObjectCount(), tableBefore);
+    EXPECT_EQ(first->heard.size(), 4u);
+}
+
+// The layout of the engine's objects is part of what a sprite costs; a member added or moved
+// carelessly shows here first. (64-bit builds with the GNU library, as the project's.)
+TEST_F(VorObjectTest, ObjectSizesStayCompact) {
+    if constexpr (sizeof(void*) == 8) EXPECT_LE(sizeof(VorObject), 328u);
 }

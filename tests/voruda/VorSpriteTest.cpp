@@ -479,3 +479,68 @@ TEST_F(VorSpriteTest, PropertiesByNameGoThroughTheSetters) {
 }
 
 }  // namespace
+
+// Facing flips live in a table beside the sprites: each sprite answers with its own, a
+// registration replaces the one before for that direction, destroy keeps them (as before), and
+// a sprite that goes away takes its entry with it.
+TEST_F(VorSpriteTest, FacingFlipsAreEachSpritesOwnAndGoWithIt) {
+    const std::size_t tableBefore = VorSprite::facingFlipSpriteCount();
+    {
+        auto a = square();
+        auto b = square();
+        EXPECT_EQ(a->facingFlips(), nullptr);
+        a->setFacingFlip(VorObject::LEFT, true, false);
+        a->setFacingFlip(VorObject::UP, false, true);
+        a->setFacingFlip(VorObject::LEFT, true, true);
+        b->setFacingFlip(VorObject::LEFT, false, true);
+        EXPECT_EQ(VorSprite::facingFlipSpriteCount(), tableBefore + 2);
+        ASSERT_NE(a->facingFlips(), nullptr);
+        EXPECT_EQ(a->facingFlips()->size(), 2u);
+
+        struct Case {
+            Ref<VorSprite> sprite;
+            int32_t direction;
+            bool flipX, flipY;
+        };
+        // A direction without a registration leaves the flips as they are.
+        const Case cases[] = {{a, VorObject::LEFT, true, true}, {a, VorObject::UP, false, true},
+                              {a, VorObject::DOWN, false, true}, {b, VorObject::LEFT, false, true},
+                              {b, VorObject::RIGHT, false, true}};
+        for (const Case& c : cases) {
+            c.sprite->set_facing(c.direction);
+            EXPECT_EQ(c.sprite->facing, c.direction);
+            EXPECT_EQ(c.sprite->flipX, c.flipX);
+            EXPECT_EQ(c.sprite->flipY, c.flipY);
+        }
+
+        a->destroy();
+        a->set_flipX(false);
+        a->set_facing(VorObject::LEFT);
+        EXPECT_TRUE(a->flipX);
+        EXPECT_EQ(VorSprite::facingFlipSpriteCount(), tableBefore + 2);
+        b.reset();
+        EXPECT_EQ(VorSprite::facingFlipSpriteCount(), tableBefore + 1);
+    }
+    EXPECT_EQ(VorSprite::facingFlipSpriteCount(), tableBefore);
+}
+
+// Reflected fields moved in the sprite's layout still read and write by name.
+TEST_F(VorSpriteTest, ReorderedFieldsReadAndWriteByName) {
+    auto s = square();
+    s->setField("frameWidth", Value(12));
+    EXPECT_EQ(s->frameWidth, 12);
+    s->setField("dirty", Value(false));
+    EXPECT_FALSE(s->dirty);
+    s->setField("_facingVerticalMult", Value(-1));
+    EXPECT_EQ(s->getField("_facingVerticalMult").asInt(), -1);
+    s->setField("_cosAngle", Value(0.5));
+    EXPECT_EQ(s->_cosAngle, 0.5);
+    EXPECT_EQ(s->getField("_halfSize").asObject(), s->_halfSize);
+    s->setField("ID", Value(77));
+    EXPECT_EQ(s->ID, 77);
+    s->setField("collisonXDrag", Value(false));
+    EXPECT_FALSE(s->collisonXDrag);
+    s->setProperty("alpha", Value(0.25));
+    EXPECT_EQ(s->alpha, 0.25);
+    if constexpr (sizeof(void*) == 8) EXPECT_LE(sizeof(VorSprite), 760u);
+}

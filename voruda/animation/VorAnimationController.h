@@ -12,6 +12,7 @@
 #include "runtime/OrderedMap.h"
 #include "runtime/Ref.h"
 #include "voruda/animation/VorAnimation.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/IVorDestroyable.h"
 
 namespace voruda {
@@ -166,8 +167,9 @@ private:
     bool _hasSprite = false;
 
 public:
-    FrameCallback callback;
-    FinishCallback finishCallback;
+    // Empty in most controllers: each is a pointer until a callable is assigned.
+    util::VorCallbackSlot<void(const std::optional<std::string>&, int32_t, int32_t)> callback;
+    util::VorCallbackSlot<void(const std::optional<std::string>&)> finishCallback;
     runtime::WeakRef<VorSprite> _sprite;
     runtime::Ref<VorAnimation> _curAnim;
     std::shared_ptr<AnimationMap> _animations;
