@@ -82,7 +82,8 @@ TEST(OrderedMap, CopiesAreIndependentOnBothSidesOfTheIndexSize) {
             EXPECT_EQ(map->find("added"), nullptr);
             EXPECT_EQ(map->find("other0"), nullptr);
         }
-        EXPECT_EQ(*original.find("k" + std::to_string(count - 1)), int(count - 1));
+        EXPECT_EQ(*original.find("k0"), 50);
+        EXPECT_EQ(original.size(), count);
 
         // Growing the copy past the index size and emptying it keeps it answering right.
         for (std::size_t i = 0; i < big; ++i) copy.set("more" + std::to_string(i), int(i));

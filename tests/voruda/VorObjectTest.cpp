@@ -640,5 +640,7 @@ TEST_F(VorObjectTest, GeometryWatchersAreHeardTakenOverAndForgotten) {
 // The layout of the engine's objects is part of what a sprite costs; a member added or moved
 // carelessly shows here first. (64-bit builds with the GNU library, as the project's.)
 TEST_F(VorObjectTest, ObjectSizesStayCompact) {
-    if constexpr (sizeof(void*) == 8) EXPECT_LE(sizeof(VorObject), 328u);
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_LE(sizeof(VorObject), 328u);
+    }
 }

@@ -498,14 +498,14 @@ TEST_F(VorSpriteTest, FacingFlipsAreEachSpritesOwnAndGoWithIt) {
         EXPECT_EQ(a->facingFlips()->size(), 2u);
 
         struct Case {
-            Ref<VorSprite> sprite;
+            VorSprite* sprite;
             int32_t direction;
             bool flipX, flipY;
         };
         // A direction without a registration leaves the flips as they are.
-        const Case cases[] = {{a, VorObject::LEFT, true, true}, {a, VorObject::UP, false, true},
-                              {a, VorObject::DOWN, false, true}, {b, VorObject::LEFT, false, true},
-                              {b, VorObject::RIGHT, false, true}};
+        const Case cases[] = {{a.get(), VorObject::LEFT, true, true}, {a.get(), VorObject::UP, false, true},
+                              {a.get(), VorObject::DOWN, false, true}, {b.get(), VorObject::LEFT, false, true},
+                              {b.get(), VorObject::RIGHT, false, true}};
         for (const Case& c : cases) {
             c.sprite->set_facing(c.direction);
             EXPECT_EQ(c.sprite->facing, c.direction);
@@ -542,5 +542,7 @@ TEST_F(VorSpriteTest, ReorderedFieldsReadAndWriteByName) {
     EXPECT_FALSE(s->collisonXDrag);
     s->setProperty("alpha", Value(0.25));
     EXPECT_EQ(s->alpha, 0.25);
-    if constexpr (sizeof(void*) == 8) EXPECT_LE(sizeof(VorSprite), 760u);
+    if constexpr (sizeof(void*) == 8) {
+        EXPECT_LE(sizeof(VorSprite), 760u);
+    }
 }

@@ -16,9 +16,9 @@ class VorCallbackSlot;
 
 // A callback member that most objects leave empty: it holds its std::function in a block of its
 // own, made when a callable is assigned, so an empty slot is one pointer instead of the
-// function's 32 bytes. It is used as the function itself: assigned from a callable or nullptr,
-// tested as a bool, called, copied (the copy has its own function, as a copied std::function
-// does) and turned into a std::function.
+// function's 32 bytes. It is used as the function was: assigned from a callable or nullptr,
+// tested as a bool, copied (the copy has its own function, as a copied std::function does) and
+// turned into a std::function, which is how it is called.
 template <class R, class... A>
 class VorCallbackSlot<R(A...)> {
 public:
@@ -53,11 +53,9 @@ public:
     }
 
     explicit operator bool() const { return function_ != nullptr; }
-    // Empty: std::bad_function_call, as an empty std::function.
-    R operator()(A... args) const {
-        if (!function_) throw std::bad_function_call();
-        return (*function_)(std::forward<A>(args)...);
-    }
+    // The slot is called through the function it gives. It has no call operator of its own, so
+    // that a std::function made from it, in any form of initialisation, is this function (empty
+    // for an empty slot) and not a wrapper around the slot.
     operator Function() const { return function_ ? *function_ : Function(); }
     Function function() const { return function_ ? *function_ : Function(); }
 

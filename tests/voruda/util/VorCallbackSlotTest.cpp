@@ -14,39 +14,44 @@ namespace {
 using Slot = voruda::util::VorCallbackSlot<int(int)>;
 
 // A slot behaves as the std::function it stands for: empty until a callable is assigned (an
-// empty function or nullptr empties it), called with its arguments, copied with a state of its
-// own, moved, and turned back into a std::function.
+// empty function or nullptr empties it), called through the function it gives, copied with a
+// state of its own, moved; a std::function made from it in any form is its function.
 TEST(VorCallbackSlot, BehavesAsTheFunctionItHolds) {
     Slot slot;
     EXPECT_FALSE(slot);
     EXPECT_TRUE(slot == nullptr);
-    EXPECT_THROW(slot(1), std::bad_function_call);
     EXPECT_FALSE(std::function<int(int)>(slot));
+    std::function<int(int)> fromEmpty = slot;
+    EXPECT_FALSE(fromEmpty);
+    EXPECT_THROW(slot.function()(1), std::bad_function_call);
 
+    auto call = [](const Slot& s, int v) { return std::function<int(int)>(s)(v); };
     int calls = 0;
-    slot = [&calls, total = 0](int v) mutable {
+    slot = [&calls](int v) {
         ++calls;
-        return total += v;
+        return v + 1;
     };
     EXPECT_TRUE(slot);
-    EXPECT_EQ(slot(2), 2);
-    EXPECT_EQ(slot(3), 5);
+    EXPECT_FALSE(slot == nullptr);
+    EXPECT_EQ(call(slot, 2), 3);
 
-    // The copy carries the lambda's state as it was and goes on apart from the original.
+    // A copy keeps the function it was made with when the original is given another one.
     Slot copy = slot;
-    EXPECT_EQ(copy(10), 15);
-    EXPECT_EQ(slot(1), 6);
     Slot assigned;
-    assigned = copy;
-    EXPECT_EQ(assigned(1), 16);
-    EXPECT_EQ(copy(1), 16);
-
-    std::function<int(int)> asFunction = slot;
-    EXPECT_EQ(asFunction(4), 10);
-    EXPECT_EQ(slot(0), 6);  // a copy of its own as well
+    assigned = slot;
+    slot = [](int v) { return v * 10; };
+    EXPECT_EQ(call(slot, 2), 20);
+    EXPECT_EQ(call(copy, 2), 3);
+    EXPECT_EQ(call(assigned, 4), 5);
+    // A lambda's own state is copied with it, as std::function copies it.
+    Slot counting = [n = 0](int v) mutable { return n += v; };
+    std::function<int(int)> taken = counting;
+    EXPECT_EQ(taken(5), 5);
+    EXPECT_EQ(taken(5), 10);
+    EXPECT_EQ(call(counting, 1), 1);
 
     Slot moved = std::move(copy);
-    EXPECT_EQ(moved(0), 16);
+    EXPECT_EQ(call(moved, 0), 1);
 
     slot = std::function<int(int)>();
     EXPECT_FALSE(slot);
@@ -54,7 +59,7 @@ TEST(VorCallbackSlot, BehavesAsTheFunctionItHolds) {
     EXPECT_FALSE(moved);
     Slot fromNull(nullptr);
     EXPECT_FALSE(fromNull);
-    EXPECT_EQ(calls, 9);
+    EXPECT_EQ(calls, 4);
 }
 
 // By name a slot reads as a function value (null when empty) and is written from one.
@@ -75,7 +80,7 @@ TEST(VorCallbackSlot, ConvertsToAndFromValues) {
         return runtime::Value();
     })));
     ASSERT_TRUE(back);
-    back(std::string("run"));
+    back.function()(std::string("run"));
     EXPECT_EQ(heard, "by value run");
     EXPECT_FALSE(runtime::fromValue<Named>(runtime::Value()));
 }
