@@ -101,7 +101,8 @@ void VorAnimation::update(double elapsed) {
     if (!(_frameTimer > delay)) return;
     // A callback run by a step may stop or destroy this animation, or take it out of its
     // controller (the last holder): it is held for the steps.
-    const std::shared_ptr<runtime::Object> held = weak_from_this().lock();
+    // (shared_from_this: an animation is always made owned, and it takes no copy of the weak link.)
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
     while (_frameTimer > delay && !finished && frames) {
         _frameTimer -= delay;
         int32_t last = get_numFrames() - 1;
