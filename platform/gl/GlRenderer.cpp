@@ -71,18 +71,18 @@ void main() {
 // colour before upload, so the fragment samples and multiplies and nothing else. (For a
 // premultiplied texel t and multipliers m the full shader gives (t.rgb · m.rgb · m.a, t.a · m.a),
 // the same as t · (m.rgb · m.a, m.a).)
+// The corner's position and texture coordinate come as one attribute (x, y, u, v).
 const char* kLeanVertexShader = R"(#version 120
-attribute vec2 aPos;
-attribute vec2 aUv;
+attribute vec4 aPos;
 attribute vec4 aMul;
 uniform vec2 uSize;
 uniform float uFlip;
 varying vec2 vUv;
 varying vec4 vMul;
 void main() {
-    vec2 n = aPos / uSize * 2.0 - 1.0;
+    vec2 n = aPos.xy / uSize * 2.0 - 1.0;
     gl_Position = vec4(n.x, n.y * uFlip, 0.0, 1.0);
-    vUv = aUv;
+    vUv = aPos.zw;
     vMul = aMul;
 }
 )";
@@ -218,7 +218,7 @@ GlRenderer::Program GlRenderer::link(const char* vertexSource, const char* fragm
     glAttachShader(p.name, vs);
     glAttachShader(p.name, fs);
     glBindAttribLocation(p.name, kPos, "aPos");
-    glBindAttribLocation(p.name, kUv, "aUv");
+    if (full) glBindAttribLocation(p.name, kUv, "aUv");
     glBindAttribLocation(p.name, kMul, "aMul");
     if (full) {
         glBindAttribLocation(p.name, kOff, "aOff");
@@ -524,19 +524,19 @@ void GlRenderer::useProgram(bool lean) {
     glActiveTexture(GL_TEXTURE0);
     glBindBuffer(GL_ARRAY_BUFFER, lean && mapping_ ? leanBuffer_ : buffer_);
     glEnableVertexAttribArray(kPos);
-    glEnableVertexAttribArray(kUv);
     if (plain) glDisableVertexAttribArray(kMul);
     else glEnableVertexAttribArray(kMul);
     if (lean) {
+        glDisableVertexAttribArray(kUv);
         glDisableVertexAttribArray(kOff);
         glDisableVertexAttribArray(kClamp);
         const GLsizei stride = sizeof(QuadVertex);
-        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+        glVertexAttribPointer(kPos, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
         glVertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, mul)));
         return;
     }
+    glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kOff);
     glEnableVertexAttribArray(kClamp);
     const GLsizei stride = sizeof(Vertex);
