@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -873,18 +874,27 @@ void GlRenderer::leanRecords(const TileRun& run, const double* f, std::size_t co
             out = leanSpace(count - i);
         }
         const double sw = x1 - x, sh = y1 - y;
-        const uint8_t m = unitByte(opacity);
+        const uint8_t m = opacity == 1 ? 255 : unitByte(opacity);
         plain = plain && m == 255;
+        // The four equal multiplier bytes of a corner, stored at once.
+        const uint32_t mul = uint32_t(m) * 0x01010101u;
+        auto corner = [mul](QuadVertex& v, float px, float py, float pu, float pv) {
+            v.x = px;
+            v.y = py;
+            v.u = pu;
+            v.v = pv;
+            std::memcpy(v.mul, &mul, sizeof mul);
+        };
         // The corners (0, 0), (sw, 0), (sw, sh), (0, sh) through the record's matrix, as
         // Matrix::transformPoint sums them (a product with a zero coordinate is left out: it
         // could change a zero's sign at most), and the texture coordinates as leanCorners
         // divides them.
         const float u0 = float(x / tw), u1 = float((x + sw) / tw);
         const float v0 = float(y / th), v1 = float((y + sh) / th);
-        out[0] = {float(tx), float(ty), u0, v0, {m, m, m, m}};
-        out[1] = {float(a * sw + tx), float(b * sw + ty), u1, v0, {m, m, m, m}};
-        out[2] = {float(a * sw + c * sh + tx), float(b * sw + d * sh + ty), u1, v1, {m, m, m, m}};
-        out[3] = {float(c * sh + tx), float(d * sh + ty), u0, v1, {m, m, m, m}};
+        corner(out[0], float(tx), float(ty), u0, v0);
+        corner(out[1], float(a * sw + tx), float(b * sw + ty), u1, v0);
+        corner(out[2], float(a * sw + c * sh + tx), float(b * sw + d * sh + ty), u1, v1);
+        corner(out[3], float(c * sh + tx), float(d * sh + ty), u0, v1);
         out += 4;
     }
     settle();
