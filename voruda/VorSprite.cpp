@@ -25,6 +25,7 @@
 #include "voruda/util/VorColorTransformUtil.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorValueConv.h"
+#include "voruda/util/VorVirtualReach.h"
 
 namespace voruda {
 
@@ -532,25 +533,18 @@ void VorSprite::draw() {
     }
 }
 
-#if defined(__GNUC__) && !defined(__clang__)
-// GCC gives the function a virtual call would run for this object (the entry of its class's
-// virtual table), so the answer holds for every subclass, however deep, at the cost of a
-// load and a compare.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
+namespace {
+VORUDA_IMPLEMENTATION(kOwnIsOnScreen, &VorSprite::isOnScreen)
+}  // namespace
+
+// The function a virtual call would run for this object, read from its class's virtual table,
+// so the answer holds for every subclass, however deep; where the table cannot be read, only a
+// sprite of exactly this class is known to keep it.
 bool VorSprite::cullsByDefault() const {
-    using IsOnScreen = bool (*)(VorSprite*, const Ref<VorCamera>&);
-    auto* self = const_cast<VorSprite*>(this);
-    return reinterpret_cast<IsOnScreen>(self->*(&VorSprite::isOnScreen)) ==
-           reinterpret_cast<IsOnScreen>(&VorSprite::isOnScreen);
-}
-#pragma GCC diagnostic pop
-#else
-// Elsewhere only a sprite of exactly this class is known to keep it.
-bool VorSprite::cullsByDefault() const {
+    auto& self = const_cast<VorSprite&>(*this);
+    if constexpr (util::kReadsVirtualTable) return util::reaches(self, &VorSprite::isOnScreen, kOwnIsOnScreen);
     return typeid(*this) == typeid(VorSprite);
 }
-#endif
 
 bool VorSprite::unturnedUnscaled() const { return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1; }
 
