@@ -1,5 +1,6 @@
 #include "voruda/VorObject.h"
 
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -9,6 +10,7 @@
 #include "voruda/VorCamera.h"
 #include "voruda/IVorGeometryWatcher.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/group/VorTypedGroup.h"
 #include "voruda/math/VorVelocity.h"
 #include "voruda/tile/VorBaseTilemap.h"
@@ -16,6 +18,7 @@
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorPath.h"
 #include "voruda/util/VorStringUtil.h"
+#include "voruda/util/VorVirtualReach.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda {
@@ -74,9 +77,11 @@ std::optional<bool> tilemapHandOff(const Ref<VorObject>& object1, const Ref<VorO
 // One axis of the midpoint rule on the velocity point: its coordinate moves by half the change
 // twice, and the position's step is the velocity between. A plain point takes the same sums
 // directly; any other goes through its setter, and the object's field is read again after each
-// call, as a setter may replace it.
-double motionStep(const Ref<VorPoint>& velocity, double VorPoint::*coordinate, double (VorPoint::*setter)(double),
-                  double acceleration, double drag, double max, double elapsed) {
+// call, as a setter may replace it. The axis is a template argument, so neither the coordinate
+// nor the setter is reached through a member pointer.
+template <double VorPoint::*coordinate, double (VorPoint::*setter)(double)>
+inline double motionStep(const Ref<VorPoint>& velocity, double acceleration, double drag, double max,
+                         double elapsed) {
     const double old = (*velocity).*coordinate;
     const double delta = 0.5 * (math::VorVelocity::computeVelocity(old, acceleration, drag, max, elapsed) - old);
     if (VorPoint::isPlain(*velocity)) {
@@ -90,6 +95,26 @@ double motionStep(const Ref<VorPoint>& velocity, double VorPoint::*coordinate, d
     const double step = (*velocity).*coordinate * elapsed;
     ((*velocity).*setter)((*velocity).*coordinate + delta);
     return step;
+}
+
+// The implementations whose work updateMotion may do inline (see there).
+using ObjectSetter = util::Implementation<VorObject, double, double>;
+VORUDA_IMPLEMENTATION(kObjectSetX, &VorObject::set_x)
+VORUDA_IMPLEMENTATION(kObjectSetY, &VorObject::set_y)
+VORUDA_IMPLEMENTATION(kObjectSetAngle, &VorObject::set_angle)
+VORUDA_IMPLEMENTATION(kSpriteOwnSetAngle, &VorSprite::set_angle)
+// The sprite's object part starts the sprite, so its entry in the table is this very function.
+const ObjectSetter kSpriteSetAngle = reinterpret_cast<ObjectSetter>(kSpriteOwnSetAngle);
+
+// Whether set_angle with the value the object already holds (the same bits, not a NaN) changes
+// nothing: true for the object's own setter and the sprite's (which then only stores it).
+inline bool sameAngleChangesNothing(VorObject& object) {
+    return util::reaches(object, &VorObject::set_angle, kObjectSetAngle) ||
+           util::reaches(object, &VorObject::set_angle, kSpriteSetAngle);
+}
+
+inline bool sameAngleBits(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 }  // namespace
@@ -149,23 +174,44 @@ void VorObject::update(double elapsed) {
 }
 
 // Midpoint rule: the position moves by the mean of the old and the new velocity.
+//
+// The setters are called through the virtual table whenever a subclass extends them. Where the
+// object's class keeps the object's own set_x and set_y, the position is stored and the watcher
+// told here, which is what those setters do; where it keeps the object's or the sprite's
+// set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
+// would store the same value, is left out.
 void VorObject::updateMotion(double elapsed) {
     double delta =
         0.5 * (math::VorVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
                                                   elapsed) -
                angularVelocity);
     angularVelocity += delta;
-    set_angle(angle + angularVelocity * elapsed);
+    const double turned = angle + angularVelocity * elapsed;
+    if (!(sameAngleBits(turned, angle) && turned == turned) || !sameAngleChangesNothing(*this)) set_angle(turned);
     angularVelocity += delta;
 
     if (!velocity || !acceleration || !drag || !maxVelocity) return;
 
-    // The points are read again after the position's setter, which a subclass may have extended.
-    double step = motionStep(velocity, &VorPoint::x, &VorPoint::set_x, acceleration->x, drag->x, maxVelocity->x,
-                             elapsed);
-    set_x(x + step);
-    step = motionStep(velocity, &VorPoint::y, &VorPoint::set_y, acceleration->y, drag->y, maxVelocity->y, elapsed);
-    set_y(y + step);
+    // The points are read again after the position's setter, which a subclass may have extended;
+    // a setter or a watcher that took them away ends the step.
+    double step = motionStep<&VorPoint::x, &VorPoint::set_x>(velocity, acceleration->x, drag->x, maxVelocity->x,
+                                                             elapsed);
+    bool foreign = true;
+    if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) {
+        x = x + step;
+        foreign = _geometryWatched;
+        if (foreign) tellGeometryWatcher();
+    } else {
+        set_x(x + step);
+    }
+    if (foreign && (!velocity || !acceleration || !drag || !maxVelocity)) return;
+    step = motionStep<&VorPoint::y, &VorPoint::set_y>(velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
+    if (util::reaches(*this, &VorObject::set_y, kObjectSetY)) {
+        y = y + step;
+        geometryChanged();
+    } else {
+        set_y(y + step);
+    }
 }
 
 void VorObject::draw() {}

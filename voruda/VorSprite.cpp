@@ -25,6 +25,7 @@
 #include "voruda/util/VorColorTransformUtil.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorValueConv.h"
+#include "voruda/util/VorVirtualReach.h"
 
 namespace voruda {
 
@@ -78,6 +79,14 @@ View cameraView(const Ref<VorCamera>& camera) {
 const platform::geom::ColorTransform& identityTransform() {
     static const platform::geom::ColorTransform identity;
     return identity;
+}
+
+// Num::floorInt as a double, without the call when the floor is a 32-bit integer (the whole
+// screen and far beyond); any other value (out of range, infinite, NaN) goes through floorInt.
+inline double floorPosition(double value) {
+    const double floored = std::floor(value);
+    if (floored >= -2147483648.0 && floored <= 2147483647.0) return static_cast<int32_t>(floored);
+    return runtime::Num::floorInt(value);
 }
 
 int32_t colorByte(double multiplier) { return std::clamp(runtime::Num::roundInt(multiplier * 255), 0, 255); }
@@ -501,7 +510,7 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
 
 void VorSprite::draw() {
     if (_destroyed) return;
-    checkEmptyFrame();
+    if (!_frame) checkEmptyFrame();
     // Even the default logo may be missing: then there is nothing to draw.
     if (!_frame) return;
     if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
@@ -511,18 +520,20 @@ void VorSprite::draw() {
     const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
     if (!cameras) return;
     // Neither turned nor scaled, into a point of exactly VorPoint: the record is the frame's
-    // own matrix moved, written without the general path. A sprite of exactly this class is
-    // also tested against the camera here; a subclass may answer isOnScreen itself.
+    // own matrix moved, written without the general path. A sprite whose class keeps this
+    // class's isOnScreen is tested against the camera here without the virtual call; a
+    // subclass that answers isOnScreen itself is asked.
     const bool untransformed = unturnedUnscaled() && VorPoint::isPlain(*_point);
-    const bool exact = typeid(*this) == typeid(VorSprite);
+    const bool ownCulling = cullsByDefault();
     for (std::size_t i = 0; i < cameras->size(); ++i) {
         const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
-        if (untransformed && exact ? !onScreenUnturned(*camera) : !isOnScreen(camera)) continue;
         if (untransformed) {
-            drawUntransformed(camera);
+            if (ownCulling ? !onScreenUnturned(*camera) : !isOnScreen(camera)) continue;
+            drawUntransformed(*camera);
             continue;
         }
+        if (ownCulling ? !VorSprite::isOnScreen(camera) : !isOnScreen(camera)) continue;
         screenPositionInto(*_point, camera);
         if (VorPoint::isPlain(*_point)) {
             _point->x = _point->x - offset->x;
@@ -535,48 +546,85 @@ void VorSprite::draw() {
     }
 }
 
+namespace {
+VORUDA_IMPLEMENTATION(kOwnIsOnScreen, &VorSprite::isOnScreen)
+}  // namespace
+
+// The function a virtual call would run for this object, read from its class's virtual table,
+// so the answer holds for every subclass, however deep; where the table cannot be read, only a
+// sprite of exactly this class is known to keep it.
+bool VorSprite::cullsByDefault() const {
+    auto& self = const_cast<VorSprite&>(*this);
+    if constexpr (util::kReadsVirtualTable) return util::reaches(self, &VorSprite::isOnScreen, kOwnIsOnScreen);
+    return typeid(*this) == typeid(VorSprite);
+}
+
 bool VorSprite::unturnedUnscaled() const { return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1; }
 
 bool VorSprite::onScreenUnturned(const VorCamera& camera) const {
-    const double scrollX = camera.scroll ? camera.scroll->x : 0;
-    const double scrollY = camera.scroll ? camera.scroll->y : 0;
-    const double factorX = scrollFactor ? scrollFactor->x : 1;
-    const double factorY = scrollFactor ? scrollFactor->y : 1;
+    const VorPoint* scroll = camera.scroll.get();
+    const VorPoint* factor = scrollFactor.get();
+    const double scrollX = scroll ? scroll->x : 0;
+    const double scrollY = scroll ? scroll->y : 0;
+    const double factorX = factor ? factor->x : 1;
+    const double factorY = factor ? factor->y : 1;
     const double minX = x - offset->x - scrollX * factorX;
     const double minY = y - offset->y - scrollY * factorY;
     return minX <= double(camera.get_width()) && minX + frameWidth >= 0 && minY <= double(camera.get_height()) &&
            minY + frameHeight >= 0;
 }
 
-void VorSprite::drawUntransformed(const Ref<VorCamera>& camera) {
+void VorSprite::drawUntransformed(VorCamera& camera) {
     // The screen position less the offset, then plus the origin, by the sums of
     // screenPositionInto and drawComplex, so every value keeps its bits.
     double px = x;
     double py = y;
     if (pixelPerfectPosition) {
-        px = runtime::Num::floorInt(px);
-        py = runtime::Num::floorInt(py);
+        px = floorPosition(px);
+        py = floorPosition(py);
     }
-    const double scrollX = camera->scroll ? camera->scroll->x : 0;
-    const double scrollY = camera->scroll ? camera->scroll->y : 0;
-    _point->x = px - scrollX * (scrollFactor ? scrollFactor->x : 1) - offset->x;
-    _point->y = py - scrollY * (scrollFactor ? scrollFactor->y : 1) - offset->y;
-    offset->putWeak();
+    const VorPoint* scroll = camera.scroll.get();
+    const VorPoint* factor = scrollFactor.get();
+    const double scrollX = scroll ? scroll->x : 0;
+    const double scrollY = scroll ? scroll->y : 0;
+    VorPoint& point = *_point;
+    VorPoint& moved = *offset;
+    point.x = px - scrollX * (factor ? factor->x : 1) - moved.x;
+    point.y = py - scrollY * (factor ? factor->y : 1) - moved.y;
+    if (moved._weak) moved.putWeak();
+    graphics::frames::VorFrame& frame = *_frame;
     const bool baked = _frameGraphic != nullptr;
-    _frame->prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
-    if (bakedRotationAngle <= 0) updateTrig();
-    _matrix.tx = _matrix.tx - origin->x;
-    _matrix.ty = _matrix.ty - origin->y;
-    _point->x = _point->x + origin->x;
-    _point->y = _point->y + origin->y;
-    _matrix.tx += _point->x;
-    _matrix.ty += _point->y;
-    if (pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender) {
+    const bool doFlipX = baked ? false : checkFlipX();
+    const bool doFlipY = baked ? false : checkFlipY();
+    if (doFlipX == frame.flipX && doFlipY == frame.flipY) {
+        // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored.
+        const auto& tile = frame.tileMatrix;
+        _matrix.a = tile[0];
+        _matrix.b = tile[1];
+        _matrix.c = tile[2];
+        _matrix.d = tile[3];
+        _matrix.tx = tile[4];
+        _matrix.ty = tile[5];
+    } else {
+        frame.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+    }
+    if (_angleChanged && bakedRotationAngle <= 0) updateTrig();
+    const VorPoint& pivot = *origin;
+    _matrix.tx = _matrix.tx - pivot.x;
+    _matrix.ty = _matrix.ty - pivot.y;
+    point.x = point.x + pivot.x;
+    point.y = point.y + pivot.y;
+    _matrix.tx += point.x;
+    _matrix.ty += point.y;
+    if (pixelPerfectRender ? *pixelPerfectRender : camera.pixelPerfectRender) {
         _matrix.tx = std::floor(_matrix.tx);
         _matrix.ty = std::floor(_matrix.ty);
     }
-    camera->drawPixels(_frame, _matrix, baked ? &identityTransform() : colorTransform ? &*colorTransform : nullptr,
-                       blend, antialiasing, shader);
+    camera.drawPixels(_frame, _matrix,
+                      baked            ? &identityTransform()
+                      : colorTransform ? &*colorTransform
+                                       : nullptr,
+                      blend, antialiasing, shader);
 }
 
 void VorSprite::drawComplex(const Ref<VorCamera>& camera) {

@@ -238,7 +238,10 @@ private:
     // isOnScreen's test for such a sprite against a camera.
     bool onScreenUnturned(const VorCamera& camera) const;
     // The draw of such a sprite into a plain point: its record is the frame's matrix moved.
-    void drawUntransformed(const runtime::Ref<VorCamera>& camera);
+    void drawUntransformed(VorCamera& camera);
+    // Whether the object's class keeps this class's isOnScreen, so that the draw may cull it
+    // without the virtual call.
+    bool cullsByDefault() const;
 };
 
 }  // namespace voruda

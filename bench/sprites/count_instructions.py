@@ -7,7 +7,10 @@ driver's shader compile cancel). Only the main thread's engine update (VorGame::
 draw (VorGame::draw) and frame submission (Window::renderFrame: the stage's walk, the GL
 renderer, the swap) are counted. The GL driver's own share of the submission (every call from
 the program into the GL, its window system and SDL's swap, with all they run on the calling
-thread) is told apart from the engine's. Instruction counts do not depend on the machine's load.
+thread) is told apart from the engine's, once in all and once without the first call of each GL
+function (made through libepoxy: the driver's shader compiles in the first draw differ between
+runs, so the difference of the two runs is steadier without them). Instruction counts do not depend
+on the machine's load.
 
     bench/sprites/count_instructions.py build/bench [--sprites 10000] [--frames 3,13]
 
@@ -92,7 +95,12 @@ def measure(path):
         inclusive[phase] = self_cost[key] + sum(c for (a, b), c in calls.items() if a == key and b != a)
     # Calls from the program itself into the driver's objects (what those run inside is theirs).
     driver = sum(c for (a, b), c in calls.items() if a[0] == program and DRIVER.search(b[0] or ""))
-    return inclusive, driver, sum(self_cost.values())
+    # A GL function's first call goes through libepoxy, which looks it up; the first draw compiles
+    # the driver's shader variants there, a cost that differs from run to run (by tens of millions
+    # of instructions) and does not cancel between the two runs. Later calls go to the driver's
+    # entry points directly.
+    first = sum(c for (a, b), c in calls.items() if a[0] == program and "libepoxy" in (b[0] or ""))
+    return inclusive, driver, sum(self_cost.values()), first
 
 
 def run(binary, sprites, frames, out):
@@ -125,6 +133,7 @@ def main():
     for p in PHASES:
         print("  %-28s %8.1f" % (p, phases[p]))
     print("  %-28s %8.1f" % ("  of which the GL driver's", driver))
+    print("  %-28s %8.1f" % ("  the driver's, first calls out", driver - (b[3] - a[3]) / per))
     engine = sum(phases.values()) - driver
     print("  %-28s %8.1f" % ("engine (driver left out)", engine))
     print("  %-28s %8.1f" % ("all counted", (b[2] - a[2]) / per))

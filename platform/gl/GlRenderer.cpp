@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -71,18 +72,18 @@ void main() {
 // colour before upload, so the fragment samples and multiplies and nothing else. (For a
 // premultiplied texel t and multipliers m the full shader gives (t.rgb · m.rgb · m.a, t.a · m.a),
 // the same as t · (m.rgb · m.a, m.a).)
+// The corner's position and texture coordinate come as one attribute (x, y, u, v).
 const char* kLeanVertexShader = R"(#version 120
-attribute vec2 aPos;
-attribute vec2 aUv;
+attribute vec4 aPos;
 attribute vec4 aMul;
 uniform vec2 uSize;
 uniform float uFlip;
 varying vec2 vUv;
 varying vec4 vMul;
 void main() {
-    vec2 n = aPos / uSize * 2.0 - 1.0;
+    vec2 n = aPos.xy / uSize * 2.0 - 1.0;
     gl_Position = vec4(n.x, n.y * uFlip, 0.0, 1.0);
-    vUv = aUv;
+    vUv = aPos.zw;
     vMul = aMul;
 }
 )";
@@ -198,6 +199,7 @@ GlRenderer::~GlRenderer() {
     }
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &buffer_);
+    glDeleteBuffers(1, &leanBuffer_);
     glDeleteBuffers(1, &quadIndices_);
     glDeleteProgram(full_.name);
     glDeleteProgram(lean_.name);
@@ -217,7 +219,7 @@ GlRenderer::Program GlRenderer::link(const char* vertexSource, const char* fragm
     glAttachShader(p.name, vs);
     glAttachShader(p.name, fs);
     glBindAttribLocation(p.name, kPos, "aPos");
-    glBindAttribLocation(p.name, kUv, "aUv");
+    if (full) glBindAttribLocation(p.name, kUv, "aUv");
     glBindAttribLocation(p.name, kMul, "aMul");
     if (full) {
         glBindAttribLocation(p.name, kOff, "aOff");
@@ -243,6 +245,9 @@ void GlRenderer::initialise() {
     lean_ = link(kLeanVertexShader, kLeanFragmentShader, false);
     plain_ = link(kLeanVertexShader, kPlainFragmentShader, false);
     glGenBuffers(1, &buffer_);
+    glGenBuffers(1, &leanBuffer_);
+    canMap_ = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_map_buffer_range");
+    mapping_ = mappingAsked_ && canMap_;
     glGenBuffers(1, &quadIndices_);
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
@@ -253,6 +258,15 @@ void GlRenderer::initialise() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
     maxTextureSize_ = maxSize;
     initialised_ = true;
+}
+
+void GlRenderer::setBufferMapping(bool on) {
+    if (!levels_.empty()) flush();
+    mappingAsked_ = on;
+    if (initialised_) mapping_ = on && canMap_;
+    leanStore_.reset();
+    leanBase_ = nullptr;
+    leanCapacity_ = 0;
 }
 
 void GlRenderer::applyState() {
@@ -291,7 +305,8 @@ void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
     levels_.clear();
     vertices_.clear();
-    quadVertices_.clear();
+    unmapLean();
+    leanQuads_ = 0;
     plainBatch_ = true;
     drawCalls_ = 0;
     clears_ = 0;
@@ -508,21 +523,21 @@ void GlRenderer::useProgram(bool lean) {
     glUniform1f(p.flip, level.flip ? -1.0f : 1.0f);
     glUniform1i(p.texture, 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, lean && mapping_ ? leanBuffer_ : buffer_);
     glEnableVertexAttribArray(kPos);
-    glEnableVertexAttribArray(kUv);
     if (plain) glDisableVertexAttribArray(kMul);
     else glEnableVertexAttribArray(kMul);
     if (lean) {
+        glDisableVertexAttribArray(kUv);
         glDisableVertexAttribArray(kOff);
         glDisableVertexAttribArray(kClamp);
         const GLsizei stride = sizeof(QuadVertex);
-        glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
-        glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, u)));
+        glVertexAttribPointer(kPos, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
         glVertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, mul)));
         return;
     }
+    glEnableVertexAttribArray(kUv);
     glEnableVertexAttribArray(kOff);
     glEnableVertexAttribArray(kClamp);
     const GLsizei stride = sizeof(Vertex);
@@ -555,9 +570,57 @@ void GlRenderer::bindQuadIndices(std::size_t quads) {
                  GL_STATIC_DRAW);
 }
 
+void GlRenderer::unmapLean() {
+    if (!mapping_ || !leanBase_) return;
+    glBindBuffer(GL_ARRAY_BUFFER, leanBuffer_);
+    // GL_FALSE: the store was lost while mapped (a display mode change, say); the corners
+    // written into it are gone, and the batch is dropped rather than drawn from garbage.
+    if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE) leanQuads_ = 0;
+    leanBase_ = nullptr;
+}
+
+GlRenderer::QuadVertex* GlRenderer::leanSpace(std::size_t quads) {
+    if (leanBase_ && quads <= leanCapacity_ - leanQuads_) return leanBase_ + 4 * leanQuads_;
+    const std::size_t need = leanQuads_ + quads;
+    const std::size_t grown = std::max<std::size_t>({need, 2 * leanCapacity_, 1024});
+    if (mapping_) {
+        // A mapped store does not grow in place: what the batch holds so far is drawn (the same
+        // batch goes on: the pixels are those of one draw), and the store is made large enough
+        // for the whole batch, so the next frames draw it at once.
+        if (leanBase_) flush();
+        glBindBuffer(GL_ARRAY_BUFFER, leanBuffer_);
+        if (need > leanCapacity_) {
+            leanCapacity_ = grown;
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(leanCapacity_ * 4 * sizeof(QuadVertex)), nullptr,
+                         GL_STREAM_DRAW);
+        }
+        // Invalidated: the GL need not keep (or wait for) what earlier batches left there.
+        void* p = glMapBufferRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(leanCapacity_ * 4 * sizeof(QuadVertex)),
+                                   GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+        if (p) {
+            leanBase_ = static_cast<QuadVertex*>(p);
+            return leanBase_;
+        }
+        // No mapping after all: the renderer's own storage from here on.
+        mapping_ = false;
+        leanCapacity_ = 0;
+        leanQuads_ = 0;
+    }
+    if (quads > leanCapacity_ - leanQuads_ || !leanStore_) {
+        const std::size_t size = std::max<std::size_t>({leanQuads_ + quads, 2 * leanCapacity_, 1024});
+        std::unique_ptr<QuadVertex[]> store(new QuadVertex[4 * size]);
+        if (leanQuads_) std::copy(leanStore_.get(), leanStore_.get() + 4 * leanQuads_, store.get());
+        leanStore_ = std::move(store);
+        leanCapacity_ = size;
+    }
+    leanBase_ = leanStore_.get();
+    return leanBase_ + 4 * leanQuads_;
+}
+
 void GlRenderer::flush() {
     const bool lean = batch_.lean;
-    if (lean ? quadVertices_.empty() : vertices_.empty()) return;
+    unmapLean();
+    if (lean ? leanQuads_ == 0 : vertices_.empty()) return;
     useProgram(lean);
     glBindTexture(GL_TEXTURE_2D, batch_.texture);
     GLint filter = batch_.smooth ? GL_LINEAR : GL_NEAREST;
@@ -568,8 +631,8 @@ void GlRenderer::flush() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     std::size_t triangles = 0;
     if (lean) {
-        stream(quadVertices_.data(), quadVertices_.size() * sizeof(QuadVertex));
-        const std::size_t quads = quadVertices_.size() / 4;
+        if (!mapping_) stream(leanStore_.get(), leanQuads_ * 4 * sizeof(QuadVertex));
+        const std::size_t quads = leanQuads_;
         bindQuadIndices(quads);
         triangles = 2 * quads;
     } else {
@@ -600,7 +663,7 @@ void GlRenderer::flush() {
         ++drawCalls_;
     }
     vertices_.clear();
-    quadVertices_.clear();
+    leanQuads_ = 0;
     plainBatch_ = true;
 }
 
@@ -659,10 +722,12 @@ void GlRenderer::leanCorners(double tw, double th, const geom::Rectangle& src, c
     const geom::Point p2 = m.transformPoint({src.width, src.height});
     const geom::Point p3 = m.transformPoint({0, src.height});
     const uint8_t r = mul[0], g = mul[1], b = mul[2], al = mul[3];
-    quadVertices_.push_back({float(p0.x), float(p0.y), u0, v0, {r, g, b, al}});
-    quadVertices_.push_back({float(p1.x), float(p1.y), u1, v0, {r, g, b, al}});
-    quadVertices_.push_back({float(p2.x), float(p2.y), u1, v1, {r, g, b, al}});
-    quadVertices_.push_back({float(p3.x), float(p3.y), u0, v1, {r, g, b, al}});
+    QuadVertex* out = leanSpace(1);
+    out[0] = {float(p0.x), float(p0.y), u0, v0, {r, g, b, al}};
+    out[1] = {float(p1.x), float(p1.y), u1, v0, {r, g, b, al}};
+    out[2] = {float(p2.x), float(p2.y), u1, v1, {r, g, b, al}};
+    out[3] = {float(p3.x), float(p3.y), u0, v1, {r, g, b, al}};
+    ++leanQuads_;
 }
 
 // What one tile list needs while its records are decoded one by one.
@@ -723,63 +788,116 @@ void GlRenderer::rectRecords(const TileRun& run, std::span<const double> records
     const auto stride = static_cast<std::size_t>(Tilesheet::recordLength(flags));
     const display::BlendMode flagBlend = Tilesheet::blendOf(flags);
     const display::BlendMode blend = flagBlend != display::BlendMode::NORMAL ? flagBlend : run.blend;
-    const geom::Rectangle whole(0, 0, double(run.width), double(run.height));
+    const std::size_t count = records.size() / stride;
     // At the frame's own level, under no transform and no colour of its own, a tile's matrix and
     // multipliers are its record's: concatenating the identity changes no value (a zero's sign
-    // at most, which places no corner elsewhere), so an untinted record within the sheet whose
-    // alpha lies within 0..1 goes straight to the lean corners by the same sums as below.
+    // at most, which places no corner elsewhere).
     const geom::Matrix& outer = *run.matrix;
     const bool direct = run.onStage && !run.smooth && !rgb && run.color->isIdentity() && outer.a == 1 &&
                         outer.b == 0 && outer.c == 0 && outer.d == 1 && outer.tx == 0 && outer.ty == 0;
-    if (direct) quadVertices_.reserve(quadVertices_.size() + 4 * (records.size() / stride));
-    // The lean batch is set once for a run of lean records; a record that goes the general
-    // way may set another.
-    bool leanSet = false;
-    const double* f = records.data();
-    for (std::size_t at = 0; at + stride <= records.size(); at += stride, f += stride) {
-        // tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], [alpha]: the
-        // tile's origin is the region's top-left corner.
-        const double a = f[6], b = f[7], c = f[8], d = f[9];
-        const double tx = f[0] - (a * 0.0 + c * 0.0);
-        const double ty = f[1] - (b * 0.0 + d * 0.0);
-        const geom::Rectangle rect(f[2], f[3], f[4], f[5]);
-        // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
-        const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (rect.x - rect.x) +
-                              (rect.y - rect.y) + (rect.width - rect.width) + (rect.height - rect.height);
-        if (!(finite == 0)) continue;
-        const geom::Rectangle src = rect.intersection(whole);
-        if (!(src.width > 0) || !(src.height > 0)) continue;
-        if (direct && src.x == rect.x && src.y == rect.y) {
-            const double opacity = alpha ? f[10] : 1.0;
-            if (opacity >= 0 && opacity <= 1) {
-                if (!leanSet) setBatch({run.texture, blend, false, false, true});
-                leanSet = true;
-                const uint8_t byte = unitByte(opacity);
-                const uint8_t mul[4] = {byte, byte, byte, byte};
-                leanCorners(double(run.width), double(run.height), src, geom::Matrix(a, b, c, d, tx, ty), mul);
-                continue;
-            }
-        }
-        geom::Matrix m(a, b, c, d, tx, ty);
-        m.concat(*run.matrix);
-        if (src.x != rect.x || src.y != rect.y) {
-            geom::Matrix shift(1, 0, 0, 1, src.x - rect.x, src.y - rect.y);
-            shift.concat(m);
-            m = shift;
-        }
-        const double* tint = f + 10;
-        geom::ColorTransform color;
-        if (rgb) {
-            color.redMultiplier = tint[0];
-            color.greenMultiplier = tint[1];
-            color.blueMultiplier = tint[2];
-            tint += 3;
-        }
-        if (alpha) color.alphaMultiplier = tint[0];
-        color.concat(*run.color);
-        leanSet = false;
-        quad(run.texture, run.width, run.height, src, run.onStage ? m : toSurface(m), color, blend, run.smooth);
+    if (direct) {
+        leanRecords(run, records.data(), count, stride, alpha, blend);
+        return;
     }
+    for (std::size_t i = 0; i < count; ++i) record(run, records.data() + i * stride, blend, rgb, alpha);
+}
+
+void GlRenderer::record(const TileRun& run, const double* f, display::BlendMode blend, bool rgb, bool alpha) {
+    // tx, ty, region x, y, width, height, a, b, c, d, [red, green, blue], [alpha]: the
+    // tile's origin is the region's top-left corner.
+    const double a = f[6], b = f[7], c = f[8], d = f[9];
+    const double tx = f[0] - (a * 0.0 + c * 0.0);
+    const double ty = f[1] - (b * 0.0 + d * 0.0);
+    const geom::Rectangle rect(f[2], f[3], f[4], f[5]);
+    // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
+    const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (rect.x - rect.x) +
+                          (rect.y - rect.y) + (rect.width - rect.width) + (rect.height - rect.height);
+    if (!(finite == 0)) return;
+    const geom::Rectangle src = rect.intersection({0, 0, double(run.width), double(run.height)});
+    if (!(src.width > 0) || !(src.height > 0)) return;
+    geom::Matrix m(a, b, c, d, tx, ty);
+    m.concat(*run.matrix);
+    if (src.x != rect.x || src.y != rect.y) {
+        geom::Matrix shift(1, 0, 0, 1, src.x - rect.x, src.y - rect.y);
+        shift.concat(m);
+        m = shift;
+    }
+    const double* tint = f + 10;
+    geom::ColorTransform color;
+    if (rgb) {
+        color.redMultiplier = tint[0];
+        color.greenMultiplier = tint[1];
+        color.blueMultiplier = tint[2];
+        tint += 3;
+    }
+    if (alpha) color.alphaMultiplier = tint[0];
+    color.concat(*run.color);
+    quad(run.texture, run.width, run.height, src, run.onStage ? m : toSurface(m), color, blend, run.smooth);
+}
+
+void GlRenderer::leanRecords(const TileRun& run, const double* f, std::size_t count, std::size_t stride,
+                             bool alpha, display::BlendMode blend) {
+    const double tw = double(run.width), th = double(run.height);
+    // Where the next corners go, with room for the rest of the run: taken when the first lean
+    // record comes, and again after a record that went the general way (which may have drawn
+    // or changed the batch). The lean batch is set at the same time, so once for a run of
+    // lean records.
+    QuadVertex* out = nullptr;
+    bool plain = true;  // every multiplier written since the last count is one
+    auto settle = [&] {
+        if (!out) return;
+        leanQuads_ = std::size_t(out - leanBase_) / 4;
+        if (!plain) plainBatch_ = false;
+        plain = true;
+        out = nullptr;
+    };
+    for (std::size_t i = 0; i < count; ++i, f += stride) {
+        const double tx = f[0], ty = f[1], x = f[2], y = f[3], w = f[4], h = f[5];
+        const double a = f[6], b = f[7], c = f[8], d = f[9];
+        const double opacity = alpha ? f[10] : 1.0;
+        // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
+        const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (x - x) + (y - y) +
+                              (w - w) + (h - h);
+        if (!(finite == 0)) continue;
+        // The region within the sheet as Rectangle::intersection gives it: x and y stay (the
+        // lean way needs that), the far edges are held at the sheet's. Anything else (the region
+        // starting outside, an alpha outside 0..1) goes the general way.
+        const double x1 = std::min(x + w, tw), y1 = std::min(y + h, th);
+        if (x < 0 || y < 0 || !(opacity >= 0 && opacity <= 1)) {
+            settle();
+            record(run, f, blend, false, alpha);
+            continue;
+        }
+        if (!(w > 0) || !(h > 0) || !(x1 > x) || !(y1 > y)) continue;
+        if (!out) {
+            setBatch({run.texture, blend, false, false, true});
+            out = leanSpace(count - i);
+        }
+        const double sw = x1 - x, sh = y1 - y;
+        const uint8_t m = opacity == 1 ? 255 : unitByte(opacity);
+        plain = plain && m == 255;
+        // The four equal multiplier bytes of a corner, stored at once.
+        const uint32_t mul = uint32_t(m) * 0x01010101u;
+        auto corner = [mul](QuadVertex& v, float px, float py, float pu, float pv) {
+            v.x = px;
+            v.y = py;
+            v.u = pu;
+            v.v = pv;
+            std::memcpy(v.mul, &mul, sizeof mul);
+        };
+        // The corners (0, 0), (sw, 0), (sw, sh), (0, sh) through the record's matrix, as
+        // Matrix::transformPoint sums them (a product with a zero coordinate is left out: it
+        // could change a zero's sign at most), and the texture coordinates as leanCorners
+        // divides them.
+        const float u0 = float(x / tw), u1 = float((x + sw) / tw);
+        const float v0 = float(y / th), v1 = float((y + sh) / th);
+        corner(out[0], float(tx), float(ty), u0, v0);
+        corner(out[1], float(a * sw + tx), float(b * sw + ty), u1, v0);
+        corner(out[2], float(a * sw + c * sh + tx), float(b * sw + d * sh + ty), u1, v1);
+        corner(out[3], float(c * sh + tx), float(d * sh + ty), u0, v1);
+        out += 4;
+    }
+    settle();
 }
 
 void GlRenderer::drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,

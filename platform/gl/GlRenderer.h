@@ -76,6 +76,12 @@ public:
     // Deletes every texture (they come back on use).
     void releaseTextures();
 
+    // Whether lean corners are written straight into the GL's vertex buffer, mapped for each
+    // batch (true by default where the context can map a buffer range; false: they are kept in
+    // the renderer's own storage and handed to the GL at the draw). The pixels are the same.
+    void setBufferMapping(bool on);
+    bool bufferMapping() const { return mapping_; }
+
     // The pixels of the bound framebuffer's top-left width × height, as an opaque bitmap.
     static runtime::Ref<display::BitmapData> readFramebuffer(int32_t width, int32_t height);
 
@@ -142,6 +148,17 @@ private:
                     display::BlendMode blend, bool smooth, TileRun& run);
     void tile(const TileRun& run, const render::TileQuad& tile);
     void rectRecords(const TileRun& run, std::span<const double> records, int32_t flags);
+    // Records of a run at the frame's own level with no transform and no colour of its own:
+    // each untinted record within the sheet is written as four corners by the sums
+    // leanCorners would do; any other goes through record().
+    void leanRecords(const TileRun& run, const double* f, std::size_t count, std::size_t stride, bool alpha,
+                     display::BlendMode blend);
+    // One record the general way.
+    void record(const TileRun& run, const double* f, display::BlendMode blend, bool rgb, bool alpha);
+    // Room for `quads` more lean quads in the current batch (its corners start at the pointer
+    // returned); the caller counts what it wrote into leanQuads_.
+    QuadVertex* leanSpace(std::size_t quads);
+    void unmapLean();
     static Program link(const char* vertexSource, const char* fragmentSource, bool full);
     void initialise();
     void useProgram(bool lean);
@@ -178,13 +195,20 @@ private:
     Program lean_;
     Program plain_;  // lean batches whose multipliers are all one
     uint32_t buffer_ = 0;
+    uint32_t leanBuffer_ = 0;  // the lean batches' corners, written mapped
+    bool mapping_ = false;
+    bool canMap_ = false;
+    bool mappingAsked_ = true;
+    QuadVertex* leanBase_ = nullptr;  // the lean batch's corners: mapped, or leanStore_
+    std::size_t leanQuads_ = 0;       // quads written there so far
+    std::size_t leanCapacity_ = 0;    // quads the buffer (mapped) or leanStore_ holds
+    std::unique_ptr<QuadVertex[]> leanStore_;
     uint32_t quadIndices_ = 0;
     std::size_t quadIndexCapacity_ = 0;
     uint32_t white_ = 0;
     int32_t maxTextureSize_ = 0;
     std::vector<Level> levels_;
     std::vector<Vertex> vertices_;
-    std::vector<QuadVertex> quadVertices_;
     bool plainBatch_ = true;  // every quad of the lean batch so far multiplies by one
     Batch batch_;
     std::unordered_map<const display::BitmapData*, Texture> textures_;

@@ -52,6 +52,25 @@ runtime::ClassInfo& SpriteDrawNeverOnScreen::staticClassInfo() {
     return info;
 }
 
+// A subclass that overrides only update, as most game sprites do: it keeps VorSprite's culling.
+class SpriteDrawUpdatesOnly : public VorSprite {
+public:
+    void update(double elapsed) override { VorSprite::update(elapsed); }
+};
+
+// A subclass with an on-screen answer of its own (the default's, or no), counting the calls.
+class SpriteDrawAsksOnScreen : public VorSprite {
+public:
+    bool isOnScreen(const Ref<VorCamera>& camera) override {
+        return ++asked, answer && VorSprite::isOnScreen(camera);
+    }
+    int asked = 0;
+    bool answer = true;
+};
+
+// Below that subclass, overriding nothing: its parent's answer is still the one asked.
+class SpriteDrawBelowAsker : public SpriteDrawAsksOnScreen {};
+
 // One 480 × 270 camera at zoom 1; sprites draw into its draw stack.
 class VorSpriteDrawTest : public ::testing::Test {
 protected:
@@ -194,6 +213,211 @@ TEST_F(VorSpriteDrawTest, ASubclassesOnScreenAnswerIsAsked) {
     drawAfresh(*s);
     EXPECT_EQ(s->asked, 1);
     EXPECT_TRUE(batches().empty());
+}
+
+// Scenes of sprites drawn through two cameras into plain points (the untransformed path and the
+// culling without the virtual call) and again into points with setters of their own (the
+// general path): every camera's batches hold the same records bit for bit, with the same
+// colour flags, graphics and record counts, and a subclass's own isOnScreen is asked on both.
+TEST_F(VorSpriteDrawTest, LeanRecordsAreTheGeneralPathsBitForBitAcrossCameras) {
+    using voruda::math::VorCallbackPoint;
+    auto other = make<VorCamera>(0, 0, 200, 150, 1);
+    const voruda::VorCameraList both =
+        std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera, other});
+    const auto graphicA = bitmap(10, 10);
+    const auto graphicB = bitmap(12, 6, 0xFF00FF00u);
+    auto settable = [](double x, double y) {
+        auto p = make<VorCallbackPoint>([](VorPoint&) {});
+        p->x = x, p->y = y;
+        return p;
+    };
+    struct Case {
+        const char* name;
+        // The scene's sprites, each set up; the fixture gives them both cameras.
+        std::function<std::vector<Ref<VorSprite>>()> scene;
+        int asked;  // isOnScreen calls a scene's askers see in one draw
+    };
+    auto one = [&](std::function<Ref<VorSprite>()> make1) {
+        return [make1] { return std::vector<Ref<VorSprite>>{make1()}; };
+    };
+    auto at = [&](Ref<VorSprite> s, double x, double y) {
+        s->loadGraphic(Value(graphicA));
+        s->set_x(x), s->set_y(y);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"plain", one([&] { return at(make<VorSprite>(), 100, 50); }), 0},
+        {"subclass keeping the culling",
+         one([&] { return at(make<SpriteDrawUpdatesOnly>(), 100, 50); }), 0},
+        {"subclass keeping the culling, off both cameras",
+         one([&] { return at(make<SpriteDrawUpdatesOnly>(), -40, 50); }), 0},
+        {"subclass keeping the culling, on the first camera only",
+         one([&] { return at(make<SpriteDrawUpdatesOnly>(), 400.5, 200.25); }), 0},
+        {"own isOnScreen, yes", one([&] { return at(make<SpriteDrawAsksOnScreen>(), 100, 50); }),
+         2},
+        {"own isOnScreen, no", one([&] {
+             auto s = make<SpriteDrawAsksOnScreen>();
+             s->answer = false;
+             return at(s, 100, 50);
+         }),
+         2},
+        {"below an own isOnScreen, no", one([&] {
+             auto s = make<SpriteDrawBelowAsker>();
+             s->answer = false;
+             return at(s, 100, 50);
+         }),
+         2},
+        {"points with setters, scroll factor", one([&] {
+             auto s = at(make<SpriteDrawUpdatesOnly>(), 100.3, 40.6);
+             s->offset = settable(2.5, -1.25);
+             s->origin = settable(3.75, 0.5);
+             s->scale = settable(1, 1);
+             s->scrollFactor = settable(0.5, 0.25);
+             return s;
+         }),
+         0},
+        {"flips and facing", one([&] {
+             auto s = at(make<SpriteDrawUpdatesOnly>(), 100, 50);
+             s->setFacingFlip(VorSprite::LEFT, true, false);
+             s->set_facing(VorSprite::LEFT);
+             s->set_flipY(true);
+             return s;
+         }),
+         0},
+        {"not pixel perfect", one([&] {
+             auto s = at(make<VorSprite>(), 100.6, 50.3);
+             s->pixelPerfectPosition = false;
+             return s;
+         }),
+         0},
+        {"pixel perfect render", one([&] {
+             auto s = at(make<SpriteDrawUpdatesOnly>(), 100.6, 50.3);
+             s->pixelPerfectPosition = false;
+             s->set_pixelPerfectRender(true);
+             return s;
+         }),
+         0},
+        {"colour transform and alpha", one([&] {
+             auto s = at(make<SpriteDrawUpdatesOnly>(), 100, 50);
+             s->setColorTransform(0.5, 0.75, 1, 0.25, 10, 0, 0, 0);
+             return s;
+         }),
+         0},
+        {"alpha only", one([&] {
+             auto s = at(make<VorSprite>(), 100, 50);
+             s->set_alpha(0.375);
+             return s;
+         }),
+         0},
+        {"scaled subclass (the general path on both sides)", one([&] {
+             auto s = at(make<SpriteDrawUpdatesOnly>(), 100, 50);
+             s->scale->set(2, 1.5);
+             return s;
+         }),
+         0},
+        {"batches broken by another graphic",
+         [&] {
+             auto a = at(make<VorSprite>(), 10, 10);
+             auto b = at(make<SpriteDrawUpdatesOnly>(), 20, 20);
+             b->loadGraphic(Value(graphicB));
+             auto c = at(make<SpriteDrawAsksOnScreen>(), 30.5, 30);
+             auto d = at(make<SpriteDrawUpdatesOnly>(), 40, 40);
+             d->set_color(0xFF8000);
+             return std::vector<Ref<VorSprite>>{a, b, c, d};
+         },
+         2},
+    };
+    struct Batch {
+        const void* graphic;
+        bool colored, offsets;
+        std::vector<double> records;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<Batch>> drawn[2];
+        for (int general = 0; general < 2; ++general) {
+            camera->scroll->set(3.5, 0);
+            other->scroll->set(120.25, 90.5);
+            other->pixelPerfectRender = true;
+            auto sprites = c.scene();
+            camera->clearDrawStack();
+            other->clearDrawStack();
+            int asked = 0;
+            for (auto& s : sprites) {
+                s->set_cameras(both);
+                if (general) s->_point = make<VorCallbackPoint>([](VorPoint&) {});
+                s->draw();
+                if (auto asker = std::dynamic_pointer_cast<SpriteDrawAsksOnScreen>(s))
+                    asked += asker->asked;
+            }
+            EXPECT_EQ(asked, c.asked);
+            for (const auto& cam : {camera, other}) {
+                std::vector<Batch> out;
+                for (auto item = cam->get__headOfDrawStack(); item; item = item->next)
+                    if (auto tiles = std::dynamic_pointer_cast<VorDrawTilesItem>(item))
+                        out.push_back(
+                            {tiles->graphics.get(),
+                             tiles->colored,
+                             tiles->hasColorOffsets,
+                             {tiles->drawData.begin(), tiles->drawData.begin() + tiles->position}});
+                drawn[general].push_back(out);
+            }
+        }
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        for (std::size_t k = 0; k < drawn[0].size(); ++k) {
+            SCOPED_TRACE(k == 0 ? "first camera" : "second camera");
+            ASSERT_EQ(drawn[0][k].size(), drawn[1][k].size());
+            for (std::size_t b = 0; b < drawn[0][k].size(); ++b) {
+                const Batch& lean = drawn[0][k][b];
+                const Batch& general = drawn[1][k][b];
+                EXPECT_EQ(lean.graphic, general.graphic);
+                EXPECT_EQ(lean.colored, general.colored);
+                EXPECT_EQ(lean.offsets, general.offsets);
+                ASSERT_EQ(lean.records.size(), general.records.size());
+                EXPECT_EQ(std::memcmp(lean.records.data(), general.records.data(),
+                                      lean.records.size() * sizeof(double)),
+                          0);
+            }
+        }
+    }
+    other->clearDrawStack();
+}
+
+// The batch a sprite draws into from frame to frame counts a change in its revision exactly when
+// one of its record's values changed: an unchanged frame keeps the revision, a moved, faded,
+// flipped or re-framed one raises it.
+TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
+    auto s = make<SpriteDrawUpdatesOnly>();
+    s->loadGraphic(Value(bitmap(40, 10)), true, 10, 10);
+    s->set_x(100), s->set_y(50);
+    s->pixelPerfectPosition = true;
+    drawAfresh(*s);
+    auto batch = onlyBatch();
+    ASSERT_TRUE(batch);
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool changed;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, false},
+        {"nothing again", [] {}, false},
+        {"moved a pixel", [&] { s->set_x(101); }, true},
+        {"moved by less than a pixel (pixel perfect)", [&] { s->set_x(101.25); }, false},
+        {"faded", [&] { s->set_alpha(0.5); }, true},
+        {"flipped", [&] { s->set_flipX(true); }, true},
+        {"another frame", [&] { s->animation->set_frameIndex(2); }, true},
+        {"the camera scrolled", [&] { camera->scroll->set(1, 0); }, true},
+        {"nothing at the end", [] {}, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        const uint64_t before = batch->revision;
+        drawAfresh(*s);
+        ASSERT_EQ(onlyBatch(), batch);
+        EXPECT_EQ(batch->revision != before, step.changed);
+    }
 }
 
 TEST_F(VorSpriteDrawTest, IsOnScreenIsInclusiveAndUsesACircleWhenTurned) {

@@ -98,7 +98,11 @@ void VorAnimation::update(double elapsed) {
     // A non-finite step would either never end the loop below or stall the timer for good.
     if (!frames || delay == 0 || finished || paused || !std::isfinite(elapsed)) return;
     _frameTimer += elapsed;
-    // A callback run by a step may stop or destroy this animation.
+    if (!(_frameTimer > delay)) return;
+    // A callback run by a step may stop or destroy this animation, or take it out of its
+    // controller (the last holder): it is held for the steps.
+    // (shared_from_this: an animation is always made owned, and it takes no copy of the weak link.)
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
     while (_frameTimer > delay && !finished && frames) {
         _frameTimer -= delay;
         int32_t last = get_numFrames() - 1;

@@ -58,7 +58,8 @@ void VorAnimationController::construct(const Ref<VorSprite>& sprite) {
 }
 
 void VorAnimationController::update(double elapsed) {
-    lostSprite();
+    // lostSprite's test, written out: it runs for every sprite every frame.
+    if (_hasSprite && _sprite.expired()) destroy();
     if (_curAnim)
         _curAnim->update(elapsed);
     else if (auto sprite = _sprite.lock(); _prerotated && sprite)
@@ -391,13 +392,15 @@ void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames,
 }
 
 int32_t VorAnimationController::set_frameIndex(int32_t frame) {
-    lostSprite();
+    // lostSprite's test, written out: every frame change of every sprite runs it.
+    if (_hasSprite && _sprite.expired()) destroy();
     auto sprite = _sprite.lock();
     VorFramesCollection* collection = spriteFrames(sprite);
     if (!collection) return frameIndex;
     int32_t count = spriteNumFrames(sprite);
-    // A collection without frames has no frame to select.
-    frame = count > 0 ? Num::mod(frame, count) : -1;
+    // A collection without frames has no frame to select. Num::mod's remainder: a positive
+    // count is neither of its special divisors.
+    frame = count > 0 ? frame % count : -1;
     bool inside = frame >= 0 && static_cast<std::size_t>(frame) < collection->frames.size();
     selectFrame(sprite, inside ? collection->frames[static_cast<std::size_t>(frame)] : nullptr);
     frameIndex = frame;

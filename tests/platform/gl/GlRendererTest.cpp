@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "assets/EmbeddedResources.h"
@@ -407,6 +408,88 @@ TEST_F(GlRendererTest, RectangleRecordsReadInPlaceDrawAsDecodedTiles) {
         auto read = scene(inPlace, flags);
         auto viaTiles = scene(decoded, flags | Tilesheet::TILE_ORIGIN);
         EXPECT_EQ(differing(*read, *viaTiles, 0), 0) << firstDifference(*read, *viaTiles, 0);
+    }
+}
+
+TEST_F(GlRendererTest, LeanRecordsDrawAsTheGeneralWayAcrossBatchesAndFrames) {
+    // Untinted records at the frame's own level are written as corners in a loop of their own;
+    // the same records with a multiplier of one for each colour go the general way. Both must
+    // give the same pixels, whether the corners go into a mapped buffer or the renderer's own
+    // storage: records partly outside the sheet, alphas at and outside 0..1, values that are not
+    // finite, lean and general records overlapping in one run (draw order), three batches of
+    // two sheets in a frame, a batch of two lists outgrowing its storage, and one renderer over
+    // frames whose counts grow and shrink.
+    using display::Tilesheet;
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> edges = {
+        4,  6,  0,  0,  8, 8, 2,    0,   0,    2,   1,     // lean, opaque
+        10, 8,  8,  0,  8, 8, 1.5,  0.6, -0.4, 1.2, 0.5,   // lean, turned
+        12, 10, 4,  2,  8, 8, 1,    0,   0,    1,   1.5,   // over it, alpha above 1: general
+        14, 12, 2,  1,  8, 8, 1,    0,   0,    1,   0,     // over both, alpha 0
+        16, 14, 0,  0,  8, 8, 1,    0,   0,    1,   -0.25, // alpha below 0: general
+        60, 30, 12, -3, 8, 8, 2.5,  0,   0,    2.5, 1,     // above and right of the sheet: general
+        70, 10, 12, 4,  8, 8, 2,    0,   0,    2,   0.8,   // right and below the sheet: lean, cut
+        40, 50, -3, 2,  6, 4, -1.7, 0,   0,    1.9, 0.45,  // left of the sheet, flipped: general
+        20, 40, nan, 0, 8, 8, 1,    0,   0,    1,   1,     // not drawn
+        inf, 40, 0, 0,  8, 8, 1,    0,   0,    1,   1,     // not drawn
+        30, 30, 0,  0,  8, 8, nan,  0,   0,    1,   1,     // not drawn
+        30, 30, 0,  0,  8, 8, 1,    0,   0,    inf, 1,     // not drawn
+        50, 60, 16, 0,  8, 8, 1,    0,   0,    1,   1,     // starts at the sheet's edge: nothing
+        50, 60, 2,  2,  0, 8, 1,    0,   0,    1,   1,     // no width: nothing
+        80, 60, 8,  0,  8, 8, 1,    0,   0,    1,   0.3,   // lean
+    };
+    auto many = [](int n) {
+        std::vector<double> r;
+        for (int i = 0; i < n; ++i) {
+            // A few general records among the first, then a long lean stretch.
+            const double alpha = i < 50 && i % 5 == 4 ? 1.25 : 0.2 + 0.1 * (i % 8);
+            // Pixel-sized tiles spread over the stage, so few overlap and none hides another.
+            r.insert(r.end(), {double(i % kW) + 0.25, double((i / kW * 3 + i % 7) % kH) + 0.1, double(i % 16),
+                               double(i % 8), 1, 1, 1.5 + 0.01 * (i % 3), 0.1 * (i % 2), 0, 1.5, alpha});
+        }
+        return r;
+    };
+    // The edge cases, a count past the first sizes of the buffers, far fewer, then more again.
+    const std::vector<std::vector<double>> frames = {edges, many(3000), many(7), edges, many(1500)};
+    const int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
+    auto sheetA = clashingSheet();
+    auto sheetB = runtime::make<display::Tilesheet>(pattern(24, 12));
+    auto scene = [&](const std::vector<double>& plain, bool general) {
+        std::vector<double> records, moved;
+        for (std::size_t at = 0; at + 11 <= plain.size(); at += 11) {
+            records.insert(records.end(), plain.begin() + std::ptrdiff_t(at), plain.begin() + std::ptrdiff_t(at + 10));
+            if (general) records.insert(records.end(), {1, 1, 1});
+            records.push_back(plain[at + 10]);
+        }
+        const std::size_t stride = general ? 14 : 11;
+        moved = records;
+        for (std::size_t at = 0; at < moved.size(); at += stride) moved[at] += 5;
+        const int32_t sceneFlags = flags | (general ? Tilesheet::TILE_RGB : 0);
+        auto stage = std::make_unique<headless::HeadlessStage>(kW, kH, 0x203040);
+        // The last two lists are one batch: it outgrows the storage taken for the first.
+        for (auto [sheet, list] : {std::pair{sheetA, &records}, std::pair{sheetB, &moved}, std::pair{sheetA, &moved},
+                                   std::pair{sheetA, &records}}) {
+            auto shape = runtime::make<display::Shape>();
+            shape->get_graphics()->drawTiles(sheet, *list, false, sceneFlags);
+            stage->stage()->addChild(shape);
+        }
+        return stage;
+    };
+    for (bool mapped : {true, false}) {
+        SCOPED_TRACE(mapped ? "mapped buffer" : "own storage");
+        gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+        renderer.setBufferMapping(mapped);
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(i));
+            auto lean = scene(frames[i], false);
+            context_->bind();
+            lean->stage()->renderTo(renderer);
+            auto picture = gl::GlRenderer::readFramebuffer(kW, kH);
+            context_->unbind();
+            auto general = scene(frames[i], true);
+            auto expected = context_->renderWithGl(*general->stage());
+            EXPECT_EQ(differing(*picture, *expected, 0), 0) << firstDifference(*picture, *expected, 0);
+        }
     }
 }
 

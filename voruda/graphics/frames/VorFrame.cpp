@@ -41,6 +41,17 @@ Region regionOf(const Ref<VorRect>& r) {
 double px(const Ref<VorPoint>& p) { return p ? p->x : 0; }
 double py(const Ref<VorPoint>& p) { return p ? p->y : 0; }
 
+// VorPoint::set: a point of exactly VorPoint only stores, so its coordinates are written here
+// without the three calls through its virtual table; any other point goes through its setters.
+void setFramePoint(VorPoint& point, double x, double y) {
+    if (VorPoint::isPlain(point)) {
+        point.x = x;
+        point.y = y;
+    } else {
+        point.set(x, y);
+    }
+}
+
 void store(VorFrame::Matrix6& to, const platform::geom::Matrix& m) { to = {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
 void load(platform::geom::Matrix& m, const VorFrame::Matrix6& from) {
@@ -365,8 +376,8 @@ void VorFrame::copyInto(VorFrame& target) {
         util::VorDestroyUtil::put(target.frame);
         target.set_frame(nullptr);
     }
-    target.offset->set(px(offset), py(offset));
-    target.sourceSize->set(px(sourceSize), py(sourceSize));
+    setFramePoint(*target.offset, px(offset), py(offset));
+    setFramePoint(*target.sourceSize, px(sourceSize), py(sourceSize));
     target.flipX = flipX;
     target.flipY = flipY;
     if (reuse) {

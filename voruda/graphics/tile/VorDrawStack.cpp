@@ -5,15 +5,14 @@
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/graphics/tile/VorDrawTilesRecord.h"
 #include "voruda/graphics/tile/VorDrawTrianglesItem.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
-#include "voruda/util/VorColorTransformUtil.h"
 
 namespace voruda::graphics::tile {
 
 using runtime::Ref;
-using util::VorColorTransformUtil;
 
 Ref<VorDrawTilesItem> VorDrawStack::_storageTilesHead;
 Ref<VorDrawTrianglesItem> VorDrawStack::_storageTrianglesHead;
@@ -115,28 +114,41 @@ Ref<VorDrawTrianglesItem> VorDrawStack::getNewDrawTrianglesItem(const Ref<VorGra
     return item;
 }
 
+namespace {
+
+inline int32_t blendFlag(const VorDrawStack::Blend& blend) {
+    return blend ? VorDrawBaseItem::blendToInt(blend) : 0;
+}
+
+}  // namespace
+
 void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
                               const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
                               const Ref<runtime::Object>& shader) {
     if (!frame) return;
-    bool colored = transform && VorColorTransformUtil::hasRGBMultipliers(*transform);
-    bool hasColorOffsets = transform && VorColorTransformUtil::hasRGBAOffsets(*transform);
+    bool colored = false;
+    bool hasColorOffsets = false;
+    if (transform) record::colourFlags(*transform, colored, hasColorOffsets);
     // The batch in progress takes the quad when it matches; the graphic is compared by owner,
     // so the common case takes no hold on it (the batch's own reference keeps it alive).
     if (_currentDrawItem && _currentDrawItem->type == VorDrawItemType::TILES && _headTiles) {
         VorDrawTilesItem& head = *_headTiles;
         const runtime::WeakRef<VorGraphic>& parent = frame->parent;
-        if (head.graphics && !head.graphics.owner_before(parent) && !parent.owner_before(head.graphics) &&
-            head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
-            head.blending == VorDrawBaseItem::blendToInt(blend) && head.antialiasing == smoothing &&
-            head.shader == shader) {
-            head.addQuad(frame, matrix, transform);
+        if (head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
+            head.antialiasing == smoothing && head.blending == blendFlag(blend) &&
+            head.shader == shader && head.graphics && !head.graphics.owner_before(parent) &&
+            !parent.owner_before(head.graphics)) {
+            // The record is written here while the list has room; growth goes through the batch.
+            const math::VorRect* region = frame->frame.get();
+            if (region && !record::appendInPlace(head, *region, matrix, transform))
+                head.appendQuad(*frame, matrix, transform);
             return;
         }
     }
     Ref<VorGraphic> graphic = frame->get_parent();
     if (!graphic) return;
-    startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)->addQuad(frame, matrix, transform);
+    startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)
+        ->appendQuad(*frame, matrix, transform);
 }
 
 void VorDrawStack::drawTriangles(const Ref<VorGraphic>& graphic, std::span<const double> vertices,

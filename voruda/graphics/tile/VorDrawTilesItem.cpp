@@ -1,5 +1,6 @@
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <utility>
@@ -10,6 +11,7 @@
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/tile/VorDrawTilesRecord.h"
 #include "voruda/graphics/tile/VorTilesheet.h"
 #include "voruda/math/VorRect.h"
 
@@ -52,56 +54,33 @@ void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAn
     ++VorTilesheet::_DRAWCALLS;
 }
 
-namespace {
-
-// Copies n values to `to`; whether any of them differed bit for bit from what it replaced.
-bool drawTilesItemWrite(double* to, const double* from, std::size_t n) {
-    uint64_t differ = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        uint64_t was, now;
-        std::memcpy(&was, to + i, sizeof was);
-        std::memcpy(&now, from + i, sizeof now);
-        differ |= was ^ now;
-        to[i] = from[i];
-    }
-    return differ != 0;
-}
-
-}  // namespace
-
 void VorDrawTilesItem::addQuad(const runtime::Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
                                const platform::geom::ColorTransform* transform) {
-    if (!frame || !frame->frame) return;
-    const math::VorRect& region = *frame->frame;
-    // One record at a time: the list grows once for the record, not once per value.
+    if (frame) appendQuad(*frame, matrix, transform);
+}
+
+void VorDrawTilesItem::appendQuad(const frames::VorFrame& frame, const math::VorMatrix& matrix,
+                                  const platform::geom::ColorTransform* transform) {
+    const math::VorRect* region = frame.frame.get();
+    if (!region) return;
     if (position < 0) position = 0;
     const auto at = static_cast<std::size_t>(position);
     const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
-    if (drawData.size() < at + length) {
-        drawData.resize(at + length);
-        ++revision;
-    }
-    double record[ELEMENTS_PER_COLORED_TILE];
-    double* out = record;
-    *out++ = matrix.tx;
-    *out++ = matrix.ty;
-    *out++ = region.x;
-    *out++ = region.y;
-    *out++ = region.width;
-    *out++ = region.height;
-    *out++ = matrix.a;
-    *out++ = matrix.b;
-    *out++ = matrix.c;
-    *out++ = matrix.d;
-    if (colored) {
-        *out++ = transform ? transform->redMultiplier : 1.0;
-        *out++ = transform ? transform->greenMultiplier : 1.0;
-        *out++ = transform ? transform->blueMultiplier : 1.0;
-    }
-    *out = transform ? transform->alphaMultiplier : 1.0;
-    // Written over the last frame's record, compared bit for bit on the way.
-    if (drawTilesItemWrite(drawData.data() + at, record, length)) ++revision;
+    // One record at a time: the list grows once for the record, not once per value.
+    if (drawData.size() < at + length) grow(at + length);
+    // Written over the last frame's record in place, compared bit for bit on the way.
+    if (record::write(drawData.data() + at, *region, matrix, transform, colored)) ++revision;
     position += static_cast<int32_t>(length);
+}
+
+void VorDrawTilesItem::grow(std::size_t size) {
+    // A quarter more at a time rather than double: a large batch (one record a sprite) keeps
+    // at most a quarter of its records' memory unused. Batches keep their length from frame to
+    // frame, so the list grows in the first frames only.
+    const std::size_t capacity = drawData.capacity();
+    if (size > capacity) drawData.reserve(std::max(size, capacity + capacity / 4));
+    drawData.resize(size);
+    ++revision;
 }
 
 int32_t VorDrawTilesItem::get_numVertices() const { return 4 * get_numTiles(); }
@@ -111,7 +90,7 @@ int32_t VorDrawTilesItem::get_numTriangles() const { return 2 * get_numTiles(); 
 void VorDrawTilesItem::setNext(double value) {
     if (position < 0) position = 0;
     auto index = static_cast<std::size_t>(position);
-    if (index >= drawData.size()) drawData.resize(index + 1);
+    if (index >= drawData.size()) grow(index + 1);
     drawData[index] = value;
     ++revision;
     ++position;

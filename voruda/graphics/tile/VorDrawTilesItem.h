@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     // so every record keeps the batch's record length. A frame without a region adds nothing.
     void addQuad(const runtime::Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
                  const platform::geom::ColorTransform* transform) override;
+    // addQuad's record for a frame known to exist, called without the virtual dispatch by the
+    // camera's draw stack.
+    void appendQuad(const frames::VorFrame& frame, const math::VorMatrix& matrix,
+                    const platform::geom::ColorTransform* transform);
     int32_t get_numVertices() const override;
     int32_t get_numTriangles() const override;
 
@@ -49,6 +54,11 @@ public:
     int32_t position = 0;
     // Compared by identity when a camera decides whether to reuse the batch; never drawn.
     runtime::Ref<runtime::Object> shader;
+
+private:
+    // drawData made `size` long (new values zero), its storage grown by a quarter at a time;
+    // counted in `revision`.
+    void grow(std::size_t size);
 };
 
 }  // namespace voruda::graphics::tile

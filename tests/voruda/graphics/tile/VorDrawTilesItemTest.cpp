@@ -194,6 +194,38 @@ TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted
     EXPECT_GT(item->revision, before);
 }
 
+// A batch of many records grows by a quarter at a time: its storage stays within a quarter of
+// what it holds, the records written before each growth keep their values, and every growth
+// is counted as a change.
+TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
+    for (bool colored : {false, true}) {
+        SCOPED_TRACE(colored ? "coloured" : "plain");
+        auto item = batchOf(colored);
+        const ColorTransform tint(0.25, 0.5, 0.75, 0.125);
+        const std::size_t length = colored ? 14 : 11;
+        const int count = 20000;
+        for (int i = 0; i < count; ++i) {
+            const std::size_t capacity = item->drawData.capacity();
+            const uint64_t before = item->revision;
+            VorMatrix moved = matrix;
+            moved.tx = i;
+            item->addQuad(frame, moved, &tint);
+            if (item->drawData.capacity() != capacity) {
+                EXPECT_GT(item->revision, before);
+            }
+        }
+        ASSERT_EQ(item->position, static_cast<int32_t>(count * length));
+        EXPECT_LE(item->drawData.capacity(),
+                  item->drawData.size() + item->drawData.size() / 4 + length);
+        for (int i = 0; i < count; i += 997) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(item->drawData[i * length], i);
+            EXPECT_EQ(item->drawData[i * length + 2], 2);
+            EXPECT_EQ(item->drawData[i * length + length - 1], 0.125);
+        }
+    }
+}
+
 TEST_F(VorDrawTilesItemTest, NoCallWhenEmptyOrNotTileRendering) {
     auto item = batchOf(false);
     item->render(*canvas, false);

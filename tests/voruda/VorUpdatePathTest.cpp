@@ -1,0 +1,422 @@
+// The engine's per-frame update takes shorter ways where a class keeps the engine's own setters
+// and points of exactly VorPoint: the position stored without the virtual call, the angle's
+// setter left out while nothing turns, the frame copy's points written directly. Each case here
+// runs the same motion or animation on an object that can take the short way and on a twin that
+// cannot (its setters forward to the engine's, so they are extended and must be called), and
+// asks for the same result bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/Value.h"
+#include "tests/support/CameraFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/VorObject.h"
+#include "voruda/VorSprite.h"
+#include "voruda/animation/VorAnimation.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/group/VorTypedGroup.h"
+#include "voruda/math/VorCallbackPoint.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+#include "voruda/util/VorVirtualReach.h"
+
+using platform::display::BitmapData;
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using voruda::VorG;
+using voruda::VorObject;
+using voruda::VorSprite;
+using voruda::math::VorCallbackPoint;
+using voruda::math::VorPoint;
+
+// Named, not anonymous: the unity build puts this file beside other tests with their own helpers.
+namespace update_path {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Keeps the engine's setters: the short way.
+struct PlainObject : VorObject {};
+struct PlainSprite : VorSprite {};
+
+// Extends every setter the motion step uses, only to count the calls: the general way.
+struct ForwardingObject : VorObject {
+    double set_x(double v) override { return ++calls, VorObject::set_x(v); }
+    double set_y(double v) override { return ++calls, VorObject::set_y(v); }
+    double set_angle(double v) override { return ++calls, VorObject::set_angle(v); }
+    int calls = 0;
+};
+struct ForwardingSprite : VorSprite {
+    double set_x(double v) override { return ++calls, VorSprite::set_x(v); }
+    double set_y(double v) override { return ++calls, VorSprite::set_y(v); }
+    double set_angle(double v) override { return ++calls, VorSprite::set_angle(v); }
+    int calls = 0;
+};
+
+// Everything the motion step writes, as bits.
+std::vector<uint64_t> motionState(const VorObject& o) {
+    return {bits(o.x),
+            bits(o.y),
+            bits(o.angle),
+            bits(o.angularVelocity),
+            bits(o.velocity ? o.velocity->x : 0),
+            bits(o.velocity ? o.velocity->y : 0),
+            bits(o.last ? o.last->x : 0),
+            bits(o.last ? o.last->y : 0)};
+}
+
+struct MotionCase {
+    const char* name;
+    std::function<void(VorObject&, std::vector<std::string>&)> setUp;
+    std::vector<double> steps;
+};
+
+// A callback point as velocity: every write goes through its setters, which the log records.
+Ref<VorCallbackPoint> loggingPoint(std::vector<std::string>& log, double x, double y) {
+    auto p = make<VorCallbackPoint>([&log](VorPoint& q) { log.push_back("vx " + std::to_string(q.x)); },
+                                    [&log](VorPoint& q) { log.push_back("vy " + std::to_string(q.y)); });
+    p->x = x;
+    p->y = y;
+    return p;
+}
+
+const std::vector<MotionCase>& motionCases() {
+    static const std::vector<MotionCase> cases = {
+        {"linear", [](VorObject& o, auto&) { o.velocity->set(37.5, -120); }, {1.0 / 60, 1.0 / 60, 0.25}},
+        {"acceleration to the limit",
+         [](VorObject& o, auto&) {
+             o.velocity->set(10, -3);
+             o.acceleration->set(400, -250.5);
+             o.maxVelocity->set(55, 20);
+         },
+         {1.0 / 60, 0.1, 0.1, 0.3}},
+        {"drag down to rest",
+         [](VorObject& o, auto&) {
+             o.velocity->set(5, -7);
+             o.drag->set(90, 200);
+         },
+         {1.0 / 60, 0.02, 0.05, 0.05}},
+        {"no limit on an axis",
+         [](VorObject& o, auto&) {
+             o.velocity->set(1e6, -1e6);
+             o.maxVelocity->set(0, 0);
+         },
+         {0.5}},
+        {"turning",
+         [](VorObject& o, auto&) {
+             o.angularVelocity = 90;
+             o.angle = 10;
+         },
+         {1.0 / 60, 0.5}},
+        {"angular acceleration, drag and limit",
+         [](VorObject& o, auto&) {
+             o.angularAcceleration = -720;
+             o.angularDrag = 30;
+             o.maxAngular = 200;
+         },
+         {0.1, 0.2, 0.4}},
+        {"angular drag alone",
+         [](VorObject& o, auto&) {
+             o.angularVelocity = 4;
+             o.angularDrag = 100;
+         },
+         {0.01, 0.1}},
+        {"negative zero angle and turn", [](VorObject& o, auto&) { o.angle = -0.0; o.angularVelocity = -0.0; },
+         {1.0 / 60, -0.5}},
+        {"angle NaN", [](VorObject& o, auto&) { o.angle = kNaN; }, {1.0 / 60}},
+        {"elapsed infinite", [](VorObject& o, auto&) { o.velocity->set(3, 4); }, {kInf}},
+        {"elapsed NaN", [](VorObject& o, auto&) { o.angle = 45; }, {kNaN}},
+        {"elapsed negative", [](VorObject& o, auto&) { o.velocity->set(-8, 2); }, {-0.25}},
+        {"callback velocity",
+         [](VorObject& o, std::vector<std::string>& log) { o.velocity = loggingPoint(log, 12, -6); },
+         {1.0 / 60, 0.5}},
+        {"callback velocity with drag",
+         [](VorObject& o, std::vector<std::string>& log) {
+             o.velocity = loggingPoint(log, 40, -1);
+             o.drag->set(10, 10);
+             o.acceleration->set(0, 5);
+         },
+         {0.1, 0.1}},
+        {"motion off", [](VorObject& o, auto&) { o.moves = false; o.velocity->set(9, 9); }, {0.5}},
+    };
+    return cases;
+}
+
+template <class Short, class General>
+void compareMotion() {
+    for (const auto& c : motionCases()) {
+        auto fast = make<Short>();
+        auto general = make<General>();
+        std::vector<std::string> fastLog;
+        std::vector<std::string> generalLog;
+        fast->setPosition(100.25, -3.5);
+        general->setPosition(100.25, -3.5);
+        c.setUp(*fast, fastLog);
+        c.setUp(*general, generalLog);
+        for (double e : c.steps) {
+            fast->update(e);
+            general->update(e);
+            EXPECT_EQ(motionState(*fast), motionState(*general)) << c.name << ", step " << e;
+        }
+        EXPECT_EQ(fastLog, generalLog) << c.name;
+        if constexpr (std::is_base_of_v<VorSprite, Short>) {
+            EXPECT_EQ(fast->_angleChanged, general->_angleChanged) << c.name;
+        }
+        // The twin's setters were called: it went the general way.
+        if (general->moves) {
+            EXPECT_GT(general->calls, 0) << c.name;
+        }
+        fast->destroy();
+        general->destroy();
+    }
+}
+
+class VorUpdatePathTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::startCameraGame(1, 1, true); }
+    void TearDown() override { testsupport::endCameraGame(); }
+};
+
+}  // namespace update_path
+
+using namespace update_path;
+
+TEST_F(VorUpdatePathTest, ReachesTellsAnExtendedSetterFromTheEnginesOwn) {
+    if (!voruda::util::kReadsVirtualTable) GTEST_SKIP() << "no virtual table reading on this compiler";
+    VORUDA_IMPLEMENTATION(ownSetX, &VorObject::set_x)
+    VORUDA_IMPLEMENTATION(ownSetAngle, &VorObject::set_angle)
+    auto plain = make<PlainObject>();
+    auto forwarding = make<ForwardingObject>();
+    auto sprite = make<PlainSprite>();
+    EXPECT_TRUE(voruda::util::reaches<VorObject>(*plain, &VorObject::set_x, ownSetX));
+    EXPECT_FALSE(voruda::util::reaches<VorObject>(*forwarding, &VorObject::set_x, ownSetX));
+    EXPECT_TRUE(voruda::util::reaches<VorObject>(*sprite, &VorObject::set_x, ownSetX));
+    // The sprite extends set_angle.
+    EXPECT_FALSE(voruda::util::reaches<VorObject>(*sprite, &VorObject::set_angle, ownSetAngle));
+    EXPECT_TRUE(voruda::util::reaches<VorObject>(*plain, &VorObject::set_angle, ownSetAngle));
+    plain->destroy();
+    forwarding->destroy();
+    sprite->destroy();
+}
+
+TEST_F(VorUpdatePathTest, ObjectMotionMatchesTheGeneralWayBitForBit) {
+    compareMotion<PlainObject, ForwardingObject>();
+}
+
+TEST_F(VorUpdatePathTest, SpriteMotionMatchesTheGeneralWayBitForBit) {
+    compareMotion<PlainSprite, ForwardingSprite>();
+}
+
+// An unchanged angle leaves the sprite's setter out; a changed one (or a NaN) reaches it, with
+// the turn flag raised and a pre-rotated animation told.
+TEST_F(VorUpdatePathTest, SpriteAngleReachesTheSetterOnlyWhenItChanges) {
+    auto s = make<PlainSprite>();
+    s->updateTrig();
+    ASSERT_FALSE(s->_angleChanged);
+    s->update(1.0 / 60);
+    EXPECT_FALSE(s->_angleChanged);
+    s->angularVelocity = 30;
+    s->update(1.0 / 60);
+    EXPECT_TRUE(s->_angleChanged);
+    EXPECT_EQ(bits(s->angle), bits(0 + 30 * (1.0 / 60)));
+    s->angularVelocity = 0;
+    s->updateTrig();
+    s->angle = kNaN;
+    s->update(1.0 / 60);
+    EXPECT_TRUE(s->_angleChanged);
+    s->destroy();
+}
+
+// A setter that takes the object's points away ends the step instead of reading through null.
+TEST_F(VorUpdatePathTest, ASetterThatDropsThePointsEndsTheMotionStep) {
+    struct Dropping : VorObject {
+        double set_x(double v) override {
+            VorObject::set_x(v);
+            velocity = nullptr;
+            return v;
+        }
+    };
+    auto o = make<Dropping>();
+    o->velocity->set(60, 60);
+    o->update(0.5);
+    EXPECT_EQ(o->x, 30);
+    EXPECT_EQ(o->y, 0);
+    EXPECT_FALSE(o->velocity);
+    o->update(0.5);  // no points: nothing moves
+    EXPECT_EQ(o->x, 30);
+    o->destroy();
+}
+
+// ---- Animation ----
+
+namespace update_path {
+
+// A sprite of `count` 4 × 4 frames in a strip playing `frames` at the rate.
+template <class S>
+Ref<S> playing(int count, const std::vector<int32_t>& frames, int32_t rate, bool looped, bool reversed) {
+    auto s = make<S>();
+    s->loadGraphic(Value(make<BitmapData>(4 * count, 4, true, 0xFF000000u)), true, 4, 4);
+    s->animation->add("a", frames, rate, looped);
+    s->animation->play(std::string("a"), true, reversed);
+    return s;
+}
+
+// The frame copy as bits: region, uv, offset, source size, flips, type, name, matrices.
+std::vector<uint64_t> frameState(const voruda::graphics::frames::VorFrame& f) {
+    std::vector<uint64_t> out;
+    auto add = [&out](double v) { out.push_back(bits(v)); };
+    if (f.frame) {
+        add(f.frame->x), add(f.frame->y), add(f.frame->width), add(f.frame->height);
+    }
+    if (f.uv) {
+        add(f.uv->x), add(f.uv->y), add(f.uv->width), add(f.uv->height);
+    }
+    add(f.offset ? f.offset->x : -1), add(f.offset ? f.offset->y : -1);
+    add(f.sourceSize ? f.sourceSize->x : -1), add(f.sourceSize ? f.sourceSize->y : -1);
+    out.push_back(uint64_t(f.flipX) | uint64_t(f.flipY) << 1 | uint64_t(f.angle) << 8 |
+                  uint64_t(static_cast<int>(f.type)) << 40);
+    out.push_back(std::hash<std::string>()(f.name.value_or("<none>")));
+    for (double v : f.blitMatrix) add(v);
+    for (double v : f.tileMatrix) add(v);
+    return out;
+}
+
+struct AnimationCase {
+    const char* name;
+    std::vector<int32_t> frames;
+    int32_t rate;
+    bool looped;
+    bool reversed;
+    std::vector<double> steps;
+};
+
+}  // namespace update_path
+
+// Frame changes through the animation's update: the frame copy matches a fresh copy of the frame
+// shown (the general way, a new target), step by step, and the callbacks come in the same order
+// as on a sprite whose frame copy holds callback points (the setters' way).
+TEST_F(VorUpdatePathTest, AnimatedFrameCopyMatchesAFreshCopyAndTheSettersWay) {
+    const std::vector<AnimationCase> cases = {
+        {"looped", {0, 1, 2, 3}, 12, true, false, {1.0 / 60, 0.09, 0.09, 0.4, 0.001}},
+        {"reversed looped", {3, 0, 2}, 10, true, true, {0.11, 0.11, 0.3, 1.0 / 60}},
+        {"once", {1, 2, 3}, 15, false, false, {0.07, 0.07, 0.5}},
+        {"reversed once", {0, 2, 1, 3}, 8, false, true, {0.13, 0.26, 1}},
+        {"out of range entries", {1, -1, 2}, 20, true, false, {0.06, 0.06, 0.06}},
+    };
+    for (const auto& c : cases) {
+        auto fast = playing<VorSprite>(4, c.frames, c.rate, c.looped, c.reversed);
+        auto general = playing<VorSprite>(4, c.frames, c.rate, c.looped, c.reversed);
+        std::vector<std::string> fastLog;
+        std::vector<std::string> generalLog;
+        auto logTo = [](std::vector<std::string>& log) {
+            return [&log](const std::optional<std::string>& n, int32_t number, int32_t index) {
+                log.push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+            };
+        };
+        auto finishTo = [](std::vector<std::string>& log) {
+            return [&log](const std::optional<std::string>& n) { log.push_back("finish " + n.value_or("null")); };
+        };
+        fast->animation->callback = logTo(fastLog);
+        fast->animation->finishCallback = finishTo(fastLog);
+        general->animation->callback = logTo(generalLog);
+        general->animation->finishCallback = finishTo(generalLog);
+        // The general sprite's frame copy holds points of a class of their own.
+        int pointWrites = 0;
+        auto counting = [&pointWrites](VorPoint&) { ++pointWrites; };
+        auto offset = make<VorCallbackPoint>(counting, counting);
+        auto size = make<VorCallbackPoint>(counting, counting);
+        offset->x = general->_frame->offset->x, offset->y = general->_frame->offset->y;
+        size->x = general->_frame->sourceSize->x, size->y = general->_frame->sourceSize->y;
+        general->_frame->offset = offset;
+        general->_frame->sourceSize = size;
+        for (double e : c.steps) {
+            fast->update(e);
+            general->update(e);
+            ASSERT_TRUE(fast->frame && fast->_frame) << c.name;
+            auto fresh = fast->frame->copyTo();
+            EXPECT_EQ(frameState(*fast->_frame), frameState(*fresh)) << c.name << ", step " << e;
+            EXPECT_EQ(frameState(*fast->_frame), frameState(*general->_frame)) << c.name << ", step " << e;
+            EXPECT_EQ(fast->animation->frameIndex, general->animation->frameIndex) << c.name;
+            const int32_t index = fast->animation->frameIndex;
+            // -1 selects no frame: the first one stands in.
+            EXPECT_EQ(fast->frame, fast->frames->frames[static_cast<std::size_t>(index < 0 ? 0 : index)]);
+            fresh->destroy();
+        }
+        EXPECT_FALSE(fastLog.empty()) << c.name;
+        EXPECT_EQ(fastLog, generalLog) << c.name;
+        EXPECT_GT(pointWrites, 0) << c.name;
+        fast->destroy();
+        general->destroy();
+    }
+}
+
+// A frame callback that plays another animation, or takes the playing one away, in the middle
+// of a multi-frame step: the step ends with the new state, and nothing is read from the
+// animation after it was dropped.
+TEST_F(VorUpdatePathTest, AFrameCallbackThatChangesTheAnimationEndsTheStep) {
+    auto s = playing<VorSprite>(4, {0, 1, 2, 3}, 10, true, false);
+    s->animation->add("b", std::vector<int32_t>{3, 2}, 10, true);
+    std::vector<std::string> log;
+    auto& c = *s->animation;
+    c.callback = [&log, &c](const std::optional<std::string>& n, int32_t number, int32_t index) {
+        log.push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+        if (n == "a" && number == 2) c.play(std::string("b"));
+    };
+    // Five delays at once: a steps to 1 and 2, where b plays and shows its first frame; a's
+    // further steps of this update no longer reach the sprite.
+    c.update(0.1 * 5.0001);
+    EXPECT_EQ(log, (std::vector<std::string>{"a 1 1", "a 2 2", "b 0 3"}));
+    EXPECT_EQ(c.get_name(), std::optional<std::string>("b"));
+    EXPECT_EQ(c.frameIndex, 3);
+
+    log.clear();
+    c.callback = [&log, &c](const std::optional<std::string>& n, int32_t number, int32_t index) {
+        log.push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+        c.remove("b");
+    };
+    c.update(0.1 * 4.0001);
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_FALSE(c._curAnim);
+    s->destroy();
+}
+
+// A sprite that leaves its group and destroys itself from its frame callback in the middle of
+// the group's update: nothing reads the gone animation, and the group goes on with the next
+// member.
+TEST_F(VorUpdatePathTest, ASpriteDestroyedByItsFrameCallbackInAGroupUpdate) {
+    auto group = make<voruda::group::VorTypedGroup>();
+    auto first = playing<VorSprite>(4, {0, 1, 2, 3}, 10, true, false);
+    auto second = playing<VorSprite>(4, {0, 1, 2, 3}, 10, true, false);
+    group->add(first);
+    group->add(second);
+    VorSprite* raw = first.get();
+    int calls = 0;
+    first->animation->callback = [raw, &group, &calls](const std::optional<std::string>&, int32_t, int32_t) {
+        ++calls;
+        group->remove(std::static_pointer_cast<VorSprite>(raw->shared_from_this()));
+        raw->destroy();
+    };
+    first = nullptr;
+    second->velocity->set(60, 0);
+    group->update(0.1 * 3.0001);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(group->indexOf(second), 1);
+    EXPECT_EQ(second->x, (0 + 60 * (0.1 * 3.0001)));
+    EXPECT_EQ(second->animation->frameIndex, 3);
+    group->destroy();
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// The quad batch's record writer and the colour flags a batch is chosen by, shared by the batch
+// (VorDrawTilesItem::appendQuad) and the draw stack's path for the batch in progress
+// (VorDrawStack::drawPixels), which writes the record without a call.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define VORUDA_TILE_RECORD_SSE2 1
+#endif
+
+#include "platform/geom/ColorTransform.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/math/VorMatrix.h"
+#include "voruda/math/VorRect.h"
+
+namespace voruda::graphics::tile::record {
+
+// Whether a red, green or blue multiplier differs from 1, and whether an offset differs from 0
+// (a NaN differs, a negative zero does not): the two flags a quad batch is chosen by.
+inline void colourFlags(const platform::geom::ColorTransform& t, bool& colored,
+                        bool& hasColorOffsets) {
+#if defined(VORUDA_TILE_RECORD_SSE2)
+    // "Not equal" is true of a NaN as well, as the scalar != is.
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d redGreen = _mm_set_pd(t.greenMultiplier, t.redMultiplier);
+    const __m128d blue = _mm_set_sd(t.blueMultiplier);
+    const int multipliers = _mm_movemask_pd(_mm_cmpneq_pd(redGreen, one)) |
+                            (_mm_movemask_pd(_mm_cmpneq_sd(blue, one)) & 1);
+    const __m128d offsetsRG = _mm_set_pd(t.greenOffset, t.redOffset);
+    const __m128d offsetsBA = _mm_set_pd(t.alphaOffset, t.blueOffset);
+    const int offsets =
+        _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(offsetsRG, zero), _mm_cmpneq_pd(offsetsBA, zero)));
+    colored = multipliers != 0;
+    hasColorOffsets = offsets != 0;
+#else
+    colored = (t.redMultiplier != 1) | (t.greenMultiplier != 1) | (t.blueMultiplier != 1);
+    hasColorOffsets =
+        (t.redOffset != 0) | (t.greenOffset != 0) | (t.blueOffset != 0) | (t.alphaOffset != 0);
+#endif
+}
+
+#if defined(VORUDA_TILE_RECORD_SSE2)
+// Stores the pair (low, high) at `to`; the bits that differ from what it replaced are added to
+// `differ`.
+inline void putPair(double* to, double low, double high, __m128i& differ) {
+    const __m128i now = _mm_castpd_si128(_mm_set_pd(high, low));
+    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    differ = _mm_or_si128(differ, _mm_xor_si128(was, now));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), now);
+}
+#endif
+
+inline void put(double* to, double value, uint64_t& differ) {
+    uint64_t was, now;
+    std::memcpy(&was, to, sizeof was);
+    std::memcpy(&now, &value, sizeof now);
+    differ |= was ^ now;
+    *to = value;
+}
+
+// Writes the record of the region through the matrix at `to` (which holds the last frame's
+// record, or zeros): tx, ty, x, y, width, height, a, b, c, d, [red, green, blue,] alpha.
+// Whether any value differed bit for bit from what it replaced.
+inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
+                  const platform::geom::ColorTransform* transform, bool colored) {
+    uint64_t differ = 0;
+#if defined(VORUDA_TILE_RECORD_SSE2)
+    __m128i pairs = _mm_setzero_si128();
+    putPair(to + 0, matrix.tx, matrix.ty, pairs);
+    putPair(to + 2, region.x, region.y, pairs);
+    putPair(to + 4, region.width, region.height, pairs);
+    putPair(to + 6, matrix.a, matrix.b, pairs);
+    putPair(to + 8, matrix.c, matrix.d, pairs);
+    pairs = _mm_or_si128(pairs, _mm_unpackhi_epi64(pairs, pairs));
+    differ = static_cast<uint64_t>(_mm_cvtsi128_si64(pairs));
+#else
+    put(to + 0, matrix.tx, differ);
+    put(to + 1, matrix.ty, differ);
+    put(to + 2, region.x, differ);
+    put(to + 3, region.y, differ);
+    put(to + 4, region.width, differ);
+    put(to + 5, region.height, differ);
+    put(to + 6, matrix.a, differ);
+    put(to + 7, matrix.b, differ);
+    put(to + 8, matrix.c, differ);
+    put(to + 9, matrix.d, differ);
+#endif
+    if (colored) {
+        put(to + 10, transform ? transform->redMultiplier : 1.0, differ);
+        put(to + 11, transform ? transform->greenMultiplier : 1.0, differ);
+        put(to + 12, transform ? transform->blueMultiplier : 1.0, differ);
+        put(to + 13, transform ? transform->alphaMultiplier : 1.0, differ);
+    } else {
+        put(to + 10, transform ? transform->alphaMultiplier : 1.0, differ);
+    }
+    return differ != 0;
+}
+
+// Appends the record to the batch when its list already has room (the steady state, where each
+// frame's records overwrite the last one's); false when the batch must grow or its position is
+// out of range, which VorDrawTilesItem::appendQuad handles.
+[[gnu::always_inline]] inline bool appendInPlace(VorDrawTilesItem& item,
+                                                 const math::VorRect& region,
+                                                 const math::VorMatrix& matrix,
+                                                 const platform::geom::ColorTransform* transform) {
+    const int32_t position = item.position;
+    const bool colored = item.colored;
+    const std::size_t length =
+        colored ? VorDrawTilesItem::ELEMENTS_PER_COLORED_TILE : VorDrawTilesItem::ELEMENTS_PER_TILE;
+    if (position < 0 || item.drawData.size() < static_cast<std::size_t>(position) + length)
+        return false;
+    if (write(item.drawData.data() + position, region, matrix, transform, colored)) ++item.revision;
+    item.position = position + static_cast<int32_t>(length);
+    return true;
+}
+
+}  // namespace voruda::graphics::tile::record
