@@ -508,6 +508,73 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
 
 // ---- Drawing ----
 
+// Both are inlined into draw, their only caller, where the loads they share are read once.
+[[gnu::always_inline]] inline bool VorSprite::onScreenUnturned(const VorCamera& camera) const {
+    const VorPoint* scroll = camera.scroll.get();
+    const VorPoint* factor = scrollFactor.get();
+    const double scrollX = scroll ? scroll->x : 0;
+    const double scrollY = scroll ? scroll->y : 0;
+    const double factorX = factor ? factor->x : 1;
+    const double factorY = factor ? factor->y : 1;
+    const double minX = x - offset->x - scrollX * factorX;
+    const double minY = y - offset->y - scrollY * factorY;
+    return minX <= double(camera.get_width()) && minX + frameWidth >= 0 && minY <= double(camera.get_height()) &&
+           minY + frameHeight >= 0;
+}
+
+[[gnu::always_inline]] inline void VorSprite::drawUntransformed(VorCamera& camera) {
+    // The screen position less the offset, then plus the origin, by the sums of
+    // screenPositionInto and drawComplex, so every value keeps its bits.
+    double px = x;
+    double py = y;
+    if (pixelPerfectPosition) {
+        px = floorPosition(px);
+        py = floorPosition(py);
+    }
+    const VorPoint* scroll = camera.scroll.get();
+    const VorPoint* factor = scrollFactor.get();
+    const double scrollX = scroll ? scroll->x : 0;
+    const double scrollY = scroll ? scroll->y : 0;
+    VorPoint& point = *_point;
+    VorPoint& moved = *offset;
+    point.x = px - scrollX * (factor ? factor->x : 1) - moved.x;
+    point.y = py - scrollY * (factor ? factor->y : 1) - moved.y;
+    if (moved._weak) moved.putWeak();
+    graphics::frames::VorFrame& frame = *_frame;
+    const bool baked = _frameGraphic != nullptr;
+    const bool doFlipX = baked ? false : checkFlipX();
+    const bool doFlipY = baked ? false : checkFlipY();
+    if (doFlipX == frame.flipX && doFlipY == frame.flipY) {
+        // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored.
+        const auto& tile = frame.tileMatrix;
+        _matrix.a = tile[0];
+        _matrix.b = tile[1];
+        _matrix.c = tile[2];
+        _matrix.d = tile[3];
+        _matrix.tx = tile[4];
+        _matrix.ty = tile[5];
+    } else {
+        frame.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+    }
+    if (_angleChanged && bakedRotationAngle <= 0) updateTrig();
+    const VorPoint& pivot = *origin;
+    _matrix.tx = _matrix.tx - pivot.x;
+    _matrix.ty = _matrix.ty - pivot.y;
+    point.x = point.x + pivot.x;
+    point.y = point.y + pivot.y;
+    _matrix.tx += point.x;
+    _matrix.ty += point.y;
+    if (pixelPerfectRender ? *pixelPerfectRender : camera.pixelPerfectRender) {
+        _matrix.tx = std::floor(_matrix.tx);
+        _matrix.ty = std::floor(_matrix.ty);
+    }
+    camera.drawPixels(_frame, _matrix,
+                      baked            ? &identityTransform()
+                      : colorTransform ? &*colorTransform
+                                       : nullptr,
+                      blend, antialiasing, shader);
+}
+
 void VorSprite::draw() {
     if (_destroyed) return;
     if (!_frame) checkEmptyFrame();
@@ -560,72 +627,6 @@ bool VorSprite::cullsByDefault() const {
 }
 
 bool VorSprite::unturnedUnscaled() const { return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1; }
-
-bool VorSprite::onScreenUnturned(const VorCamera& camera) const {
-    const VorPoint* scroll = camera.scroll.get();
-    const VorPoint* factor = scrollFactor.get();
-    const double scrollX = scroll ? scroll->x : 0;
-    const double scrollY = scroll ? scroll->y : 0;
-    const double factorX = factor ? factor->x : 1;
-    const double factorY = factor ? factor->y : 1;
-    const double minX = x - offset->x - scrollX * factorX;
-    const double minY = y - offset->y - scrollY * factorY;
-    return minX <= double(camera.get_width()) && minX + frameWidth >= 0 && minY <= double(camera.get_height()) &&
-           minY + frameHeight >= 0;
-}
-
-void VorSprite::drawUntransformed(VorCamera& camera) {
-    // The screen position less the offset, then plus the origin, by the sums of
-    // screenPositionInto and drawComplex, so every value keeps its bits.
-    double px = x;
-    double py = y;
-    if (pixelPerfectPosition) {
-        px = floorPosition(px);
-        py = floorPosition(py);
-    }
-    const VorPoint* scroll = camera.scroll.get();
-    const VorPoint* factor = scrollFactor.get();
-    const double scrollX = scroll ? scroll->x : 0;
-    const double scrollY = scroll ? scroll->y : 0;
-    VorPoint& point = *_point;
-    VorPoint& moved = *offset;
-    point.x = px - scrollX * (factor ? factor->x : 1) - moved.x;
-    point.y = py - scrollY * (factor ? factor->y : 1) - moved.y;
-    if (moved._weak) moved.putWeak();
-    graphics::frames::VorFrame& frame = *_frame;
-    const bool baked = _frameGraphic != nullptr;
-    const bool doFlipX = baked ? false : checkFlipX();
-    const bool doFlipY = baked ? false : checkFlipY();
-    if (doFlipX == frame.flipX && doFlipY == frame.flipY) {
-        // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored.
-        const auto& tile = frame.tileMatrix;
-        _matrix.a = tile[0];
-        _matrix.b = tile[1];
-        _matrix.c = tile[2];
-        _matrix.d = tile[3];
-        _matrix.tx = tile[4];
-        _matrix.ty = tile[5];
-    } else {
-        frame.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
-    }
-    if (_angleChanged && bakedRotationAngle <= 0) updateTrig();
-    const VorPoint& pivot = *origin;
-    _matrix.tx = _matrix.tx - pivot.x;
-    _matrix.ty = _matrix.ty - pivot.y;
-    point.x = point.x + pivot.x;
-    point.y = point.y + pivot.y;
-    _matrix.tx += point.x;
-    _matrix.ty += point.y;
-    if (pixelPerfectRender ? *pixelPerfectRender : camera.pixelPerfectRender) {
-        _matrix.tx = std::floor(_matrix.tx);
-        _matrix.ty = std::floor(_matrix.ty);
-    }
-    camera.drawPixels(_frame, _matrix,
-                      baked            ? &identityTransform()
-                      : colorTransform ? &*colorTransform
-                                       : nullptr,
-                      blend, antialiasing, shader);
-}
 
 void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     if (!camera || !_frame || !origin || !scale || !_point) return;

@@ -8,6 +8,11 @@
 #include <stdexcept>
 #include <string>
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define QUILLFEN_GL_LEAN_SSE2 1
+#endif
+
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
@@ -856,8 +861,18 @@ void GlRenderer::leanRecords(const TileRun& run, const double* f, std::size_t co
         const double a = f[6], b = f[7], c = f[8], d = f[9];
         const double opacity = alpha ? f[10] : 1.0;
         // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
+#if defined(QUILLFEN_GL_LEAN_SSE2)
+        // The ten differences summed two at a time: a NaN in either half leaves one in the sum.
+        __m128d sum = _mm_setzero_pd();
+        for (int k = 0; k < 10; k += 2) {
+            const __m128d pair = _mm_loadu_pd(f + k);
+            sum = _mm_add_pd(sum, _mm_sub_pd(pair, pair));
+        }
+        const double finite = _mm_cvtsd_f64(_mm_add_sd(sum, _mm_unpackhi_pd(sum, sum)));
+#else
         const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (x - x) + (y - y) +
                               (w - w) + (h - h);
+#endif
         if (!(finite == 0)) continue;
         // The region within the sheet as Rectangle::intersection gives it: x and y stay (the
         // lean way needs that), the far edges are held at the sheet's. Anything else (the region

@@ -434,6 +434,12 @@ TEST_F(GlRendererTest, LeanRecordsDrawAsTheGeneralWayAcrossBatchesAndFrames) {
         inf, 40, 0, 0,  8, 8, 1,    0,   0,    1,   1,     // not drawn
         30, 30, 0,  0,  8, 8, nan,  0,   0,    1,   1,     // not drawn
         30, 30, 0,  0,  8, 8, 1,    0,   0,    inf, 1,     // not drawn
+        30, nan, 0, 0,  8, 8, 1,    0,   0,    1,   1,     // not drawn (each other value in turn)
+        30, 30, 0, -inf, 8, 8, 1,   0,   0,    1,   1,     // not drawn
+        30, 30, 0,  0, nan, 8, 1,   0,   0,    1,   1,     // not drawn
+        30, 30, 0,  0,  8, inf, 1,  0,   0,    1,   1,     // not drawn
+        30, 30, 0,  0,  8, 8, 1,   -nan, 0,    1,   1,     // not drawn
+        30, 30, 0,  0,  8, 8, 1,    0,  -inf,  1,   1,     // not drawn
         50, 60, 16, 0,  8, 8, 1,    0,   0,    1,   1,     // starts at the sheet's edge: nothing
         50, 60, 2,  2,  0, 8, 1,    0,   0,    1,   1,     // no width: nothing
         80, 60, 8,  0,  8, 8, 1,    0,   0,    1,   0.3,   // lean

@@ -145,10 +145,18 @@ void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::Vo
             return;
         }
     }
-    Ref<VorGraphic> graphic = frame->get_parent();
+    drawPixelsNewBatch(*frame, matrix, transform, colored, hasColorOffsets, blend, smoothing, shader);
+}
+
+// Kept out of drawPixels: the hold taken on the graphic here would cost the common path (the
+// batch in progress taking the quad) the saving and restoring of registers on every call.
+[[gnu::noinline]] void VorDrawStack::drawPixelsNewBatch(const frames::VorFrame& frame, const math::VorMatrix& matrix,
+                                                        const platform::geom::ColorTransform* transform, bool colored,
+                                                        bool hasColorOffsets, Blend blend, bool smoothing,
+                                                        const Ref<runtime::Object>& shader) {
+    Ref<VorGraphic> graphic = frame.get_parent();
     if (!graphic) return;
-    startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)
-        ->appendQuad(*frame, matrix, transform);
+    startQuadBatch(graphic, colored, hasColorOffsets, blend, smoothing, shader)->appendQuad(frame, matrix, transform);
 }
 
 void VorDrawStack::drawTriangles(const Ref<VorGraphic>& graphic, std::span<const double> vertices,

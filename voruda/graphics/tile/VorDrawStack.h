@@ -99,6 +99,10 @@ public:
 
 private:
     void link(const runtime::Ref<VorDrawBaseItem>& item);
+    // drawPixels' way when the batch in progress does not take the quad.
+    void drawPixelsNewBatch(const frames::VorFrame& frame, const math::VorMatrix& matrix,
+                            const platform::geom::ColorTransform* transform, bool colored, bool hasColorOffsets,
+                            Blend blend, bool smoothing, const runtime::Ref<runtime::Object>& shader);
 };
 
 }  // namespace voruda::graphics::tile

@@ -21,28 +21,22 @@
 namespace voruda::graphics::tile::record {
 
 // Whether a red, green or blue multiplier differs from 1, and whether an offset differs from 0
-// (a NaN differs, a negative zero does not): the two flags a quad batch is chosen by.
+// (a NaN differs, a negative zero does not): the two flags a quad batch is chosen by. Tested on
+// the bits, which is exact: 1.0 has one pattern only (every other pattern, NaNs included, is
+// unequal to it), and a value equals 0 exactly when its bits less the sign are all zero.
 inline void colourFlags(const platform::geom::ColorTransform& t, bool& colored,
                         bool& hasColorOffsets) {
-#if defined(VORUDA_TILE_RECORD_SSE2)
-    // "Not equal" is true of a NaN as well, as the scalar != is.
-    const __m128d one = _mm_set1_pd(1.0);
-    const __m128d zero = _mm_setzero_pd();
-    const __m128d redGreen = _mm_set_pd(t.greenMultiplier, t.redMultiplier);
-    const __m128d blue = _mm_set_sd(t.blueMultiplier);
-    const int multipliers = _mm_movemask_pd(_mm_cmpneq_pd(redGreen, one)) |
-                            (_mm_movemask_pd(_mm_cmpneq_sd(blue, one)) & 1);
-    const __m128d offsetsRG = _mm_set_pd(t.greenOffset, t.redOffset);
-    const __m128d offsetsBA = _mm_set_pd(t.alphaOffset, t.blueOffset);
-    const int offsets =
-        _mm_movemask_pd(_mm_or_pd(_mm_cmpneq_pd(offsetsRG, zero), _mm_cmpneq_pd(offsetsBA, zero)));
-    colored = multipliers != 0;
-    hasColorOffsets = offsets != 0;
-#else
-    colored = (t.redMultiplier != 1) | (t.greenMultiplier != 1) | (t.blueMultiplier != 1);
-    hasColorOffsets =
-        (t.redOffset != 0) | (t.greenOffset != 0) | (t.blueOffset != 0) | (t.alphaOffset != 0);
-#endif
+    constexpr uint64_t kOne = 0x3FF0000000000000u;
+    constexpr uint64_t kNoSign = 0x7FFFFFFFFFFFFFFFu;
+    auto bits = [](double value) {
+        uint64_t b;
+        std::memcpy(&b, &value, sizeof b);
+        return b;
+    };
+    colored = ((bits(t.redMultiplier) ^ kOne) | (bits(t.greenMultiplier) ^ kOne) |
+               (bits(t.blueMultiplier) ^ kOne)) != 0;
+    hasColorOffsets = ((bits(t.redOffset) | bits(t.greenOffset) | bits(t.blueOffset) |
+                        bits(t.alphaOffset)) & kNoSign) != 0;
 }
 
 #if defined(VORUDA_TILE_RECORD_SSE2)

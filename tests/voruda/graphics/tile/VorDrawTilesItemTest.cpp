@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "runtime/Reflect.h"
 #include "tests/support/DrawBatchFixture.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/graphics/tile/VorDrawTilesRecord.h"
 
 using namespace platform::display;
 using namespace voruda::graphics::tile;
@@ -222,6 +225,32 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
             EXPECT_EQ(item->drawData[i * length], i);
             EXPECT_EQ(item->drawData[i * length + 2], 2);
             EXPECT_EQ(item->drawData[i * length + length - 1], 0.125);
+        }
+    }
+}
+
+// The colour flags a batch is chosen by are those of the plain comparisons (a multiplier
+// != 1, an offset != 0) for every value in every place, the edge values included: zeros of
+// both signs, NaNs of both signs, infinities, the neighbours of 1 and of 0.
+TEST(VorDrawTilesRecordTest, ColourFlagsAreThoseOfThePlainComparisons) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> values = {1.0, 0.0, -0.0, -1.0, nan, -nan, inf, -inf, tiny, -tiny,
+                                        std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), 0.5, 2.0};
+    for (int place = 0; place < 7; ++place) {
+        for (double v : values) {
+            SCOPED_TRACE(testing::Message() << "place " << place << " value " << v << (std::signbit(v) ? " (-)" : ""));
+            ColorTransform t;
+            double* slots[7] = {&t.redMultiplier, &t.greenMultiplier, &t.blueMultiplier, &t.redOffset,
+                                &t.greenOffset,   &t.blueOffset,      &t.alphaOffset};
+            *slots[place] = v;
+            // The alpha multiplier takes no part in either flag.
+            t.alphaMultiplier = v;
+            bool colored = true, offsets = true;
+            voruda::graphics::tile::record::colourFlags(t, colored, offsets);
+            EXPECT_EQ(colored, t.redMultiplier != 1 || t.greenMultiplier != 1 || t.blueMultiplier != 1);
+            EXPECT_EQ(offsets, t.redOffset != 0 || t.greenOffset != 0 || t.blueOffset != 0 || t.alphaOffset != 0);
         }
     }
 }
