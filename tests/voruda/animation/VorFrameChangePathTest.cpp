@@ -54,9 +54,13 @@ struct ForwardingSprite : VorSprite {
 
 // One atlas frame: region, untrimmed size, offset in it, stored turn and mirrors, name.
 struct FrameSpec {
+    FrameSpec(double x_, double y_, double w_, double h_, double sourceW_, double sourceH_, double offsetX_,
+              double offsetY_, int32_t angle_ = 0, bool flipX_ = false, bool flipY_ = false)
+        : x(x_), y(y_), w(w_), h(h_), sourceW(sourceW_), sourceH(sourceH_), offsetX(offsetX_), offsetY(offsetY_),
+          angle(angle_), flipX(flipX_), flipY(flipY_) {}
     double x, y, w, h, sourceW, sourceH, offsetX, offsetY;
-    int32_t angle = 0;
-    bool flipX = false, flipY = false;
+    int32_t angle;
+    bool flipX, flipY;
     std::optional<std::string> name;
 };
 
@@ -107,8 +111,8 @@ struct Case {
     bool looped;
     bool reversed;
     std::vector<double> steps;
-    // Run from the frame callback (the controller, the sprite, the call's frame number).
-    std::function<void(VorSprite&, int32_t)> onFrame;
+    // Run from the frame callback, with the call's frame number and index.
+    std::function<void(VorSprite&, int32_t, int32_t)> onFrame;
     // Run between steps, with the step's number.
     std::function<void(VorSprite&, int)> between;
 };
@@ -131,12 +135,12 @@ const std::vector<Case>& cases() {
         {"reversed once", kMixed, {5, 1, 3, 4}, 8, false, true, {0.13, 0.26, 1, 0.2}, nullptr, nullptr},
         {"out of range entries", kMixed, {1, -1, 3}, 20, true, false, {0.06, 0.06, 0.06, 0.2}, nullptr, nullptr},
         {"callback selects another frame", kMixed, {0, 1, 2, 3}, 10, true, false, {0.1 * 5.0001, 0.11, 0.3},
-         [](VorSprite& s, int32_t number) {
-             if (number == 2) s.animation->set_frameIndex(5);
+         [](VorSprite& s, int32_t number, int32_t index) {
+             if (number == 2 && index != 5) s.animation->set_frameIndex(5);
          },
          nullptr},
         {"callback loads another graphic", kMixed, {0, 1, 2, 3, 4}, 10, true, false, {0.1 * 4.0001, 0.11, 0.25},
-         [](VorSprite& s, int32_t number) {
+         [](VorSprite& s, int32_t number, int32_t) {
              if (number == 1) s.loadGraphic(Value(make<BitmapData>(30, 10, true, 0xFF00FF00u)), true, 10, 10);
          },
          nullptr},
@@ -175,7 +179,7 @@ void listen(VorSprite& s, Log& log, const Case& c) {
     VorSprite* raw = &s;
     s.animation->callback = [raw, &log, &c](const std::optional<std::string>& n, int32_t number, int32_t index) {
         log.push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
-        if (c.onFrame) c.onFrame(*raw, number);
+        if (c.onFrame) c.onFrame(*raw, number, index);
     };
     s.animation->finishCallback = [&log](const std::optional<std::string>& n) {
         log.push_back("finish " + n.value_or("null"));
@@ -232,7 +236,9 @@ TEST_F(VorFrameChangePathTest, FrameChangesMatchTheGeneralWayBitForBit) {
         // The twin went the general way.
         EXPECT_GT(general->calls, 0) << c.name;
         auto* forwarding = dynamic_cast<ForwardingAnimation*>(general->animation->getByName("a").get());
-        if (forwarding) EXPECT_GT(forwarding->calls, 0) << c.name;
+        if (forwarding) {
+            EXPECT_GT(forwarding->calls, 0) << c.name;
+        }
         fast->destroy();
         general->destroy();
     }
