@@ -23,7 +23,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 int32_t Num::wrap(int64_t value) { return static_cast<int32_t>(static_cast<uint32_t>(value)); }
 
-int32_t Num::toInt(double value) {
+int32_t Num::toIntWrapped(double value) {
     if (!std::isfinite(value)) return std::numeric_limits<int32_t>::min();
     double t = std::trunc(value);
     if (t >= -2147483648.0 && t <= 2147483647.0) return static_cast<int32_t>(t);

@@ -15,7 +15,13 @@ namespace runtime {
 class Num {
 public:
     static int32_t wrap(int64_t value);
-    static int32_t toInt(double value);    // truncation toward zero
+    // Truncation toward zero. Inline for a value whose truncation is a 32-bit integer (NaN
+    // fails both tests); any other goes through the wrapping conversion.
+    static int32_t toInt(double value) {
+        if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
+        return toIntWrapped(value);
+    }
+    static int32_t toIntWrapped(double value);
     static int32_t floorInt(double value);
     static int32_t ceilInt(double value);
     static int32_t roundInt(double value);  // floor(value + 0.5): halves round up

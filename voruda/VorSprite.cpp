@@ -489,7 +489,7 @@ VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
     } else {
         return nullptr;
     }
-    _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
+    if (_frameGraphic) _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
     // The drawn copy is refilled where it stands (copyTo into the same object).
     if (_frame && !clipRect) frame->copyInto(*_frame);
     else _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);

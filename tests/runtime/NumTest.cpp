@@ -42,6 +42,18 @@ TEST(Num, ConversionsToInt32) {
     }
 }
 
+// toInt's inline test against the wrapping conversion, at and around both edges of the range
+// it takes inline.
+TEST(Num, InlineTruncationAgreesWithTheWrappingConversion) {
+    const double cases[] = {0.0, -0.0, 0.999, -0.999, 26.0, 37.75, -1e-300, 5e-324,
+                            2147483647.0, 2147483647.999, 2147483648.0, 2147483648.5, 2147483649.0,
+                            -2147483648.0, -2147483648.5, -2147483648.999, -2147483649.0, -2147483649.5,
+                            4294967296.0 + 5, -4294967296.0 - 5, 1e300, -1e300, kNaN, -kNaN, kInf, -kInf};
+    for (double v : cases) EXPECT_EQ(Num::toInt(v), Num::toIntWrapped(v)) << v;
+    EXPECT_EQ(Num::toInt(-2147483648.999), kMin);
+    EXPECT_EQ(Num::toInt(2147483647.999), 2147483647);
+}
+
 TEST(Num, WrappingArithmeticAndGuardedDivision) {
     EXPECT_EQ(Num::add(2147483647, 1), kMin);
     EXPECT_EQ(Num::sub(kMin, 1), 2147483647);

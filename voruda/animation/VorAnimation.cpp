@@ -8,6 +8,7 @@
 #include "voruda/VorG.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/math/VorRandom.h"
+#include "voruda/util/VorVirtualReach.h"
 
 namespace voruda::animation {
 
@@ -19,6 +20,9 @@ namespace {
 int32_t randomPosition(int32_t last) {
     return VorG::random ? VorG::random->int_(0, last) : 0;
 }
+
+// The base class's set_curIndex, which set_curFrame does inline for a class that keeps it.
+VORUDA_IMPLEMENTATION(kOwnSetCurIndex, &VorBaseAnimation::set_curIndex)
 
 }  // namespace
 
@@ -95,6 +99,13 @@ void VorAnimation::reverse() {
 }
 
 void VorAnimation::update(double elapsed) {
+    // The step of most frames, first: the timer moves and stays within the delay. A finite sum
+    // means a finite step (and timer); any other case takes the full test below.
+    const double timer = _frameTimer + elapsed;
+    if (!(timer > delay) && std::isfinite(timer)) {
+        if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
+        return;
+    }
     // A non-finite step would either never end the loop below or stall the timer for good.
     if (!frames || delay == 0 || finished || paused || !std::isfinite(elapsed)) return;
     _frameTimer += elapsed;
@@ -139,7 +150,14 @@ int32_t VorAnimation::set_curFrame(int32_t frame) {
         curFrame = frame;
     }
     bool inside = curFrame >= 0 && curFrame < get_numFrames();
-    set_curIndex(inside ? (*frames)[static_cast<std::size_t>(curFrame)] : 0);
+    const int32_t index = inside ? (*frames)[static_cast<std::size_t>(curFrame)] : 0;
+    if (util::reaches<VorBaseAnimation>(*this, &VorBaseAnimation::set_curIndex, kOwnSetCurIndex)) {
+        // VorBaseAnimation::set_curIndex, without the call through the table.
+        curIndex = index;
+        if (auto p = parent.lock(); p && p->_curAnim.get() == this) p->set_frameIndex(index);
+    } else {
+        set_curIndex(index);
+    }
     if (finished) reportFinish();
     return curFrame;
 }

@@ -11,6 +11,7 @@
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
 #include "voruda/math/VorRandom.h"
+#include "voruda/util/VorVirtualReach.h"
 
 namespace voruda::animation {
 
@@ -35,9 +36,6 @@ int32_t spriteNumFrames(const SpriteRef& sprite) {
 VorAnimationController::FrameRef spriteFrame(const SpriteRef& sprite) {
     return sprite ? sprite->frame : nullptr;
 }
-void selectFrame(const SpriteRef& sprite, const VorAnimationController::FrameRef& frame) {
-    if (sprite) sprite->set_frame(frame);
-}
 void markDirty(const SpriteRef& sprite) {
     if (sprite) sprite->dirty = true;
 }
@@ -47,6 +45,9 @@ double spriteAngle(const SpriteRef& sprite) {
 double spriteBakedAngle(const SpriteRef& sprite) {
     return sprite ? sprite->bakedRotationAngle : 0;
 }
+
+// The sprite's own set_frame, which set_frameIndex may hand a collection entry without a copy.
+VORUDA_IMPLEMENTATION(kOwnSetFrame, &VorSprite::set_frame)
 
 }  // namespace
 
@@ -392,19 +393,30 @@ void VorAnimationController::findByPrefix(std::vector<FrameRef>& animFrames,
 }
 
 int32_t VorAnimationController::set_frameIndex(int32_t frame) {
-    // lostSprite's test, written out: every frame change of every sprite runs it.
-    if (_hasSprite && _sprite.expired()) destroy();
+    // lostSprite's test, written out, on the one lock: every frame change of every sprite runs
+    // it. (A reference that cannot be locked has expired or was never set.)
     auto sprite = _sprite.lock();
-    VorFramesCollection* collection = spriteFrames(sprite);
+    if (!sprite) {
+        if (_hasSprite) destroy();
+        return frameIndex;
+    }
+    VorFramesCollection* collection = sprite->frames.get();
     if (!collection) return frameIndex;
-    int32_t count = spriteNumFrames(sprite);
+    int32_t count = sprite->numFrames;
     // A collection without frames has no frame to select. Num::mod's remainder: a positive
     // count is neither of its special divisors.
     frame = count > 0 ? frame % count : -1;
     bool inside = frame >= 0 && static_cast<std::size_t>(frame) < collection->frames.size();
-    selectFrame(sprite, inside ? collection->frames[static_cast<std::size_t>(frame)] : nullptr);
+    if (!inside)
+        sprite->set_frame(nullptr);
+    else if (util::reaches<VorSprite>(*sprite, &VorSprite::set_frame, kOwnSetFrame))
+        // The sprite's own set_frame changes no collection: the entry is handed over in place.
+        sprite->set_frame(collection->frames[static_cast<std::size_t>(frame)]);
+    else
+        // An extended one may change the collection while it runs: it gets its own reference.
+        sprite->set_frame(FrameRef(collection->frames[static_cast<std::size_t>(frame)]));
     frameIndex = frame;
-    fireCallback();
+    if (callback) fireCallback();
     return frameIndex;
 }
 

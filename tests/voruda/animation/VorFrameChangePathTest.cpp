@@ -1,0 +1,315 @@
+// A frame change through an animation's step takes shorter ways where the classes keep the
+// engine's own functions: the animation's set_curIndex done inline, the collection's frame handed
+// to the sprite's own set_frame without a copy, the timer's common step tested first. Each case
+// runs the same animation on a sprite that can take them and on a twin that cannot (its
+// animation's set_curIndex and its set_frame are extended, only to count the calls), and asks
+// for the same state after every step: indices, sizes, the frame copy bit for bit, callbacks.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/Value.h"
+#include "tests/support/CameraFixture.h"
+#include "voruda/VorSprite.h"
+#include "voruda/animation/VorAnimation.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
+
+using platform::display::BitmapData;
+using runtime::make;
+using runtime::Ref;
+using runtime::Value;
+using voruda::VorSprite;
+using voruda::animation::VorAnimation;
+using voruda::graphics::VorGraphic;
+using voruda::graphics::frames::VorFrame;
+using voruda::graphics::frames::VorFramesCollection;
+using voruda::math::VorPoint;
+using voruda::math::VorRect;
+
+namespace frame_change_path {
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+struct ForwardingAnimation : VorAnimation {
+    int32_t set_curIndex(int32_t v) override { return ++calls, VorAnimation::set_curIndex(v); }
+    int calls = 0;
+};
+struct ForwardingSprite : VorSprite {
+    FrameRef set_frame(const FrameRef& v) override { return ++calls, VorSprite::set_frame(v); }
+    int calls = 0;
+};
+
+// One atlas frame: region, untrimmed size, offset in it, stored turn and mirrors, name.
+struct FrameSpec {
+    FrameSpec(double x_, double y_, double w_, double h_, double sourceW_, double sourceH_, double offsetX_,
+              double offsetY_, int32_t angle_ = 0, bool flipX_ = false, bool flipY_ = false)
+        : x(x_), y(y_), w(w_), h(h_), sourceW(sourceW_), sourceH(sourceH_), offsetX(offsetX_), offsetY(offsetY_),
+          angle(angle_), flipX(flipX_), flipY(flipY_) {}
+    double x, y, w, h, sourceW, sourceH, offsetX, offsetY;
+    int32_t angle;
+    bool flipX, flipY;
+    std::optional<std::string> name;
+};
+
+Ref<VorFramesCollection> collectionOf(const std::vector<FrameSpec>& specs) {
+    auto graphic = VorGraphic::fromBitmapData(make<BitmapData>(64, 32, true, 0xFF102030u));
+    auto collection = make<VorFramesCollection>(graphic, nullptr);
+    int unnamed = 0;
+    for (const auto& f : specs)
+        collection->addAtlasFrame(VorRect::get(f.x, f.y, f.w, f.h), VorPoint::get(f.sourceW, f.sourceH),
+                                  VorPoint::get(f.offsetX, f.offsetY),
+                                  f.name ? f.name : std::optional<std::string>("f" + std::to_string(unnamed++)),
+                                  f.angle, f.flipX, f.flipY);
+    return collection;
+}
+
+// Everything a frame change writes into the sprite and its frame copy, as bits.
+std::vector<uint64_t> spriteState(const VorSprite& s) {
+    std::vector<uint64_t> out;
+    auto add = [&out](double v) { out.push_back(bits(v)); };
+    out.push_back(static_cast<uint64_t>(static_cast<uint32_t>(s.frameWidth)) |
+                  static_cast<uint64_t>(static_cast<uint32_t>(s.frameHeight)) << 32);
+    add(s._halfSize ? s._halfSize->x : -1), add(s._halfSize ? s._halfSize->y : -1);
+    add(s._flashRect.x), add(s._flashRect.y), add(s._flashRect.width), add(s._flashRect.height);
+    add(s.get_width()), add(s.get_height());
+    out.push_back(s.dirty);
+    const VorFrame* f = s._frame.get();
+    if (!f) return out;
+    if (f->frame) add(f->frame->x), add(f->frame->y), add(f->frame->width), add(f->frame->height);
+    if (f->uv) add(f->uv->x), add(f->uv->y), add(f->uv->width), add(f->uv->height);
+    add(f->offset ? f->offset->x : -1), add(f->offset ? f->offset->y : -1);
+    add(f->sourceSize ? f->sourceSize->x : -1), add(f->sourceSize ? f->sourceSize->y : -1);
+    out.push_back(uint64_t(f->flipX) | uint64_t(f->flipY) << 1 | uint64_t(static_cast<uint32_t>(f->angle)) << 8 |
+                  uint64_t(static_cast<int>(f->type)) << 40);
+    out.push_back(std::hash<std::string>()(f->name.value_or("<none>")));
+    for (double v : f->blitMatrix) add(v);
+    for (double v : f->tileMatrix) add(v);
+    add(f->matrix.a), add(f->matrix.b), add(f->matrix.c), add(f->matrix.d), add(f->matrix.tx), add(f->matrix.ty);
+    return out;
+}
+
+using Log = std::vector<std::string>;
+
+struct Case {
+    const char* name;
+    std::vector<FrameSpec> frames;
+    std::vector<int32_t> sequence;
+    int32_t rate;
+    bool looped;
+    bool reversed;
+    std::vector<double> steps;
+    // Run from the frame callback, with the call's frame number and index.
+    std::function<void(VorSprite&, int32_t, int32_t)> onFrame;
+    // Run between steps, with the step's number.
+    std::function<void(VorSprite&, int)> between;
+};
+
+const std::vector<FrameSpec> kMixed = {
+    {0, 0, 8, 8, 8, 8, 0, 0},
+    {8, 0, 6, 5, 10, 9, 2, 3},       // trimmed
+    {16, 0, 8, 12, 8, 12, 0, 0},     // another size
+    {24, 0, 5, 7, 9.75, 7.5, 1.5, 0},  // fractional untrimmed size
+    {32, 0, 6, 4, 6, 4, 0, 0, 0, true, false},   // stored mirrored
+    {40, 0, 4, 6, 6, 4, 1, 0, 90},   // stored turned
+    {48, 0, 8, 8, 8, 8, 0, 0, -90, false, true},
+};
+
+const std::vector<Case>& cases() {
+    static const std::vector<Case> all = {
+        {"mixed sizes, looped", kMixed, {0, 1, 2, 3, 4, 5, 6}, 12, true, false,
+         {1.0 / 60, 0.09, 0.09, 0.4, 0.001, 1.0}, nullptr, nullptr},
+        {"same size repeated", kMixed, {0, 0, 6, 0, 2, 2}, 10, true, false, {0.11, 0.11, 0.35, 0.5}, nullptr, nullptr},
+        {"reversed once", kMixed, {5, 1, 3, 4}, 8, false, true, {0.13, 0.26, 1, 0.2}, nullptr, nullptr},
+        {"out of range entries", kMixed, {1, -1, 3}, 20, true, false, {0.06, 0.06, 0.06, 0.2}, nullptr, nullptr},
+        {"callback selects another frame", kMixed, {0, 1, 2, 3}, 10, true, false, {0.1 * 5.0001, 0.11, 0.3},
+         [](VorSprite& s, int32_t number, int32_t index) {
+             if (number == 2 && index != 5) s.animation->set_frameIndex(5);
+         },
+         nullptr},
+        {"callback loads another graphic", kMixed, {0, 1, 2, 3, 4}, 10, true, false, {0.1 * 4.0001, 0.11, 0.25},
+         [](VorSprite& s, int32_t number, int32_t) {
+             if (number == 1) s.loadGraphic(Value(make<BitmapData>(30, 10, true, 0xFF00FF00u)), true, 10, 10);
+         },
+         nullptr},
+        {"graphic changes between steps", kMixed, {0, 1, 2, 3}, 12, true, false, {0.09, 0.09, 0.09, 0.2},
+         nullptr,
+         [](VorSprite& s, int step) {
+             if (step == 1) s.setFrames(collectionOf({{0, 0, 3, 3, 3, 3, 0, 0}, {3, 0, 5, 2, 7, 2, 1, 0},
+                                                     {8, 0, 3, 3, 3, 3, 0, 0}, {11, 0, 2, 2, 2, 2, 0, 0}}));
+         }},
+        {"half size point moved between steps", kMixed, {0, 0, 0}, 12, true, false, {0.09, 0.09},
+         nullptr,
+         [](VorSprite& s, int) {
+             s._halfSize->set(-0.0, 99);
+             s._flashRect.x = 7;
+         }},
+    };
+    return all;
+}
+
+template <class S>
+Ref<S> spriteFor(const Case& c, bool forwardingAnimation) {
+    auto s = make<S>();
+    s->set_frames(collectionOf(c.frames));
+    auto list = std::make_shared<std::vector<int32_t>>(c.sequence);
+    if (forwardingAnimation) {
+        auto a = make<ForwardingAnimation>(s->animation, std::optional<std::string>("a"), list, c.rate, c.looped);
+        s->animation->_animations->set("a", a);
+    } else {
+        s->animation->add("a", list, c.rate, c.looped);
+    }
+    s->animation->play(std::string("a"), true, c.reversed);
+    return s;
+}
+
+void listen(VorSprite& s, Log& log, const Case& c) {
+    VorSprite* raw = &s;
+    s.animation->callback = [raw, &log, &c](const std::optional<std::string>& n, int32_t number, int32_t index) {
+        log.push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+        if (c.onFrame) c.onFrame(*raw, number, index);
+    };
+    s.animation->finishCallback = [&log](const std::optional<std::string>& n) {
+        log.push_back("finish " + n.value_or("null"));
+    };
+}
+
+class VorFrameChangePathTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::startCameraGame(1, 1, true); }
+    void TearDown() override { testsupport::endCameraGame(); }
+};
+
+}  // namespace frame_change_path
+
+using namespace frame_change_path;
+
+TEST_F(VorFrameChangePathTest, FrameChangesMatchTheGeneralWayBitForBit) {
+    for (const auto& c : cases()) {
+        auto fast = spriteFor<VorSprite>(c, false);
+        auto general = spriteFor<ForwardingSprite>(c, true);
+        Log fastLog, generalLog;
+        listen(*fast, fastLog, c);
+        listen(*general, generalLog, c);
+        EXPECT_EQ(spriteState(*fast), spriteState(*general)) << c.name << ", before";
+        int step = 0;
+        for (double e : c.steps) {
+            fast->update(e);
+            general->update(e);
+            const auto& fc = *fast->animation;
+            const auto& gc = *general->animation;
+            EXPECT_EQ(fc.frameIndex, gc.frameIndex) << c.name << ", step " << step;
+            ASSERT_EQ(bool(fc._curAnim), bool(gc._curAnim)) << c.name;
+            if (fc._curAnim) {
+                EXPECT_EQ(fc._curAnim->curFrame, gc._curAnim->curFrame) << c.name << ", step " << step;
+                EXPECT_EQ(fc._curAnim->curIndex, gc._curAnim->curIndex) << c.name << ", step " << step;
+                EXPECT_EQ(fc._curAnim->finished, gc._curAnim->finished) << c.name << ", step " << step;
+                EXPECT_EQ(bits(fc._curAnim->_frameTimer), bits(gc._curAnim->_frameTimer)) << c.name;
+            }
+            EXPECT_EQ(spriteState(*fast), spriteState(*general)) << c.name << ", step " << step;
+            // The shown frame is the collection's entry for the index (the first for none).
+            if (fast->frames && !fast->frames->frames.empty()) {
+                const int32_t index = fc.frameIndex;
+                EXPECT_EQ(fast->frame, fast->frames->frames[static_cast<std::size_t>(index < 0 ? 0 : index)])
+                    << c.name;
+            }
+            if (c.between) {
+                c.between(*fast, step);
+                c.between(*general, step);
+            }
+            ++step;
+        }
+        EXPECT_FALSE(fastLog.empty()) << c.name;
+        EXPECT_EQ(fastLog, generalLog) << c.name;
+        // The twin went the general way.
+        EXPECT_GT(general->calls, 0) << c.name;
+        auto* forwarding = dynamic_cast<ForwardingAnimation*>(general->animation->getByName("a").get());
+        if (forwarding) {
+            EXPECT_GT(forwarding->calls, 0) << c.name;
+        }
+        fast->destroy();
+        general->destroy();
+    }
+}
+
+// The timer's common step, tested first, against the rules written out: an animation that is
+// finished, paused, without frames or rate, or given a non-finite step keeps its timer; any
+// other adds the step and advances only past the delay.
+TEST_F(VorFrameChangePathTest, TheTimersShortStepKeepsTheRules) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct TimerCase {
+        const char* name;
+        std::function<void(VorAnimation&)> setUp;
+        double elapsed;
+        double timerAfter;
+        int32_t frameAfter;
+    };
+    const double delay = 1.0 / 10;
+    const std::vector<TimerCase> timerCases = {
+        {"within the delay", [](VorAnimation&) {}, 0.05, 0.05, 0},
+        {"exactly the delay", [](VorAnimation&) {}, delay, delay, 0},
+        {"past the delay", [](VorAnimation&) {}, 0.15, 0.15 - delay, 1},
+        {"negative step", [](VorAnimation& a) { a._frameTimer = 0.02; }, -0.5, 0.02 - 0.5, 0},
+        {"paused", [](VorAnimation& a) { a.pause(); }, 0.05, 0, 0},
+        {"finished", [](VorAnimation& a) { a.finished = true; }, 0.05, 0, 0},
+        {"no rate", [](VorAnimation& a) { a.set_frameRate(0); }, 0.05, 0, 0},
+        {"NaN step", [](VorAnimation&) {}, kNaN, 0, 0},
+        {"infinite step", [](VorAnimation&) {}, kInf, 0, 0},
+        {"minus infinite step", [](VorAnimation&) {}, -kInf, 0, 0},
+        {"NaN timer", [](VorAnimation& a) { a._frameTimer = kNaN; }, 0.05, kNaN, 0},
+        {"minus infinite timer", [](VorAnimation& a) { a._frameTimer = -kInf; }, 0.05, -kInf, 0},
+        {"NaN delay", [](VorAnimation& a) { a.delay = kNaN; }, 0.05, 0.05, 0},
+    };
+    for (const auto& c : timerCases) {
+        auto s = make<VorSprite>();
+        s->loadGraphic(Value(make<BitmapData>(16, 4, true, 0xFF000000u)), true, 4, 4);
+        s->animation->add("a", std::vector<int32_t>{0, 1, 2, 3}, 10, true);
+        s->animation->play(std::string("a"), true);
+        auto a = s->animation->_curAnim;
+        c.setUp(*a);
+        a->update(c.elapsed);
+        EXPECT_EQ(bits(a->_frameTimer), bits(c.timerAfter)) << c.name;
+        EXPECT_EQ(a->curFrame, c.frameAfter) << c.name;
+        s->destroy();
+    }
+}
+
+// The collection's frame goes to an extended set_frame as a reference of its own: an override
+// that swaps the sprite's frames while it runs still reads the frame it was given.
+TEST_F(VorFrameChangePathTest, AnExtendedSetFrameMayReplaceTheCollectionWhileItRuns) {
+    struct Swapping : VorSprite {
+        FrameRef set_frame(const FrameRef& v) override {
+            if (swap && v) {
+                swap = false;
+                set_frames(collectionOf({{0, 0, 3, 3, 3, 3, 0, 0}}));
+                seen = v->name.value_or("");
+                return VorSprite::set_frame(frames->frames.front());
+            }
+            return VorSprite::set_frame(v);
+        }
+        bool swap = false;
+        std::string seen;
+    };
+    auto s = make<Swapping>();
+    s->set_frames(collectionOf(kMixed));
+    s->animation->add("a", std::vector<int32_t>{0, 1, 2}, 10, true);
+    s->animation->play(std::string("a"), true);
+    s->swap = true;
+    s->animation->update(0.1 * 1.0001);
+    EXPECT_EQ(s->seen, "f1");
+    EXPECT_EQ(s->frameWidth, 3);
+    s->destroy();
+}
