@@ -176,8 +176,8 @@ void VorObject::update(double elapsed) {
 // Midpoint rule: the position moves by the mean of the old and the new velocity.
 //
 // The setters are called through the virtual table whenever a subclass extends them. Where the
-// object's class keeps the object's own set_x and set_y, the position is stored and the watcher
-// told here, which is what those setters do; where it keeps the object's or the sprite's
+// object's class keeps the object's own set_x and set_y, those are called directly, without the
+// call through the table; where it keeps the object's or the sprite's
 // set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
 // would store the same value, is left out.
 void VorObject::updateMotion(double elapsed) {
@@ -198,20 +198,18 @@ void VorObject::updateMotion(double elapsed) {
                                                              elapsed);
     bool foreign = true;
     if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) {
-        x = x + step;
+        // Only a watcher can run foreign code in the object's own setter.
         foreign = _geometryWatched;
-        if (foreign) tellGeometryWatcher();
+        VorObject::set_x(x + step);
     } else {
         set_x(x + step);
     }
     if (foreign && (!velocity || !acceleration || !drag || !maxVelocity)) return;
     step = motionStep<&VorPoint::y, &VorPoint::set_y>(velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
-    if (util::reaches(*this, &VorObject::set_y, kObjectSetY)) {
-        y = y + step;
-        geometryChanged();
-    } else {
+    if (util::reaches(*this, &VorObject::set_y, kObjectSetY))
+        VorObject::set_y(y + step);
+    else
         set_y(y + step);
-    }
 }
 
 void VorObject::draw() {}

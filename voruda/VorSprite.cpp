@@ -81,14 +81,6 @@ const platform::geom::ColorTransform& identityTransform() {
     return identity;
 }
 
-// Num::floorInt as a double, without the call when the floor is a 32-bit integer (the whole
-// screen and far beyond); any other value (out of range, infinite, NaN) goes through floorInt.
-inline double floorPosition(double value) {
-    const double floored = std::floor(value);
-    if (floored >= -2147483648.0 && floored <= 2147483647.0) return static_cast<int32_t>(floored);
-    return runtime::Num::floorInt(value);
-}
-
 int32_t colorByte(double multiplier) { return std::clamp(runtime::Num::roundInt(multiplier * 255), 0, 255); }
 
 std::string keyOf(const Ref<VorGraphic>& graphic) { return graphic->key.value_or(std::string()); }
@@ -528,8 +520,8 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
     double px = x;
     double py = y;
     if (pixelPerfectPosition) {
-        px = floorPosition(px);
-        py = floorPosition(py);
+        px = runtime::Num::floorInt(px);
+        py = runtime::Num::floorInt(py);
     }
     const VorPoint* scroll = camera.scroll.get();
     const VorPoint* factor = scrollFactor.get();

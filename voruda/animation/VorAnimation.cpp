@@ -151,13 +151,11 @@ int32_t VorAnimation::set_curFrame(int32_t frame) {
     }
     bool inside = curFrame >= 0 && curFrame < get_numFrames();
     const int32_t index = inside ? (*frames)[static_cast<std::size_t>(curFrame)] : 0;
-    if (util::reaches<VorBaseAnimation>(*this, &VorBaseAnimation::set_curIndex, kOwnSetCurIndex)) {
-        // VorBaseAnimation::set_curIndex, without the call through the table.
-        curIndex = index;
-        if (auto p = parent.lock(); p && p->_curAnim.get() == this) p->set_frameIndex(index);
-    } else {
+    // The base class's own setter is called directly, without the call through the table.
+    if (util::reaches<VorBaseAnimation>(*this, &VorBaseAnimation::set_curIndex, kOwnSetCurIndex))
+        VorBaseAnimation::set_curIndex(index);
+    else
         set_curIndex(index);
-    }
     if (finished) reportFinish();
     return curFrame;
 }
