@@ -47,7 +47,14 @@ public:
             else if (velocity + d < 0) velocity += d;
             else velocity = 0;
         }
-        if (velocity != 0 && max != 0) {
+        // The cap as "a velocity other than 0 against a max other than 0": with a positive max a
+        // zero velocity (or a NaN one) passes both comparisons unchanged anyway, so the common case
+        // tests the max alone.
+        if (max > 0) {
+            // The same two comparisons as below, as selections (a NaN velocity passes both).
+            velocity = max < velocity ? max : velocity;
+            velocity = -max > velocity ? -max : velocity;
+        } else if (velocity != 0 && max != 0) {
             if (velocity > max) velocity = max;
             else if (velocity < -max) velocity = -max;
         }

@@ -104,6 +104,15 @@ TEST(VorVelocityTest, ComputeVelocity) {
                    Case{-95, -20, 0, 100, 1, -100}, Case{95, 20, 0, 0, 1, 115}})
         EXPECT_EQ(VorVelocity::computeVelocity(c.v, c.a, c.d, c.max, c.elapsed), c.expected) << c.v << " " << c.a;
     EXPECT_TRUE(std::isnan(VorVelocity::computeVelocity(100, NAN, 50, 0, 1)));
+    // The cap's odd corners: a zero velocity is never capped, not even by a negative max (which
+    // otherwise swaps the bounds: above it caps to it, below its negation to that); a NaN max
+    // caps nothing; a zero keeps its sign.
+    for (Case c : {Case{0, 0, 0, -5, 1, 0}, Case{3, 0, 0, -5, 1, -5}, Case{-8, 0, 0, -5, 1, 5},
+                   Case{30, 0, 0, NAN, 1, 30}, Case{-30, 0, 0, NAN, 1, -30}, Case{30, 0, 0, INFINITY, 1, 30}})
+        EXPECT_EQ(VorVelocity::computeVelocity(c.v, c.a, c.d, c.max, c.elapsed), c.expected) << c.v << " " << c.max;
+    EXPECT_TRUE(std::signbit(VorVelocity::computeVelocity(-0.0, 0, 0, 10, 1)));
+    EXPECT_TRUE(std::signbit(VorVelocity::computeVelocity(-0.0, 0, 0, -10, 1)));
+    EXPECT_TRUE(std::isnan(VorVelocity::computeVelocity(NAN, 0, 0, 10, 1)));
     auto v = VorVelocity::velocityFromAngle(90, 10);
     EXPECT_NEAR(v->x, 0, 1e-12);
     EXPECT_EQ(v->y, 10);
