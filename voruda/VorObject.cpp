@@ -181,10 +181,13 @@ void VorObject::update(double elapsed) {
 // set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
 // would store the same value, is left out.
 void VorObject::updateMotion(double elapsed) {
-    double delta =
-        0.5 * (math::VorVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
-                                                  elapsed) -
-               angularVelocity);
+    // Without angular velocity, acceleration or drag, computeVelocity gives the velocity back
+    // (a zero of either sign), so the half step is +0 whatever the cap.
+    const bool still = angularVelocity == 0 && angularAcceleration == 0 && angularDrag == 0;
+    double delta = still ? 0.0
+                         : 0.5 * (math::VorVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
+                                                                     maxAngular, elapsed) -
+                                  angularVelocity);
     angularVelocity += delta;
     const double turned = angle + angularVelocity * elapsed;
     if (!(sameAngleBits(turned, angle) && turned == turned) || !sameAngleChangesNothing(*this)) set_angle(turned);

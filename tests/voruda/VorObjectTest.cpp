@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,9 +119,23 @@ const MotionCase kMotion[] = {
     {"no limit at max 0", 20000, 0, 0, 0, 1, 1, 20000, 20000},
     {"limited from below", -200, 0, 0, 100, 0.5, 1, -100, -75},
     {"second of fixed steps", 0, 60, 0, 10000, 1.0 / 60, 60, 60, 30},
+    {"at rest", 0, 0, 0, 10000, 0.5, 1, 0, 0},
+    {"negative drag moves from rest", 0, 0, -100, 10000, 0.5, 1, 50, 12.5},
 };
 
 }  // namespace
+
+TEST_F(VorObjectTest, AZeroVelocityOfEitherSignComesOutPositive) {
+    auto o = make<VorObject>(7, 9);
+    o->velocity->set(-0.0, -0.0);
+    o->angularVelocity = -0.0;
+    o->update(0.5);
+    EXPECT_FALSE(std::signbit(o->velocity->x));
+    EXPECT_FALSE(std::signbit(o->velocity->y));
+    EXPECT_FALSE(std::signbit(o->angularVelocity));
+    EXPECT_EQ(o->angle, 0);
+    EXPECT_EQ(o->x, 7);
+}
 
 TEST_F(VorObjectTest, MotionFollowsTheMidpointRule) {
     for (const auto& c : kMotion) {
