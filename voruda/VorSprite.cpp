@@ -537,11 +537,16 @@ VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
     if (moved._weak) moved.putWeak();
     graphics::frames::VorFrame& frame = *_frame;
     const bool baked = _frameGraphic != nullptr;
-    const bool doFlipX = baked ? false : checkFlipX();
-    const bool doFlipY = baked ? false : checkFlipY();
+    // prepareMatrix is asked for the flips checkFlipX/Y give (none for a baked copy), and leaves
+    // the stored matrix as it is when they equal the frame's own. checkFlipX is the sprite's
+    // flip, the frame's and the animation's taken together (each one reverses it), so it equals
+    // the frame's exactly when the sprite's and the animation's are equal.
+    const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
+    const bool stored = baked ? !frame.flipX && !frame.flipY
+                              : flipX == (playing && playing->flipX) && flipY == (playing && playing->flipY);
     double tx;
     double ty;
-    if (doFlipX == frame.flipX && doFlipY == frame.flipY) {
+    if (stored) {
         // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored,
         // read whole before it is written (the two cannot overlap, which the compiler cannot
         // know), so the copy goes in pairs.
@@ -553,7 +558,7 @@ VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
         tx = tile[4];
         ty = tile[5];
     } else {
-        frame.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+        frame.prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
         tx = _matrix.tx;
         ty = _matrix.ty;
     }
