@@ -1,13 +1,9 @@
 #include "voruda/graphics/tile/VorDrawBaseItem.h"
 
-#include "platform/display/Tilesheet.h"
 #include "runtime/ClassBuilder.h"
 #include "voruda/graphics/VorGraphic.h"
 
 namespace voruda::graphics::tile {
-
-using platform::display::BlendMode;
-using platform::display::Tilesheet;
 
 void VorDrawBaseItem::reset() {
     graphics = nullptr;
