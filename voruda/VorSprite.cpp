@@ -639,7 +639,6 @@ void VorSprite::draw() {
     }
 }
 
-
 // The function a virtual call would run for this object, read from its class's virtual table,
 // so the answer holds for every subclass, however deep; where the table cannot be read, only a
 // sprite of exactly this class is known to keep it.
