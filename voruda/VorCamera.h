@@ -122,6 +122,9 @@ public:
     void drawPixels(const runtime::Ref<graphics::frames::VorFrame>& frame, const math::VorMatrix& matrix,
                     const platform::geom::ColorTransform* transform = nullptr, Blend blend = std::nullopt,
                     bool smoothing = false, const runtime::Ref<runtime::Object>& shader = nullptr);
+    // The batches drawPixels writes into, for a caller that writes its quad into the batch in
+    // progress itself (record::appendToCurrent) and calls drawPixels only when that fails.
+    graphics::tile::VorDrawStack& drawStack() { return _drawStack; }
     // One untransformed quad at destination plus the frame's trim offset.
     void copyPixels(const runtime::Ref<graphics::frames::VorFrame>& frame, const platform::geom::Point& destination,
                     const platform::geom::ColorTransform* transform = nullptr, Blend blend = std::nullopt,

@@ -18,6 +18,7 @@
 #include "voruda/graphics/frames/VorFramesCollection.h"
 #include "voruda/graphics/frames/VorImageFrame.h"
 #include "voruda/graphics/frames/VorTileFrames.h"
+#include "voruda/graphics/tile/VorDrawTilesRecord.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -500,21 +501,25 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
 
 // ---- Drawing ----
 
-// Both are inlined into draw, their only caller, where the loads they share are read once.
-[[gnu::always_inline]] inline bool VorSprite::onScreenUnturned(const VorCamera& camera) const {
-    const VorPoint* scroll = camera.scroll.get();
-    const VorPoint* factor = scrollFactor.get();
-    const double scrollX = scroll ? scroll->x : 0;
-    const double scrollY = scroll ? scroll->y : 0;
-    const double factorX = factor ? factor->x : 1;
-    const double factorY = factor ? factor->y : 1;
-    const double minX = x - offset->x - scrollX * factorX;
-    const double minY = y - offset->y - scrollY * factorY;
+namespace {
+VORUDA_IMPLEMENTATION(kOwnIsOnScreen, &VorSprite::isOnScreen)
+VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
+}  // namespace
+
+// Both are inlined into draw, their only caller, where the loads they share are read once:
+// `scrolledX` and `scrolledY` are the camera's scroll times the scroll factor, the same product
+// isOnScreen and screenPositionInto form.
+[[gnu::always_inline]] inline bool VorSprite::onScreenUnturned(const VorCamera& camera, double scrolledX,
+                                                               double scrolledY) const {
+    const VorPoint& moved = *offset;
+    const double minX = x - moved.x - scrolledX;
+    const double minY = y - moved.y - scrolledY;
     return minX <= double(camera.get_width()) && minX + frameWidth >= 0 && minY <= double(camera.get_height()) &&
            minY + frameHeight >= 0;
 }
 
-[[gnu::always_inline]] inline void VorSprite::drawUntransformed(VorCamera& camera) {
+[[gnu::always_inline]] inline void VorSprite::drawUntransformed(VorCamera& camera, double scrolledX,
+                                                                double scrolledY) {
     // The screen position less the offset, then plus the origin, by the sums of
     // screenPositionInto and drawComplex, so every value keeps its bits.
     double px = x;
@@ -523,48 +528,64 @@ VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {
         px = runtime::Num::floorInt(px);
         py = runtime::Num::floorInt(py);
     }
-    const VorPoint* scroll = camera.scroll.get();
-    const VorPoint* factor = scrollFactor.get();
-    const double scrollX = scroll ? scroll->x : 0;
-    const double scrollY = scroll ? scroll->y : 0;
     VorPoint& point = *_point;
     VorPoint& moved = *offset;
-    point.x = px - scrollX * (factor ? factor->x : 1) - moved.x;
-    point.y = py - scrollY * (factor ? factor->y : 1) - moved.y;
+    double pointX = px - scrolledX - moved.x;
+    double pointY = py - scrolledY - moved.y;
+    point.x = pointX;
+    point.y = pointY;
     if (moved._weak) moved.putWeak();
     graphics::frames::VorFrame& frame = *_frame;
     const bool baked = _frameGraphic != nullptr;
-    const bool doFlipX = baked ? false : checkFlipX();
-    const bool doFlipY = baked ? false : checkFlipY();
-    if (doFlipX == frame.flipX && doFlipY == frame.flipY) {
-        // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored.
-        const auto& tile = frame.tileMatrix;
+    // prepareMatrix is asked for the flips checkFlipX/Y give (none for a baked copy), and leaves
+    // the stored matrix as it is when they equal the frame's own. checkFlipX is the sprite's
+    // flip, the frame's and the animation's taken together (each one reverses it), so it equals
+    // the frame's exactly when the sprite's and the animation's are equal.
+    const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
+    const bool stored = baked ? !frame.flipX && !frame.flipY
+                              : flipX == (playing && playing->flipX) && flipY == (playing && playing->flipY);
+    double tx;
+    double ty;
+    if (stored) {
+        // What prepareMatrix gives unflipped and unturned: the frame's tile matrix as stored,
+        // read whole before it is written (the two cannot overlap, which the compiler cannot
+        // know), so the copy goes in pairs.
+        const graphics::frames::VorFrame::Matrix6 tile = frame.tileMatrix;
         _matrix.a = tile[0];
         _matrix.b = tile[1];
         _matrix.c = tile[2];
         _matrix.d = tile[3];
-        _matrix.tx = tile[4];
-        _matrix.ty = tile[5];
+        tx = tile[4];
+        ty = tile[5];
     } else {
-        frame.prepareMatrix(_matrix, 0, doFlipX, doFlipY);
+        frame.prepareMatrix(_matrix, 0, baked ? false : checkFlipX(), baked ? false : checkFlipY());
+        tx = _matrix.tx;
+        ty = _matrix.ty;
     }
     if (_angleChanged && bakedRotationAngle <= 0) updateTrig();
     const VorPoint& pivot = *origin;
-    _matrix.tx = _matrix.tx - pivot.x;
-    _matrix.ty = _matrix.ty - pivot.y;
-    point.x = point.x + pivot.x;
-    point.y = point.y + pivot.y;
-    _matrix.tx += point.x;
-    _matrix.ty += point.y;
+    tx = tx - pivot.x;
+    ty = ty - pivot.y;
+    pointX = pointX + pivot.x;
+    pointY = pointY + pivot.y;
+    point.x = pointX;
+    point.y = pointY;
+    tx += pointX;
+    ty += pointY;
     if (pixelPerfectRender ? *pixelPerfectRender : camera.pixelPerfectRender) {
-        _matrix.tx = std::floor(_matrix.tx);
-        _matrix.ty = std::floor(_matrix.ty);
+        tx = std::floor(tx);
+        ty = std::floor(ty);
     }
-    camera.drawPixels(_frame, _matrix,
-                      baked            ? &identityTransform()
-                      : colorTransform ? &*colorTransform
-                                       : nullptr,
-                      blend, antialiasing, shader);
+    _matrix.tx = tx;
+    _matrix.ty = ty;
+    const platform::geom::ColorTransform* transform = baked            ? &identityTransform()
+                                                      : colorTransform ? &*colorTransform
+                                                                       : nullptr;
+    // The batch in progress takes the record here; any other case goes through the camera.
+    const int32_t blending = blend ? graphics::tile::VorDrawBaseItem::blendToInt(blend) : 0;
+    if (!graphics::tile::record::appendToCurrent(camera.drawStack(), frame, _matrix, transform, blending,
+                                                 antialiasing, shader.get()))
+        camera.drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
 void VorSprite::draw() {
@@ -573,7 +594,14 @@ void VorSprite::draw() {
     // Even the default logo may be missing: then there is nothing to draw.
     if (!_frame) return;
     if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
-    if (dirty) calcFrame(useFramePixels);
+    if (dirty) {
+        // This class's calcFrame first checks for an empty frame, which there is not here.
+        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame)) {
+            if (useFramePixels) updateFramePixels();
+        } else {
+            calcFrame(useFramePixels);
+        }
+    }
     if (!_point || !offset || !origin || !scale) return;
     // The list and its cameras are read in place: drawing changes neither.
     const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
@@ -588,8 +616,14 @@ void VorSprite::draw() {
         const Ref<VorCamera>& camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (untransformed) {
-            if (ownCulling ? !onScreenUnturned(*camera) : !isOnScreen(camera)) continue;
-            drawUntransformed(*camera);
+            if (!ownCulling && !isOnScreen(camera)) continue;
+            VorCamera& view = *camera;
+            const VorPoint* scroll = view.scroll.get();
+            const VorPoint* factor = scrollFactor.get();
+            const double scrolledX = (scroll ? scroll->x : 0) * (factor ? factor->x : 1);
+            const double scrolledY = (scroll ? scroll->y : 0) * (factor ? factor->y : 1);
+            if (ownCulling && !onScreenUnturned(view, scrolledX, scrolledY)) continue;
+            drawUntransformed(view, scrolledX, scrolledY);
             continue;
         }
         if (ownCulling ? !VorSprite::isOnScreen(camera) : !isOnScreen(camera)) continue;
@@ -604,10 +638,6 @@ void VorSprite::draw() {
         drawComplex(camera);
     }
 }
-
-namespace {
-VORUDA_IMPLEMENTATION(kOwnIsOnScreen, &VorSprite::isOnScreen)
-}  // namespace
 
 // The function a virtual call would run for this object, read from its class's virtual table,
 // so the answer holds for every subclass, however deep; where the table cannot be read, only a

@@ -236,9 +236,9 @@ private:
     // Neither turned (or turned by a baked copy) nor scaled.
     bool unturnedUnscaled() const;
     // isOnScreen's test for such a sprite against a camera.
-    bool onScreenUnturned(const VorCamera& camera) const;
+    bool onScreenUnturned(const VorCamera& camera, double scrolledX, double scrolledY) const;
     // The draw of such a sprite into a plain point: its record is the frame's matrix moved.
-    void drawUntransformed(VorCamera& camera);
+    void drawUntransformed(VorCamera& camera, double scrolledX, double scrolledY);
     // Whether the object's class keeps this class's isOnScreen, so that the draw may cull it
     // without the virtual call.
     bool cullsByDefault() const;

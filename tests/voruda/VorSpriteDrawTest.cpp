@@ -206,6 +206,39 @@ TEST_F(VorSpriteDrawTest, AnUntransformedRecordIsTheGeneralPathsBitForBit) {
     }
 }
 
+// The untransformed path uses the frame's stored matrix when the flips asked of prepareMatrix
+// (the sprite's, the animation's and the frame's own taken together) equal the frame's own, and
+// prepareMatrix otherwise: every combination of the three gives the general path's record.
+TEST_F(VorSpriteDrawTest, EveryFlipCombinationGivesTheGeneralPathsRecord) {
+    for (int bits = 0; bits < 64; ++bits) {
+        const bool sprite[2] = {(bits & 1) != 0, (bits & 2) != 0};
+        const bool played[2] = {(bits & 4) != 0, (bits & 8) != 0};
+        const bool own[2] = {(bits & 16) != 0, (bits & 32) != 0};
+        SCOPED_TRACE("sprite " + std::to_string(sprite[0]) + std::to_string(sprite[1]) + ", animation " +
+                     std::to_string(played[0]) + std::to_string(played[1]) + ", frame " +
+                     std::to_string(own[0]) + std::to_string(own[1]));
+        std::vector<double> records[2];
+        for (int general = 0; general < 2; ++general) {
+            auto s = make<VorSprite>(100, 50);
+            s->loadGraphic(Value(bitmap(20, 10)), true, 10, 10);
+            s->animation->add("run", {1, 0}, 30, true, played[0], played[1]);
+            s->animation->play("run");
+            s->set_flipX(sprite[0]);
+            s->set_flipY(sprite[1]);
+            ASSERT_TRUE(s->_frame);
+            s->_frame->flipX = own[0];
+            s->_frame->flipY = own[1];
+            if (general) s->_point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
+            drawAfresh(*s);
+            auto batch = onlyBatch();
+            ASSERT_TRUE(batch);
+            records[general].assign(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+        }
+        ASSERT_EQ(records[0].size(), records[1].size());
+        EXPECT_EQ(std::memcmp(records[0].data(), records[1].data(), records[0].size() * sizeof(double)), 0);
+    }
+}
+
 // A subclass may answer the on-screen question itself: its answer is asked and kept.
 TEST_F(VorSpriteDrawTest, ASubclassesOnScreenAnswerIsAsked) {
     auto s = make<SpriteDrawNeverOnScreen>(100, 50);

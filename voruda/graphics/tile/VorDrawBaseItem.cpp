@@ -1,24 +1,9 @@
 #include "voruda/graphics/tile/VorDrawBaseItem.h"
 
-#include "platform/display/Tilesheet.h"
 #include "runtime/ClassBuilder.h"
 #include "voruda/graphics/VorGraphic.h"
 
 namespace voruda::graphics::tile {
-
-using platform::display::BlendMode;
-using platform::display::Tilesheet;
-
-int32_t VorDrawBaseItem::blendToInt(std::optional<BlendMode> blend) {
-    if (!blend) return Tilesheet::TILE_BLEND_NORMAL;
-    switch (*blend) {
-        case BlendMode::ADD: return Tilesheet::TILE_BLEND_ADD;
-        case BlendMode::MULTIPLY: return Tilesheet::TILE_BLEND_MULTIPLY;
-        case BlendMode::SCREEN: return Tilesheet::TILE_BLEND_SCREEN;
-        case BlendMode::SUBTRACT: return Tilesheet::TILE_BLEND_SUBTRACT;
-        default: return Tilesheet::TILE_BLEND_NORMAL;
-    }
-}
 
 void VorDrawBaseItem::reset() {
     graphics = nullptr;

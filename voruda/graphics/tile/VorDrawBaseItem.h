@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/display/BlendMode.h"
+#include "platform/display/Tilesheet.h"
 #include "platform/geom/ColorTransform.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
@@ -37,7 +38,19 @@ public:
 
     // The tile blend flag of a blend mode; modes the tile renderer has no flag for, and no
     // mode at all, give 0 (normal blending).
-    static int32_t blendToInt(std::optional<platform::display::BlendMode> blend);
+    // Inline: every quad a camera draws is matched against its batch by this flag.
+    static int32_t blendToInt(std::optional<platform::display::BlendMode> blend) {
+        using platform::display::BlendMode;
+        using platform::display::Tilesheet;
+        if (!blend) return Tilesheet::TILE_BLEND_NORMAL;
+        switch (*blend) {
+            case BlendMode::ADD: return Tilesheet::TILE_BLEND_ADD;
+            case BlendMode::MULTIPLY: return Tilesheet::TILE_BLEND_MULTIPLY;
+            case BlendMode::SCREEN: return Tilesheet::TILE_BLEND_SCREEN;
+            case BlendMode::SUBTRACT: return Tilesheet::TILE_BLEND_SUBTRACT;
+            default: return Tilesheet::TILE_BLEND_NORMAL;
+        }
+    }
 
     // Clears the texture, smoothing and links; the colour flags, blend flag and kind stay.
     virtual void reset();

@@ -114,14 +114,6 @@ Ref<VorDrawTrianglesItem> VorDrawStack::getNewDrawTrianglesItem(const Ref<VorGra
     return item;
 }
 
-namespace {
-
-inline int32_t blendFlag(const VorDrawStack::Blend& blend) {
-    return blend ? VorDrawBaseItem::blendToInt(blend) : 0;
-}
-
-}  // namespace
-
 void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::VorMatrix& matrix,
                               const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
                               const Ref<runtime::Object>& shader) {
@@ -129,21 +121,15 @@ void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::Vo
     bool colored = false;
     bool hasColorOffsets = false;
     if (transform) record::colourFlags(*transform, colored, hasColorOffsets);
-    // The batch in progress takes the quad when it matches; the graphic is compared by owner,
-    // so the common case takes no hold on it (the batch's own reference keeps it alive).
-    if (_currentDrawItem && _currentDrawItem->type == VorDrawItemType::TILES && _headTiles) {
-        VorDrawTilesItem& head = *_headTiles;
-        const runtime::WeakRef<VorGraphic>& parent = frame->parent;
-        if (head.colored == colored && head.hasColorOffsets == hasColorOffsets &&
-            head.antialiasing == smoothing && head.blending == blendFlag(blend) &&
-            head.shader == shader && head.graphics && !head.graphics.owner_before(parent) &&
-            !parent.owner_before(head.graphics)) {
-            // The record is written here while the list has room; growth goes through the batch.
-            const math::VorRect* region = frame->frame.get();
-            if (region && !record::appendInPlace(head, *region, matrix, transform))
-                head.appendQuad(*frame, matrix, transform);
-            return;
-        }
+    // The batch in progress takes the quad when it matches; the record is written there while
+    // the list has room, growth goes through the batch.
+    if (VorDrawTilesItem* head = record::currentBatchFor(*this, *frame, colored, hasColorOffsets,
+                                                         VorDrawBaseItem::blendToInt(blend), smoothing,
+                                                         shader.get())) {
+        const math::VorRect* region = frame->frame.get();
+        if (region && !record::appendInPlace(*head, *region, matrix, transform))
+            head->appendQuad(*frame, matrix, transform);
+        return;
     }
     drawPixelsNewBatch(*frame, matrix, transform, colored, hasColorOffsets, blend, smoothing, shader);
 }

@@ -14,6 +14,8 @@
 #endif
 
 #include "platform/geom/ColorTransform.h"
+#include "voruda/graphics/frames/VorFrame.h"
+#include "voruda/graphics/tile/VorDrawStack.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/math/VorMatrix.h"
 #include "voruda/math/VorRect.h"
@@ -112,6 +114,42 @@ inline bool write(double* to, const math::VorRect& region, const math::VorMatrix
     if (write(item.drawData.data() + position, region, matrix, transform, colored)) ++item.revision;
     item.position = position + static_cast<int32_t>(length);
     return true;
+}
+
+// The stack's batch in progress when it takes a quad of the frame: a quad batch with these colour
+// flags, smoothing, blend flag and shader (the same object; two absent shaders match), over the
+// frame's graphic, compared by owner so that no hold is taken on it (the batch's own reference
+// keeps it alive). Null otherwise.
+[[gnu::always_inline]] inline VorDrawTilesItem* currentBatchFor(const VorDrawStack& stack,
+                                                                const frames::VorFrame& frame, bool colored,
+                                                                bool hasColorOffsets, int32_t blending,
+                                                                bool smoothing, const runtime::Object* shader) {
+    const VorDrawBaseItem* current = stack._currentDrawItem.get();
+    if (!current || current->type != VorDrawItemType::TILES) return nullptr;
+    VorDrawTilesItem* head = stack._headTiles.get();
+    if (!head) return nullptr;
+    const runtime::WeakRef<VorGraphic>& parent = frame.parent;
+    if (head->colored == colored && head->hasColorOffsets == hasColorOffsets && head->antialiasing == smoothing &&
+        head->blending == blending && head->shader.get() == shader && head->graphics &&
+        !head->graphics.owner_before(parent) && !parent.owner_before(head->graphics))
+        return head;
+    return nullptr;
+}
+
+// VorDrawStack::drawPixels' common way, for a caller that has the frame at hand: the quad
+// appended to the batch in progress when that batch takes it and its records have room (a
+// frame without a region adds nothing). False, with nothing changed, when drawPixels must run.
+[[gnu::always_inline]] inline bool appendToCurrent(VorDrawStack& stack, const frames::VorFrame& frame,
+                                                   const math::VorMatrix& matrix,
+                                                   const platform::geom::ColorTransform* transform,
+                                                   int32_t blending, bool smoothing, const runtime::Object* shader) {
+    bool colored = false;
+    bool hasColorOffsets = false;
+    if (transform) colourFlags(*transform, colored, hasColorOffsets);
+    VorDrawTilesItem* head = currentBatchFor(stack, frame, colored, hasColorOffsets, blending, smoothing, shader);
+    if (!head) return false;
+    const math::VorRect* region = frame.frame.get();
+    return !region || appendInPlace(*head, *region, matrix, transform);
 }
 
 }  // namespace voruda::graphics::tile::record
