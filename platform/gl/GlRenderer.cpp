@@ -4,14 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 #include <string>
-
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#define QUILLFEN_GL_LEAN_SSE2 1
-#endif
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/Graphics.h"
@@ -118,15 +112,6 @@ bool leanColor(const geom::ColorTransform& c) {
     auto unit = [](double m) { return m >= 0 && m <= 1; };
     return unit(c.redMultiplier) && unit(c.greenMultiplier) && unit(c.blueMultiplier) && unit(c.alphaMultiplier) &&
            c.redOffset == 0 && c.greenOffset == 0 && c.blueOffset == 0 && c.alphaOffset == 0;
-}
-
-// v within 0..1 times 255, rounded half away from zero (as std::lround, without the call: the
-// whole part is exact and so is the remainder below it).
-uint8_t unitByte(double v) {
-    const double scaled = std::clamp(v, 0.0, 1.0) * 255;
-    auto whole = static_cast<uint32_t>(scaled);
-    if (scaled - double(whole) >= 0.5) ++whole;
-    return uint8_t(whole);
 }
 
 GLuint compile(GLenum type, const char* source) {
@@ -710,8 +695,9 @@ void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Re
                           const geom::ColorTransform& color, display::BlendMode blend) {
     setBatch({texture, blend, false, false, true});
     const double a = color.alphaMultiplier;
-    const uint8_t mul[4] = {unitByte(color.redMultiplier * a), unitByte(color.greenMultiplier * a),
-                            unitByte(color.blueMultiplier * a), unitByte(a)};
+    const uint8_t mul[4] = {LeanTiles::unitByte(color.redMultiplier * a),
+                            LeanTiles::unitByte(color.greenMultiplier * a),
+                            LeanTiles::unitByte(color.blueMultiplier * a), LeanTiles::unitByte(a)};
     leanCorners(tw, th, src, m, mul);
 }
 
@@ -842,77 +828,43 @@ void GlRenderer::record(const TileRun& run, const double* f, display::BlendMode 
 
 void GlRenderer::leanRecords(const TileRun& run, const double* f, std::size_t count, std::size_t stride,
                              bool alpha, display::BlendMode blend) {
-    const double tw = double(run.width), th = double(run.height);
-    // Where the next corners go, with room for the rest of the run: taken when the first lean
-    // record comes, and again after a record that went the general way (which may have drawn
-    // or changed the batch). The lean batch is set at the same time, so once for a run of
-    // lean records.
-    QuadVertex* out = nullptr;
-    bool plain = true;  // every multiplier written since the last count is one
-    auto settle = [&] {
-        if (!out) return;
-        leanQuads_ = std::size_t(out - leanBase_) / 4;
-        if (!plain) plainBatch_ = false;
-        plain = true;
-        out = nullptr;
-    };
-    for (std::size_t i = 0; i < count; ++i, f += stride) {
-        const double tx = f[0], ty = f[1], x = f[2], y = f[3], w = f[4], h = f[5];
-        const double a = f[6], b = f[7], c = f[8], d = f[9];
-        const double opacity = alpha ? f[10] : 1.0;
-        // A tile that cannot be placed is not drawn (v - v is 0 for every finite v, NaN otherwise).
-#if defined(QUILLFEN_GL_LEAN_SSE2)
-        // The ten differences summed two at a time: a NaN in either half leaves one in the sum.
-        __m128d sum = _mm_setzero_pd();
-        for (int k = 0; k < 10; k += 2) {
-            const __m128d pair = _mm_loadu_pd(f + k);
-            sum = _mm_add_pd(sum, _mm_sub_pd(pair, pair));
-        }
-        const double finite = _mm_cvtsd_f64(_mm_add_sd(sum, _mm_unpackhi_pd(sum, sum)));
-#else
-        const double finite = (a - a) + (b - b) + (c - c) + (d - d) + (tx - tx) + (ty - ty) + (x - x) + (y - y) +
-                              (w - w) + (h - h);
-#endif
-        if (!(finite == 0)) continue;
-        // The region within the sheet as Rectangle::intersection gives it: x and y stay (the
-        // lean way needs that), the far edges are held at the sheet's. Anything else (the region
-        // starting outside, an alpha outside 0..1) goes the general way.
-        const double x1 = std::min(x + w, tw), y1 = std::min(y + h, th);
-        if (x < 0 || y < 0 || !(opacity >= 0 && opacity <= 1)) {
-            settle();
-            record(run, f, blend, false, alpha);
+    if (alpha) leanRun<true>(run, f, count, stride, blend);
+    else leanRun<false>(run, f, count, stride, blend);
+}
+
+template <bool Alpha>
+void GlRenderer::leanRun(const TileRun& run, const double* f, std::size_t count, std::size_t stride,
+                         display::BlendMode blend) {
+    const LeanTiles::Sheet sheet(run.width, run.height);
+    const double* const end = f + count * stride;
+    while (f != end) {
+        // Up to the next lean record: records not drawn, and those drawn the general way.
+        uint8_t mul = 255;
+        const LeanTiles::Way way = LeanTiles::judge(f, Alpha, sheet, mul);
+        if (way != LeanTiles::Way::Lean) {
+            if (way == LeanTiles::Way::General) record(run, f, blend, false, Alpha);
+            f += stride;
             continue;
         }
-        if (!(w > 0) || !(h > 0) || !(x1 > x) || !(y1 > y)) continue;
-        if (!out) {
-            setBatch({run.texture, blend, false, false, true});
-            out = leanSpace(count - i);
+        // The lean batch and room for the rest of the run, taken at the first lean record and
+        // again after one that went the general way (which may have drawn or changed the
+        // batch): once for a stretch of lean records.
+        setBatch({run.texture, blend, false, false, true});
+        QuadVertex* out = leanSpace(std::size_t(end - f) / stride);
+        bool plain = true;  // every multiplier written in this stretch is one
+        LeanTiles::Way next = LeanTiles::Way::Lean;
+        for (; f != end; f += stride) {
+            next = LeanTiles::put<Alpha>(f, sheet, out, plain);
+            if (next == LeanTiles::Way::Lean) out += 4;
+            else if (next == LeanTiles::Way::General) break;
         }
-        const double sw = x1 - x, sh = y1 - y;
-        const uint8_t m = opacity == 1 ? 255 : unitByte(opacity);
-        plain = plain && m == 255;
-        // The four equal multiplier bytes of a corner, stored at once.
-        const uint32_t mul = uint32_t(m) * 0x01010101u;
-        auto corner = [mul](QuadVertex& v, float px, float py, float pu, float pv) {
-            v.x = px;
-            v.y = py;
-            v.u = pu;
-            v.v = pv;
-            std::memcpy(v.mul, &mul, sizeof mul);
-        };
-        // The corners (0, 0), (sw, 0), (sw, sh), (0, sh) through the record's matrix, as
-        // Matrix::transformPoint sums them (a product with a zero coordinate is left out: it
-        // could change a zero's sign at most), and the texture coordinates as leanCorners
-        // divides them.
-        const float u0 = float(x / tw), u1 = float((x + sw) / tw);
-        const float v0 = float(y / th), v1 = float((y + sh) / th);
-        corner(out[0], float(tx), float(ty), u0, v0);
-        corner(out[1], float(a * sw + tx), float(b * sw + ty), u1, v0);
-        corner(out[2], float(a * sw + c * sh + tx), float(b * sw + d * sh + ty), u1, v1);
-        corner(out[3], float(c * sh + tx), float(d * sh + ty), u0, v1);
-        out += 4;
+        leanQuads_ = std::size_t(out - leanBase_) / 4;
+        if (!plain) plainBatch_ = false;
+        if (next == LeanTiles::Way::General) {
+            record(run, f, blend, false, Alpha);
+            f += stride;
+        }
     }
-    settle();
 }
 
 void GlRenderer::drawTileSegment(const display::GraphicsSegment& segment, const geom::Matrix& matrix,

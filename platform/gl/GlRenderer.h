@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl/LeanTiles.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SolidRectangles.h"
 #include "runtime/Ref.h"
@@ -86,14 +87,9 @@ public:
     static runtime::Ref<display::BitmapData> readFramebuffer(int32_t width, int32_t height);
 
 private:
-    // A quad corner of the lean batches (20 bytes): position, texture coordinate and the
-    // premultiplied colour multiplier as four bytes. Quads take four, through the shared
-    // index buffer.
-    struct QuadVertex {
-        float x, y, u, v;
-        uint8_t mul[4];
-    };
-    static_assert(sizeof(QuadVertex) == 20);
+    // A quad corner of the lean batches (LeanTiles::Corner). Quads take four, through the
+    // shared index buffer.
+    using QuadVertex = LeanTiles::Corner;
     // A corner of every other batch (triangle lists): multipliers and offsets as floats, and
     // the texel bounds smooth sampling keeps to.
     struct Vertex {
@@ -150,9 +146,13 @@ private:
     void rectRecords(const TileRun& run, std::span<const double> records, int32_t flags);
     // Records of a run at the frame's own level with no transform and no colour of its own:
     // each untinted record within the sheet is written as four corners by the sums
-    // leanCorners would do; any other goes through record().
+    // leanCorners would do (LeanTiles); any other goes through record().
     void leanRecords(const TileRun& run, const double* f, std::size_t count, std::size_t stride, bool alpha,
                      display::BlendMode blend);
+    // leanRecords for records with an alpha (Alpha) or without.
+    template <bool Alpha>
+    void leanRun(const TileRun& run, const double* f, std::size_t count, std::size_t stride,
+                 display::BlendMode blend);
     // One record the general way.
     void record(const TileRun& run, const double* f, display::BlendMode blend, bool rgb, bool alpha);
     // Room for `quads` more lean quads in the current batch (its corners start at the pointer
