@@ -272,20 +272,30 @@ void VorSprite::resetSize() {
     _flashRect = platform::geom::Rectangle(0, 0, frameWidth, frameHeight);
 }
 
-void VorSprite::resetFrameSize() {
-    if (frame && frame->sourceSize) {
-        frameWidth = runtime::Num::toInt(frame->sourceSize->x);
-        frameHeight = runtime::Num::toInt(frame->sourceSize->y);
+namespace {
+
+// resetFrameSize's work with the shown frame in hand (set_frame's call has it inline).
+inline void resetFrameSizeFrom(VorSprite& sprite, const graphics::frames::VorFrame* shown) {
+    if (shown && shown->sourceSize) {
+        const VorPoint& size = *shown->sourceSize;
+        sprite.frameWidth = runtime::Num::toInt(size.x);
+        sprite.frameHeight = runtime::Num::toInt(size.y);
     }
-    if (_halfSize) {
-        if (VorPoint::isPlain(*_halfSize)) {
-            _halfSize->x = frameWidth * 0.5;
-            _halfSize->y = frameHeight * 0.5;
+    if (VorPoint* half = sprite._halfSize.get()) {
+        if (VorPoint::isPlain(*half)) {
+            half->x = sprite.frameWidth * 0.5;
+            half->y = sprite.frameHeight * 0.5;
         } else {
-            _halfSize->set(frameWidth * 0.5, frameHeight * 0.5);
+            half->set(sprite.frameWidth * 0.5, sprite.frameHeight * 0.5);
         }
     }
-    resetSize();
+    sprite.resetSize();
+}
+
+}  // namespace
+
+void VorSprite::resetFrameSize() {
+    resetFrameSizeFrom(*this, frame.get());
 }
 
 void VorSprite::resetSizeFromFrame() {
@@ -472,21 +482,27 @@ VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
 }
 
 VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
+    return showFrame(value) ? frame : nullptr;
+}
+
+bool VorSprite::showFrame(const FrameRef& value) {
     frame = value;
     if (frame) {
-        resetFrameSize();
+        resetFrameSizeFrom(*this, frame.get());
         dirty = true;
     } else if (frames && numFrames > 0 && !frames->frames.empty()) {
         frame = frames->frames.front();
         dirty = true;
     } else {
-        return nullptr;
+        return false;
     }
     if (_frameGraphic) _frameGraphic = VorDestroyUtil::destroy(_frameGraphic);
     // The drawn copy is refilled where it stands (copyTo into the same object).
-    if (_frame && !clipRect) frame->copyInto(*_frame);
+    // The sprite holds its graphic: when that is the frame's parent, the copy reads its size
+    // without locking the frame's reference to it.
+    if (_frame && !clipRect) frame->copyInto(*_frame, graphic);
     else _frame = clipRect ? frame->clipTo(clipRect, _frame) : frame->copyTo(_frame);
-    return frame;
+    return true;
 }
 
 VorSprite::GraphicRef VorSprite::set_graphic(const GraphicRef& value) {

@@ -150,6 +150,9 @@ public:
     virtual BitmapRef set_pixels(const BitmapRef& pixels);
     FrameRef get_frame() const { return frame; }
     virtual FrameRef set_frame(const FrameRef& value);
+    // set_frame's work without the returned reference (for callers that drop it): false where
+    // set_frame returns null.
+    bool showFrame(const FrameRef& value);
     int32_t get_facing() const { return facing; }
     virtual int32_t set_facing(int32_t direction);
     double get_alpha() const { return alpha; }

@@ -99,13 +99,11 @@ void VorAnimation::reverse() {
 }
 
 void VorAnimation::update(double elapsed) {
-    // The step of most frames, first: the timer moves and stays within the delay. A finite sum
-    // means a finite step (and timer); any other case takes the full test below.
-    const double timer = _frameTimer + elapsed;
-    if (!(timer > delay) && std::isfinite(timer)) {
-        if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
-        return;
-    }
+    // The step of most frames, first.
+    if (!stepWithinDelay(elapsed)) stepPastDelay(elapsed);
+}
+
+void VorAnimation::stepPastDelay(double elapsed) {
     // A non-finite step would either never end the loop below or stall the timer for good.
     if (!frames || delay == 0 || finished || paused || !std::isfinite(elapsed)) return;
     _frameTimer += elapsed;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,17 @@ public:
     void reverse();
     // Steps while the accumulated time is strictly above delay; the remainder is kept.
     void update(double elapsed) override;
+    // update's step of most frames: the timer moves and stays within the delay, or nothing is
+    // due. False, with nothing changed, when update has more to test (a frame may be due).
+    bool stepWithinDelay(double elapsed) {
+        // A finite sum means a finite step (and timer); any other case takes the full test.
+        const double timer = _frameTimer + elapsed;
+        if (timer > delay || !std::isfinite(timer)) return false;
+        if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
+        return true;
+    }
+    // The rest of update, after stepWithinDelay returned false.
+    void stepPastDelay(double elapsed);
     // Same name, list object, rate, loop and flips; stopped at position 0.
     runtime::Ref<VorBaseAnimation> clone(
         const runtime::Ref<VorAnimationController>& newParent) override;

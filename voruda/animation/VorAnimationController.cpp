@@ -48,6 +48,8 @@ double spriteBakedAngle(const SpriteRef& sprite) {
 
 // The sprite's own set_frame, which set_frameIndex may hand a collection entry without a copy.
 VORUDA_IMPLEMENTATION(kOwnSetFrame, &VorSprite::set_frame)
+// The animation's own update, whose steps updateRest runs without the call through the table.
+VORUDA_IMPLEMENTATION(kOwnAnimationUpdate, &VorAnimation::update)
 
 }  // namespace
 
@@ -58,12 +60,17 @@ void VorAnimationController::construct(const Ref<VorSprite>& sprite) {
     frameIndex = -1;
 }
 
-void VorAnimationController::update(double elapsed) {
+void VorAnimationController::updateRest(double elapsed) {
     // lostSprite's test, written out: it runs for every sprite every frame.
     if (_hasSprite && _sprite.expired()) destroy();
-    if (_curAnim)
-        _curAnim->update(elapsed);
-    else if (auto sprite = _sprite.lock(); _prerotated && sprite)
+    if (VorAnimation* anim = _curAnim.get()) {
+        // An animation that keeps VorAnimation's update is stepped here, without the call
+        // through the table; any other class gets its own update.
+        if (!util::reaches<VorAnimation>(*anim, &VorAnimation::update, kOwnAnimationUpdate))
+            anim->update(elapsed);
+        else if (!anim->stepWithinDelay(elapsed))
+            anim->stepPastDelay(elapsed);
+    } else if (auto sprite = _sprite.lock(); _prerotated && sprite)
         _prerotated->set_angle(spriteAngle(sprite));
 }
 
@@ -410,8 +417,9 @@ int32_t VorAnimationController::set_frameIndex(int32_t frame) {
     if (!inside)
         sprite->set_frame(nullptr);
     else if (util::reaches<VorSprite>(*sprite, &VorSprite::set_frame, kOwnSetFrame))
-        // The sprite's own set_frame changes no collection: the entry is handed over in place.
-        sprite->set_frame(collection->frames[static_cast<std::size_t>(frame)]);
+        // The sprite's own set_frame changes no collection: the entry is handed over in place,
+        // to its work without the returned reference, which is not used here.
+        sprite->showFrame(collection->frames[static_cast<std::size_t>(frame)]);
     else
         // An extended one may change the collection while it runs: it gets its own reference.
         sprite->set_frame(FrameRef(collection->frames[static_cast<std::size_t>(frame)]));

@@ -13,6 +13,7 @@
 #include "runtime/Ref.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/util/VorCallbackSlot.h"
+#include "voruda/util/VorVirtualReach.h"
 #include "voruda/util/IVorDestroyable.h"
 
 namespace voruda {
@@ -50,8 +51,23 @@ public:
     void construct(const runtime::Ref<VorSprite>& sprite);
 
     // The current animation's update; without one, a pre-rotated animation follows the
-    // sprite's angle.
-    void update(double elapsed);
+    // sprite's angle. The step of most frames is inline: the sprite is there and the current
+    // animation keeps VorAnimation's update and stays within its delay.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+#endif
+    void update(double elapsed) {
+        VorAnimation* anim = _curAnim.get();
+        if (anim && !(_hasSprite && _sprite.expired()) &&
+            util::reaches<VorAnimation>(*anim, &VorAnimation::update, util::implementation<&VorAnimation::update>()) &&
+            anim->stepWithinDelay(elapsed))
+            return;
+        updateRest(elapsed);
+    }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     // Takes the other's animations (lists shared where nothing is filtered), pre-rotation,
     // current animation and frame index. Flips, callbacks and playback state are not copied.
     runtime::Ref<VorAnimationController> copyFrom(
@@ -176,6 +192,8 @@ public:
     runtime::Ref<VorPrerotatedAnimation> _prerotated;
 
 private:
+    // update's work past its inline step.
+    void updateRest(double elapsed);
     // Stores a collected list under the name when it has at least one entry.
     void store(const std::string& name, const FrameList& frames, int32_t frameRate, bool looped,
                bool flipX, bool flipY);

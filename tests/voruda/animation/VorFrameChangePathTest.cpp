@@ -313,3 +313,119 @@ TEST_F(VorFrameChangePathTest, AnExtendedSetFrameMayReplaceTheCollectionWhileItR
     EXPECT_EQ(s->frameWidth, 3);
     s->destroy();
 }
+
+namespace frame_change_path {
+
+struct OwnPoint : VorPoint {};
+struct OwnRect : VorRect {};
+
+// The cases without a frame callback, and more that change, between steps, what a frame
+// change reads: the graphic's size, the clipping, points and regions of classes of their own,
+// the frame shown before, the callback.
+std::vector<Case> callbackFreeCases() {
+    std::vector<Case> all;
+    for (const auto& c : cases())
+        if (!c.onFrame) all.push_back(c);
+    auto add = [&all](const char* name, std::function<void(VorSprite&, int)> between) {
+        all.push_back({name, kMixed, {0, 1, 2, 3, 6, 5}, 12, true, false, {0.09, 0.09, 0.09, 0.2, 0.09}, nullptr,
+                       std::move(between)});
+    };
+    add("graphic resized between steps", [](VorSprite& s, int step) {
+        if (step == 1) s.graphic->set_bitmap(make<BitmapData>(80, 48, true, 0xFF000000u));
+    });
+    add("clipping rectangle between steps", [](VorSprite& s, int step) {
+        if (step == 1) s.set_clipRect(VorRect::get(1, 1, 4, 3));
+    });
+    add("half size point of its own class", [](VorSprite& s, int step) {
+        if (step == 0) s._halfSize = make<OwnPoint>();
+    });
+    add("copy's offset of its own class", [](VorSprite& s, int step) {
+        if (step == 0) s._frame->offset = make<OwnPoint>();
+    });
+    add("copy's region of its own class", [](VorSprite& s, int step) {
+        if (step == 0) s._frame->frame = make<OwnRect>();
+    });
+    add("shown frame held by the sprite alone", [](VorSprite& s, int step) {
+        if (step == 1) s.frame = s.frames->frames[3]->copyTo();
+    });
+    add("callback set between steps", [](VorSprite& s, int step) {
+        if (step == 2) s.animation->callback = [](const std::optional<std::string>&, int32_t, int32_t) {};
+    });
+    return all;
+}
+
+}  // namespace frame_change_path
+
+// Without any callback a plain sprite's frame changes (the copy's texture coordinates from the
+// graphic the sprite holds) match a twin whose overrides keep it on the general way, and the
+// copy's texture coordinates always follow the region and the graphic's current size.
+TEST_F(VorFrameChangePathTest, FrameChangesWithoutCallbacksMatchTheGeneralWayBitForBit) {
+    for (const auto& c : callbackFreeCases()) {
+        auto fast = spriteFor<VorSprite>(c, false);
+        auto general = spriteFor<ForwardingSprite>(c, true);
+        int step = 0;
+        for (double e : c.steps) {
+            fast->update(e);
+            general->update(e);
+            const auto& fc = *fast->animation;
+            const auto& gc = *general->animation;
+            EXPECT_EQ(fc.frameIndex, gc.frameIndex) << c.name << ", step " << step;
+            ASSERT_TRUE(fc._curAnim && gc._curAnim) << c.name;
+            EXPECT_EQ(fc._curAnim->curFrame, gc._curAnim->curFrame) << c.name << ", step " << step;
+            EXPECT_EQ(fc._curAnim->curIndex, gc._curAnim->curIndex) << c.name << ", step " << step;
+            EXPECT_EQ(bits(fc._curAnim->_frameTimer), bits(gc._curAnim->_frameTimer)) << c.name;
+            EXPECT_EQ(spriteState(*fast), spriteState(*general)) << c.name << ", step " << step;
+            for (const VorSprite* s : {static_cast<const VorSprite*>(fast.get()), static_cast<const VorSprite*>(general.get())}) {
+                const VorFrame& f = *s->_frame;
+                auto g = f.get_parent();
+                ASSERT_TRUE(g && f.frame && f.uv) << c.name;
+                EXPECT_EQ(bits(f.uv->x), bits(f.frame->x / g->width)) << c.name << ", step " << step;
+                EXPECT_EQ(bits(f.uv->height), bits((f.frame->y + f.frame->height) / g->height)) << c.name;
+            }
+            if (c.between) {
+                c.between(*fast, step);
+                c.between(*general, step);
+            }
+            ++step;
+        }
+        EXPECT_GT(general->calls, 0) << c.name;
+        fast->destroy();
+        general->destroy();
+    }
+}
+
+// A callback run by a frame change may let go of the sprite, its controller or the animation
+// (the last holders among them); the step reads nothing it freed (the sanitizers watch).
+TEST_F(VorFrameChangePathTest, CallbacksMayLetGoOfWhatTheStepRuns) {
+    struct LetGo {
+        const char* name;
+        bool onFinish;
+        std::function<void(Ref<VorSprite>&)> act;
+    };
+    const std::vector<LetGo> cases = {
+        {"frame callback destroys and drops the sprite", false, [](Ref<VorSprite>& s) { s->destroy(), s.reset(); }},
+        {"frame callback drops the controller", false, [](Ref<VorSprite>& s) { s->animation = nullptr; }},
+        {"frame callback removes the animation", false, [](Ref<VorSprite>& s) { s->animation->remove("a"); }},
+        {"finish callback destroys and drops the sprite", true, [](Ref<VorSprite>& s) { s->destroy(), s.reset(); }},
+        {"finish callback removes the animation", true, [](Ref<VorSprite>& s) { s->animation->remove("a"); }},
+    };
+    for (const auto& c : cases) {
+        Ref<VorSprite> s = make<VorSprite>();
+        s->set_frames(collectionOf(kMixed));
+        s->animation->add("a", std::vector<int32_t>{0, 1, 2, 3}, 10, !c.onFinish);
+        s->animation->play(std::string("a"), true);
+        int calls = 0;
+        auto act = [&s, &c, &calls] {
+            if (calls++ == 0 && s) c.act(s);
+        };
+        if (c.onFinish)
+            s->animation->finishCallback = [act](const std::optional<std::string>&) { act(); };
+        else
+            s->animation->callback = [act](const std::optional<std::string>&, int32_t, int32_t) { act(); };
+        // The controller is held here as a game's group holds the sprite for its update.
+        auto controller = s->animation;
+        controller->update(0.1 * 5.0001);
+        EXPECT_GE(calls, 1) << c.name;
+        if (s) s->destroy();
+    }
+}

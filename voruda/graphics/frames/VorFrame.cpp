@@ -54,8 +54,14 @@ void setFramePoint(VorPoint& point, double x, double y) {
 
 void store(VorFrame::Matrix6& to, const platform::geom::Matrix& m) { to = {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
 
+// Matrix::setTo's stores, written here (the matrix has no virtual members).
 void load(platform::geom::Matrix& m, const VorFrame::Matrix6& from) {
-    m.setTo(from[0], from[1], from[2], from[3], from[4], from[5]);
+    m.a = from[0];
+    m.b = from[1];
+    m.c = from[2];
+    m.d = from[3];
+    m.tx = from[4];
+    m.ty = from[5];
 }
 
 // The bounding box of the two corners (x1, y1) and (x2, y2) carried by m.
@@ -102,6 +108,18 @@ void VorFrame::updateUv(const VorRect& value) {
     double W = p ? p->width : 0;
     double H = p ? p->height : 0;
     uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
+}
+
+void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
+    // VorRect::set only stores: the same four numbers are written here directly.
+    if (!uv) uv = VorRect::get();
+    const double W = graphic.width;
+    const double H = graphic.height;
+    VorRect& r = *uv;
+    r.x = value.x / W;
+    r.y = value.y / H;
+    r.width = (value.x + value.width) / W;
+    r.height = (value.y + value.height) / H;
 }
 
 void VorFrame::cacheFrameMatrix() {
@@ -261,7 +279,7 @@ Ref<VorFrame> VorFrame::prepareTarget(Ref<VorFrame> target) {
     return target;
 }
 
-void VorFrame::prepareExisting(VorFrame& target) {
+inline void VorFrame::prepareExisting(VorFrame& target) {
     // The same graphic is not assigned again: a weak reference's copy counts.
     if (parent.owner_before(target.parent) || target.parent.owner_before(parent)) target.parent = parent;
     target.angle = angle;
@@ -363,6 +381,10 @@ Ref<VorFrame> VorFrame::copyTo(Ref<VorFrame> target) {
 }
 
 void VorFrame::copyInto(VorFrame& target) {
+    copyInto(target, nullptr);
+}
+
+void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     if (&target == this) return;
     prepareExisting(target);
     Region f = regionOf(frame);
@@ -381,9 +403,19 @@ void VorFrame::copyInto(VorFrame& target) {
     target.flipX = flipX;
     target.flipY = flipY;
     if (reuse) {
-        region->_weak = false;
-        region->set(f.x, f.y, f.w, f.h);
-        target.updateUv(*region);
+        // VorRect::set's stores, written here.
+        VorRect& r = *region;
+        r._weak = false;
+        r.x = f.x;
+        r.y = f.y;
+        r.width = f.w;
+        r.height = f.h;
+        // The target's parent is now this frame's: when the caller holds that very graphic, its
+        // size is read from the caller's reference instead of locking the parent.
+        if (holder && !parent.owner_before(holder) && !holder.owner_before(parent))
+            target.updateUv(r, *holder);
+        else
+            target.updateUv(r);
     } else {
         target.set_frame(VorRect::get(f.x, f.y, f.w, f.h));
     }

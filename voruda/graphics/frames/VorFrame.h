@@ -87,6 +87,9 @@ public:
     // copyTo into a frame that exists, refilled in place: its region rectangle keeps its object
     // where giving it back and taking one would return the same.
     void copyInto(VorFrame& target);
+    // The same, where the caller holds a graphic that may be this frame's parent (null when
+    // none): the copy's texture coordinates then use its size without locking the parent.
+    void copyInto(VorFrame& target, const runtime::Ref<VorGraphic>& holder);
 
     void destroy() override;
     std::string toString() const override;
@@ -121,6 +124,8 @@ private:
     runtime::Ref<VorFrame> newTarget();
     // uv from the region and the parent's current size.
     void updateUv(const math::VorRect& region);
+    // The same with the parent's size read from the parent itself, held by the caller.
+    void updateUv(const math::VorRect& region, const VorGraphic& parent);
     // i carried back into the stored orientation and moved by the region's position.
     void toStoredRegion(math::VorRect& i) const;
     // The intersection of the upright stored pixels with r moved back by the shift; r keeps
