@@ -114,6 +114,21 @@ protected:
         camera->clearDrawStack();
         s.draw();
     }
+    // The sprite's record drawn afresh; general: through a point of another class, which keeps
+    // the draw on its general path.
+    std::vector<double> recordOf(VorSprite& s, bool general) {
+        if (general) s._point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
+        drawAfresh(s);
+        auto batch = onlyBatch();
+        if (!batch) return {};
+        return std::vector<double>(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+    }
+    static void expectSameBits(const std::vector<double>& a, const std::vector<double>& b) {
+        ASSERT_FALSE(a.empty());
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(double)), 0)
+            << a[0] << "," << a[1] << " against " << b[0] << "," << b[1];
+    }
 
     Ref<VorCamera> camera;
 };
@@ -194,15 +209,9 @@ TEST_F(VorSpriteDrawTest, AnUntransformedRecordIsTheGeneralPathsBitForBit) {
             camera->pixelPerfectRender = false;
             auto s = square();
             c.setup(*s);
-            if (general) s->_point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
-            drawAfresh(*s);
-            auto batch = onlyBatch();
-            ASSERT_TRUE(batch);
-            records[general].assign(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+            records[general] = recordOf(*s, general);
         }
-        ASSERT_EQ(records[0].size(), records[1].size());
-        EXPECT_EQ(std::memcmp(records[0].data(), records[1].data(), records[0].size() * sizeof(double)), 0)
-            << records[0][0] << "," << records[0][1] << " against " << records[1][0] << "," << records[1][1];
+        expectSameBits(records[0], records[1]);
     }
 }
 
@@ -228,14 +237,9 @@ TEST_F(VorSpriteDrawTest, EveryFlipCombinationGivesTheGeneralPathsRecord) {
             ASSERT_TRUE(s->_frame);
             s->_frame->flipX = own[0];
             s->_frame->flipY = own[1];
-            if (general) s->_point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
-            drawAfresh(*s);
-            auto batch = onlyBatch();
-            ASSERT_TRUE(batch);
-            records[general].assign(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+            records[general] = recordOf(*s, general);
         }
-        ASSERT_EQ(records[0].size(), records[1].size());
-        EXPECT_EQ(std::memcmp(records[0].data(), records[1].data(), records[0].size() * sizeof(double)), 0);
+        expectSameBits(records[0], records[1]);
     }
 }
 

@@ -186,6 +186,21 @@ void listen(VorSprite& s, Log& log, const Case& c) {
     };
 }
 
+// The twins' playback after a step, and everything the frame change writes, alike.
+void expectSameStep(const VorSprite& fast, const VorSprite& general, const char* name, int step) {
+    const auto& fc = *fast.animation;
+    const auto& gc = *general.animation;
+    EXPECT_EQ(fc.frameIndex, gc.frameIndex) << name << ", step " << step;
+    ASSERT_EQ(bool(fc._curAnim), bool(gc._curAnim)) << name;
+    if (fc._curAnim) {
+        EXPECT_EQ(fc._curAnim->curFrame, gc._curAnim->curFrame) << name << ", step " << step;
+        EXPECT_EQ(fc._curAnim->curIndex, gc._curAnim->curIndex) << name << ", step " << step;
+        EXPECT_EQ(fc._curAnim->finished, gc._curAnim->finished) << name << ", step " << step;
+        EXPECT_EQ(bits(fc._curAnim->_frameTimer), bits(gc._curAnim->_frameTimer)) << name;
+    }
+    EXPECT_EQ(spriteState(fast), spriteState(general)) << name << ", step " << step;
+}
+
 class VorFrameChangePathTest : public ::testing::Test {
 protected:
     void SetUp() override { testsupport::startCameraGame(1, 1, true); }
@@ -208,17 +223,8 @@ TEST_F(VorFrameChangePathTest, FrameChangesMatchTheGeneralWayBitForBit) {
         for (double e : c.steps) {
             fast->update(e);
             general->update(e);
+            expectSameStep(*fast, *general, c.name, step);
             const auto& fc = *fast->animation;
-            const auto& gc = *general->animation;
-            EXPECT_EQ(fc.frameIndex, gc.frameIndex) << c.name << ", step " << step;
-            ASSERT_EQ(bool(fc._curAnim), bool(gc._curAnim)) << c.name;
-            if (fc._curAnim) {
-                EXPECT_EQ(fc._curAnim->curFrame, gc._curAnim->curFrame) << c.name << ", step " << step;
-                EXPECT_EQ(fc._curAnim->curIndex, gc._curAnim->curIndex) << c.name << ", step " << step;
-                EXPECT_EQ(fc._curAnim->finished, gc._curAnim->finished) << c.name << ", step " << step;
-                EXPECT_EQ(bits(fc._curAnim->_frameTimer), bits(gc._curAnim->_frameTimer)) << c.name;
-            }
-            EXPECT_EQ(spriteState(*fast), spriteState(*general)) << c.name << ", step " << step;
             // The shown frame is the collection's entry for the index (the first for none).
             if (fast->frames && !fast->frames->frames.empty()) {
                 const int32_t index = fc.frameIndex;
@@ -367,14 +373,8 @@ TEST_F(VorFrameChangePathTest, FrameChangesWithoutCallbacksMatchTheGeneralWayBit
         for (double e : c.steps) {
             fast->update(e);
             general->update(e);
-            const auto& fc = *fast->animation;
-            const auto& gc = *general->animation;
-            EXPECT_EQ(fc.frameIndex, gc.frameIndex) << c.name << ", step " << step;
-            ASSERT_TRUE(fc._curAnim && gc._curAnim) << c.name;
-            EXPECT_EQ(fc._curAnim->curFrame, gc._curAnim->curFrame) << c.name << ", step " << step;
-            EXPECT_EQ(fc._curAnim->curIndex, gc._curAnim->curIndex) << c.name << ", step " << step;
-            EXPECT_EQ(bits(fc._curAnim->_frameTimer), bits(gc._curAnim->_frameTimer)) << c.name;
-            EXPECT_EQ(spriteState(*fast), spriteState(*general)) << c.name << ", step " << step;
+            ASSERT_TRUE(fast->animation->_curAnim && general->animation->_curAnim) << c.name;
+            expectSameStep(*fast, *general, c.name, step);
             for (const VorSprite* s : {static_cast<const VorSprite*>(fast.get()), static_cast<const VorSprite*>(general.get())}) {
                 const VorFrame& f = *s->_frame;
                 auto g = f.get_parent();
