@@ -272,30 +272,21 @@ void VorSprite::resetSize() {
     _flashRect = platform::geom::Rectangle(0, 0, frameWidth, frameHeight);
 }
 
-namespace {
-
-// resetFrameSize's work with the shown frame in hand (set_frame's call has it inline).
-inline void resetFrameSizeFrom(VorSprite& sprite, const graphics::frames::VorFrame* shown) {
-    if (shown && shown->sourceSize) {
+void VorSprite::resetFrameSize() {
+    if (const graphics::frames::VorFrame* shown = frame.get(); shown && shown->sourceSize) {
         const VorPoint& size = *shown->sourceSize;
-        sprite.frameWidth = runtime::Num::toInt(size.x);
-        sprite.frameHeight = runtime::Num::toInt(size.y);
+        frameWidth = runtime::Num::toInt(size.x);
+        frameHeight = runtime::Num::toInt(size.y);
     }
-    if (VorPoint* half = sprite._halfSize.get()) {
+    if (VorPoint* half = _halfSize.get()) {
         if (VorPoint::isPlain(*half)) {
-            half->x = sprite.frameWidth * 0.5;
-            half->y = sprite.frameHeight * 0.5;
+            half->x = frameWidth * 0.5;
+            half->y = frameHeight * 0.5;
         } else {
-            half->set(sprite.frameWidth * 0.5, sprite.frameHeight * 0.5);
+            half->set(frameWidth * 0.5, frameHeight * 0.5);
         }
     }
-    sprite.resetSize();
-}
-
-}  // namespace
-
-void VorSprite::resetFrameSize() {
-    resetFrameSizeFrom(*this, frame.get());
+    resetSize();
 }
 
 void VorSprite::resetSizeFromFrame() {
@@ -488,7 +479,7 @@ VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
 bool VorSprite::showFrame(const FrameRef& value) {
     frame = value;
     if (frame) {
-        resetFrameSizeFrom(*this, frame.get());
+        resetFrameSize();
         dirty = true;
     } else if (frames && numFrames > 0 && !frames->frames.empty()) {
         frame = frames->frames.front();
@@ -598,9 +589,9 @@ VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
                                                       : colorTransform ? &*colorTransform
                                                                        : nullptr;
     // The batch in progress takes the record here; any other case goes through the camera.
-    const int32_t blending = blend ? graphics::tile::VorDrawBaseItem::blendToInt(blend) : 0;
-    if (!graphics::tile::record::appendToCurrent(camera.drawStack(), frame, _matrix, transform, blending,
-                                                 antialiasing, shader.get()))
+    if (!graphics::tile::record::appendToCurrent(camera.drawStack(), frame, _matrix, transform,
+                                                 graphics::tile::VorDrawBaseItem::blendToInt(blend), antialiasing,
+                                                 shader.get()))
         camera.drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
@@ -611,12 +602,11 @@ void VorSprite::draw() {
     if (!_frame) return;
     if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
     if (dirty) {
-        // This class's calcFrame first checks for an empty frame, which there is not here.
-        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame)) {
-            if (useFramePixels) updateFramePixels();
-        } else {
+        // This class's own calcFrame is called directly, without the call through the table.
+        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame))
+            VorSprite::calcFrame(useFramePixels);
+        else
             calcFrame(useFramePixels);
-        }
     }
     if (!_point || !offset || !origin || !scale) return;
     // The list and its cameras are read in place: drawing changes neither.

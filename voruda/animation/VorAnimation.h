@@ -49,7 +49,8 @@ public:
         if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
         return true;
     }
-    // The rest of update, after stepWithinDelay returned false.
+    // The rest of update, after stepWithinDelay returned false; alone it is the whole update
+    // (it makes the same tests again).
     void stepPastDelay(double elapsed);
     // Same name, list object, rate, loop and flips; stopped at position 0.
     runtime::Ref<VorBaseAnimation> clone(

@@ -65,10 +65,11 @@ void VorAnimationController::updateRest(double elapsed) {
     if (_hasSprite && _sprite.expired()) destroy();
     if (VorAnimation* anim = _curAnim.get()) {
         // An animation that keeps VorAnimation's update is stepped here, without the call
-        // through the table; any other class gets its own update.
+        // through the table (stepPastDelay is that update whole; its quick step, the inline
+        // update's, has been tried); any other class gets its own update.
         if (!util::reaches<VorAnimation>(*anim, &VorAnimation::update, kOwnAnimationUpdate))
             anim->update(elapsed);
-        else if (!anim->stepWithinDelay(elapsed))
+        else
             anim->stepPastDelay(elapsed);
     } else if (auto sprite = _sprite.lock(); _prerotated && sprite)
         _prerotated->set_angle(spriteAngle(sprite));

@@ -102,24 +102,18 @@ Ref<VorRect> VorFrame::set_frame(Ref<VorRect> value) {
     return frame;
 }
 
-void VorFrame::updateUv(const VorRect& value) {
+inline void VorFrame::setUv(const VorRect& value, double W, double H) {
     if (!uv) uv = VorRect::get();
-    Ref<VorGraphic> p = parent.lock();
-    double W = p ? p->width : 0;
-    double H = p ? p->height : 0;
     uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
 }
 
+void VorFrame::updateUv(const VorRect& value) {
+    Ref<VorGraphic> p = parent.lock();
+    setUv(value, p ? p->width : 0, p ? p->height : 0);
+}
+
 void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
-    // VorRect::set only stores: the same four numbers are written here directly.
-    if (!uv) uv = VorRect::get();
-    const double W = graphic.width;
-    const double H = graphic.height;
-    VorRect& r = *uv;
-    r.x = value.x / W;
-    r.y = value.y / H;
-    r.width = (value.x + value.width) / W;
-    r.height = (value.y + value.height) / H;
+    setUv(value, graphic.width, graphic.height);
 }
 
 void VorFrame::cacheFrameMatrix() {

@@ -126,6 +126,8 @@ private:
     void updateUv(const math::VorRect& region);
     // The same with the parent's size read from the parent itself, held by the caller.
     void updateUv(const math::VorRect& region, const VorGraphic& parent);
+    // uv from the region and a parent of that width and height.
+    void setUv(const math::VorRect& region, double width, double height);
     // i carried back into the stored orientation and moved by the region's position.
     void toStoredRegion(math::VorRect& i) const;
     // The intersection of the upright stored pixels with r moved back by the shift; r keeps
