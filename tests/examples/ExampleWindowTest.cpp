@@ -3,13 +3,17 @@
 
 #include <cstdint>
 #include <deque>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <utility>
 
 #include "platform/Loop.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/net/SharedObject.h"
+#include "platform/sys/Storage.h"
 #include "platform/window/Window.h"
 #include "runtime/Function.h"
 #include "tests/examples/ExampleFixture.h"
@@ -197,17 +201,22 @@ TEST_F(ExamplePlayWindowTest, PlayedWithKeysAndEndedByQuit) {
         return true;
     });
     tap(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
-    // The volume down one step, then Quit at once, before the volume tray saves it itself.
+    // On Quit, the volume down one step and Quit pressed at once, before the volume tray saves
+    // the change itself (a second after it).
     waitFor<SettingsState>(40);
+    tabTo("quit");
     tap(SDLK_MINUS, SDL_SCANCODE_MINUS);
-    double volumeOnDisk = -1;
+    double volume = -1;
+    bool volumeInFile = true;
     then([&] {
-        auto slot = runtime::make<voruda::util::VorSave>();
-        slot->bind("voruda");
-        volumeOnDisk = slot->data->get("volume").isNumber() ? slot->data->get("volume").asFloat() : 1;
+        volume = VorG::sound ? VorG::sound->volume : -1;
+        // The file itself: the store the game holds open would answer from memory.
+        std::ifstream file(platform::sys::Storage::folder() + "/voruda.sol");
+        std::stringstream text;
+        text << file.rdbuf();
+        volumeInFile = text.str().find("volume") != std::string::npos;
         return true;
     });
-    tabTo("quit");
     tap(SDLK_RETURN, SDL_SCANCODE_RETURN, 2, 0);  // the loop ends as the release is read
 
     // The step hook: one action a step, and the window closed if the plan takes too long.
@@ -227,8 +236,11 @@ TEST_F(ExamplePlayWindowTest, PlayedWithKeysAndEndedByQuit) {
     EXPECT_TRUE(plan.empty()) << plan.size() << " actions left";
     EXPECT_EQ(collected, 1);
     EXPECT_EQ(shots, 1);
-    EXPECT_EQ(volumeOnDisk, 1) << "not saved before the quit";
-    // The loop ended normally: the stage said "exiting", and the engine saved the volume.
+    EXPECT_NEAR(volume, 0.9, 1e-9);
+    EXPECT_FALSE(volumeInFile) << "saved before the quit";
+    // The loop ended normally: the stage said "exiting", and the engine saved the volume. The
+    // live stores forgotten, the slot is read from the file.
+    platform::net::SharedObject::reset();
     auto slot = runtime::make<voruda::util::VorSave>();
     ASSERT_TRUE(slot->bind("voruda"));
     ASSERT_TRUE(slot->data->get("volume").isNumber());
