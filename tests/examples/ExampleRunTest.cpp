@@ -165,6 +165,10 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
         EXPECT_TRUE(inCursor(choice(count))) << count;
     }
     EXPECT_EQ(list->amountNext, 2);
+    // The cursor took the members the list had: the next arrow, not the previous one, which
+    // joins the list only once it has scrolled.
+    EXPECT_TRUE(inCursor(std::dynamic_pointer_cast<ui::VorUIButton>(list->nextButton)));
+    EXPECT_FALSE(inCursor(std::dynamic_pointer_cast<ui::VorUIButton>(list->prevButton)));
     clickOn(*list->nextButton);
     EXPECT_EQ(list->get_scrollIndex(), 1);
     ASSERT_TRUE(choice(3)->visible);
