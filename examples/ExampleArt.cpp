@@ -58,4 +58,16 @@ runtime::Ref<platform::display::BitmapData> ExampleArt::gemSheet() {
     return sheet;
 }
 
+runtime::Ref<platform::display::BitmapData> ExampleArt::enemyPicture() {
+    const int s = ENEMY_SIZE;
+    auto picture = runtime::make<platform::display::BitmapData>(s, s, true, 0x00000000u);
+    // A rounded body with two white eyes and a mouth.
+    artRect(*picture, 2, 0, s - 4, s, 0xFFC0392Bu);
+    artRect(*picture, 0, 2, s, s - 4, 0xFFC0392Bu);
+    artRect(*picture, 3, 4, 3, 3, 0xFFFFFFFFu);
+    artRect(*picture, 8, 4, 3, 3, 0xFFFFFFFFu);
+    artRect(*picture, 4, 10, 6, 1, 0xFF401010u);
+    return picture;
+}
+
 }  // namespace examples

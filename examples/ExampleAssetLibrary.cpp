@@ -34,11 +34,12 @@ runtime::Ref<platform::display::BitmapData> ExampleAssetLibrary::getBitmapData(
 }
 
 runtime::Ref<platform::utils::ByteArray> ExampleAssetLibrary::getBytes(const std::string& id) {
-    if (runtime::Resources::has(id))
-        return platform::utils::ByteArray::fromBytes(runtime::Resources::find(id));
+    // A copy of the embedded block, else the file's bytes; null when neither is there.
+    if (runtime::Resources::has(id)) return platform::utils::ByteArray::fromResource(id);
     return platform::utils::ByteArray::readFile(pathOf(id));
 }
 
+// VorG::sound->play(id) comes here: an Ogg Vorbis file, decoded from its bytes.
 runtime::Ref<platform::media::Sound> ExampleAssetLibrary::getSound(const std::string& id) {
     auto bytes = getBytes(id);
     if (!bytes) return nullptr;
@@ -47,6 +48,7 @@ runtime::Ref<platform::media::Sound> ExampleAssetLibrary::getSound(const std::st
     return sound;
 }
 
+// Layouts and maps come through here (UTF-8, as they are in the file).
 std::optional<std::string> ExampleAssetLibrary::getText(const std::string& id) {
     auto bytes = getBytes(id);
     if (!bytes) return std::nullopt;

@@ -1,17 +1,21 @@
 #include "examples/SettingsState.h"
 
 #include "examples/MazeState.h"
+#include "platform/window/Window.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Function.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
+#include "voruda/addons/ui/VorUIText.h"
 #include "voruda/util/VorSave.h"
 
 namespace examples {
@@ -38,6 +42,43 @@ void SettingsState::create() {
             field->set_text(playerName);
         _ui->setMode("again");
     }
+
+    // No layout element makes a scrolling list: it is made here, after the layout, beside the
+    // layout's label. Five buttons, three shown at a time, with an arrow at either end while
+    // there is more to scroll to (an empty more-string: no count beside them); the left arrow
+    // needs 20 pixels.
+    using namespace voruda::addons::ui;
+    auto label = std::dynamic_pointer_cast<voruda::VorSprite>(_ui->getAsset("enemies_label"));
+    auto field = std::dynamic_pointer_cast<voruda::VorSprite>(_ui->getAsset("name"));
+    const double x = field ? field->x + 24 : 0, y = label ? label->y : 0;
+    runtime::WeakRef<SettingsState> self = selfAs<SettingsState>();
+    std::vector<VorUIList::Sprite> choices;
+    for (int32_t count = 0; count <= MazeState::MAX_ENEMIES; ++count) {
+        auto choose = runtime::Function::make([self, count](const runtime::Values&) {
+            if (auto settings = self.lock()) settings->chooseEnemies(count);
+            return runtime::Value();
+        });
+        auto button = runtime::make<VorUIButton>(0, 0, std::to_string(count), choose);
+        button->resize(24, 16);
+        choices.push_back(button);
+    }
+    enemyList = runtime::make<VorUIList>(x, y, choices, 3 * 24 + 2 * 2, 0, std::string(),
+                                         VorUIList::STACK_HORIZONTAL, 2);
+    _ui->addAsset(enemyList, "enemies");
+    // The cursor took the layout's widgets in create; the list's buttons join them here.
+    if (cursor) {
+        auto current = cursor->getCurrentWidget();
+        cursor->addWidget(enemyList);
+        cursor->jumpTo(current);
+    }
+    chooseEnemies(enemies);
+}
+
+void SettingsState::chooseEnemies(int32_t count) {
+    enemies = count;
+    if (auto label = std::dynamic_pointer_cast<voruda::addons::ui::VorUIText>(
+            _ui->getAsset("enemies_label")))
+        label->set_text("Enemies: " + std::to_string(count));
 }
 
 void SettingsState::getEvent(const std::string& name, const runtime::Value& /*sender*/,
@@ -60,6 +101,9 @@ void SettingsState::getEvent(const std::string& name, const runtime::Value& /*se
     } else if (name == VorUIButton::CLICK_EVENT && params && params->length() > 0 &&
                params->get(0).toString() == "play") {
         play();
+    } else if (name == VorUIButton::CLICK_EVENT && params && params->length() > 0 &&
+               params->get(0).toString() == "quit") {
+        quit();
     }
 }
 
@@ -73,8 +117,16 @@ void SettingsState::play() {
     maze->speed = speed * (running ? 80 : 40);
     maze->playerColor = colourOf(colour);
     maze->beep = beep;
+    maze->enemyCount = enemies;
     // The switch waits for this screen's fade out, then the maze fades in with its tiles.
     VorG::switchState(maze);
+}
+
+void SettingsState::quit() {
+    // The loop ends after this pass as it does when the window is closed: run returns, the stage
+    // says "exiting" (the engine saves a volume change the tray has not saved yet), and
+    // Lib::create returns to main. Without a window (a headless test) nothing happens.
+    if (auto* window = platform::window::Window::current()) window->close();
 }
 
 voruda::util::VorColor SettingsState::colourOf(const std::string& id) {

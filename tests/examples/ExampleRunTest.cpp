@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
@@ -27,6 +29,8 @@
 #include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/system/frontEnds/SoundFrontEnd.h"
+#include "voruda/text/VorText.h"
+#include "voruda/util/VorPath.h"
 #include "voruda/util/VorSave.h"
 
 namespace {
@@ -52,6 +56,17 @@ protected:
     // A tab's page: a layout of its own inside the tab menu.
     static runtime::Ref<ui::VorUI> pageOf(ui::VorUITabMenu& tabs, const std::string& tab) {
         return std::dynamic_pointer_cast<ui::VorUI>(tabs.getTabGroup(tab));
+    }
+    // The maze with that many enemies, once the settings have faded out and `settle` frames
+    // after it came (its entry transition takes 30).
+    MazeState* startMaze(int32_t enemies = 2, int32_t settle = 30) {
+        steps(2);
+        auto next = runtime::make<MazeState>();
+        next->enemyCount = enemies;
+        VorG::switchState(next);
+        for (int32_t i = 0; i < 60 && !exampleScreen<MazeState>(); ++i) steps(1);
+        steps(settle);
+        return exampleScreen<MazeState>();
     }
     bool heard(const std::string& entry) {
         auto* settings = exampleScreen<SettingsState>();
@@ -131,6 +146,42 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(settings->playerName, "Ada");
     EXPECT_TRUE(heard("change_input_text:Ada"));
 
+    // The list made in code: buttons 0 to 2 shown, its next arrow scrolls one on, and 3 is
+    // chosen. The focus cursor holds the list's buttons beside the layout's widgets.
+    auto list = settings->enemyList;
+    ASSERT_TRUE(list);
+    EXPECT_EQ(settings->_ui->getAsset("enemies"), list);
+    auto choice = [&](int32_t count) {
+        return std::dynamic_pointer_cast<ui::VorUIButton>(
+            (*list->get_members())[static_cast<std::size_t>(count)]);
+    };
+    auto inCursor = [&](const runtime::Ref<ui::VorUIButton>& button) {
+        const auto& widgets = *settings->cursor->widgets();
+        return std::find(widgets.begin(), widgets.end(), button) != widgets.end();
+    };
+    for (int32_t count = 0; count <= MazeState::MAX_ENEMIES; ++count) {
+        ASSERT_TRUE(choice(count));
+        EXPECT_EQ(choice(count)->visible, count < 3) << count;
+        EXPECT_TRUE(inCursor(choice(count))) << count;
+    }
+    EXPECT_EQ(list->amountNext, 2);
+    // The cursor took the members the list had: the next arrow, not the previous one, which
+    // joins the list only once it has scrolled.
+    EXPECT_TRUE(inCursor(std::dynamic_pointer_cast<ui::VorUIButton>(list->nextButton)));
+    EXPECT_FALSE(inCursor(std::dynamic_pointer_cast<ui::VorUIButton>(list->prevButton)));
+    clickOn(*list->nextButton);
+    EXPECT_EQ(list->get_scrollIndex(), 1);
+    ASSERT_TRUE(choice(3)->visible);
+    clickOn(*choice(3));
+    EXPECT_EQ(settings->enemies, 3);
+    EXPECT_EQ(widget<ui::VorUIText>("enemies_label")->get_text(), "Enemies: 3");
+    // Quit without a window does nothing: the headless stage has no loop to end.
+    auto quit = widget<ui::VorUIButton>("quit");
+    ASSERT_TRUE(quit);
+    clickOn(*quit);
+    EXPECT_TRUE(heard("click_button"));
+    ASSERT_EQ(exampleScreen<SettingsState>(), settings);
+
     // Play: the name is saved, the screen fades out and the maze comes in.
     clickOn(*play);
     EXPECT_TRUE(heard("click_button"));
@@ -142,6 +193,7 @@ TEST_F(ExampleRunTest, SettingsThenMazeThenBack) {
     EXPECT_EQ(maze->speed, 3 * 80);
     EXPECT_EQ(maze->playerColor, SettingsState::colourOf("sky"));
     EXPECT_FALSE(maze->beep);
+    EXPECT_EQ(maze->enemies->countLiving(), 3);
 
     // Right along the top corridor: the gem on the way is taken, the wall in column 12 stops
     // the player flush against it.
@@ -185,10 +237,7 @@ class ExampleMazeTest : public ExampleRunTest {};
 // The maze with its defaults: a gamepad's d-pad walks too, a gem beeps, a click flashes the
 // camera, P pauses.
 TEST_F(ExampleMazeTest, GamepadSoundClickAndPause) {
-    steps(2);
-    VorG::switchState(runtime::make<MazeState>());
-    steps(60);
-    auto* maze = exampleScreen<MazeState>();
+    auto* maze = startMaze();
     ASSERT_NE(maze, nullptr);
     using platform::events::JoystickEvent;
     headless->joystick(JoystickEvent::DEVICE_ADDED, 0, 0);
@@ -223,6 +272,140 @@ TEST_F(ExampleMazeTest, GamepadSoundClickAndPause) {
     headless->keyUp(VorKey::LEFT);
     EXPECT_FALSE(maze->subState);
     EXPECT_LT(maze->player->x, pausedX);
+}
+
+// The maze's bullets: a pool of at most four, each shot recycled from it. Below the maximum a
+// shot makes a member; a full pool hands its members out in turn, the oldest first, even while
+// it still flies. A bullet dies at a wall and is made alive again by its next shot.
+TEST_F(ExampleMazeTest, BulletsComeFromAPoolOfFour) {
+    auto* maze = startMaze();
+    ASSERT_NE(maze, nullptr);
+    auto& bullets = *maze->bullets;
+    for (int32_t shot = 1; shot <= MazeState::MAX_BULLETS; ++shot) {
+        pressKey(VorKey::SPACE, ' ');
+        EXPECT_EQ(bullets.length, shot);
+        EXPECT_EQ(bullets.countLiving(), shot);
+    }
+    auto first = std::static_pointer_cast<voruda::VorObject>((*bullets.members)[0]);
+    const double flown = first->x;
+    pressKey(VorKey::SPACE, ' ');
+    EXPECT_EQ(bullets.length, MazeState::MAX_BULLETS) << "no fifth member";
+    EXPECT_LT(first->x, flown) << "the oldest bullet shot again from the player";
+    EXPECT_GT(first->velocity->x, 0) << "to the right, the way the player faces";
+    // The wall of column 12 stops them all.
+    steps(60);
+    EXPECT_EQ(bullets.countLiving(), 0);
+    EXPECT_EQ(bullets.countDead(), MazeState::MAX_BULLETS);
+    pressKey(VorKey::SPACE, ' ');
+    EXPECT_EQ(bullets.length, MazeState::MAX_BULLETS);
+    EXPECT_EQ(bullets.countLiving(), 1);
+}
+
+// The enemies' walks: the first goes round its four nodes (LOOP_FORWARD), the second back and
+// forth between its two (YOYO); a path moves its object's centre from node to node.
+TEST_F(ExampleMazeTest, EnemiesWalkTheirPaths) {
+    auto* maze = startMaze(2, 0);
+    ASSERT_NE(maze, nullptr);
+    ASSERT_EQ(maze->enemies->length, 2);
+    auto enemy = [&](std::size_t i) {
+        return std::static_pointer_cast<voruda::VorObject>((*maze->enemies->members)[i]);
+    };
+    // Each starts at its first node, centred on it, and has taken its first step (2/3 pixel).
+    auto near = [&](std::size_t i, double x, double y) {
+        auto o = enemy(i);
+        return std::abs(o->x + o->get_width() / 2 - x) <= 1 &&
+               std::abs(o->y + o->get_height() / 2 - y) <= 1;
+    };
+    EXPECT_TRUE(near(0, 240, 40));
+    EXPECT_TRUE(near(1, 40, 370));
+    auto& round = *enemy(0)->path;
+    auto& toAndFro = *enemy(1)->path;
+    EXPECT_TRUE(round.active);
+    EXPECT_EQ(round._mode, voruda::util::VorPath::LOOP_FORWARD);
+    EXPECT_EQ(toAndFro._mode, voruda::util::VorPath::YOYO);
+    // At 40 pixels a second the loop's sides (140 and 80 pixels) take 3.5 s and 2 s, the
+    // corridor (560) 14 s. A node reached, the index moves on to the next node the mode gives:
+    // 15 s of frames.
+    std::vector<int32_t> roundNodes, toAndFroNodes;
+    for (int32_t frame = 0; frame < 15 * 60; ++frame) {
+        steps(1);
+        if (roundNodes.empty() || roundNodes.back() != round.nodeIndex)
+            roundNodes.push_back(round.nodeIndex);
+        if (toAndFroNodes.empty() || toAndFroNodes.back() != toAndFro.nodeIndex)
+            toAndFroNodes.push_back(toAndFro.nodeIndex);
+    }
+    // Round the loop and on again past its first node; to the corridor's end, then back.
+    EXPECT_EQ(roundNodes, (std::vector<int32_t>{1, 2, 3, 0, 1, 2}));
+    EXPECT_EQ(toAndFroNodes, (std::vector<int32_t>{1, 0}));
+    EXPECT_TRUE(round.active && toAndFro.active) << "neither mode ever finishes";
+}
+
+// One VorG::overlap call may report a pair several times: the quad tree keeps an object in every
+// quadrant it reaches, and a small bullet over an enemy at the world's middle lies in several.
+// The maze's notify counts the hit once all the same: the bullet dies at its first report.
+TEST_F(ExampleMazeTest, AnOverlapPairReportedAgainCountsOneHit) {
+    auto* maze = startMaze(1);
+    ASSERT_NE(maze, nullptr);
+    auto enemy = std::static_pointer_cast<voruda::VorObject>((*maze->enemies->members)[0]);
+    enemy->path->cancel();
+    const double middleX = maze->map->get_width() / 2, middleY = maze->map->get_height() / 2;
+    const double half = examples::ExampleArt::ENEMY_SIZE / 2.0;
+    enemy->reset(middleX - half, middleY - half);
+
+    pressKey(VorKey::SPACE, ' ');
+    ASSERT_EQ(maze->bullets->countLiving(), 1);
+    auto bullet = std::static_pointer_cast<voruda::VorObject>((*maze->bullets->members)[0]);
+    bullet->reset(middleX - 2, middleY - 2);
+    int32_t reports = 0;
+    VorG::overlap(bullet, maze->enemies,
+                  [&](const runtime::Ref<voruda::VorObject>&,
+                      const runtime::Ref<voruda::VorObject>&) { ++reports; });
+    EXPECT_GT(reports, 1) << "one pair, reported " << reports << " times";
+
+    steps(1);  // the maze's own overlap, in its update
+    EXPECT_EQ(maze->hits, 1);
+    EXPECT_EQ(enemy->health, MazeState::ENEMY_HEALTH - 1);
+    EXPECT_FALSE(bullet->exists);
+    EXPECT_TRUE(enemy->exists);
+    // A second bullet finishes it.
+    pressKey(VorKey::SPACE, ' ');
+    auto second = std::static_pointer_cast<voruda::VorObject>((*maze->bullets->members)[1]);
+    second->reset(middleX - 2, middleY - 2);
+    steps(1);
+    EXPECT_EQ(maze->hits, 2);
+    EXPECT_FALSE(enemy->exists);
+    // The score pulsed about its top-left corner: its origin stayed where showScore put it.
+    EXPECT_NE(maze->score->get_text().find("2 hits"), std::string::npos);
+    EXPECT_GT(maze->score->scale->x, 1);
+    EXPECT_EQ(maze->score->origin->x, 0);
+    EXPECT_EQ(maze->score->origin->y, 0);
+}
+
+// A suite of its own, so that CTest runs it beside the others.
+class ExampleTextTest : public ExampleRunTest {};
+
+// A text sprite whose size changes centres its origin again when its picture is next made, at
+// a draw or a measure; an origin set after the size is known (after get_width) stays.
+TEST_F(ExampleTextTest, ANewSizeCentresTheOriginAgain) {
+    steps(2);
+    auto text = runtime::make<voruda::text::VorText>(6, 6, 0, std::string("SCORE 0"), 8);
+    text->origin->set(0, 0);
+    text->set_text("SCORE 10");
+    text->draw();
+    EXPECT_EQ(text->origin->x, text->frameWidth * 0.5);
+    EXPECT_EQ(text->origin->y, text->frameHeight * 0.5);
+
+    text->set_text("SCORE 100");
+    text->get_width();  // the picture is made at its new size now
+    text->origin->set(0, 0);
+    text->draw();
+    EXPECT_EQ(text->origin->x, 0);
+    EXPECT_EQ(text->origin->y, 0);
+    // A text of the same size keeps its picture's size, and the origin with it.
+    text->set_text("SCORE 101");
+    text->draw();
+    EXPECT_EQ(text->origin->x, 0);
+    text->destroy();
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ class VorTextFormatRange;
 // old one leaves the bitmap cache once nothing uses it. Alpha reaches the text only through the
 // colour transform; its colour lives in the text format.
 //
+// A new size re-centres the origin: the new graphic's frames put it at (frameWidth / 2,
+// frameHeight / 2), as every new graphic of a sprite does, so an origin set between a change and
+// the next draw or measure is lost, and a text scaled or rotated then turns about its middle. To
+// keep an origin, set it once the size is known (after get_width(), which makes the picture);
+// a text whose size stays the same keeps its origin.
+//
 // Ownership: the sprite owns its field, its formats, its range list (whose formats it shares
 // with the callers), its border scratch bitmap and transform, and its pooled shadow offset. After
 // destroy the field is gone and the text no longer regenerates.
