@@ -40,6 +40,12 @@ State& state() {
     return s;
 }
 
+// Outside State: a reset moves it on rather than back.
+uint64_t& registryRevision() {
+    static uint64_t revision = 0;
+    return revision;
+}
+
 int styleIndex(bool bold, bool italic) { return int(fontStyleOf(bold, italic)); }
 
 // Registered families first by exact name, then ignoring ASCII case.
@@ -122,6 +128,7 @@ std::shared_ptr<GlyphFont> sized(const Choice& c, int32_t pixelSize) {
 bool FontRegistry::add(const std::string& family, Bytes bytes, FontStyle style) {
     if (!bytes || !GlyphFont::describe(bytes)) return false;
     state().families[family][std::size_t(style)] = std::move(bytes);
+    ++registryRevision();
     return true;
 }
 
@@ -179,6 +186,11 @@ std::size_t FontRegistry::openFaces() {
     return n;
 }
 
-void FontRegistry::reset() { state() = State{}; }
+uint64_t FontRegistry::revision() { return registryRevision(); }
+
+void FontRegistry::reset() {
+    state() = State{};
+    ++registryRevision();
+}
 
 }  // namespace platform::text

@@ -51,6 +51,10 @@ public:
 
     // How many sized faces are alive (held by a text or kept as recent).
     static std::size_t openFaces();
+    // Grows with every add and reset, the only calls that change what a family name resolves
+    // to (a font file named by its path is read once): a measure taken at one revision holds
+    // while the revision stays.
+    static uint64_t revision();
 
     // Forgets registrations and opened faces.
     static void reset();

@@ -7,6 +7,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/render/CpuRasteriser.h"
 #include "platform/render/Renderer.h"
+#include "platform/text/FontRegistry.h"
 #include "platform/text/GlyphFont.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -226,6 +227,11 @@ TextLineMetrics TextField::getLineMetrics(int32_t lineIndex) const {
 int32_t TextField::getLineIndexOfChar(int32_t charIndex) const {
     if (charIndex < 0 || charIndex >= int32_t(text_.size())) return -1;
     return layOut().layout_.lineOf(charIndex);
+}
+
+uint64_t TextField::measureGeneration() const {
+    // Both counts only grow, so their sum moves exactly when either does.
+    return measureGeneration_ + FontRegistry::revision();
 }
 
 std::optional<geom::Rectangle> TextField::getCharBoundaries(int32_t charIndex) const {

@@ -94,9 +94,10 @@ public:
     // The textHeight the field would measure holding only its first count characters.
     double prefixTextHeight(int32_t count) const;
     // Changes whenever something other than the text changes what a text set now would
-    // measure (the default format, the box, wrapping, auto-size, password mode), so a measure
-    // of a text's start can be kept across edits after it.
-    uint64_t measureGeneration() const { return measureGeneration_; }
+    // measure (the default format, the box, wrapping, auto-size, password mode, and what the
+    // font registry resolves a family name to: FontRegistry::revision), so a measure of a
+    // text's start can be kept across edits after it.
+    uint64_t measureGeneration() const;
     // The character's box in the field (scroll included); none outside the text or for a
     // paragraph break.
     std::optional<geom::Rectangle> getCharBoundaries(int32_t charIndex) const;

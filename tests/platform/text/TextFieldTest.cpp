@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/text/Font.h"
+#include "platform/text/FontRegistry.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/Error.h"
@@ -394,4 +396,42 @@ TEST_F(TextFieldTest, ReplacedTextTakesTheDefaultFormatAndIsMeasured) {
     EXPECT_EQ(field->getProperty("caretIndex").asInt(), 3);
     EXPECT_EQ(field->getProperty("selectionBeginIndex").asInt(), 3);
     EXPECT_EQ(field->getProperty("selectionEndIndex").asInt(), 3);
+}
+
+// A measure kept across edits holds only while the family's font stays: every change of what a
+// family name resolves to moves the measure generation, and a text set afterwards measures with
+// the font it now draws with.
+TEST_F(TextFieldTest, TheMeasureGenerationFollowsWhatAFamilyResolvesTo) {
+    const auto pixelSmall = runtime::Resources::require("voruda/fonts/pixelsmall.ttf");
+    const auto bytes = std::make_shared<const std::vector<uint8_t>>(pixelSmall.begin(), pixelSmall.end());
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool mono;  // the family drawn with Pixel Small afterwards
+    };
+    const std::vector<Case> cases = {
+        {"registerFont", [&] { Font::registerFont("Late Family", pixelSmall); }, true},
+        {"FontRegistry::add", [&] { platform::text::FontRegistry::add("Late Family", bytes, platform::text::FontStyle::REGULAR); }, true},
+        {"Font::reset", [] { Font::reset(); }, false},
+        {"another family", [&] { Font::registerFont("Other Family", pixelSmall); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Font::reset();
+        auto field = make<TextField>();
+        field->set_defaultTextFormat(format("Late Family", 12, 0x000000));
+        field->set_text("WWWW");
+        const double fallbackWidth = field->get_textWidth();
+        ASSERT_NE(fallbackWidth, 4 * kMono) << "drawn with the fallback before";
+        const uint64_t before = field->measureGeneration();
+        c.change();
+        // Any registration or reset may change a resolution: the generation moves for each.
+        EXPECT_NE(field->measureGeneration(), before);
+        field->set_text("WWWW");
+        EXPECT_EQ(field->get_textWidth() == 4 * kMono, c.mono);
+        // Nothing else changed: the generation stays.
+        const uint64_t after = field->measureGeneration();
+        field->set_text("WWWWW");
+        EXPECT_EQ(field->measureGeneration(), after);
+    }
 }

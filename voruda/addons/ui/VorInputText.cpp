@@ -629,6 +629,8 @@ void VorInputText::removeSelection() {
     textField->setSelection(b, b);
     caretIndex = b;
     set_text(Str::substr(text, 0, b) + Str::substr(text, e));
+    // An emptied text has no rectangle for the scroll rule to place the caret by.
+    set_caretIndex(b);
 }
 
 void VorInputText::moveCaret(int32_t index, bool extend) {

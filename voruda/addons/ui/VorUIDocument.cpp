@@ -182,6 +182,8 @@ struct VorUI::InjectLoad {
         std::string file;
     };
     std::vector<Link> links;
+    // Each key is a handle, which shares ownership of its node's tree, and a tree frees no node
+    // while it lives: no other node can take a key's address while the load holds the map.
     std::unordered_map<Xml, int> placedBy;
     int taken = 0;
     int current = -1;

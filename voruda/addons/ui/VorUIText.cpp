@@ -6,6 +6,7 @@
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/text/VorTextAlign.h"
 
@@ -65,7 +66,10 @@ void VorUIText::resize(double w, double h) {
     _regen = true;
     const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
     calcFrame(true);
-    // The height a picture of a new size gives the sprite, and otherwise the one asked for.
+    // The size a picture of another size than the last step's gives the sprite (the picture is
+    // made here, not at each step, so the frame calculation may have made it from an older
+    // size, or not at all), and otherwise the size asked for.
+    set_width(last.remade && VorG::bitmap ? last.width : w);
     set_height(last.remade ? last.spriteHeight : h);
 }
 

@@ -30,7 +30,10 @@ public:
     // Sets the size and steps the font size one point at a time until the picture is as tall as
     // h (never below minimumHeight): a taller request grows it until one more step would wrap
     // onto more lines, a shorter one shrinks it, never below size 1. A height that no size meets
-    // within 999 steps, or that size 1 cannot meet, leaves the font size as it was.
+    // within 999 steps, or that size 1 cannot meet, leaves the font size as it was. The text
+    // ends w wide and h tall, as a resize that made each step's picture would; only a final
+    // picture of another size than the last step's (a size given back, a new box) gives the
+    // sprite that picture's size.
     void resize(double w, double h) override;
     double set_minimumHeight(double value);
     double get_minimumHeight() const { return minimumHeight; }

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/text/Font.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextLayout.h"
 #include "platform/ui/Clipboard.h"
@@ -14,6 +16,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Error.h"
 #include "runtime/Regex.h"
+#include "runtime/Resources.h"
 #include "runtime/Str.h"
 #include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
@@ -24,6 +27,7 @@
 #include "voruda/system/VorAssets.h"
 #include "voruda/util/VorTimer.h"
 
+using platform::geom::Rectangle;
 using runtime::make;
 using runtime::Ref;
 using runtime::Value;
@@ -714,4 +718,162 @@ TEST_F(VorInputTextTest, AKeystrokeAndAPasteCostInProportionToTheText) {
     const double smallPaste = paste(1000), largePaste = paste(4000);
     EXPECT_GT(smallPaste, 0);
     EXPECT_LE(largePaste, 5 * smallPaste) << "four times the text, " << largePaste / smallPaste << " times the work";
+}
+
+namespace {
+
+// A family nobody has registered yet, new on every call (the registry lives for the program).
+std::string vorInputTextLateFamily() {
+    static int made = 0;
+    return "Late Field Family " + std::to_string(++made);
+}
+
+void vorInputTextRegister(const std::string& family, const char* block) {
+    platform::text::Font::registerFont(family, runtime::Resources::require(block));
+}
+
+}  // namespace
+
+// A field measured while its family drew with the fallback: the family registered, the next
+// edit measures every character with the font the field now draws with, as a new field does.
+TEST_F(VorInputTextTest, AFamilyRegisteredLaterIsMeasuredAtTheNextEdit) {
+    const std::string family = vorInputTextLateFamily();
+    auto f = field("");
+    f->set_font(family);
+    f->set_text("WWWW iiii");
+    const double fallbackW = f->getCharBoundaries(0)->width;
+    vorInputTextRegister(family, "voruda/fonts/pixelsmall.ttf");
+    f->set_text("WWWW iiiix");
+    auto fresh = field("");
+    fresh->set_font(family);
+    fresh->set_text("WWWW iiiix");
+    ASSERT_NE(fresh->getCharBoundaries(0)->width, fallbackW) << "the two fonts draw W alike";
+    for (int32_t i = 0; i < 10; ++i) {
+        SCOPED_TRACE("character " + std::to_string(i));
+        EXPECT_EQ(f->getCharBoundaries(i), fresh->getCharBoundaries(i));
+    }
+    EXPECT_EQ(*f->getCharBoundaries(0), Rectangle(2, 2, 6, 9));
+}
+
+// Deleting or cutting a selection that is the whole text leaves the caret where an empty
+// field shows it.
+TEST_F(VorInputTextTest, AnEmptiedFieldShowsTheCaretAtItsStart) {
+    for (const int32_t k : {46, 8, 88}) {
+        SCOPED_TRACE("key " + std::to_string(k));
+        auto f = field("abc");
+        ctrl(65, 'a');
+        if (k == 88) ctrl(88, 'x');
+        else key(k);
+        EXPECT_EQ(f->text, "");
+        EXPECT_EQ(f->caretIndex, 0);
+        EXPECT_EQ(f->caret->x, f->x + 2);
+        EXPECT_EQ(f->caret->y, f->y + 2);
+        f->destroy();
+    }
+}
+
+// The kept rectangles against a field made afresh with the same text and settings, after each
+// of many random edits, selections, caret moves and changes of format, width, wrapping,
+// password mode and of the font a family resolves to. A change of settings is followed by one
+// typed character: the field measures when its text is set, and typing keeps the rectangles
+// before the caret.
+TEST_F(VorInputTextTest, KeptRectanglesAndTheCaretMatchAFreshFieldAfterRandomEdits) {
+    const std::vector<std::string> typed = {"W", "i", "x", " ", "T", "o", "A", "V", "\xC3\xA9", "\xE2\x9C\x93"};
+    const char* const blocks[] = {"voruda/fonts/pixelsmall.ttf", "voruda/fonts/debugsans.ttf"};
+    const std::vector<std::string> alignments = {"left", "center", "right"};
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto below = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+        const auto some = [&](int32_t most) {
+            std::string out;
+            for (int32_t i = 1 + below(most); i > 0; --i) out += typed[static_cast<std::size_t>(below(int32_t(typed.size())))];
+            return out;
+        };
+        const std::string late = vorInputTextLateFamily();
+        const std::vector<std::string> families = {voruda::system::VorAssets::FONT_DEFAULT,
+                                                   voruda::system::VorAssets::FONT_DEBUGGER, late};
+        std::string family = families[0];
+        std::optional<std::string> alignment;
+        double fieldWidth = 150;
+        int32_t size = 8;
+        int32_t lines = 1;
+        bool password = false;
+        auto f = field("To AV", -2, static_cast<int32_t>(fieldWidth));
+        for (int32_t step = 0; step < 150; ++step) {
+            const int32_t len = runtime::Str::length(f->text);
+            const int32_t op = len > 40 ? 1 : below(16);
+            // Edits from 0 to 6, changes of settings after them.
+            const bool settings = op >= 7;
+            std::string did;
+            switch (op) {
+                case 0: did = "type"; headless->textInput(some(3)); break;
+                case 1: did = "backspace"; key(8); break;
+                case 2: did = "delete"; key(46); break;
+                case 3:
+                    did = "paste";
+                    platform::ui::Clipboard::setText(some(8));
+                    ctrl(86, 'v');
+                    break;
+                case 4: did = "cut"; ctrl(88, 'x'); break;
+                case 5: {
+                    did = "select";
+                    const int32_t k = below(4);
+                    if (k == 0) shift(37);
+                    else if (k == 1) shift(39);
+                    else if (k == 2) ctrl(65, 'a');
+                    else f->setSelection(below(len + 1), below(len + 1));
+                    break;
+                }
+                case 6: {
+                    did = "caret";
+                    const int32_t k = below(5);
+                    if (k < 4) key(k == 0 ? 37 : k == 1 ? 39 : k == 2 ? 35 : 36);
+                    else f->set_caretIndex(below(len + 1));
+                    break;
+                }
+                case 7: did = "size"; f->set_size(size = 6 + below(11)); break;
+                case 8: did = "font"; f->set_font(family = families[static_cast<std::size_t>(below(3))]); break;
+                case 9:
+                    did = "alignment";
+                    alignment = alignments[static_cast<std::size_t>(below(3))];
+                    f->set_alignment(alignment);
+                    break;
+                case 10:
+                    did = "width";
+                    f->set_fieldWidth(fieldWidth = 40 + below(161));
+                    f->set_lines(lines);
+                    break;
+                case 11: did = "wrap"; f->set_lines(lines = lines == 1 ? 3 : 1); break;
+                case 12: did = "password"; f->set_passwordMode(password = !password); break;
+                default: did = "register"; vorInputTextRegister(late, blocks[below(2)]); break;
+            }
+            if (settings) headless->textInput(some(1));
+            SCOPED_TRACE("step " + std::to_string(step) + ": " + did + ", text \"" + f->text + "\"");
+
+            auto fresh = make<VorInputText>(10, 20, static_cast<int32_t>(fieldWidth), std::nullopt);
+            fresh->set_font(family);
+            fresh->set_size(size);
+            if (alignment) fresh->set_alignment(alignment);
+            fresh->set_lines(lines);
+            fresh->set_passwordMode(password);
+            fresh->set_text(f->text);
+            fresh->textField->set_scrollH(f->textField->get_scrollH());
+            fresh->set_caretIndex(f->caretIndex);
+            const int32_t n = runtime::Str::length(f->text);
+            ASSERT_EQ(f->_charBoundaries.size(), static_cast<std::size_t>(n));
+            bool same = true;
+            for (int32_t i = 0; i < n && same; ++i) {
+                same = f->getCharBoundaries(i) == fresh->getCharBoundaries(i);
+                EXPECT_TRUE(same) << "character " << i << ": " << f->getCharBoundaries(i)->toString() << " against "
+                                  << fresh->getCharBoundaries(i)->toString();
+            }
+            EXPECT_EQ(f->caret->x, fresh->caret->x);
+            EXPECT_EQ(f->caret->y, fresh->caret->y);
+            fresh->destroy();
+            if (!same || HasFailure()) break;
+        }
+        f->destroy();
+        if (HasFailure()) break;
+    }
 }

@@ -60,7 +60,10 @@ TEST_F(VorUINumericStepperTest, TypedInput) {
     const Case cases[] = {{"", 0, false, -999, "-999"},  {"12.", 0, false, 7, "7"},
                           {"12.5", 0, false, 12.5, "13"}, {"12.5", 1, false, 12.5, "12.5"},
                           {"12abc", 0, false, 12, "12"},  {"abc", 0, false, 7, "7"},
-                          {"50%", 0, true, 0.5, "50%"},   {"05", 0, false, 5, "5"}};
+                          {"50%", 0, true, 0.5, "50%"},   {"05", 0, false, 5, "5"},
+                          // In percent mode a typed number is the percentage shown, so it reads
+                          // back as the value shown (not 50 shown as 5000 %).
+                          {"50", 0, true, 0.5, "50%"},    {"12.5", 1, true, 0.125, "12.5%"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         auto s = make<VorUINumericStepper>(0, 0, 1, 7, -999, 999, c.decimals);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/display/BitmapData.h"
 #include "platform/text/TextField.h"
 #include "runtime/ClassRegistry.h"
@@ -99,4 +104,122 @@ TEST_F(VorUITextTest, CloneCopiesSizeFormatBorderAndText) {
     EXPECT_EQ(made.as<VorUIText>()->minimumHeight, 1);
 }
 
+// The resize as the plain algorithm states it: the picture made at every font-size step, then
+// width and height set again and the picture brought up to date.
+void stepByStepResize(VorUIText& t, double w, double h) {
+    const auto pictureHeight = [&] { return t.graphic && t.graphic->bitmap ? t.graphic->bitmap->get_height() : 0; };
+    if (t.minimumHeight > h) h = t.minimumHeight;
+    const int32_t d = t.get_height() > h ? -1 : 1;
+    t.set_width(w);
+    t.set_height(h);
+    t.textField->set_width(t.get_width());
+    const int32_t s0 = t.get_size();
+    const int32_t l0 = t.textField->get_numLines();
+    double gap = t.height - pictureHeight();
+    int32_t n = 0;
+    bool keptSize = false;
+    while (gap * d > 0 && n < 999) {
+        ++n;
+        if (t.get_size() + d < 1) {
+            keptSize = true;
+            break;
+        }
+        t.set_size(t.get_size() + d);
+        if (d > 0 && t.textField->get_numLines() > l0) {
+            t.set_size(t.get_size() - d);
+            break;
+        }
+        t._regen = true;
+        t.calcFrame(true);
+        gap = h - pictureHeight();
+    }
+    if (n >= 999 || keptSize) t.set_size(s0);
+    t.set_width(w);
+    t.set_height(h);
+    t._regen = true;
+    t.calcFrame(true);
+}
+
+// Size, font size, frame, picture and pixels of the resized text against the plain algorithm's.
+void expectResizedAlike(const VorUIText& got, const VorUIText& want) {
+    EXPECT_EQ(got.get_size(), want.get_size());
+    EXPECT_EQ(got.width, want.width);
+    EXPECT_EQ(got.height, want.height);
+    EXPECT_EQ(got.frameWidth, want.frameWidth);
+    EXPECT_EQ(got.frameHeight, want.frameHeight);
+    EXPECT_EQ(got.textField->get_width(), want.textField->get_width());
+    ASSERT_TRUE(got.graphic && got.graphic->bitmap);
+    ASSERT_TRUE(want.graphic && want.graphic->bitmap);
+    const auto& a = *got.graphic->bitmap;
+    const auto& b = *want.graphic->bitmap;
+    ASSERT_EQ(a.get_width(), b.get_width());
+    ASSERT_EQ(a.get_height(), b.get_height());
+    int32_t differ = 0;
+    for (int32_t y = 0; y < a.get_height(); ++y)
+        for (int32_t x = 0; x < a.get_width(); ++x) differ += a.getPixel32(x, y) != b.getPixel32(x, y);
+    EXPECT_EQ(differ, 0) << "pixels that differ";
+}
+
 }  // namespace
+
+// A text sized to its box ends at the width and height asked for, with the font size, picture
+// and pixels that making the picture at every step gives.
+TEST_F(VorUITextTest, AResizeEndsAtTheSizeAskedFor) {
+    struct Case {
+        std::string text;
+        double fieldWidth;
+        int32_t size;
+        std::vector<std::pair<double, double>> boxes;
+    };
+    const Case cases[] = {
+        {"Auto sized", 0, 8, {{120, 20}, {120, 10}}},
+        {"W", 0, 8, {{30, 33}}},
+        {"Ask", 80, 8, {{60, 30}, {90, 12}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto t = make<VorUIText>(0, 0, c.fieldWidth, c.text, c.size);
+        auto plain = make<VorUIText>(0, 0, c.fieldWidth, c.text, c.size);
+        for (const auto& [w, h] : c.boxes) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            t->resize(w, h);
+            stepByStepResize(*plain, w, h);
+            EXPECT_EQ(t->get_width(), w);
+            EXPECT_EQ(t->get_height(), h);
+            expectResizedAlike(*t, *plain);
+        }
+    }
+}
+
+// The resize measures each step's picture instead of making it: after random resizes of
+// random texts, it matches the plain algorithm in everything it leaves.
+TEST_F(VorUITextTest, ResizesMatchTheStepByStepResize) {
+    const std::vector<std::string> texts = {"", "W", "Ask", "Auto sized", "one two three", "Hello, world"};
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto below = [&](int32_t n) { return static_cast<int32_t>(random() % static_cast<uint32_t>(n)); };
+        for (int32_t round = 0; round < 10 && !HasFailure(); ++round) {
+            const std::string& text = texts[static_cast<std::size_t>(below(int32_t(texts.size())))];
+            const double fieldWidth = below(3) == 0 ? 0 : 20 + below(181);
+            const int32_t size = 1 + below(14);
+            const double least = below(3) == 0 ? 1 + below(30) : 1;
+            const bool outlined = below(4) == 0;
+            auto t = make<VorUIText>(0, 0, fieldWidth, text, size);
+            auto plain = make<VorUIText>(0, 0, fieldWidth, text, size);
+            for (auto* each : {t.get(), plain.get()}) {
+                each->set_minimumHeight(least);
+                if (outlined) each->setBorderStyle(voruda::text::VorTextBorderStyle::OUTLINE, voruda::util::VorColor(0xFF000000u), 1, 1);
+            }
+            for (int32_t k = 1 + below(3); k > 0 && !HasFailure(); --k) {
+                const double w = 1 + below(200), h = below(41);
+                SCOPED_TRACE("\"" + text + "\" field " + std::to_string(fieldWidth) + " size " + std::to_string(size) +
+                             " least " + std::to_string(least) + (outlined ? " outlined" : "") + ", resized to " +
+                             std::to_string(w) + " x " + std::to_string(h));
+                t->resize(w, h);
+                stepByStepResize(*plain, w, h);
+                expectResizedAlike(*t, *plain);
+            }
+        }
+    }
+}
