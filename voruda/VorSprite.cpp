@@ -609,8 +609,9 @@ void VorSprite::draw() {
             calcFrame(useFramePixels);
     }
     if (!_point || !offset || !origin || !scale) return;
-    // The list and its cameras are read in place: drawing changes neither.
-    const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
+    // The list and each camera are held for the loop: a subclass's isOnScreen may add a camera
+    // (which moves the list's storage) or give the sprite another list.
+    const VorCameraList cameras = _cameras ? _cameras : VorCamera::defaultCameras;
     if (!cameras) return;
     // Neither turned nor scaled, into a point of exactly VorPoint: the record is the frame's
     // own matrix moved, written without the general path. A sprite whose class keeps this
@@ -619,7 +620,7 @@ void VorSprite::draw() {
     const bool untransformed = unturnedUnscaled() && VorPoint::isPlain(*_point);
     const bool ownCulling = cullsByDefault();
     for (std::size_t i = 0; i < cameras->size(); ++i) {
-        const Ref<VorCamera>& camera = (*cameras)[i];
+        const Ref<VorCamera> camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists) continue;
         if (untransformed) {
             if (!ownCulling && !isOnScreen(camera)) continue;
