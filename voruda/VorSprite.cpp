@@ -609,30 +609,30 @@ void VorSprite::draw() {
             calcFrame(useFramePixels);
     }
     if (!_point || !offset || !origin || !scale) return;
-    // The list and its cameras are read in place: drawing changes neither.
-    const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
-    if (!cameras) return;
+    const VorCameraList& list = _cameras ? _cameras : VorCamera::defaultCameras;
+    if (!list) return;
     // Neither turned nor scaled, into a point of exactly VorPoint: the record is the frame's
     // own matrix moved, written without the general path. A sprite whose class keeps this
     // class's isOnScreen is tested against the camera here without the virtual call; a
     // subclass that answers isOnScreen itself is asked.
     const bool untransformed = unturnedUnscaled() && VorPoint::isPlain(*_point);
     const bool ownCulling = cullsByDefault();
-    for (std::size_t i = 0; i < cameras->size(); ++i) {
-        const Ref<VorCamera>& camera = (*cameras)[i];
-        if (!camera || !camera->visible || !camera->exists) continue;
-        if (untransformed) {
-            if (!ownCulling && !isOnScreen(camera)) continue;
+    // The draw through one camera.
+    auto drawThrough = [&](const Ref<VorCamera>& camera, bool untransformedWay, bool ownWay)
+                           __attribute__((always_inline)) {
+        if (!camera || !camera->visible || !camera->exists) return;
+        if (untransformedWay) {
+            if (!ownWay && !isOnScreen(camera)) return;
             VorCamera& view = *camera;
             const VorPoint* scroll = view.scroll.get();
             const VorPoint* factor = scrollFactor.get();
             const double scrolledX = (scroll ? scroll->x : 0) * (factor ? factor->x : 1);
             const double scrolledY = (scroll ? scroll->y : 0) * (factor ? factor->y : 1);
-            if (ownCulling && !onScreenUnturned(view, scrolledX, scrolledY)) continue;
+            if (ownWay && !onScreenUnturned(view, scrolledX, scrolledY)) return;
             drawUntransformed(view, scrolledX, scrolledY);
-            continue;
+            return;
         }
-        if (ownCulling ? !VorSprite::isOnScreen(camera) : !isOnScreen(camera)) continue;
+        if (ownWay ? !VorSprite::isOnScreen(camera) : !isOnScreen(camera)) return;
         screenPositionInto(*_point, camera);
         if (VorPoint::isPlain(*_point)) {
             _point->x = _point->x - offset->x;
@@ -642,6 +642,19 @@ void VorSprite::draw() {
             _point->subtractPoint(offset);
         }
         drawComplex(camera);
+    };
+    if (untransformed && ownCulling) {
+        // Only the engine's own code runs here: the list and its cameras are read in place.
+        for (std::size_t i = 0; i < list->size(); ++i) drawThrough((*list)[i], true, true);
+        return;
+    }
+    // Another class's code runs here (its isOnScreen, a point's setters), which may add a camera
+    // (the list's storage moves) or give the sprite another list: the list and each camera are
+    // held for the loop.
+    const VorCameraList held = list;
+    for (std::size_t i = 0; i < held->size(); ++i) {
+        const Ref<VorCamera> camera = (*held)[i];
+        drawThrough(camera, untransformed, ownCulling);
     }
 }
 

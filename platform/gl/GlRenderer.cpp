@@ -703,7 +703,6 @@ void GlRenderer::leanQuad(uint32_t texture, double tw, double th, const geom::Re
 
 void GlRenderer::leanCorners(double tw, double th, const geom::Rectangle& src, const geom::Matrix& m,
                              const uint8_t (&mul)[4]) {
-    if ((mul[0] & mul[1] & mul[2] & mul[3]) != 255) plainBatch_ = false;
     // Corners 0 and 3 share a texture column, 1 and 2 another; 0 and 1 a row, 2 and 3 another:
     // each is divided once, by the same sum as before.
     const float u0 = float(src.x / tw), u1 = float((src.x + src.width) / tw);
@@ -713,7 +712,10 @@ void GlRenderer::leanCorners(double tw, double th, const geom::Rectangle& src, c
     const geom::Point p2 = m.transformPoint({src.width, src.height});
     const geom::Point p3 = m.transformPoint({0, src.height});
     const uint8_t r = mul[0], g = mul[1], b = mul[2], al = mul[3];
+    // The room first: taking it may draw the batch so far and start it again as plain, so the
+    // quad's multiplier is counted in the batch it goes into.
     QuadVertex* out = leanSpace(1);
+    if ((r & g & b & al) != 255) plainBatch_ = false;
     out[0] = {float(p0.x), float(p0.y), u0, v0, {r, g, b, al}};
     out[1] = {float(p1.x), float(p1.y), u1, v0, {r, g, b, al}};
     out[2] = {float(p2.x), float(p2.y), u1, v1, {r, g, b, al}};

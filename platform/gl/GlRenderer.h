@@ -156,7 +156,9 @@ private:
     // One record the general way.
     void record(const TileRun& run, const double* f, display::BlendMode blend, bool rgb, bool alpha);
     // Room for `quads` more lean quads in the current batch (its corners start at the pointer
-    // returned); the caller counts what it wrote into leanQuads_.
+    // returned); the caller counts what it wrote into leanQuads_. A mapped store that lacks the
+    // room draws the batch so far first, which makes the batch plain again: whoever writes a
+    // multiplier other than one clears plainBatch_ after taking the room, never before.
     QuadVertex* leanSpace(std::size_t quads);
     void unmapLean();
     static Program link(const char* vertexSource, const char* fragmentSource, bool full);
@@ -209,7 +211,9 @@ private:
     int32_t maxTextureSize_ = 0;
     std::vector<Level> levels_;
     std::vector<Vertex> vertices_;
-    bool plainBatch_ = true;  // every quad of the lean batch so far multiplies by one
+    // Every quad of the lean batch so far multiplies by one (the plain program draws it). Set
+    // by flush (a batch starts plain), cleared by the writers of corners after leanSpace.
+    bool plainBatch_ = true;
     Batch batch_;
     std::unordered_map<const display::BitmapData*, Texture> textures_;
     std::vector<uint32_t> retired_;  // textures to delete once the frame's batches are drawn

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,23 @@ public:
 // Below that subclass, overriding nothing: its parent's answer is still the one asked.
 class SpriteDrawBelowAsker : public SpriteDrawAsksOnScreen {};
 
+// A subclass whose on-screen answer changes the cameras while the sprite draws: it adds a
+// camera to the engine's list (whose storage then moves) or gives the sprite a list of its own.
+class SpriteDrawChangesCameras : public VorSprite {
+public:
+    bool isOnScreen(const Ref<VorCamera>& camera) override {
+        ++asked;
+        if (addsCamera) VorG::cameras->add(make<VorCamera>(0, 0, 40, 30, 1));
+        addsCamera = false;
+        if (replacesList)
+            set_cameras(std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera}));
+        return VorSprite::isOnScreen(camera);
+    }
+    int asked = 0;
+    bool addsCamera = false;
+    bool replacesList = false;
+};
+
 // One 480 × 270 camera at zoom 1; sprites draw into its draw stack.
 class VorSpriteDrawTest : public ::testing::Test {
 protected:
@@ -122,6 +141,45 @@ protected:
         auto batch = onlyBatch();
         if (!batch) return {};
         return std::vector<double>(batch->drawData.begin(), batch->drawData.begin() + batch->position);
+    }
+    // What a camera's quad batches hold, in the stack's order.
+    struct DrawnBatch {
+        const void* graphic;
+        bool colored, offsets;
+        int32_t blending;
+        std::vector<double> records;
+    };
+    static std::vector<DrawnBatch> drawnBatches(const Ref<VorCamera>& cam) {
+        std::vector<DrawnBatch> out;
+        for (auto item = cam->get__headOfDrawStack(); item; item = item->next)
+            if (auto tiles = std::dynamic_pointer_cast<VorDrawTilesItem>(item))
+                out.push_back({tiles->graphics.get(), tiles->colored, tiles->hasColorOffsets, tiles->blending,
+                               {tiles->drawData.begin(), tiles->drawData.begin() + tiles->position}});
+        return out;
+    }
+    // Each camera's batches of one draw and of its twin: the same graphics, colour flags, blend
+    // and records, bit for bit.
+    static void expectSameBatches(const std::vector<std::vector<DrawnBatch>>& lean,
+                                  const std::vector<std::vector<DrawnBatch>>& general) {
+        ASSERT_EQ(lean.size(), general.size());
+        for (std::size_t k = 0; k < lean.size(); ++k) {
+            SCOPED_TRACE("camera " + std::to_string(k));
+            ASSERT_EQ(lean[k].size(), general[k].size());
+            for (std::size_t b = 0; b < lean[k].size(); ++b) {
+                SCOPED_TRACE("batch " + std::to_string(b));
+                const DrawnBatch& x = lean[k][b];
+                const DrawnBatch& y = general[k][b];
+                EXPECT_EQ(x.graphic, y.graphic);
+                EXPECT_EQ(x.colored, y.colored);
+                EXPECT_EQ(x.offsets, y.offsets);
+                EXPECT_EQ(x.blending, y.blending);
+                ASSERT_EQ(x.records.size(), y.records.size());
+                if (x.records.empty()) continue;
+                EXPECT_EQ(std::memcmp(x.records.data(), y.records.data(), x.records.size() * sizeof(double)), 0)
+                    << "first values " << x.records[0] << ", " << x.records[1] << " against " << y.records[0]
+                    << ", " << y.records[1];
+            }
+        }
     }
     static void expectSameBits(const std::vector<double>& a, const std::vector<double>& b) {
         ASSERT_FALSE(a.empty());
@@ -364,14 +422,9 @@ TEST_F(VorSpriteDrawTest, LeanRecordsAreTheGeneralPathsBitForBitAcrossCameras) {
          },
          2},
     };
-    struct Batch {
-        const void* graphic;
-        bool colored, offsets;
-        std::vector<double> records;
-    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::vector<Batch>> drawn[2];
+        std::vector<std::vector<DrawnBatch>> drawn[2];
         for (int general = 0; general < 2; ++general) {
             camera->scroll->set(3.5, 0);
             other->scroll->set(120.25, 90.5);
@@ -388,35 +441,115 @@ TEST_F(VorSpriteDrawTest, LeanRecordsAreTheGeneralPathsBitForBitAcrossCameras) {
                     asked += asker->asked;
             }
             EXPECT_EQ(asked, c.asked);
-            for (const auto& cam : {camera, other}) {
-                std::vector<Batch> out;
-                for (auto item = cam->get__headOfDrawStack(); item; item = item->next)
-                    if (auto tiles = std::dynamic_pointer_cast<VorDrawTilesItem>(item))
-                        out.push_back(
-                            {tiles->graphics.get(),
-                             tiles->colored,
-                             tiles->hasColorOffsets,
-                             {tiles->drawData.begin(), tiles->drawData.begin() + tiles->position}});
-                drawn[general].push_back(out);
-            }
+            for (const auto& cam : {camera, other}) drawn[general].push_back(drawnBatches(cam));
         }
-        ASSERT_EQ(drawn[0].size(), drawn[1].size());
-        for (std::size_t k = 0; k < drawn[0].size(); ++k) {
-            SCOPED_TRACE(k == 0 ? "first camera" : "second camera");
-            ASSERT_EQ(drawn[0][k].size(), drawn[1][k].size());
-            for (std::size_t b = 0; b < drawn[0][k].size(); ++b) {
-                const Batch& lean = drawn[0][k][b];
-                const Batch& general = drawn[1][k][b];
-                EXPECT_EQ(lean.graphic, general.graphic);
-                EXPECT_EQ(lean.colored, general.colored);
-                EXPECT_EQ(lean.offsets, general.offsets);
-                ASSERT_EQ(lean.records.size(), general.records.size());
-                EXPECT_EQ(std::memcmp(lean.records.data(), general.records.data(),
-                                      lean.records.size() * sizeof(double)),
-                          0);
-            }
-        }
+        expectSameBatches(drawn[0], drawn[1]);
     }
+    other->clearDrawStack();
+}
+
+// The untransformed draw (the frame's own matrix moved, written by the sprite into the batch in
+// progress, record::appendToCurrent) held to the general draw over seeded random scenes: the
+// same sprites are drawn step after step, each step after a random change, once into plain
+// points (the fast path where it applies, writing over the last step's records) and once into
+// points with setters of their own (the general path, computed afresh), through two cameras;
+// every camera's batches must hold the same records bit for bit, with the same graphics, colour
+// flags and blend.
+TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
+    using voruda::math::VorCallbackPoint;
+    auto other = make<VorCamera>(0, 0, 200, 150, 1);
+    const voruda::VorCameraList both =
+        std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera, other});
+    const std::vector<Ref<BitmapData>> graphics = {bitmap(10, 10), bitmap(12, 6, 0xFF00FF00u), bitmap(40, 10)};
+    auto drawAll = [&](std::vector<Ref<VorSprite>>& sprites, bool general) {
+        camera->clearDrawStack();
+        other->clearDrawStack();
+        for (auto& s : sprites) {
+            Ref<VorPoint> own = s->_point;
+            if (general) s->_point = make<VorCallbackPoint>([](VorPoint&) {});
+            s->draw();
+            s->_point = own;
+        }
+        return std::vector<std::vector<DrawnBatch>>{drawnBatches(camera), drawnBatches(other)};
+    };
+    int64_t records = 0, steps = 0;
+    for (uint64_t seed : {1u, 69u, 20261217u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        auto part = [&] { return std::vector<double>{0, 0.25, 0.5, 0.75, 0.3, 0.6}[std::size_t(below(6))]; };
+        std::vector<Ref<VorSprite>> sprites;
+        auto makeSprite = [&] {
+            Ref<VorSprite> s;
+            switch (below(3)) {
+                case 0: s = make<VorSprite>(); break;
+                case 1: s = make<SpriteDrawUpdatesOnly>(); break;
+                default: s = make<SpriteDrawAsksOnScreen>(); break;
+            }
+            const int g = below(3);
+            if (g == 2) s->loadGraphic(Value(graphics[2]), true, 10, 10);
+            else s->loadGraphic(Value(graphics[std::size_t(g)]));
+            s->set_x(below(480) + part()), s->set_y(below(270) + part());
+            s->set_cameras(both);
+            return s;
+        };
+        // One random change to the sprite: each of what the record is made of, in turn.
+        auto change = [&](VorSprite& s) {
+            switch (below(16)) {
+                case 0: s.set_x(below(500) - 10 + part()); break;
+                case 1: s.set_y(below(290) - 10 + part()); break;
+                case 2: s.offset->set(below(5) - 2 + part(), below(5) - 2 + part()); break;
+                case 3: s.origin->set(below(10) + part(), below(10) + part()); break;
+                case 4: s.set_flipX(!s.flipX); break;
+                case 5: s.set_flipY(!s.flipY); break;
+                case 6: s.pixelPerfectPosition = !s.pixelPerfectPosition; break;
+                case 7: s.set_pixelPerfectRender(below(2) == 0); break;
+                case 8: s.scrollFactor->set(below(3) * 0.5, below(3) * 0.5); break;
+                case 9: s.scale->set(below(4) == 0 ? 2 : 1, below(4) == 0 ? 0.5 : 1); break;
+                case 10: s.set_angle(below(4) == 0 ? 30 : 0); break;
+                case 11: s.set_alpha(std::vector<double>{1, 0.5, 0.25, 0}[std::size_t(below(4))]); break;
+                case 12:
+                    if (below(2)) s.setColorTransform(0.5 * below(3), 1, 0.75, 1, below(2) * 10.0, 0, 0, 0);
+                    else s.set_color(below(2) ? 0xFFFFFF : 0x8040FF);
+                    break;
+                case 13:
+                    s.set_blend(below(3) == 0 ? std::optional(platform::display::BlendMode::ADD) : std::nullopt);
+                    break;
+                case 14:
+                    if (s.animation && s.numFrames > 1) s.animation->set_frameIndex(below(4));
+                    else s.set_antialiasing(!s.antialiasing);
+                    break;
+                case 15:
+                    if (below(2)) {
+                        s.setFacingFlip(VorSprite::LEFT, true, false);
+                        s.set_facing(below(2) ? VorSprite::LEFT : VorSprite::RIGHT);
+                    } else {
+                        s.bakedRotationAngle = below(2) ? 22.5 : 0;
+                    }
+                    break;
+            }
+        };
+        for (int i = 0; i < 6; ++i) sprites.push_back(makeSprite());
+        for (int step = 0; step < 80; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = below(10);
+            if (what == 0 && sprites.size() < 14) sprites.push_back(makeSprite());
+            else if (what == 1 && sprites.size() > 1) sprites.erase(sprites.begin() + below(int(sprites.size())));
+            else if (what == 2) camera->scroll->set(below(20) + part(), below(10) + part());
+            else if (what == 3) other->scroll->set(100 + below(40) + part(), 80 + below(20));
+            else if (what == 4) camera->pixelPerfectRender = !camera->pixelPerfectRender;
+            else change(*sprites[std::size_t(below(int(sprites.size())))]);
+            const auto lean = drawAll(sprites, false);
+            const auto general = drawAll(sprites, true);
+            ++steps;
+            for (const auto& batches : lean)
+                for (const DrawnBatch& b : batches) records += int64_t(b.records.size());
+            expectSameBatches(lean, general);
+        }
+        for (auto& s : sprites) s->destroy();
+    }
+    EXPECT_EQ(steps, 240);
+    EXPECT_GT(records, 10000);
     other->clearDrawStack();
 }
 
@@ -450,11 +583,55 @@ TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         step.change();
-        const uint64_t before = batch->revision;
+        const uint64_t before = batch->drawData.revision();
         drawAfresh(*s);
         ASSERT_EQ(onlyBatch(), batch);
-        EXPECT_EQ(batch->revision != before, step.changed);
+        EXPECT_EQ(batch->drawData.revision() != before, step.changed);
     }
+}
+
+// The draw holds the camera list and each camera while it asks a subclass whether it is on
+// screen: the answer may add a camera (the list's storage moves) or give the sprite another
+// list. On both paths (untransformed and scaled) the camera asked is the one drawn into, and
+// the sanitizer finds no read of the list's old storage.
+TEST_F(VorSpriteDrawTest, CamerasChangedWhileTheSpriteAsksAreHeldForTheDraw) {
+    struct Case {
+        const char* name;
+        bool scaled, adds, replaces, ownList;
+    };
+    const Case cases[] = {
+        {"a camera added, untransformed", false, true, false, false},
+        {"a camera added, scaled", true, true, false, false},
+        {"another list, untransformed", false, false, true, true},
+        {"another list, scaled", true, false, true, true},
+        {"both", true, true, true, true},
+    };
+    auto onlyTheFixturesCamera = [] {
+        while (VorG::cameras->list->size() > 1) VorG::cameras->remove(VorG::cameras->list->back(), true);
+        // Full: the next camera added moves the list.
+        VorG::cameras->list->shrink_to_fit();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        onlyTheFixturesCamera();
+        ASSERT_EQ(VorG::cameras->list->capacity(), 1u);
+        auto s = make<SpriteDrawChangesCameras>();
+        s->loadGraphic(Value(bitmap(10, 10)));
+        s->set_x(100), s->set_y(50);
+        if (c.scaled) s->scale->set(2, 2);
+        s->addsCamera = c.adds;
+        s->replacesList = c.replaces;
+        if (c.ownList)
+            s->set_cameras(std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera}));
+        drawAfresh(*s);
+        // A camera added to the list drawn through is asked about too (the sprite is not on it).
+        EXPECT_EQ(s->asked, c.adds && !c.ownList ? 2 : 1);
+        auto batch = onlyBatch();
+        ASSERT_TRUE(batch);
+        EXPECT_EQ(batch->drawData[0], c.scaled ? 95 : 100);
+        s->destroy();
+    }
+    onlyTheFixturesCamera();
 }
 
 TEST_F(VorSpriteDrawTest, IsOnScreenIsInclusiveAndUsesACircleWhenTurned) {

@@ -77,17 +77,20 @@ void VorAnimationController::updateRest(double elapsed) {
 
 Ref<VorAnimationController> VorAnimationController::copyFrom(
     const Ref<VorAnimationController>& controller) {
+    // Held for the call: the frame set at its end fires this controller's callback, which may
+    // destroy the sprite (the controller's owner).
+    const Ref<VorAnimationController> held = self();
     lostSprite();
     clearAnimations();
     clearPrerotated();
-    if (!controller) return self();
+    if (!controller) return held;
     if (controller->_animations)
         for (auto& [name, anim] : *controller->_animations)
             if (anim && anim->frames) add(name, anim->frames, anim->frameRate, anim->looped);
     if (controller->_prerotated) createPrerotated();
     if (controller->_curAnim && controller->_curAnim->name) play(controller->_curAnim->name);
     set_frameIndex(controller->frameIndex);
-    return self();
+    return held;
 }
 
 void VorAnimationController::createPrerotated(Ref<VorAnimationController> controller) {
@@ -425,7 +428,11 @@ int32_t VorAnimationController::set_frameIndex(int32_t frame) {
         // An extended one may change the collection while it runs: it gets its own reference.
         sprite->set_frame(FrameRef(collection->frames[static_cast<std::size_t>(frame)]));
     frameIndex = frame;
-    if (callback) fireCallback();
+    if (!callback) return frameIndex;
+    // The callback may destroy the sprite, which drops the controller's owner: the controller
+    // is held until the call is done with it.
+    const auto held = std::static_pointer_cast<VorAnimationController>(weak_from_this().lock());
+    fireCallback();
     return frameIndex;
 }
 

@@ -471,7 +471,8 @@ void VorBar::draw() {
     if (VorG::renderBlit) return;
     if (alpha == 0 || !(get_percent() > 0) || !_frontFrame || _frontFrame->type == VorFrameType::EMPTY) return;
     if (!_point || !offset) return;
-    const VorCameraList& cameras = _cameras ? _cameras : VorCamera::defaultCameras;
+    // Held for the loop, as the sprite's draw holds them: isOnScreen may change the list.
+    const VorCameraList cameras = _cameras ? _cameras : VorCamera::defaultCameras;
     if (!cameras) return;
     // The clipped fill takes the place the sprite's own draw gives its frame, so it lies over
     // the empty part; the frame is put back when done.
@@ -482,7 +483,7 @@ void VorBar::draw() {
     } restore{_frame, _frame};
     _frame = _frontFrame;
     for (std::size_t i = 0; i < cameras->size(); ++i) {
-        const Ref<VorCamera>& camera = (*cameras)[i];
+        const Ref<VorCamera> camera = (*cameras)[i];
         if (!camera || !camera->visible || !camera->exists || !isOnScreen(camera)) continue;
         screenPositionInto(*_point, camera);
         _point->subtractPoint(offset);

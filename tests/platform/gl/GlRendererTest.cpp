@@ -499,6 +499,62 @@ TEST_F(GlRendererTest, LeanRecordsDrawAsTheGeneralWayAcrossBatchesAndFrames) {
     }
 }
 
+// The lean batch is drawn by the plain program while every quad in it multiplies by one. A
+// tinted or translucent quad that comes just past a full vertex store starts the store again
+// (what the batch held is drawn first): it must still count as tinted in the batch it goes
+// into. N opaque quads of one sheet, then one at alpha 0.5 or red 0.25 on the black background,
+// with the corners mapped and in the renderer's own storage, read in place at the frame's own
+// level and moved a pixel (the general way, a quad at a time).
+TEST_F(GlRendererTest, ATintedQuadPastAFullVertexStoreKeepsItsMultiplier) {
+    using display::Tilesheet;
+    struct Last {
+        const char* what;
+        bool rgb;
+        double red, alpha;
+        uint32_t pixel;  // the CPU renderer's
+    };
+    const Last lasts[] = {{"alpha 0.5", false, 1, 0.5, 0xFF808080u},
+                          {"red multiplier 0.25", true, 0.25, 1, 0xFF40FFFFu}};
+    auto sheet = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8, true, 0xFFFFFFFFu));
+    gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    for (bool mapped : {true, false})
+        for (const Last& last : lasts)
+            for (double shift : {0.0, 1.0})
+                for (int n : {1, 1023, 1024, 1025, 3072}) {
+                    SCOPED_TRACE(std::string(mapped ? "mapped, " : "own storage, ") + last.what +
+                                 (shift != 0 ? ", moved" : ", in place") + ", N = " + std::to_string(n));
+                    std::vector<double> records;
+                    auto put = [&](double x, double y, double size, double red, double alpha) {
+                        records.insert(records.end(), {x, y, 0, 0, size, size, 1, 0, 0, 1});
+                        if (last.rgb) records.insert(records.end(), {red, 1, 1});
+                        records.push_back(alpha);
+                    };
+                    for (int i = 0; i < n; ++i) put(i % 30 * 2, i / 30 % 30 * 2, 2, 1, 1);
+                    put(80, 30, 8, last.red, last.alpha);
+                    headless::HeadlessStage stage(kW, kH, 0x000000);
+                    auto shape = runtime::make<display::Shape>();
+                    shape->set_x(shift);
+                    shape->get_graphics()->drawTiles(
+                        sheet, records, false,
+                        Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA |
+                            (last.rgb ? Tilesheet::TILE_RGB : 0));
+                    stage.stage()->addChild(shape);
+                    // Asked again, the store starts at its first size.
+                    renderer.setBufferMapping(mapped);
+                    context_->bind();
+                    stage.stage()->renderTo(renderer);
+                    if (mapped) {
+                        EXPECT_TRUE(renderer.bufferMapping());
+                    }
+                    auto gl = gl::GlRenderer::readFramebuffer(kW, kH);
+                    context_->unbind();
+                    auto cpu = stage.render();
+                    EXPECT_EQ(cpu->getPixel32(int32_t(84 + shift), 34), last.pixel);
+                    EXPECT_TRUE(testsupport::pixelNear(gl->getPixel32(int32_t(84 + shift), 34), last.pixel, 1));
+                    EXPECT_EQ(differing(*cpu, *gl, 1), 0) << firstDifference(*gl, *cpu, 1);
+                }
+}
+
 TEST_F(GlRendererTest, AKeptFrameIsNotDrawnAgainButAViewsOwnGlCodeRunsEveryFrame) {
     headless::HeadlessStage stage(kW, kH, 0x203040);
     auto shape = runtime::make<display::Shape>();

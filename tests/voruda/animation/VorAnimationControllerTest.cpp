@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -482,4 +483,49 @@ TEST_F(VorAnimationControllerTest, OnlyTheCurrentAnimationMovesTheSprite) {
     c.play("current");
     EXPECT_FALSE(c.get_finished());
     EXPECT_EQ(c.frameIndex, 0);
+}
+
+// A frame callback may destroy its sprite, which drops the controller's only owner: every way
+// of setting the frame that runs the callback holds the controller until it is done with it
+// (the sanitizer stops the run at the first read of a freed controller otherwise), and the
+// sprite is left destroyed.
+TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsTheFrameChangeSafely) {
+    struct Way {
+        const char* name;
+        std::function<void(VorSprite&)> set;  // shows frame index 2 through the controller
+    };
+    const std::vector<Way> ways = {
+        {"set_frameIndex", [](VorSprite& s) { EXPECT_EQ(s.animation->set_frameIndex(2), 2); }},
+        {"frameIndex by name", [](VorSprite& s) { s.animation->setProperty("frameIndex", Value(6)); }},
+        {"set_frameIndex by name",
+         [](VorSprite& s) { s.animation->callMethod("set_frameIndex", {Value(2)}); }},
+        {"frameName", [](VorSprite& s) { s.animation->set_frameName(std::string("f2")); }},
+        {"copyFrom",
+         [this](VorSprite& s) {
+             auto source = named({"f0", "f1", "f2", "f3"});
+             source->animation->set_frameIndex(2);
+             auto copied = s.animation->copyFrom(source->animation);
+             EXPECT_TRUE(copied);
+         }},
+        {"a playing animation",
+         [](VorSprite& s) {
+             s.animation->add("walk", Frames{1, 2, 3}, 10);
+             s.animation->play("walk");
+             s.animation->update(0.15);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto s = named({"f0", "f1", "f2", "f3"});
+        VorSprite* raw = s.get();
+        int calls = 0;
+        s->animation->callback = [raw, &calls](const std::optional<std::string>&, int32_t, int32_t index) {
+            ++calls;
+            if (index == 2) raw->destroy();
+        };
+        way.set(*s);
+        EXPECT_GE(calls, 1);
+        EXPECT_FALSE(s->animation);
+        EXPECT_FALSE(s->exists);
+    }
 }

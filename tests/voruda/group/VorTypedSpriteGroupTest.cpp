@@ -505,7 +505,7 @@ TEST(SpriteGroupDrawTest, MembersReachTheCameraMovedScaledTurnedAndFaded) {
     const int n = voruda::graphics::tile::VorDrawTilesItem::ELEMENTS_PER_TILE;
     for (int k = 0; k < 2; ++k) {
         SCOPED_TRACE(k);
-        const double* record = &r[static_cast<std::size_t>(k * n)];
+        const double* record = r.data() + static_cast<std::size_t>(k * n);
         EXPECT_NEAR(record[0], 115 + 20 * k, 1e-9);
         EXPECT_NEAR(record[1], 45, 1e-9);
         EXPECT_NEAR(record[6], 0, 1e-12);

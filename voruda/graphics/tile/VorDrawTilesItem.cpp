@@ -32,9 +32,7 @@ void VorDrawTilesItem::reset() {
 
 void VorDrawTilesItem::dispose() {
     VorDrawBaseItem::dispose();
-    drawData.clear();
-    drawData.shrink_to_fit();
-    ++revision;
+    drawData.release();
     position = 0;
     shader = nullptr;
 }
@@ -47,10 +45,11 @@ void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAn
     bool smooth = cameraAntialiasing || antialiasing;
     // Read in place by a batch some reference holds (every batch a camera takes); copied otherwise.
     if (auto self = weak_from_this().lock())
-        canvas.drawTilesInPlace(graphics->get_tilesheet(), std::move(self), drawData, revision, smooth, flags,
-                                position);
+        canvas.drawTilesInPlace(graphics->get_tilesheet(), std::move(self), drawData.values(), drawData.revision(),
+                                smooth, flags, position);
     else
-        canvas.drawTiles(graphics->get_tilesheet(), std::span<const double>(drawData), smooth, flags, position);
+        canvas.drawTiles(graphics->get_tilesheet(), std::span<const double>(drawData.values()), smooth, flags,
+                         position);
     ++VorTilesheet::_DRAWCALLS;
 }
 
@@ -67,20 +66,10 @@ void VorDrawTilesItem::appendQuad(const frames::VorFrame& frame, const math::Vor
     const auto at = static_cast<std::size_t>(position);
     const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
     // One record at a time: the list grows once for the record, not once per value.
-    if (drawData.size() < at + length) grow(at + length);
+    if (drawData.size() < at + length) drawData.resize(at + length);
     // Written over the last frame's record in place, compared bit for bit on the way.
-    if (record::write(drawData.data() + at, *region, matrix, transform, colored)) ++revision;
+    drawData.overwrite(at, [&](double* to) { return record::write(to, *region, matrix, transform, colored); });
     position += static_cast<int32_t>(length);
-}
-
-void VorDrawTilesItem::grow(std::size_t size) {
-    // A quarter more at a time rather than double: a large batch (one record a sprite) keeps
-    // at most a quarter of its records' memory unused. Batches keep their length from frame to
-    // frame, so the list grows in the first frames only.
-    const std::size_t capacity = drawData.capacity();
-    if (size > capacity) drawData.reserve(std::max(size, capacity + capacity / 4));
-    drawData.resize(size);
-    ++revision;
 }
 
 int32_t VorDrawTilesItem::get_numVertices() const { return 4 * get_numTiles(); }
@@ -90,10 +79,16 @@ int32_t VorDrawTilesItem::get_numTriangles() const { return 2 * get_numTiles(); 
 void VorDrawTilesItem::setNext(double value) {
     if (position < 0) position = 0;
     auto index = static_cast<std::size_t>(position);
-    if (index >= drawData.size()) grow(index + 1);
-    drawData[index] = value;
-    ++revision;
+    if (index >= drawData.size()) drawData.resize(index + 1);
+    drawData.set(index, value);
     ++position;
+}
+
+std::vector<double> VorDrawTilesItem::get_drawData() const { return drawData.values(); }
+
+std::vector<double> VorDrawTilesItem::set_drawData(const std::vector<double>& values) {
+    drawData.assign(values);
+    return values;
 }
 
 int32_t VorDrawTilesItem::get_numTiles() const {
@@ -104,7 +99,7 @@ runtime::ClassInfo& VorDrawTilesItem::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.graphics.tile.VorDrawTilesItem", &VorDrawBaseItem::staticClassInfo());
         runtime::ClassBuilder<VorDrawTilesItem>(i)
-            .field("drawData", &VorDrawTilesItem::drawData)
+            .property("drawData", &VorDrawTilesItem::get_drawData, &VorDrawTilesItem::set_drawData)
             .field("position", &VorDrawTilesItem::position)
             .field("shader", &VorDrawTilesItem::shader)
             .property("numTiles", &VorDrawTilesItem::get_numTiles)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "voruda/graphics/tile/VorDrawBaseItem.h"
+#include "voruda/graphics/tile/VorDrawData.h"
 
 namespace voruda::graphics::tile {
 
@@ -44,21 +45,20 @@ public:
     // Whole records in use.
     int32_t get_numTiles() const;
 
-    // Written through addQuad and setNext, which count every change in `revision`.
-    std::vector<double> drawData;
-    // Grows whenever a value of drawData changes (a record written over with other values, the
-    // list grown or emptied): a frame whose batches show the same revisions and lengths as the
-    // last one drew the same records.
-    uint64_t revision = 0;
+    // By name the list reads as an array copy, and an array written installs it (a change).
+    std::vector<double> get_drawData() const;
+    std::vector<double> set_drawData(const std::vector<double>& values);
+
+    // The records. Read freely; written through addQuad, setNext, set_drawData and dispose here,
+    // and by the draw stack's in-place record (record::appendInPlace), all through the list's
+    // own writers, which count every change of a value in `drawData.revision()` (a record
+    // written over with other values, the list grown, replaced or emptied): a frame whose
+    // batches show the same revisions and lengths as the last one drew the same records.
+    VorDrawData drawData;
     // The number of Floats of drawData in use.
     int32_t position = 0;
     // Compared by identity when a camera decides whether to reuse the batch; never drawn.
     runtime::Ref<runtime::Object> shader;
-
-private:
-    // drawData made `size` long (new values zero), its storage grown by a quarter at a time;
-    // counted in `revision`.
-    void grow(std::size_t size);
 };
 
 }  // namespace voruda::graphics::tile

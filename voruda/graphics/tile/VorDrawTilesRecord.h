@@ -111,7 +111,8 @@ inline bool write(double* to, const math::VorRect& region, const math::VorMatrix
         colored ? VorDrawTilesItem::ELEMENTS_PER_COLORED_TILE : VorDrawTilesItem::ELEMENTS_PER_TILE;
     if (position < 0 || item.drawData.size() < static_cast<std::size_t>(position) + length)
         return false;
-    if (write(item.drawData.data() + position, region, matrix, transform, colored)) ++item.revision;
+    item.drawData.overwrite(static_cast<std::size_t>(position),
+                            [&](double* to) { return write(to, region, matrix, transform, colored); });
     item.position = position + static_cast<int32_t>(length);
     return true;
 }

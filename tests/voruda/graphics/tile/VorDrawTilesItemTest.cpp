@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <type_traits>
+#include <utility>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "platform/display/Graphics.h"
 #include "platform/geom/ColorTransform.h"
+#include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "tests/support/DrawBatchFixture.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
@@ -185,16 +189,85 @@ TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted
     };
     for (const Frame& f : frames) {
         SCOPED_TRACE(f.what);
-        const uint64_t before = item->revision;
+        const uint64_t before = item->drawData.revision();
         item->position = 0;
         item->addQuad(frame, matrix, nullptr);
         item->addQuad(frame, f.second, nullptr);
-        EXPECT_EQ(item->revision != before, f.changed);
-        EXPECT_EQ(tiles[0]->tileData.revision(), item->revision);
+        EXPECT_EQ(item->drawData.revision() != before, f.changed);
+        EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
     }
-    const uint64_t before = item->revision;
+    const uint64_t before = item->drawData.revision();
     item->setNext(7);
-    EXPECT_GT(item->revision, before);
+    EXPECT_GT(item->drawData.revision(), before);
+}
+
+// Whatever writes the records counts a change in the revision the kept frame reads: the list
+// written by name (as a property or as a field), setNext by name, set_drawData, a record
+// written over with other values, and the list grown; the list written again with the same
+// values counts nothing. From C++ the list is read only: it gives no writable element or
+// pointer to write around the count.
+TEST_F(VorDrawTilesItemTest, EveryWriterOfTheRecordsCountsAChange) {
+    static_assert(std::is_same_v<decltype(std::declval<VorDrawData&>()[0]), double>);
+    static_assert(std::is_same_v<decltype(std::declval<VorDrawData&>().data()), const double*>);
+    static_assert(std::is_same_v<decltype(std::declval<VorDrawData&>().begin()), const double*>);
+    auto item = batchOf(false);
+    item->addQuad(frame, matrix, nullptr);
+    item->render(*canvas, false);
+    auto tiles = segmentsOf(*canvas, GraphicsSegment::Kind::Tiles);
+    ASSERT_EQ(tiles.size(), 1u);
+    const runtime::Value value(std::static_pointer_cast<runtime::Object>(item));
+    auto array = [](std::vector<double> values) {
+        auto a = runtime::Array::make();
+        for (double v : values) a->push(runtime::Value(v));
+        return runtime::Value(a);
+    };
+    const std::vector<double> moved = {47, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 1};
+    const std::vector<double> faded = {47, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 0.5};
+    struct Writer {
+        const char* name;
+        std::function<void()> write;
+        std::vector<double> values;  // the list after it
+        bool counted = true;
+    };
+    const std::vector<Writer> writers = {
+        {"drawData by property", [&] { runtime::Reflect::setProperty(value, "drawData", array(moved)); }, moved},
+        {"drawData by field", [&] { runtime::Reflect::setField(value, "drawData", array(faded)); }, faded},
+        {"drawData by field, the same values", [&] { runtime::Reflect::setField(value, "drawData", array(faded)); },
+         faded, false},
+        {"drawData by property, a zero's sign",
+         [&] {
+             std::vector<double> signed0 = faded;
+             signed0[7] = -0.0;
+             runtime::Reflect::setProperty(value, "drawData", array(signed0));
+             runtime::Reflect::setProperty(value, "drawData", array(faded));
+         },
+         faded},
+        {"setNext by name",
+         [&] {
+             item->position = 0;
+             runtime::Reflect::callMethod(value, "setNext", {runtime::Value(3.0)});
+         },
+         {3, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 0.5}},
+        {"a record written over",
+         [&] {
+             item->position = 0;
+             item->addQuad(frame, matrix, nullptr);
+         },
+         {7, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 1}},
+        {"the list grown",
+         [&] { item->addQuad(frame, matrix, nullptr); },
+         {7, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 1, 7, 9, 2, 3, 4, 5, 0.5, 0.25, -0.25, 2, 1}},
+        {"set_drawData", [&] { item->set_drawData({1, 2}); }, {1, 2}},
+    };
+    for (const Writer& w : writers) {
+        SCOPED_TRACE(w.name);
+        const uint64_t before = item->drawData.revision();
+        w.write();
+        EXPECT_EQ(item->drawData.revision() > before, w.counted);
+        EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
+        EXPECT_EQ(std::vector<double>(item->drawData.begin(), item->drawData.end()), w.values);
+        EXPECT_EQ(runtime::Reflect::getProperty(value, "drawData").asArray()->length(), int32_t(w.values.size()));
+    }
 }
 
 // A batch of many records grows by a quarter at a time: its storage stays within a quarter of
@@ -209,12 +282,12 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
         const int count = 20000;
         for (int i = 0; i < count; ++i) {
             const std::size_t capacity = item->drawData.capacity();
-            const uint64_t before = item->revision;
+            const uint64_t before = item->drawData.revision();
             VorMatrix moved = matrix;
             moved.tx = i;
             item->addQuad(frame, moved, &tint);
             if (item->drawData.capacity() != capacity) {
-                EXPECT_GT(item->revision, before);
+                EXPECT_GT(item->drawData.revision(), before);
             }
         }
         ASSERT_EQ(item->position, static_cast<int32_t>(count * length));
