@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -176,19 +175,9 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
 }
 
 std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason) {
-    // Image files larger than this cannot be within BitmapData's limits.
-    constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, kMaxFileBytes);
-    using Outcome = sys::FileSystem::RegularRead::Outcome;
-    if (read.outcome == Outcome::READ) return decode(read.bytes, reason);
-    if (reason) {
-        switch (read.outcome) {
-            case Outcome::MISSING: *reason = std::strerror(ENOENT); break;
-            case Outcome::NOT_A_FILE: *reason = "it is " + read.reason + ", not a file"; break;
-            case Outcome::TOO_LARGE: *reason = "the file is too large"; break;
-            default: *reason = read.reason; break;
-        }
-    }
+    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::IMAGE);
+    if (read.outcome == sys::FileSystem::RegularRead::Outcome::READ) return decode(read.bytes, reason);
+    if (reason) *reason = read.refusal();
     return std::nullopt;
 }
 

@@ -64,7 +64,8 @@ TEST_F(FileSystemTest, WriteReadDelete) {
     EXPECT_THROW(FileSystem::deleteFile(path), runtime::Error);
     EXPECT_THROW(FileSystem::getContent(path), runtime::Error);
     EXPECT_THROW(FileSystem::deleteFile(dir), runtime::Error);
-    EXPECT_FALSE(FileSystem::readBytes(dir).has_value());
+    EXPECT_EQ(FileSystem::readRegularFile(dir, FileSystem::FileKind::TEXT).outcome,
+              FileSystem::RegularRead::Outcome::NOT_A_FILE);
     EXPECT_THROW(FileSystem::saveContent(dir + "/no/such/folder/x.txt", "x"), runtime::Error);
 }
 
@@ -97,16 +98,21 @@ TEST_F(FileSystemTest, ReadsAreBoundedAndWhole) {
     text[99999] = 'z';
     FileSystem::saveContent(path, text);
     EXPECT_EQ(FileSystem::fileSize(path), uint64_t{100000});
-    auto whole = FileSystem::readBytes(path, 100000);
-    ASSERT_TRUE(whole.has_value());
-    EXPECT_EQ(std::string(whole->begin(), whole->end()), text);
-    EXPECT_FALSE(FileSystem::readBytes(path, 99999).has_value());
+    using Outcome = FileSystem::RegularRead::Outcome;
+    auto whole = FileSystem::readRegularFile(path, 100000);
+    ASSERT_EQ(whole.outcome, Outcome::READ);
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), text);
+    auto over = FileSystem::readRegularFile(path, 99999);
+    EXPECT_EQ(over.outcome, Outcome::TOO_LARGE);
+    EXPECT_TRUE(over.bytes.empty());
+    EXPECT_EQ(over.refusal(), "it is larger than 99999 bytes");
+    EXPECT_EQ(FileSystem::readRegularFile(path, FileSystem::FileKind::SOUND).bytes.size(), 100000u);
     EXPECT_FALSE(FileSystem::fileSize(dir + "/missing").has_value());
-    // A file whose size is not known beforehand is read to its end, within the bound.
-    auto status = FileSystem::readBytes("/proc/self/status");
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(std::string(status->begin(), status->end()).find("Name:"), std::string::npos);
-    EXPECT_FALSE(FileSystem::readBytes("/proc/self/status", 8).has_value());
+    // A file whose size the system states as 0 (/proc) reads as empty: nothing is read past the
+    // size that was examined, so no file can grow a read beyond its bound.
+    auto status = FileSystem::readRegularFile("/proc/self/status", 8);
+    EXPECT_EQ(status.outcome, Outcome::READ);
+    EXPECT_TRUE(status.bytes.empty());
 }
 
 TEST_F(FileSystemTest, FullPathAndModificationTime) {
