@@ -13,6 +13,7 @@
 #include "runtime/ThrownValue.h"
 #include "tests/voruda/ui/ButtonFixture.h"
 #include "voruda/VorSprite.h"
+#include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorImageFrame.h"
 #include "voruda/math/VorPoint.h"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "runtime/Array.h"
+#include "runtime/ClassInfo.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EnumInfo.h"
+#include "runtime/Exception.h"
 #include "runtime/Reflect.h"
 #include "voruda/addons/ToolkitClasses.h"
 #include "voruda/addons/ui/CursorWidgetList.h"

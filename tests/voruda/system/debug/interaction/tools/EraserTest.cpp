@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/voruda/system/debug/interaction/InteractionFixture.h"
+#include "voruda/input/mouse/VorMouse.h"
 #include "voruda/system/debug/interaction/tools/Eraser.h"
 
 using runtime::Ref;
