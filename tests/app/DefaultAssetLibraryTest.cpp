@@ -230,7 +230,7 @@ TEST_F(DefaultAssetLibraryTest, AFailedImageIsNotReadAgainUntilItOrTheManifestCh
     EXPECT_FALSE(library->getBitmapData(path));
     EXPECT_FALSE(library->getBitmapData(path));
     EXPECT_EQ(traces.size(), 2u);
-    // Replaced by a sound file: it loads without a word from the library.
+    // Replaced by a good image: it loads without a word from the library.
     FileSystem::writeBytes(path, good);
     stampFile(path, 3);
     EXPECT_TRUE(library->getBitmapData(path));
@@ -240,7 +240,8 @@ TEST_F(DefaultAssetLibraryTest, AFailedImageIsNotReadAgainUntilItOrTheManifestCh
 // The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
 // deletions, changes told to the library and requests over three image files. After every
 // request the library's answer is what decoding the file afresh gives, and a file is named
-// exactly when a version of it fails for the first time since the last change told.
+// exactly when it fails as it stands for the first time since it last loaded, since it was last
+// named as it stood otherwise, or since the last change told.
 TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSweep) {
     const std::vector<std::string> paths = {"assets/images/s0.png", "assets/images/s1.png", "assets/images/s2.png"};
     std::vector<Record> records;
@@ -249,8 +250,9 @@ TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSwee
     platform::sys::Args::set(std::vector<std::string>{"-livereload"});
     open();
     ASSERT_TRUE(traces.empty());
-    std::vector<int64_t> version(paths.size(), 0);
-    std::set<std::pair<std::size_t, int64_t>> named;  // the versions named since the last change
+    constexpr int64_t kMissing = -1;
+    std::vector<int64_t> version(paths.size(), kMissing);  // each write its own; all absences one
+    std::map<std::size_t, int64_t> lastNamed;               // the version last named, per file
     int64_t clockSeconds = 10;
     std::size_t expectedTraces = 0;
     for (uint32_t seed : {1u, 2u, 3u}) {
@@ -269,20 +271,25 @@ TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSwee
                     for (auto& b : png) b = static_cast<uint8_t>(random());
                 FileSystem::writeBytes(path, png);
                 stampFile(path, ++clockSeconds);
-                ++version[f];
+                version[f] = clockSeconds;
             } else if (op == 3) {
-                if (std::filesystem::remove(path)) ++version[f];  // missing twice is one version
+                std::filesystem::remove(path);
+                version[f] = kMissing;
             } else if (op == 4) {
                 touch(1);
                 library->checkManifest();
-                named.clear();
+                lastNamed.clear();
             } else {
                 std::string reason;
                 const bool loads = platform::display::PngCodec::decodeFile(path, &reason).has_value();
                 EXPECT_EQ(static_cast<bool>(library->getBitmapData(path)), loads) << reason;
-                if (!loads && named.insert({f, version[f]}).second) ++expectedTraces;
+                auto named = lastNamed.find(f);
+                const bool newFailure = !loads && (named == lastNamed.end() || named->second != version[f]);
+                if (loads) lastNamed.erase(f);
+                if (newFailure) lastNamed[f] = version[f];
+                expectedTraces += newFailure;
                 ASSERT_EQ(traces.size(), expectedTraces) << (traces.empty() ? "" : traces.back());
-                if (!loads) {
+                if (newFailure) {
                     EXPECT_EQ(traces.back(), "Warning: could not load the image \"" + path + "\" (" + reason + ")");
                 }
             }

@@ -32,16 +32,27 @@ bool unused(const std::string& path) {
     return false;
 }
 
-// The ending played with a file broken: the shortest one that asks for it.
+// The ending played with a file broken: one that asks for it.
 struct Ending {
     EndingRun::Script script;
     const char* id;
+    // VorG::random's seed: which of the two punch sounds each punch plays.
+    int32_t seed = 4242;
+    // Seconds on the title after the report, for what the title only asks for once its
+    // introduction (9 s) has played.
+    double titleAfter = 0;
 };
 Ending endingFor(const std::string& path) {
-    // The knock-out's faces and stars come only in the fourth ending; the first asks for every
-    // other file the game loads.
-    for (const char* p : {"assets/images/dukun_mati.png", "assets/images/puyeng.png", "assets/images/ekspresimati.png"})
-        if (path == p) return {{1, 1, 1, 1, 1, 3}, "ENDING4"};
+    const std::string name = std::filesystem::path(path).filename().string();
+    // The smashes' hand, face and sound.
+    if (name == "gebrak.png" || name == "ekspresikaget.png" || name == "SFX_table_hit.wav") return {{2, 2, 2, 2, 2}, "ENDING5"};
+    // The knock-out's stars.
+    if (name == "puyeng.png") return {{1, 1, 1, 1, 1, 3}, "ENDING4"};
+    // The music of the story that only the gentlest case tells.
+    if (name == "BGM_secret_story.wav") return {{1, 1, 1, 1, 1, 1}, "ENDING7"};
+    if (name == "SFX_punch1.wav") return {{1, 3, 3, 3}, "ENDING1", 1};
+    if (name == "BGM_title_screen_loop.wav") return {{1, 3, 3, 3}, "ENDING1", 4242, 10};
+    // The first ending asks for every other file the game loads.
     return {{1, 3, 3, 3}, "ENDING1"};
 }
 
@@ -78,9 +89,13 @@ private:
         SCOPED_TRACE(file);
         const Ending ending = endingFor(path_);
         EndingRun::HeadlessHost host;
-        EndingRun run(host);
+        EndingRun run(host, ending.seed);
         run.filesInstead[path_] = file;
+        testing::internal::CaptureStderr();
         const auto report = run.playEnding(ending.script);
+        run.runFor(ending.titleAfter);
+        // Nothing on the error output: no decoder speaks for itself.
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
         EXPECT_EQ(report.text, kHeading + game::EndingPopup::getEndingText(ending.id));
         EXPECT_EQ(report.choices, static_cast<int32_t>(ending.script.size()));
@@ -91,6 +106,7 @@ private:
             EXPECT_TRUE(run.traces.empty()) << joined(run.traces);
             return;
         }
+        ASSERT_TRUE(run.assetsAsked.count(path_)) << "the " << ending.id << " run does not ask for the file";
         ASSERT_EQ(run.traces.size(), 1u) << joined(run.traces);
         EXPECT_NE(run.traces[0].find("\"" + file + "\""), std::string::npos) << run.traces[0];
         EXPECT_NE(run.traces[0].find("(" + reason), std::string::npos) << run.traces[0];
