@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -113,6 +114,59 @@ TEST_F(FileSystemTest, ReadsAreBoundedAndWhole) {
     auto status = FileSystem::readRegularFile("/proc/self/status", 8);
     EXPECT_EQ(status.outcome, Outcome::READ);
     EXPECT_TRUE(status.bytes.empty());
+}
+
+// What may stand in a file's place, each answered at once, unread, with its reason in words;
+// and the bound of a kind is the bound the read keeps.
+TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
+    using Outcome = FileSystem::RegularRead::Outcome;
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero").c_str()), 0);
+    ASSERT_EQ(::symlink("zero", (dir + "/link-to-zero").c_str()), 0);
+    FileSystem::createDirectory(dir + "/folder");
+    FileSystem::saveContent(dir + "/empty", "");
+    FileSystem::saveContent(dir + "/four", "four");
+    struct Case {
+        std::string file;
+        Outcome outcome;
+        std::string refusal;
+        std::size_t maxBytes = 100;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", Outcome::NOT_A_FILE, "it is a named pipe, not a file"},
+        {"zero", Outcome::NOT_A_FILE, "it is a character device, not a file"},
+        {"link-to-zero", Outcome::NOT_A_FILE, "it is a character device, not a file"},
+        {"folder", Outcome::NOT_A_FILE, "it is a folder, not a file"},
+        {"missing", Outcome::MISSING, std::strerror(ENOENT)},
+        {"empty", Outcome::READ, ""},
+        {"four", Outcome::READ, ""},
+        {"four", Outcome::TOO_LARGE, "it is larger than 3 bytes", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto read = FileSystem::readRegularFile(dir + "/" + c.file, c.maxBytes);
+        EXPECT_EQ(read.outcome, c.outcome);
+        EXPECT_EQ(read.refusal(), c.refusal);
+        EXPECT_EQ(read.bytes.size(), c.outcome == Outcome::READ ? std::filesystem::file_size(dir + "/" + c.file) : 0u);
+        EXPECT_EQ(read.maxBytes, c.maxBytes);
+    }
+    using Kind = FileSystem::FileKind;
+    for (Kind kind : {Kind::IMAGE, Kind::SOUND, Kind::FONT, Kind::TEXT, Kind::BYTES, Kind::LAYOUT, Kind::MANIFEST}) {
+        EXPECT_GT(FileSystem::maxBytesOf(kind), std::size_t{1} << 20);
+        EXPECT_EQ(FileSystem::readRegularFile(dir + "/four", kind).maxBytes, FileSystem::maxBytesOf(kind));
+    }
+    EXPECT_EQ(FileSystem::maxBytesOf(Kind::SOUND), std::size_t{256} << 20);
+    FileSystem::failReads(EACCES);
+    auto refused = FileSystem::readRegularFile(dir + "/four", 100);
+    EXPECT_EQ(refused.outcome, Outcome::UNREADABLE);
+    EXPECT_EQ(refused.refusal(), std::strerror(EACCES));
+    // The text read of a file that is none says so with its path.
+    try {
+        FileSystem::getContent(dir + "/pipe");
+        ADD_FAILURE() << "a pipe read as text";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.message(), "Cannot read " + dir + "/pipe: it is a named pipe, not a file");
+    }
 }
 
 TEST_F(FileSystemTest, FullPathAndModificationTime) {
