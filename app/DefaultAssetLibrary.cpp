@@ -195,25 +195,48 @@ Ref<runtime::Object> DefaultAssetLibrary::createEmbedded(const runtime::ClassInf
     return info.create({});
 }
 
+DefaultAssetLibrary::FileStamp DefaultAssetLibrary::stampOf(const std::string& file) {
+    return {FileSystem::fileSize(file), FileSystem::modificationTime(file)};
+}
+
+template <class Load>
+auto DefaultAssetLibrary::remembering(AssetType kind, const std::string& file, const char* what, const char* method,
+                                      int line, Load load) -> decltype(load(std::declval<std::string&>())) {
+    const FileStamp stamp = stampOf(file);
+    {
+        std::lock_guard lock(mapsMutex_);
+        auto it = failed_.find({kind, file});
+        if (it != failed_.end() && it->second == stamp) return {};
+    }
+    std::string reason;
+    auto result = load(reason);
+    {
+        std::lock_guard lock(mapsMutex_);
+        if (result) {
+            failed_.erase({kind, file});
+            return result;
+        }
+        failed_[{kind, file}] = stamp;
+    }
+    runtime::Trace::trace(Value("Warning: could not load the " + std::string(what) + " \"" + file + "\" (" + reason + ")"),
+                          {"app/DefaultAssetLibrary.cpp", line, "DefaultAssetLibrary", method, {}});
+    return result;
+}
+
 Ref<BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     if (const auto* c = classOf(id)) return expect<BitmapData>(createEmbedded(*c));
     auto p = getPath(id);
     if (!p) return nullptr;
-    std::string reason;
-    Ref<BitmapData> image = BitmapData::fromFile(*p, &reason);
-    if (!image) {
-        std::lock_guard<std::mutex> lock(mapsMutex_);
-        if (warnedImages_.insert(*p).second)
-            runtime::Trace::trace(Value("Warning: could not load the image \"" + *p + "\" (" + reason + ")"),
-                                  {"app/DefaultAssetLibrary.cpp", __LINE__, "DefaultAssetLibrary", "getBitmapData", {}});
-    }
-    return image;
+    return remembering(AssetType::IMAGE, *p, "image", "getBitmapData", __LINE__,
+                       [&](std::string& reason) { return BitmapData::fromFile(*p, &reason); });
 }
 
 Ref<ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
     if (const auto* c = classOf(id)) return expect<ByteArray>(createEmbedded(*c));
     auto p = getPath(id);
-    return p ? ByteArray::readFile(*p) : nullptr;
+    if (!p) return nullptr;
+    return remembering(AssetType::BINARY, *p, "file", "getBytes", __LINE__,
+                       [&](std::string& reason) { return ByteArray::readFile(*p, &reason); });
 }
 
 Ref<Font> DefaultAssetLibrary::getFont(const std::string& id) {
@@ -240,9 +263,20 @@ Ref<Sound> DefaultAssetLibrary::getSound(const std::string& id) {
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
-    auto bytes = getBytes(id);
-    if (!bytes) return std::nullopt;
-    return std::string(bytes->data().begin(), bytes->data().end());
+    auto p = getPath(id);
+    if (classOf(id) || !p) {
+        auto bytes = getBytes(id);
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->data().begin(), bytes->data().end());
+    }
+    // A file of the manifest is read as text, within the text bound.
+    return remembering(AssetType::TEXT, *p, "text", "getText", __LINE__,
+                       [&](std::string& reason) -> std::optional<std::string> {
+                           auto read = FileSystem::readRegularFile(*p, FileSystem::FileKind::TEXT);
+                           reason = read.refusal();
+                           if (read.outcome != FileSystem::RegularRead::Outcome::READ) return std::nullopt;
+                           return std::string(read.bytes.begin(), read.bytes.end());
+                       });
 }
 
 void DefaultAssetLibrary::loadManifest() {
@@ -293,6 +327,11 @@ void DefaultAssetLibrary::checkManifest() {
     double time = manifestFullPath_ ? FileSystem::modificationTime(*manifestFullPath_).value_or(0) : 0;
     if (!(time > lastModified)) return;
     lastModified = time;
+    {
+        // A change may mend any file, so every one is tried again.
+        std::lock_guard lock(mapsMutex_);
+        failed_.clear();
+    }
     loadManifest();
     if (eventCallback) eventCallback(selfAs<AssetLibrary>(), "change");
 }

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/assets/AssetLibrary.h"
@@ -92,6 +93,22 @@ private:
     void __load(runtime::Value getter, const std::string& id, runtime::Value handler);
     runtime::Ref<runtime::Object> createEmbedded(const runtime::ClassInfo& info) const;
 
+    // What a file was like when it was examined: its size and modification time, or nothing
+    // when it could not be examined (missing).
+    struct FileStamp {
+        std::optional<uint64_t> size;
+        std::optional<double> modified;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static FileStamp stampOf(const std::string& file);
+    // Loads `file` as `kind` with `load(reason)`, which gives nothing (and sets the reason) when
+    // it fails. A file that failed and has not changed since is neither read nor named again;
+    // a new failure is remembered and the file named with its reason; a file that loads is
+    // forgotten.
+    template <class Load>
+    auto remembering(AssetType kind, const std::string& file, const char* what, const char* method, int line,
+                     Load load) -> decltype(load(std::declval<std::string&>()));
+
     mutable std::mutex mapsMutex_;
     runtime::OrderedMap<std::string, const runtime::ClassInfo*> className;
     runtime::OrderedMap<std::string, std::string> path;
@@ -99,8 +116,9 @@ private:
     double lastModified = 0;
     runtime::Ref<platform::utils::Timer> timer;
     std::optional<std::string> manifestFullPath_;
-    // The image files already named in a warning, so each is named once.
-    std::set<std::string> warnedImages_;
+    // The files that could not be loaded, by the kind asked for and the path, with their stamp
+    // then; forgotten when the file loads, and all at once when the manifest is read again.
+    std::map<std::pair<AssetType, std::string>, FileStamp> failed_;
 };
 
 }  // namespace app

@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstring>
 #include <initializer_list>
 #include <iterator>
@@ -121,6 +120,76 @@ bool pngHoldsItsPixels(std::span<const uint8_t> b, const PngCodec::Header& h) {
     return raw <= kDeflateMaxRatio * b.size();
 }
 
+// The bytes of filtered rows a PNG's image data inflates to: each row one filter byte and its
+// pixels, over the seven passes of an interlaced image.
+uint64_t pngRawBytes(uint64_t width, uint64_t height, int bits, bool interlaced) {
+    auto rows = [bits](uint64_t w, uint64_t h) { return w == 0 || h == 0 ? 0 : h * ((w * bits + 7) / 8 + 1); };
+    if (!interlaced) return rows(width, height);
+    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+    uint64_t total = 0;
+    for (const auto& [x0, y0, dx, dy] : kPasses)
+        total += rows(width > uint64_t(x0) ? (width - x0 + dx - 1) / dx : 0,
+                      height > uint64_t(y0) ? (height - y0 + dy - 1) / dy : 0);
+    return total;
+}
+
+// Walks a PNG's chunks from the signature to IEND before the decoder sees them: each chunk must
+// lie inside the file and carry its checksum, and the image data must inflate whole to the rows
+// the header states. The decoder itself would read a chunk past the file's end (checksumming
+// what is not there) and print its own lines about damage; this gives the reason in words
+// instead, or nothing when the file is sound.
+std::optional<std::string> pngDamage(std::span<const uint8_t> b, const PngCodec::Header& h) {
+    const uint64_t expected = pngRawBytes(static_cast<uint64_t>(h.width), static_cast<uint64_t>(h.height),
+                                          pngBitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]), b[8 + 8 + 12] != 0);
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK) return "there is no memory to check it";
+    struct End {
+        z_stream& z;
+        ~End() { inflateEnd(&z); }
+    } end{z};
+    uint8_t sink[16384];
+    bool inflated = false, sawData = false;
+    std::size_t at = 8;
+    for (;;) {
+        if (at == b.size()) return "it is cut short: it ends before its end chunk";
+        if (b.size() - at < 12) return "it is cut short: a chunk runs past the end of the file";
+        const uint32_t length = bigEndian32(&b[at]);
+        if (length > 0x7FFFFFFFu) return "it is damaged: a chunk states a length PNG does not allow";
+        if (length > b.size() - at - 12) return "it is cut short: a chunk runs past the end of the file";
+        const uint8_t* type = &b[at + 4];
+        const uint8_t* data = type + 4;
+        std::string name;
+        for (int i = 0; i < 4; ++i)
+            name += (type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z') ? char(type[i]) : '?';
+        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
+        if (crc != bigEndian32(data + length)) return "it is damaged: its " + name + " chunk fails its checksum";
+        if (name == "IEND") break;
+        if (name == "IDAT") {
+            sawData = true;
+            if (inflated) return "it is damaged: image data follows the end of its compressed stream";
+            z.next_in = const_cast<Bytef*>(data);
+            z.avail_in = length;
+            while (z.avail_in > 0 && !inflated) {
+                z.next_out = sink;
+                z.avail_out = sizeof sink;
+                int status = inflate(&z, Z_NO_FLUSH);
+                if (status == Z_STREAM_END) inflated = true;
+                else if (status != Z_OK && status != Z_BUF_ERROR)
+                    return std::string("it is damaged: its image data does not inflate (") +
+                           (z.msg ? z.msg : "zlib error " + std::to_string(status)) + ")";
+                if (z.total_out > expected) return "it is damaged: its image data holds more rows than its header states";
+                if (inflated && z.avail_in > 0) return "it is damaged: image data follows the end of its compressed stream";
+                if (status == Z_BUF_ERROR && z.avail_out == sizeof sink) break;  // needs the next chunk
+            }
+        }
+        at += 12 + length;
+    }
+    if (!sawData) return "it holds no image data";
+    if (!inflated || z.total_out != expected) return "it is cut short: its image data ends before its last row";
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<PngCodec::Header> PngCodec::readHeader(std::span<const uint8_t> bytes) {
@@ -143,6 +212,8 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
                       " is beyond what a bitmap may hold");
     if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header))
         return refuse("it is cut short: it cannot hold the pixels its header states");
+    if (header->format == Format::Png)
+        if (auto damage = pngDamage(bytes, *header)) return refuse(*damage);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return refuse(SDL_GetError());
     SDL_Surface* loaded = header->format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
@@ -176,19 +247,9 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
 }
 
 std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason) {
-    // Image files larger than this cannot be within BitmapData's limits.
-    constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
-    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, kMaxFileBytes);
-    using Outcome = sys::FileSystem::RegularRead::Outcome;
-    if (read.outcome == Outcome::READ) return decode(read.bytes, reason);
-    if (reason) {
-        switch (read.outcome) {
-            case Outcome::MISSING: *reason = std::strerror(ENOENT); break;
-            case Outcome::NOT_A_FILE: *reason = "it is " + read.reason + ", not a file"; break;
-            case Outcome::TOO_LARGE: *reason = "the file is too large"; break;
-            default: *reason = read.reason; break;
-        }
-    }
+    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::IMAGE);
+    if (read.outcome == sys::FileSystem::RegularRead::Outcome::READ) return decode(read.bytes, reason);
+    if (reason) *reason = read.refusal();
     return std::nullopt;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/media/Sound.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/media/SoundCompletion.h"
 #include "platform/sys/FileSystem.h"
 #include "platform/utils/ByteArray.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace platform::media {
 
@@ -54,9 +54,15 @@ void Sound::load(Ref<net::URLRequest> stream, Ref<SoundLoaderContext> context, b
     (void)context;
     url_ = stream ? stream->url : "";
     std::shared_ptr<const SoundBuffer> buffer;
-    if (auto bytes = sys::FileSystem::readBytes(url_)) buffer = SoundBuffer::decode(*bytes);
+    std::string reason;
+    sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(url_, sys::FileSystem::FileKind::SOUND);
+    if (read.outcome == sys::FileSystem::RegularRead::Outcome::READ)
+        buffer = SoundBuffer::decode(read.bytes, &reason);
+    else
+        reason = read.refusal();
     if (!buffer) {
-        std::fprintf(stderr, "Warning: could not load the sound \"%s\"\n", url_.c_str());
+        runtime::Trace::trace(runtime::Value("Warning: could not load the sound \"" + url_ + "\" (" + reason + ")"),
+                              {"platform/media/Sound.cpp", __LINE__, "Sound", "load", {}});
         SoundCompletion::defer(selfAs<Sound>(), "ioError");
         return;
     }

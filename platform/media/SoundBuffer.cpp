@@ -50,13 +50,22 @@ constexpr sf_count_t kChunkFrames = 4096;
 
 }  // namespace
 
-std::shared_ptr<const SoundBuffer> SoundBuffer::decode(std::span<const uint8_t> bytes) {
-    if (bytes.empty()) return nullptr;
+std::shared_ptr<const SoundBuffer> SoundBuffer::decode(std::span<const uint8_t> bytes, std::string* reason) {
+    auto refuse = [reason](const std::string& why) {
+        if (reason) *reason = why;
+    };
+    if (bytes.empty()) {
+        refuse("the file is empty");
+        return nullptr;
+    }
     MemoryFile mem{bytes};
     SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
     SF_INFO info{};
     SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &mem);
-    if (!file) return nullptr;
+    if (!file) {
+        refuse(std::string("the decoder refused it: ") + sf_strerror(nullptr));
+        return nullptr;
+    }
     std::shared_ptr<SoundBuffer> out;
     if (info.channels > 0 && info.samplerate > 0) {
         // Read in chunks, never trusting the frame count of the header for the allocation.
@@ -80,7 +89,11 @@ std::shared_ptr<const SoundBuffer> SoundBuffer::decode(std::span<const uint8_t> 
             out->tags_ = {tag(file, SF_STR_TITLE),   tag(file, SF_STR_ARTIST), tag(file, SF_STR_ALBUM),
                           tag(file, SF_STR_COMMENT), tag(file, SF_STR_GENRE),  tag(file, SF_STR_TRACKNUMBER),
                           tag(file, SF_STR_DATE)};
+        } else {
+            refuse(tooLong ? "it is longer than a sound may be" : "it holds no samples");
         }
+    } else {
+        refuse("it states no channels or no sample rate");
     }
     sf_close(file);
     return out;

@@ -20,8 +20,8 @@ public:
     };
 
     // Decodes WAV, OGG and the other formats libsndfile reads; null when the bytes are not a
-    // sound it can decode.
-    static std::shared_ptr<const SoundBuffer> decode(std::span<const uint8_t> bytes);
+    // sound it can decode, and `reason`, when given, then receives why.
+    static std::shared_ptr<const SoundBuffer> decode(std::span<const uint8_t> bytes, std::string* reason = nullptr);
     // Test and generator use: samples given directly.
     static std::shared_ptr<const SoundBuffer> fromSamples(int32_t channels, int32_t sampleRate,
                                                           std::vector<int16_t> samples);

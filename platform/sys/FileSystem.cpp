@@ -122,48 +122,30 @@ void FileSystem::rename(const std::string& from, const std::string& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) fail("Cannot rename " + from + " to", to, errno);
 }
 
-std::optional<std::vector<uint8_t>> FileSystem::readBytes(const std::string& path, std::size_t maxBytes) {
-    if (path.empty() || isDirectory(path)) return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct Close {
-        int fd;
-        ~Close() { ::close(fd); }
-    } close{fd};
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > maxBytes) return std::nullopt;
-    // One read of the size the file states; files whose size is not known in advance (pipes,
-    // /proc) are read on until their end, within the same bound.
-    std::vector<uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    for (;;) {
-        if (done == bytes.size()) {
-            // Filled: look for more through a small buffer before growing.
-            uint8_t more[4096];
-            ssize_t n = ::read(fd, more, sizeof more);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return std::nullopt;
-            if (n == 0) break;
-            if (static_cast<std::size_t>(n) > maxBytes - done) return std::nullopt;
-            bytes.insert(bytes.end(), more, more + n);
-            done = bytes.size();
-            continue;
+std::string FileSystem::RegularRead::refusal() const {
+    switch (outcome) {
+        case Outcome::READ: return {};
+        case Outcome::MISSING: return std::strerror(ENOENT);
+        case Outcome::NOT_A_FILE: return "it is " + reason + ", not a file";
+        case Outcome::TOO_LARGE: {
+            constexpr std::size_t MiB = std::size_t{1} << 20;
+            std::string bound = maxBytes % MiB == 0 ? std::to_string(maxBytes / MiB) + " MiB"
+                                                    : std::to_string(maxBytes) + " bytes";
+            return "it is larger than " + bound;
         }
-        ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
+        case Outcome::UNREADABLE: return reason;
     }
-    bytes.resize(done);
-    return bytes;
+    return reason;
+}
+
+FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, FileKind kind) {
+    return readRegularFile(path, maxBytesOf(kind));
 }
 
 FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std::size_t maxBytes) {
     using Outcome = RegularRead::Outcome;
     RegularRead result;
+    result.maxBytes = maxBytes;
     auto unreadable = [&](int error) {
         result.outcome = Outcome::UNREADABLE;
         result.reason = std::strerror(error);
@@ -196,7 +178,8 @@ FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std
     } close{fd};
     if (::fstat(fd, &st) != 0) return unreadable(errno);
     if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
-    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    result.size = static_cast<uint64_t>(st.st_size);
+    if (result.size > maxBytes) {
         result.outcome = Outcome::TOO_LARGE;
         return result;
     }
@@ -210,6 +193,7 @@ FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std
         done += static_cast<std::size_t>(n);
     }
     bytes.resize(done);
+    result.size = done;
     result.outcome = Outcome::READ;
     result.bytes = std::move(bytes);
     return result;
@@ -230,9 +214,9 @@ std::optional<uint64_t> FileSystem::fileSize(const std::string& path) {
 }
 
 std::string FileSystem::getContent(const std::string& path) {
-    auto bytes = readBytes(path);
-    if (!bytes) throw Error("Cannot read " + path + ": " + std::strerror(exists(path) ? EACCES : ENOENT));
-    return std::string(bytes->begin(), bytes->end());
+    RegularRead read = readRegularFile(path, FileKind::TEXT);
+    if (read.outcome != RegularRead::Outcome::READ) throw Error("Cannot read " + path + ": " + read.refusal());
+    return std::string(read.bytes.begin(), read.bytes.end());
 }
 
 void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> bytes) {

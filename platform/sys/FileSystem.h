@@ -23,9 +23,32 @@ public:
     // Renames, replacing an existing target in one step.
     static void rename(const std::string& from, const std::string& to);
 
-    // The whole file, or nothing when it cannot be read or holds more than `maxBytes`.
-    static std::optional<std::vector<uint8_t>> readBytes(const std::string& path,
-                                                         std::size_t maxBytes = SIZE_MAX);
+    // The kinds of outside file the program reads, each with a bound of its own (maxBytesOf): a
+    // larger file is refused unread, so no file in an asset's place can take more memory than its
+    // kind allows.
+    enum class FileKind {
+        IMAGE,     // PNG or JPEG; beyond the bound no image is within the bitmap limits
+        SOUND,     // a sound or music file, decoded whole
+        FONT,      // a font file
+        TEXT,      // a text asset: atlas and tilemap descriptions, shaders, documents
+        BYTES,     // a byte array's file (ByteArray::kMaxLength)
+        LAYOUT,    // a layout document
+        MANIFEST,  // the asset manifest
+    };
+    static constexpr std::size_t maxBytesOf(FileKind kind) {
+        constexpr std::size_t MiB = std::size_t{1} << 20;
+        switch (kind) {
+            case FileKind::IMAGE: return 1024 * MiB;
+            case FileKind::SOUND: return 256 * MiB;
+            case FileKind::FONT: return 64 * MiB;
+            case FileKind::TEXT: return 64 * MiB;
+            case FileKind::BYTES: return 64 * MiB;
+            case FileKind::LAYOUT: return 16 * MiB;
+            case FileKind::MANIFEST: return 16 * MiB;
+        }
+        return 0;
+    }
+
     // What reading a file that must be a plain file found.
     struct RegularRead {
         enum class Outcome {
@@ -38,11 +61,20 @@ public:
         Outcome outcome = Outcome::MISSING;
         std::vector<uint8_t> bytes;
         std::string reason;
+        // The file's size when it was examined (READ, TOO_LARGE) and the bound it was read with.
+        uint64_t size = 0;
+        std::size_t maxBytes = 0;
+
+        // Why the file was not read, in words to follow its name in a message ("it is a named
+        // pipe, not a file", "it is larger than 256 MiB"); empty when it was read.
+        std::string refusal() const;
     };
     // Reads a regular file (a symbolic link counts as what it leads to) without ever blocking on
     // what may stand in its place: a named pipe, a socket or a device is answered NOT_A_FILE
-    // unread.
+    // unread, and no more than `maxBytes` are ever read. Every read of an outside file goes
+    // through here.
     static RegularRead readRegularFile(const std::string& path, std::size_t maxBytes);
+    static RegularRead readRegularFile(const std::string& path, FileKind kind);
     // Fails with a runtime::Error naming the folder and the system's reason when no new file can be
     // made in it (a read-only file system, a refused permission); the file made to find out is
     // removed.
@@ -50,7 +82,8 @@ public:
 
     // The size of a file in bytes; nothing when it cannot be examined.
     static std::optional<uint64_t> fileSize(const std::string& path);
-    // The whole file as text; an error when it cannot be read.
+    // The whole file as text, read as a TEXT file; an error naming the path and the reason when
+    // it cannot be read.
     static std::string getContent(const std::string& path);
 
     // Atomic replace: the bytes go to a new file beside the target, which is flushed to disk and

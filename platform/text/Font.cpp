@@ -5,6 +5,7 @@
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
 #include "runtime/Str.h"
+#include "runtime/Trace.h"
 
 namespace platform::text {
 
@@ -42,8 +43,9 @@ runtime::ClassInfo& Font::staticClassInfo() {
 void Font::construct(const std::string& fileName, std::optional<FontStyle> style,
                      std::optional<FontType> type) {
     bool fromFile = !fileName.empty();
+    std::string unread;
     if (fromFile) {
-        bytes_ = FontRegistry::readFile(fileName);
+        bytes_ = FontRegistry::readFile(fileName, &unread);
     } else if (const auto* resource = resourceNameOf(classInfo())) {
         runtime::Value name = resource->get();
         bool found = false;
@@ -53,7 +55,11 @@ void Font::construct(const std::string& fileName, std::optional<FontStyle> style
     }
     std::optional<GlyphFont::FaceInfo> face;
     if (bytes_) face = GlyphFont::describe(bytes_);
+    if (fromFile && bytes_ && !face) unread = "it is not a font the rasteriser reads";
     if (!face) bytes_.reset();
+    if (!unread.empty())
+        runtime::Trace::trace(runtime::Value("Warning: could not load the font \"" + fileName + "\" (" + unread + ")"),
+                              {"platform/text/Font.cpp", __LINE__, "Font", "new", {}});
     if (face) {
         fontName_ = FontRegistry::fullName(*face);
         fontStyle_ = fontStyleOf(face->bold, face->italic);

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <sstream>
 #include <tuple>
 #include <vector>
 
+#include "platform/sys/FileSystem.h"
 #include "runtime/Resources.h"
 #include "runtime/Str.h"
 
@@ -157,13 +156,17 @@ std::shared_ptr<GlyphFont> FontRegistry::fallback(int32_t pixelSize, bool bold, 
     return sized({bytes, bold, italic}, pixelSize);
 }
 
-FontRegistry::Bytes FontRegistry::readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nullptr;
-    auto bytes = std::make_shared<std::vector<uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                        std::istreambuf_iterator<char>());
-    if (in.bad() || bytes->empty()) return nullptr;
-    return bytes;
+FontRegistry::Bytes FontRegistry::readFile(const std::string& path, std::string* reason) {
+    using Read = sys::FileSystem::RegularRead;
+    Read read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::FONT);
+    std::string why = read.outcome != Read::Outcome::READ ? read.refusal()
+                      : read.bytes.empty()                ? "the file is empty"
+                                                          : "";
+    if (!why.empty()) {
+        if (reason) *reason = why;
+        return nullptr;
+    }
+    return std::make_shared<const std::vector<uint8_t>>(std::move(read.bytes));
 }
 
 std::string FontRegistry::fullName(const GlyphFont::FaceInfo& info) {

@@ -42,8 +42,9 @@ public:
     // embedded or cannot be read.
     static std::shared_ptr<GlyphFont> fallback(int32_t pixelSize, bool bold, bool italic);
 
-    // The whole content of a file, or null when it cannot be read (or is empty).
-    static Bytes readFile(const std::string& path);
+    // The whole content of a file, read as a FONT file (FileSystem::readRegularFile), or null
+    // when it cannot be read or is empty; `reason`, when given, then receives why.
+    static Bytes readFile(const std::string& path, std::string* reason = nullptr);
     // The full name of a face: its family, followed by its style words unless those only say
     // regular, bold or italic ("Pixel" "Small" is "Pixel Small"; "DejaVu Sans" "Bold" is
     // "DejaVu Sans").

@@ -47,7 +47,7 @@ runtime::ClassInfo& ByteArray::staticClassInfo() {
             .method("uncompress", &ByteArray::uncompress)
             .method("clear", &ByteArray::clear)
             .method("toString", &ByteArray::toString)
-            .staticMethod("readFile", &ByteArray::readFile)
+            .staticMethod("readFile", +[](const std::string& path) { return ByteArray::readFile(path); })
             .constructor<int32_t>();
         return i;
     }();
@@ -77,13 +77,19 @@ Ref<ByteArray> ByteArray::fromString(std::string_view text) {
     return fromBytes({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
 }
 
-Ref<ByteArray> ByteArray::readFile(const std::string& path) {
-    auto size = sys::FileSystem::fileSize(path);
-    if (size) allow(*size, "readFile");
-    auto bytes = sys::FileSystem::readBytes(path, static_cast<std::size_t>(kMaxLength));
-    if (!bytes) return nullptr;
+static_assert(sys::FileSystem::maxBytesOf(sys::FileSystem::FileKind::BYTES) == ByteArray::kMaxLength,
+              "a byte array's file is read whole into one array");
+
+Ref<ByteArray> ByteArray::readFile(const std::string& path, std::string* reason) {
+    using Read = sys::FileSystem::RegularRead;
+    Read read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::BYTES);
+    if (read.outcome == Read::Outcome::TOO_LARGE) allow(read.size, "readFile");
+    if (read.outcome != Read::Outcome::READ) {
+        if (reason) *reason = read.refusal();
+        return nullptr;
+    }
     auto array = runtime::make<ByteArray>();
-    array->data_ = std::move(*bytes);
+    array->data_ = std::move(read.bytes);
     return array;
 }
 

@@ -29,9 +29,10 @@ public:
     // A copy of the given bytes, position 0.
     static runtime::Ref<ByteArray> fromBytes(std::span<const uint8_t> bytes);
     static runtime::Ref<ByteArray> fromString(std::string_view text);
-    // The whole file, or null when it cannot be read; a file longer than kMaxLength is a
+    // The whole file, read as a BYTES file (FileSystem::readRegularFile), or null when it cannot
+    // be read, and `reason`, when given, then receives why; a file longer than kMaxLength is a
     // runtime::Error.
-    static runtime::Ref<ByteArray> readFile(const std::string& path);
+    static runtime::Ref<ByteArray> readFile(const std::string& path, std::string* reason = nullptr);
     // A copy of the named embedded block (runtime::Resources), or null when there is none.
     static runtime::Ref<ByteArray> fromResource(const std::string& name);
 

@@ -1,17 +1,18 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/Lib.h"
+#include "platform/display/PngCodec.h"
 #include "platform/display/Stage.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/ui/Mouse.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 
 namespace platform::window {
 
@@ -102,9 +103,17 @@ Window::Window(const Settings& settings) {
     SDL_GL_MakeCurrent(sdlWindow(window_), context_);
     SDL_GL_SetSwapInterval((settings.flags & Lib::VSYNC) ? 1 : 0);
     if (!settings.icon.empty()) {
-        if (SDL_Surface* icon = IMG_Load(settings.icon.c_str())) {
-            SDL_SetWindowIcon(sdlWindow(window_), icon);
-            SDL_FreeSurface(icon);
+        // Through the image codec, so the icon's file is read within the image bound.
+        std::string why;
+        if (auto image = display::PngCodec::decodeFile(settings.icon, &why)) {
+            if (SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+                    image->pixels.data(), image->width, image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+                SDL_SetWindowIcon(sdlWindow(window_), icon);
+                SDL_FreeSurface(icon);
+            }
+        } else {
+            runtime::Trace::trace(runtime::Value("Warning: could not load the window icon \"" + settings.icon + "\" (" + why + ")"),
+                                  {"platform/window/Window.cpp", __LINE__, "Window", "create", {}});
         }
     }
     SDL_ShowCursor(ui::Mouse::visible() ? SDL_ENABLE : SDL_DISABLE);

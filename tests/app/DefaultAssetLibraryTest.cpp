@@ -1,11 +1,19 @@
 #include "app/DefaultAssetLibrary.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +23,7 @@
 #include "platform/Loop.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngCodec.h"
 #include "platform/media/Sound.h"
 #include "platform/sys/Args.h"
 #include "platform/sys/FileSystem.h"
@@ -161,7 +170,7 @@ TEST_F(DefaultAssetLibraryTest, ABrokenImageIsNamedOnceWithItsReason) {
     struct Case {
         std::string path, reason;
     };
-    const std::vector<Case> cases = {{"assets/images/truncated.png", "the decoder refused it"},
+    const std::vector<Case> cases = {{"assets/images/truncated.png", "it is cut short"},
                                      {"assets/images/noise.png", "not a PNG or JPEG"},
                                      {"assets/images/deleted.png", "No such file or directory"}};
     std::vector<Record> records = kGood;
@@ -178,6 +187,194 @@ TEST_F(DefaultAssetLibraryTest, ABrokenImageIsNamedOnceWithItsReason) {
     }
     EXPECT_TRUE(library->getBitmapData("assets/images/a.png"));
     EXPECT_EQ(traces.size(), cases.size());
+}
+
+// Sets a file's modification time to `seconds` past a fixed moment, so that each version a
+// test writes is told apart however quickly it was written.
+void stampFile(const std::string& path, int64_t seconds) {
+    std::filesystem::last_write_time(path, std::filesystem::file_time_type(std::chrono::seconds(1700000000 + seconds)));
+}
+
+// A damaged image is read and named once while it stays as it is: asked for again, the library
+// neither reads it (the same bytes mended under the same size and time still give nothing) nor
+// names it again. A change the library is told of (the manifest read again) or a file that
+// changed lets it load.
+TEST_F(DefaultAssetLibraryTest, AFailedImageIsNotReadAgainUntilItOrTheManifestChanges) {
+    const std::string path = "assets/images/flipped.png";
+    auto good = runtime::make<platform::display::BitmapData>(6, 4, true, 0xFF0000FFu)->encodePng();
+    auto damaged = good;
+    damaged[8 + 25 + 8 + 2] ^= 0x10;  // a byte of the image data: its chunk fails its checksum
+    FileSystem::writeBytes(path, damaged);
+    stampFile(path, 1);
+    writeManifest({{path, path, Value("IMAGE")}});
+    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+    open();
+    ASSERT_TRUE(traces.empty());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(library->getBitmapData(path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ASSERT_EQ(traces.size(), 1u);
+    EXPECT_EQ(traces[0], "Warning: could not load the image \"" + path + "\" (it is damaged: its IDAT chunk fails its checksum)");
+
+    // Mended in place, the same size and time: not read again.
+    FileSystem::writeBytes(path, good);
+    stampFile(path, 1);
+    EXPECT_FALSE(library->getBitmapData(path));
+    // Told of a change: read again, and it loads.
+    touch(5);
+    library->checkManifest();
+    EXPECT_TRUE(library->getBitmapData(path));
+    // Damaged again with a new time: read, and named again once.
+    FileSystem::writeBytes(path, damaged);
+    stampFile(path, 2);
+    EXPECT_FALSE(library->getBitmapData(path));
+    EXPECT_FALSE(library->getBitmapData(path));
+    EXPECT_EQ(traces.size(), 2u);
+    // Replaced by a good image: it loads without a word from the library.
+    FileSystem::writeBytes(path, good);
+    stampFile(path, 3);
+    EXPECT_TRUE(library->getBitmapData(path));
+    EXPECT_EQ(traces.size(), 2u);
+}
+
+// The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
+// deletions, changes told to the library and requests over three image files. After every
+// request the library's answer is what decoding the file afresh gives, and a file is named
+// exactly when it fails as it stands for the first time since it last loaded, since it was last
+// named as it stood otherwise, or since the last change told.
+TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSweep) {
+    const std::vector<std::string> paths = {"assets/images/s0.png", "assets/images/s1.png", "assets/images/s2.png"};
+    std::vector<Record> records;
+    for (const auto& p : paths) records.push_back({p, p, Value("IMAGE")});
+    writeManifest(records);
+    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+    open();
+    ASSERT_TRUE(traces.empty());
+    constexpr int64_t kMissing = -1;
+    std::vector<int64_t> version(paths.size(), kMissing);  // each write its own; all absences one
+    std::map<std::size_t, int64_t> lastNamed;               // the version last named, per file
+    int64_t clockSeconds = 10;
+    std::size_t expectedTraces = 0;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 150; ++step) {
+            const std::size_t f = random() % paths.size();
+            const std::string& path = paths[f];
+            const uint32_t op = random() % 8;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op << " " << path);
+            if (op <= 2) {
+                auto png = runtime::make<platform::display::BitmapData>(int32_t(1 + random() % 9), int32_t(1 + random() % 9),
+                                                                        true, random())
+                               ->encodePng();
+                if (op == 1) png.resize(png.size() - 1 - random() % (png.size() - 34));
+                if (op == 2)
+                    for (auto& b : png) b = static_cast<uint8_t>(random());
+                FileSystem::writeBytes(path, png);
+                stampFile(path, ++clockSeconds);
+                version[f] = clockSeconds;
+            } else if (op == 3) {
+                std::filesystem::remove(path);
+                version[f] = kMissing;
+            } else if (op == 4) {
+                touch(1);
+                library->checkManifest();
+                lastNamed.clear();
+            } else {
+                std::string reason;
+                const bool loads = platform::display::PngCodec::decodeFile(path, &reason).has_value();
+                EXPECT_EQ(static_cast<bool>(library->getBitmapData(path)), loads) << reason;
+                auto named = lastNamed.find(f);
+                const bool newFailure = !loads && (named == lastNamed.end() || named->second != version[f]);
+                if (loads) lastNamed.erase(f);
+                if (newFailure) lastNamed[f] = version[f];
+                expectedTraces += newFailure;
+                ASSERT_EQ(traces.size(), expectedTraces) << (traces.empty() ? "" : traces.back());
+                if (newFailure) {
+                    EXPECT_EQ(traces.back(), "Warning: could not load the image \"" + path + "\" (" + reason + ")");
+                }
+            }
+        }
+    }
+}
+
+// Runs `call`, ending the whole test program with a message when it has not returned within a
+// second: a read that blocks on a pipe or reads a device without end never returns by itself.
+void withinASecond(const std::string& what, const std::function<void()>& call) {
+    std::mutex m;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread watchdog([&] {
+        std::unique_lock lock(m);
+        if (!done.wait_for(lock, std::chrono::seconds(1), [&] { return finished; })) {
+            std::fprintf(stderr, "%s did not return within a second\n", what.c_str());
+            std::_Exit(1);
+        }
+    });
+    call();
+    {
+        std::lock_guard lock(m);
+        finished = true;
+    }
+    done.notify_one();
+    watchdog.join();
+}
+
+// What stands in an asset's place may be no plain file, or an empty one: a sound, a text and
+// bytes asked for come back at once, each refused file named once with the reason, and nothing
+// is read from a pipe or a device.
+TEST_F(DefaultAssetLibraryTest, OddFilesInAnAssetsPlaceAreRefusedAtOnceWithTheirReason) {
+    ASSERT_EQ(::mkfifo("assets/pipe", 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", "assets/zero"), 0);
+    FileSystem::createDirectory("assets/folder");
+    FileSystem::saveContent("assets/empty", "");
+    struct Case {
+        std::string file, reason;  // no reason: an empty text or byte array is what the file holds
+    };
+    const std::vector<Case> cases = {{"assets/pipe", "it is a named pipe, not a file"},
+                                     {"assets/zero", "it is a character device, not a file"},
+                                     {"assets/folder", "it is a folder, not a file"},
+                                     {"assets/empty", ""}};
+    std::vector<Record> records;
+    for (const Case& c : cases)
+        for (const char* kind : {"SOUND", "TEXT", "BINARY"})
+            records.push_back({std::string(kind) + "/" + c.file, c.file, Value(kind)});
+    writeManifest(records);
+    open();
+    ASSERT_TRUE(traces.empty());
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.file);
+            withinASecond("the sound " + c.file, [&] {
+                auto sound = library->getSound("SOUND/" + c.file);
+                ASSERT_TRUE(sound);
+                EXPECT_EQ(sound->get_length(), 0);
+            });
+            withinASecond("the text " + c.file, [&] {
+                EXPECT_EQ(library->getText("TEXT/" + c.file), c.reason.empty() ? std::optional<std::string>("") : std::nullopt);
+            });
+            withinASecond("the bytes " + c.file, [&] {
+                auto bytes = library->getBytes("BINARY/" + c.file);
+                EXPECT_EQ(bytes != nullptr, c.reason.empty());
+                if (bytes) {
+                    EXPECT_EQ(bytes->get_length(), 0);
+                }
+            });
+        }
+    }
+    auto named = [&](const std::string& what) {
+        int32_t n = 0;
+        for (const auto& t : traces) n += t == what;
+        return n;
+    };
+    for (const Case& c : cases) {
+        // Each sound is a new one that reads its file and says why it has no sound.
+        const std::string soundReason = c.reason.empty() ? "the file is empty" : c.reason;
+        EXPECT_EQ(named("Warning: could not load the sound \"" + c.file + "\" (" + soundReason + ")"), 2) << c.file;
+        if (c.reason.empty()) continue;
+        EXPECT_EQ(named("Warning: could not load the text \"" + c.file + "\" (" + c.reason + ")"), 1) << c.file;
+        EXPECT_EQ(named("Warning: could not load the file \"" + c.file + "\" (" + c.reason + ")"), 1) << c.file;
+    }
+    EXPECT_EQ(traces.size(), 2 * cases.size() + 2 * (cases.size() - 1)) << testing::PrintToString(traces);
 }
 
 // The serializer's list form reads as well as its array form.

@@ -17,6 +17,10 @@
 
 namespace {
 
+std::vector<uint8_t> readImageFile(const std::string& path) {
+    return platform::sys::FileSystem::readRegularFile(path, platform::sys::FileSystem::FileKind::IMAGE).bytes;
+}
+
 class MissingFilesTest : public gametest::ScreenFixture {
 protected:
     int32_t warningsNaming(const std::string& path) const {
@@ -81,10 +85,10 @@ TEST_F(MissingFilesTest, EachMissingFileIsNamedAndTheScreensGoOn) {
 // named once with its reason, and the game still reaches the title and the scene.
 TEST_F(MissingFilesTest, BrokenImagesAreNamedOnceAndTheGameGoesOn) {
     const std::string dir = testsupport::makeTestDir("broken-images");
-    auto title = platform::sys::FileSystem::readBytes("assets/images/BGmainmenu.png");
-    ASSERT_TRUE(title);
-    title->resize(title->size() / 3);
-    platform::sys::FileSystem::writeBytes(dir + "/BGmainmenu.png", *title);
+    auto title = readImageFile("assets/images/BGmainmenu.png");
+    ASSERT_FALSE(title.empty());
+    title.resize(title.size() / 3);
+    platform::sys::FileSystem::writeBytes(dir + "/BGmainmenu.png", title);
     std::vector<uint8_t> noise(4000);
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
     platform::sys::FileSystem::writeBytes(dir + "/kursi.png", noise);
@@ -108,14 +112,14 @@ class BrokenPanelImageTest : public MissingFilesTest, public testing::WithParamI
 TEST_P(BrokenPanelImageTest, IsNamedOnceAndTheGameReachesTheScene) {
     const std::string dir = testsupport::makeTestDir(std::string("broken-panel-") + GetParam().name);
     const std::string path = dir + "/dialogbox.png";
-    auto bytes = platform::sys::FileSystem::readBytes("assets/images/dialogbox.png");
-    ASSERT_TRUE(bytes);
+    auto bytes = readImageFile("assets/images/dialogbox.png");
+    ASSERT_FALSE(bytes.empty());
     if (GetParam().form == BrokenPanelCase::Half) {
-        bytes->resize(bytes->size() / 2);
+        bytes.resize(bytes.size() / 2);
     } else if (GetParam().form == BrokenPanelCase::Noise) {
-        for (std::size_t i = 0; i < bytes->size(); ++i) (*bytes)[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 2654435761u >> 13);
     }
-    if (GetParam().form != BrokenPanelCase::Deleted) platform::sys::FileSystem::writeBytes(path, *bytes);
+    if (GetParam().form != BrokenPanelCase::Deleted) platform::sys::FileSystem::writeBytes(path, bytes);
     library->replaced = {{"assets/images/dialogbox.png", path}};
     reachTheTitleAndTheScene();
     if (HasFatalFailure()) return;

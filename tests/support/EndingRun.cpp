@@ -65,7 +65,13 @@ public:
         if (asked) asked->insert(id);
         return DefaultAssetLibrary::getMusic(id);
     }
+    std::optional<std::string> getPath(const std::string& id) override {
+        if (instead)
+            if (auto it = instead->find(id); it != instead->end()) return it->second;
+        return DefaultAssetLibrary::getPath(id);
+    }
     std::set<std::string>* asked = nullptr;
+    const std::map<std::string, std::string>* instead = nullptr;
 };
 
 // The fake back end, telling the run of every voice started.
@@ -176,6 +182,7 @@ void EndingRun::start() {
     // The same library, noting what the screens ask for.
     auto library = runtime::make<EndingRunLibrary>();
     library->asked = &assetsAsked;
+    library->instead = &filesInstead;
     platform::assets::Assets::registerLibrary("default", library);
     VorG::random->set_initialSeed(seed_);
     observe();

@@ -188,6 +188,9 @@ public:
     std::vector<std::string> traces;
     // Every id the program asked its asset library for.
     std::set<std::string> assetsAsked;
+    // Ids of the manifest whose file the program's library reads from another path instead (a
+    // file missing or broken); set before the run starts.
+    std::map<std::string, std::string> filesInstead;
 
 private:
     void observe();

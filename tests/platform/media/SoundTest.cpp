@@ -20,6 +20,7 @@
 #include "platform/sys/FileSystem.h"
 #include "platform/utils/ByteArray.h"
 #include "runtime/Error.h"
+#include "runtime/Trace.h"
 #include "tests/support/TestDir.h"
 
 using namespace platform::media;
@@ -137,17 +138,34 @@ TEST_F(SoundTest, FromBytesAndBytesThatDoNotDecode) {
     }
 }
 
-TEST_F(SoundTest, AMissingFileLoadsNothingAndPlaysNothing) {
-    testing::internal::CaptureStderr();
-    auto sound = load(dir + "/missing.wav");
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("missing.wav"), std::string::npos);
-    EXPECT_EQ(sound->get_length(), 0.0);
-    EXPECT_EQ(sound->play(), nullptr);
-    bool ioError = false;
-    sound->addEventListener("ioError", [&](platform::events::Event&) { ioError = true; });
-    SoundCompletion::poll();
-    EXPECT_TRUE(ioError);
+// A file that gives no sound is named with the reason, loads nothing, plays nothing and
+// reports an input error.
+TEST_F(SoundTest, AFileWithoutASoundLoadsNothingAndSaysWhy) {
+    platform::sys::FileSystem::saveContent(dir + "/empty.wav", "");
+    platform::sys::FileSystem::saveContent(dir + "/text.wav", "not a sound at all, only some words");
+    struct Case {
+        std::string file, reason;
+    };
+    const std::vector<Case> cases = {{"missing.wav", "No such file or directory"},
+                                     {"empty.wav", "the file is empty"},
+                                     {"text.wav", "the decoder refused it: "},
+                                     {"", "it is a folder, not a file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        std::vector<std::string> traces;
+        runtime::Trace::setHandler([&](const runtime::Value& v, const runtime::PosInfos&) { traces.push_back(v.toString()); });
+        const std::string path = dir + "/" + c.file;
+        auto sound = load(path);
+        runtime::Trace::reset();
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_EQ(traces[0].rfind("Warning: could not load the sound \"" + path + "\" (" + c.reason, 0), 0u) << traces[0];
+        EXPECT_EQ(sound->get_length(), 0.0);
+        EXPECT_EQ(sound->play(), nullptr);
+        bool ioError = false;
+        sound->addEventListener("ioError", [&](platform::events::Event&) { ioError = true; });
+        SoundCompletion::poll();
+        EXPECT_TRUE(ioError);
+    }
 }
 
 TEST_F(SoundTest, PlaysFromAnOffsetWithPositionPitchAndStop) {

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -64,7 +65,8 @@ TEST_F(FileSystemTest, WriteReadDelete) {
     EXPECT_THROW(FileSystem::deleteFile(path), runtime::Error);
     EXPECT_THROW(FileSystem::getContent(path), runtime::Error);
     EXPECT_THROW(FileSystem::deleteFile(dir), runtime::Error);
-    EXPECT_FALSE(FileSystem::readBytes(dir).has_value());
+    EXPECT_EQ(FileSystem::readRegularFile(dir, FileSystem::FileKind::TEXT).outcome,
+              FileSystem::RegularRead::Outcome::NOT_A_FILE);
     EXPECT_THROW(FileSystem::saveContent(dir + "/no/such/folder/x.txt", "x"), runtime::Error);
 }
 
@@ -97,16 +99,74 @@ TEST_F(FileSystemTest, ReadsAreBoundedAndWhole) {
     text[99999] = 'z';
     FileSystem::saveContent(path, text);
     EXPECT_EQ(FileSystem::fileSize(path), uint64_t{100000});
-    auto whole = FileSystem::readBytes(path, 100000);
-    ASSERT_TRUE(whole.has_value());
-    EXPECT_EQ(std::string(whole->begin(), whole->end()), text);
-    EXPECT_FALSE(FileSystem::readBytes(path, 99999).has_value());
+    using Outcome = FileSystem::RegularRead::Outcome;
+    auto whole = FileSystem::readRegularFile(path, 100000);
+    ASSERT_EQ(whole.outcome, Outcome::READ);
+    EXPECT_EQ(std::string(whole.bytes.begin(), whole.bytes.end()), text);
+    auto over = FileSystem::readRegularFile(path, 99999);
+    EXPECT_EQ(over.outcome, Outcome::TOO_LARGE);
+    EXPECT_TRUE(over.bytes.empty());
+    EXPECT_EQ(over.refusal(), "it is larger than 99999 bytes");
+    EXPECT_EQ(FileSystem::readRegularFile(path, FileSystem::FileKind::SOUND).bytes.size(), 100000u);
     EXPECT_FALSE(FileSystem::fileSize(dir + "/missing").has_value());
-    // A file whose size is not known beforehand is read to its end, within the bound.
-    auto status = FileSystem::readBytes("/proc/self/status");
-    ASSERT_TRUE(status.has_value());
-    EXPECT_NE(std::string(status->begin(), status->end()).find("Name:"), std::string::npos);
-    EXPECT_FALSE(FileSystem::readBytes("/proc/self/status", 8).has_value());
+    // A file whose size the system states as 0 (/proc) reads as empty: nothing is read past the
+    // size that was examined, so no file can grow a read beyond its bound.
+    auto status = FileSystem::readRegularFile("/proc/self/status", 8);
+    EXPECT_EQ(status.outcome, Outcome::READ);
+    EXPECT_TRUE(status.bytes.empty());
+}
+
+// What may stand in a file's place, each answered at once, unread, with its reason in words;
+// and the bound of a kind is the bound the read keeps.
+TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
+    using Outcome = FileSystem::RegularRead::Outcome;
+    ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (dir + "/zero").c_str()), 0);
+    ASSERT_EQ(::symlink("zero", (dir + "/link-to-zero").c_str()), 0);
+    FileSystem::createDirectory(dir + "/folder");
+    FileSystem::saveContent(dir + "/empty", "");
+    FileSystem::saveContent(dir + "/four", "four");
+    struct Case {
+        std::string file;
+        Outcome outcome;
+        std::string refusal;
+        std::size_t maxBytes = 100;
+    };
+    const std::vector<Case> cases = {
+        {"pipe", Outcome::NOT_A_FILE, "it is a named pipe, not a file"},
+        {"zero", Outcome::NOT_A_FILE, "it is a character device, not a file"},
+        {"link-to-zero", Outcome::NOT_A_FILE, "it is a character device, not a file"},
+        {"folder", Outcome::NOT_A_FILE, "it is a folder, not a file"},
+        {"missing", Outcome::MISSING, std::strerror(ENOENT)},
+        {"empty", Outcome::READ, ""},
+        {"four", Outcome::READ, ""},
+        {"four", Outcome::TOO_LARGE, "it is larger than 3 bytes", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        auto read = FileSystem::readRegularFile(dir + "/" + c.file, c.maxBytes);
+        EXPECT_EQ(read.outcome, c.outcome);
+        EXPECT_EQ(read.refusal(), c.refusal);
+        EXPECT_EQ(read.bytes.size(), c.outcome == Outcome::READ ? std::filesystem::file_size(dir + "/" + c.file) : 0u);
+        EXPECT_EQ(read.maxBytes, c.maxBytes);
+    }
+    using Kind = FileSystem::FileKind;
+    for (Kind kind : {Kind::IMAGE, Kind::SOUND, Kind::FONT, Kind::TEXT, Kind::BYTES, Kind::LAYOUT, Kind::MANIFEST}) {
+        EXPECT_GT(FileSystem::maxBytesOf(kind), std::size_t{1} << 20);
+        EXPECT_EQ(FileSystem::readRegularFile(dir + "/four", kind).maxBytes, FileSystem::maxBytesOf(kind));
+    }
+    EXPECT_EQ(FileSystem::maxBytesOf(Kind::SOUND), std::size_t{256} << 20);
+    FileSystem::failReads(EACCES);
+    auto refused = FileSystem::readRegularFile(dir + "/four", 100);
+    EXPECT_EQ(refused.outcome, Outcome::UNREADABLE);
+    EXPECT_EQ(refused.refusal(), std::strerror(EACCES));
+    // The text read of a file that is none says so with its path.
+    try {
+        FileSystem::getContent(dir + "/pipe");
+        ADD_FAILURE() << "a pipe read as text";
+    } catch (const runtime::Error& e) {
+        EXPECT_EQ(e.message(), "Cannot read " + dir + "/pipe: it is a named pipe, not a file");
+    }
 }
 
 TEST_F(FileSystemTest, FullPathAndModificationTime) {
