@@ -41,7 +41,8 @@ struct PlainBounds {
 
 PlainBounds plainBounds(VorUIGroup& group) {
     PlainBounds b;
-    for (const auto& member : *group.get_members()) {
+    const auto members = group.get_members();
+    for (const auto& member : *members) {
         auto* object = dynamic_cast<VorObject*>(member.get());
         if (!object) continue;
         b.any = true;
@@ -97,7 +98,8 @@ protected:
     // to the group makes no loop).
     static bool contains(VorUIGroup& candidate, const VorUIGroup& group) {
         if (&candidate == &group) return true;
-        for (const auto& m : *candidate.get_members())
+        const auto members = candidate.get_members();
+        for (const auto& m : *members)
             if (auto inner = std::dynamic_pointer_cast<VorUIGroup>(m); inner && contains(*inner, group)) return true;
         return false;
     }
