@@ -16,6 +16,9 @@ public:
     // From now on the object will not report every change (another watcher took it, or its size
     // follows something it does not hear of): the watcher must read it afresh each time.
     virtual void geometryUnreported(VorObject& object, int32_t slot) = 0;
+    // The object is being destroyed (its destructor runs): whatever the watcher keeps of it must
+    // go now. Only the object's address may be compared; nothing of it may be read.
+    virtual void geometryGone(const VorObject& object, int32_t slot) { (void)object, (void)slot; }
 
 protected:
     IVorGeometryWatcher() = default;

@@ -291,7 +291,14 @@ std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>& geomet
 std::size_t VorObject::watchedObjectCount() { return geometryWatchers().size(); }
 
 VorObject::~VorObject() {
-    if (_geometryWatched) geometryWatchers().erase(this);
+    if (!_geometryWatched) return;
+    auto& table = geometryWatchers();
+    auto found = table.find(this);
+    if (found == table.end()) return;
+    auto watcher = found->second.lock();
+    table.erase(found);
+    _geometryWatched = false;
+    if (watcher) watcher->geometryGone(*this, _geometrySlot);
 }
 
 void VorObject::tellGeometryWatcher() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <unordered_map>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/StableSort.h"
@@ -37,11 +38,18 @@ void VorTypedGroup::noteList() const {
 }
 
 void VorTypedGroup::checkIndex() const {
-    if (members.get() != indexedList_ || (members && (members->size() != indexedSize_ || members->data() != indexedData_)))
-        rebuildIndex();
+    if (!indexInStep()) rebuildIndex();
 }
 
-void VorTypedGroup::rebuildIndex() const {
+void VorTypedGroup::tellJoined(const Member& object) const {
+    if (auto watcher = watcher_.lock()) watcher->memberJoined(*this, *object);
+}
+
+void VorTypedGroup::tellLeft(const Member& object) const {
+    if (auto watcher = watcher_.lock()) watcher->memberLeft(*this, *object);
+}
+
+void VorTypedGroup::rebuildIndex(bool tell) const {
     index_.clear();
     freeSlots_.clear();
     if (members) {
@@ -58,25 +66,29 @@ void VorTypedGroup::rebuildIndex() const {
     }
     // Pushed in rising order: already a min-heap.
     noteList();
+    if (tell)
+        if (auto watcher = watcher_.lock()) watcher->membersReset(*this);
 }
 
 void VorTypedGroup::pushFree(int32_t index) const {
     // Stale entries pile up only when slots are emptied and filled without a free-slot search.
     if (freeSlots_.size() > 2 * indexedSize_ + 16) {
-        rebuildIndex();
+        rebuildIndex(false);
         return;
     }
     freeSlots_.push_back(index);
     std::push_heap(freeSlots_.begin(), freeSlots_.end(), std::greater<>());
 }
 
-void VorTypedGroup::forget(std::size_t index, const VorBasic* object) {
+bool VorTypedGroup::forget(std::size_t index, const VorBasic* object) {
     auto found = index_.find(object);
-    if (found == index_.end()) return;
+    if (found == index_.end()) return false;
     Slot& slot = found->second;
     if (--slot.count <= 0) {
         index_.erase(found);
-    } else if (slot.first == static_cast<int32_t>(index)) {
+        return true;
+    }
+    if (slot.first == static_cast<int32_t>(index)) {
         // The object is held more than once (a replace can do that): its next slot is looked for.
         for (std::size_t i = index + 1; i < members->size(); ++i)
             if ((*members)[i].get() == object) {
@@ -84,6 +96,7 @@ void VorTypedGroup::forget(std::size_t index, const VorBasic* object) {
                 break;
             }
     }
+    return false;
 }
 
 void VorTypedGroup::place(std::size_t index, const Member& object) {
@@ -91,14 +104,20 @@ void VorTypedGroup::place(std::size_t index, const Member& object) {
     ++revision_;
     Member& entry = (*members)[index];
     if (entry == object) return;
-    if (entry) forget(index, entry.get());
+    // Held here until the watcher has heard of it.
+    const Member old = entry;
+    const bool left = old && forget(index, old.get());
     entry = object;
+    bool joined = false;
     if (object) {
         Slot& slot = index_[object.get()];
-        if (slot.count++ == 0 || static_cast<int32_t>(index) < slot.first) slot.first = static_cast<int32_t>(index);
+        joined = slot.count++ == 0;
+        if (joined || static_cast<int32_t>(index) < slot.first) slot.first = static_cast<int32_t>(index);
     } else {
         pushFree(static_cast<int32_t>(index));
     }
+    if (left) tellLeft(old);
+    if (joined) tellJoined(object);
 }
 
 int32_t VorTypedGroup::indexOf(const Member& object) const {
@@ -142,6 +161,7 @@ VorTypedGroup::Member VorTypedGroup::add(const Member& object) {
     Slot& slot = index_[object.get()];
     if (slot.count++ == 0) slot.first = static_cast<int32_t>(members->size() - 1);
     noteList();
+    tellJoined(object);
     return object;
 }
 
@@ -163,8 +183,9 @@ VorTypedGroup::Member VorTypedGroup::insert(int32_t position, const Member& obje
         noteList();
     } else {
         // Every later slot moved: the index is made again.
-        rebuildIndex();
+        rebuildIndex(false);
     }
+    tellJoined(object);
     return object;
 }
 
@@ -172,9 +193,11 @@ VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
     int32_t index = indexOf(object);
     if (index < 0) return nullptr;
     if (splice) {
+        const bool last = index_[object.get()].count <= 1;
         members->erase(members->begin() + index);
         --length;
-        rebuildIndex();
+        rebuildIndex(false);
+        if (last) tellLeft(object);
     } else {
         place(static_cast<std::size_t>(index), nullptr);
     }
@@ -343,7 +366,55 @@ runtime::Ref<VorTypedGroupIterator> VorTypedGroup::iterator(const Filter& filter
 void VorTypedGroup::sort(const Comparator& function, int32_t order) {
     if (!members) return;
     runtime::StableSort::sort(*members, [&](const Member& a, const Member& b) { return function(order, a, b); });
-    rebuildIndex();
+    rebuildIndex(false);
+}
+
+void VorTypedGroup::moveMembers(const std::vector<Move>& moves) {
+    if (!members || moves.empty()) return;
+    checkIndex();
+    // Each moved member's last move, by its place among the moves.
+    std::unordered_map<const VorBasic*, std::size_t> last;
+    last.reserve(moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const Move& move = moves[i];
+        if ((move.direction != -1 && move.direction != 1) || indexOf(move.member) < 0) continue;
+        // A member in two slots moves its first one, which another move may make a different slot.
+        if (index_.find(move.member.get())->second.count > 1) {
+            moveMembersInTurn(moves);
+            return;
+        }
+        last[move.member.get()] = i;
+    }
+    if (last.empty()) return;
+    auto lastMove = [&](std::size_t i, int32_t direction) {
+        const Move& move = moves[i];
+        if (move.direction != direction) return false;
+        auto found = last.find(move.member.get());
+        return found != last.end() && found->second == i;
+    };
+    Members arranged;
+    arranged.reserve(members->size());
+    for (std::size_t i = moves.size(); i-- > 0;)
+        if (lastMove(i, -1)) arranged.push_back(moves[i].member);
+    for (const Member& member : *members)
+        if (!member || !last.count(member.get())) arranged.push_back(member);
+    for (std::size_t i = 0; i < moves.size(); ++i)
+        if (lastMove(i, 1)) arranged.push_back(moves[i].member);
+    // Written back into the same storage: the slots are the same in number.
+    std::move(arranged.begin(), arranged.end(), members->begin());
+    rebuildIndex(false);
+}
+
+void VorTypedGroup::moveMembersInTurn(const std::vector<Move>& moves) {
+    for (const Move& move : moves) {
+        if ((move.direction != -1 && move.direction != 1) || !move.member) continue;
+        auto found = std::find(members->begin(), members->end(), move.member);
+        if (found == members->end()) continue;
+        Member member = *found;
+        members->erase(found);
+        members->insert(move.direction == -1 ? members->begin() : members->end(), member);
+    }
+    rebuildIndex(false);
 }
 
 void VorTypedGroup::update(double elapsed) {

@@ -8,6 +8,7 @@
 
 #include "runtime/ClassInfo.h"
 #include "voruda/VorBasic.h"
+#include "voruda/group/IVorMembershipWatcher.h"
 #include "voruda/group/VorTypedGroupIterator.h"
 
 namespace voruda::group {
@@ -22,7 +23,9 @@ namespace voruda::group {
 // expected time however large the group. The list itself stays the truth: the index is made
 // again whenever the list's size or storage changed behind the group's back, or a lookup finds
 // a slot that no longer holds its member. Code outside the group that writes slots in place
-// must go through the group's own calls.
+// must go through the group's own calls. A membership watcher (watchMembership) hears of every
+// object that takes its first slot or gives up its last one through those calls, and of every
+// time the index is made again over a list that changed otherwise.
 class VorTypedGroup : public VorBasic {
     RUNTIME_CLASS(VorTypedGroup)
 
@@ -52,6 +55,32 @@ public:
     // list grown, cut, cleared or sorted), so a keeper of facts about the members can tell
     // whether they still hold.
     uint64_t revision() const { return revision_; }
+    // Whether the list is the one the member index was last made or kept over (same list, size
+    // and storage): false after a write behind the group's back that changed its size or storage.
+    bool indexInStep() const {
+        return members.get() == indexedList_ &&
+               (!members || (members->size() == indexedSize_ && members->data() == indexedData_));
+    }
+    // Makes the index again, telling the membership watcher, when it is not in step.
+    void checkIndex() const;
+    // The one membership watcher (null: none); held weakly.
+    void watchMembership(const std::shared_ptr<IVorMembershipWatcher>& watcher) {
+        watcher_ = watcher;
+        watcherId_ = watcher.get();
+    }
+    bool isMembershipWatchedBy(const IVorMembershipWatcher* watcher) const {
+        return watcher && watcherId_ == watcher && !watcher_.expired();
+    }
+
+    // A move of a member's first slot to the start (direction -1) or the end (1) of the list.
+    struct Move {
+        Member member;
+        int32_t direction = 0;
+    };
+    // The moves as if made one after the other (a non-member, or any other direction, moves
+    // nothing), in one pass over the list: the members last sent to the start stand before
+    // those sent there earlier, those last sent to the end after those sent earlier.
+    void moveMembers(const std::vector<Move>& moves);
 
     Member recycle(const runtime::ClassInfo* objectClass = nullptr, const Factory& factory = {}, bool force = false,
                    bool revive = true);
@@ -103,13 +132,18 @@ private:
         int32_t first = 0;
         int32_t count = 0;
     };
-    // Makes the index again when the list is not the one it was made over.
-    void checkIndex() const;
-    void rebuildIndex() const;
+    // Makes the index over the list as it stands; tells the membership watcher unless the
+    // caller tells it what changed (or nothing did).
+    void rebuildIndex(bool tell = true) const;
     void noteList() const;
     // Puts the object (or null) into a slot of the list, keeping the index.
     void place(std::size_t index, const Member& object);
-    void forget(std::size_t index, const VorBasic* object);
+    // Takes the slot out of the object's count; true when that was its last slot.
+    bool forget(std::size_t index, const VorBasic* object);
+    void tellJoined(const Member& object) const;
+    void tellLeft(const Member& object) const;
+    // The moves one at a time, for members held in more than one slot.
+    void moveMembersInTurn(const std::vector<Move>& moves);
     void pushFree(int32_t index) const;
 
     mutable std::unordered_map<const VorBasic*, Slot> index_;
@@ -119,6 +153,8 @@ private:
     mutable std::size_t indexedSize_ = 0;
     mutable const Member* indexedData_ = nullptr;
     mutable uint64_t revision_ = 0;
+    std::weak_ptr<IVorMembershipWatcher> watcher_;
+    const IVorMembershipWatcher* watcherId_ = nullptr;
 };
 
 }  // namespace voruda::group

@@ -359,6 +359,9 @@ public:
                         bool splice = false);
     void _addTags(const std::vector<std::string>& tags, const std::string& name);
     // 1 moves the widget to the end of its member list (drawn in front), -1 to its start.
+    // During the post-load pass the moves to the start are held and made together at its end
+    // (in one pass over each list, the same order as one by one); a move to the end makes the
+    // held ones first.
     void _sendTo(const WidgetRef& thing, int32_t direction = 1);
     void sendToFront(const std::string& name, bool recursive = true);
     void sendToBack(const std::string& name, bool recursive = true);
@@ -494,6 +497,16 @@ public:
     std::optional<std::vector<std::string>> _scaledAssets = std::vector<std::string>{};
 
 private:
+    // The held moves to the start, made in turn by list.
+    void sendHeldToBack();
+
+    struct HeldMove {
+        runtime::Ref<voruda::group::VorTypedGroup> list;
+        runtime::Ref<VorSprite> member;
+    };
+    bool _holdingMoves = false;
+    std::vector<HeldMove> _heldMoves;
+
     runtime::Value selfValue();
     // A widget's geometry, read by name.
     static double xOf(const runtime::Ref<runtime::Object>& thing);

@@ -22,6 +22,7 @@ void VorUIGroup::construct(double x_, double y_) {
     broadcastToVorUI = true;
     autoBounds = true;
     group::VorTypedSpriteGroup::construct(x_, y_, 0);
+    rebuildBounds();
 }
 
 void VorUIGroup::destroy() {
@@ -29,58 +30,28 @@ void VorUIGroup::destroy() {
     if (_bounds) _bounds->clear();
 }
 
-bool VorUIGroup::reportsGeometry() const { return !_bounds || _bounds->reportsAll(); }
+bool VorUIGroup::reportsGeometry() const { return boundsInStep() && _bounds->reportsAll(); }
 
-bool VorUIGroup::boundsInStep() const {
-    if (!_bounds || !group || !group->members) return false;
-    const auto& list = *group->members;
-    return _bounds->list == &list && _bounds->listSize == list.size() && _bounds->listData == list.data() &&
-           _bounds->revision == group->revision();
-}
-
-void VorUIGroup::noteBoundsStep() {
-    if (!_bounds || !group || !group->members) return;
-    const auto& list = *group->members;
-    _bounds->list = &list;
-    _bounds->listSize = list.size();
-    _bounds->listData = list.data();
-    _bounds->revision = group->revision();
-}
+bool VorUIGroup::boundsInStep() const { return _bounds && _bounds->inStepWith(group.get()); }
 
 void VorUIGroup::rebuildBounds() {
     if (!_bounds) _bounds = std::make_shared<VorUIGroupBounds>(*this);
-    _bounds->clear();
-    if (group && group->members)
-        for (const auto& member : *group->members)
-            if (member) _bounds->track(*member);
-    noteBoundsStep();
+    if (group)
+        _bounds->listen(*group);
+    else
+        _bounds->clear();
 }
 
+// The inner group tells the kept boxes of every change of membership (and so this group's
+// watcher, VorUIGroupBounds): the sprite group's add and remove need nothing more here.
 VorUIGroup::Sprite VorUIGroup::add(const Sprite& sprite) {
-    const bool inStep = boundsInStep();
-    const uint64_t before = group ? group->revision() : 0;
     auto added = VorUIGroupBase::add(sprite);
-    if (sprite && group && group->revision() != before && group->indexOf(sprite) >= 0) {
-        if (inStep) {
-            _bounds->track(*sprite);
-            noteBoundsStep();
-        }
-        geometryChanged();
-    }
     if (autoBounds) calcBounds();
     return added;
 }
 
 VorUIGroup::Sprite VorUIGroup::remove(const Sprite& sprite, bool splice) {
-    const bool inStep = boundsInStep();
     auto removed = VorUIGroupBase::remove(sprite, splice);
-    if (removed) {
-        if (inStep) {
-            _bounds->untrack(*removed);
-            noteBoundsStep();
-        }
-        geometryChanged();
-    }
     if (autoBounds) calcBounds();
     return removed;
 }
@@ -96,13 +67,20 @@ void VorUIGroup::setScrollFactor(double x_, double y_) {
 bool VorUIGroup::hasThis(const Sprite& thing) const {
     auto members = get_members();
     if (!members) return false;
+    if (thing && group && group->members == members) return group->indexOf(thing) >= 0;
     for (const auto& member : *members)
         if (member.get() == static_cast<VorBasic*>(thing.get())) return true;
     return false;
 }
 
 void VorUIGroup::calcBounds(const runtime::Ref<math::VorRect>& rect) {
-    if (!boundsInStep()) rebuildBounds();
+    if (!boundsInStep()) {
+        // The list was written behind the inner group's back (or the group or its listener
+        // replaced): what this group told its watcher may have missed changes.
+        if (group) group->checkIndex();
+        if (!boundsInStep()) rebuildBounds();
+        geometryChanged();
+    }
     VorUIGroupBounds::Box box{};
     // Only empty slots (members removed without splicing) count as no members at all.
     if (!_bounds->measure(box)) {

@@ -23,10 +23,13 @@ class VorUIGroupBounds;
 //
 // The measure is kept member by member (VorUIGroupBounds): the group watches its members'
 // geometry, so a measure reads again only the members that moved or changed size since the
-// last one, and an add where nothing changed costs the same in a group of any size. The
-// group tells its own watcher of every change of a member and of its membership, since its
-// size follows them. A member list changed through the inner group's calls or written behind
-// its back is measured again whole.
+// last one, and an add where nothing changed costs the same in a group of any size. The kept
+// members follow the inner group from construction on: it tells them of every object joining
+// or leaving through its calls (add, remove, replace, recycle, a smaller maximum, clear), and
+// a member held in two slots stays until its last slot goes. The group tells its own watcher
+// of every change of a member and of its membership, since its size follows them, and answers
+// reportsGeometry false while its kept members are not those of its list (a list written
+// behind the inner group's back, measured again whole at the next measure).
 class VorUIGroup : public VorSpriteForwarder<group::VorTypedSpriteGroup, interfaces::IVorUIWidget> {
     RUNTIME_CLASS(VorUIGroup)
 
@@ -67,8 +70,7 @@ public:
 private:
     // Whether the kept boxes are those of the member list as it stands.
     bool boundsInStep() const;
-    void noteBoundsStep();
-    // Every present member tracked afresh.
+    // Listens to the inner group and tracks every present member afresh.
     void rebuildBounds();
 
     std::shared_ptr<VorUIGroupBounds> _bounds;

@@ -8,6 +8,7 @@
 #include "voruda/VorObject.h"
 #include "voruda/addons/ui/VorUICast.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/group/VorTypedGroup.h"
 
 namespace voruda::addons::ui {
 
@@ -27,6 +28,23 @@ VorUIGroupBounds::Box joinBoxes(const VorUIGroupBounds::Box& a, const VorUIGroup
 }
 
 }  // namespace
+
+void VorUIGroupBounds::listen(group::VorTypedGroup& group) {
+    group_ = &group;
+    group.watchMembership(shared_from_this());
+    trackAll(group);
+}
+
+bool VorUIGroupBounds::inStepWith(const group::VorTypedGroup* group) const {
+    return group && group == group_ && group->indexInStep() && group->isMembershipWatchedBy(this);
+}
+
+void VorUIGroupBounds::trackAll(const group::VorTypedGroup& group) {
+    clear();
+    if (group.members)
+        for (const auto& member : *group.members)
+            if (member) track(*member);
+}
 
 void VorUIGroupBounds::track(VorBasic& member) {
     auto* object = VorUICast::to<VorObject>(&member);
@@ -60,13 +78,17 @@ void VorUIGroupBounds::untrack(VorBasic& member) {
         if (found != records_.end()) record = &*found;
     }
     if (!record) return;
-    const auto index = static_cast<std::size_t>(record - records_.data());
-    if (record->reread) rereads_.erase(std::find(rereads_.begin(), rereads_.end(), static_cast<int32_t>(index)));
-    *record = Record{};
+    drop(*record);
+    object->unwatchGeometry(this);
+}
+
+void VorUIGroupBounds::drop(Record& record) {
+    const auto index = static_cast<std::size_t>(&record - records_.data());
+    if (record.reread) rereads_.erase(std::find(rereads_.begin(), rereads_.end(), static_cast<int32_t>(index)));
+    record = Record{};
     --count_;
     free_.push_back(static_cast<int32_t>(index));
     setLeaf(index, kVorUIGroupBoundsNone);
-    object->unwatchGeometry(this);
 }
 
 void VorUIGroupBounds::clear() {
@@ -92,7 +114,16 @@ bool VorUIGroupBounds::measure(Box& box) {
         setLeaf(index, read_);
     }
     dirty_.clear();
-    for (int32_t index : rereads_) setLeaf(static_cast<std::size_t>(index), read(records_[static_cast<std::size_t>(index)]));
+    // By index: a member found gone is dropped from the list being read.
+    for (std::size_t i = 0; i < rereads_.size();) {
+        Record& record = records_[static_cast<std::size_t>(rereads_[i])];
+        if (record.held.expired()) {
+            drop(record);
+            continue;
+        }
+        setLeaf(static_cast<std::size_t>(rereads_[i]), read(record));
+        ++i;
+    }
     if (count_ == 0) return false;
     box = tree_[1];
     return true;
@@ -111,6 +142,31 @@ void VorUIGroupBounds::geometryChanged(VorObject& object, int32_t slot) {
 
 void VorUIGroupBounds::geometryUnreported(VorObject& object, int32_t slot) {
     if (recordOf(object, slot)) makeUnreported(static_cast<std::size_t>(slot));
+}
+
+void VorUIGroupBounds::geometryGone(const VorObject& object, int32_t slot) {
+    Record* record = recordOf(object, slot);
+    if (!record) return;
+    drop(*record);
+    if (owner_) owner_->geometryChanged();
+}
+
+void VorUIGroupBounds::memberJoined(const group::VorTypedGroup& group, VorBasic& member) {
+    if (&group != group_) return;
+    track(member);
+    if (owner_) owner_->geometryChanged();
+}
+
+void VorUIGroupBounds::memberLeft(const group::VorTypedGroup& group, VorBasic& member) {
+    if (&group != group_) return;
+    untrack(member);
+    if (owner_) owner_->geometryChanged();
+}
+
+void VorUIGroupBounds::membersReset(const group::VorTypedGroup& group) {
+    if (&group != group_) return;
+    trackAll(group);
+    if (owner_) owner_->geometryChanged();
 }
 
 VorUIGroupBounds::Record* VorUIGroupBounds::recordOf(const VorObject& object, int32_t slot) {
@@ -139,6 +195,8 @@ void VorUIGroupBounds::makeUnreported(std::size_t index) {
     const bool first = rereads_.empty();
     record.reread = true;
     record.dirty = false;
+    // Another watcher may take the object over, and this keeper would not hear of its end.
+    record.held = record.object->weak_from_this();
     rereads_.push_back(static_cast<int32_t>(index));
     // The owner's size follows this member now, and the owner cannot tell every change either.
     if (first && owner_) owner_->geometryUnreported();

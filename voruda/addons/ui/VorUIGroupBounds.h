@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "voruda/IVorGeometryWatcher.h"
+#include "voruda/group/IVorMembershipWatcher.h"
 
 namespace voruda {
 class VorBasic;
 class VorObject;
 }  // namespace voruda
+
+namespace voruda::group {
+class VorTypedGroup;
+}
 
 namespace voruda::addons::ui {
 
@@ -27,7 +32,16 @@ class IVorUIWidget;
 // so reads only the members that changed since the last. A member whose size follows what it
 // cannot report (a plain sprite group, one watched by another group) is read at every measure.
 // What kind of member an object is, is asked once, when it is tracked.
-class VorUIGroupBounds : public IVorGeometryWatcher, public std::enable_shared_from_this<VorUIGroupBounds> {
+//
+// The members kept are those of the inner group it listens to: that group tells it of every
+// object that joins or leaves through the group's calls (replace, recycle, a smaller maximum,
+// a splice and the rest) and of every time it found its list written behind its back, and a
+// member held in two slots stays until its last slot goes. A record never outlives its object:
+// the object's destructor tells of its end (a member of a list written behind the group's back
+// may be freed while kept).
+class VorUIGroupBounds : public IVorGeometryWatcher,
+                         public group::IVorMembershipWatcher,
+                         public std::enable_shared_from_this<VorUIGroupBounds> {
 public:
     struct Box {
         double left;
@@ -39,6 +53,11 @@ public:
     // The owner is the group, told of every change of a member (its own size follows them).
     explicit VorUIGroupBounds(VorObject& owner) : owner_(&owner) {}
 
+    // Listens to the group and keeps its present members afresh.
+    void listen(group::VorTypedGroup& group);
+    // Whether the kept members are those of the group's list: it is the group listened to, it
+    // still tells this keeper, and its list was not written behind its back since.
+    bool inStepWith(const group::VorTypedGroup* group) const;
     // Starts keeping the member's box; anything but a VorObject is not measured.
     void track(VorBasic& member);
     void untrack(VorBasic& member);
@@ -54,29 +73,35 @@ public:
 
     void geometryChanged(VorObject& object, int32_t slot) override;
     void geometryUnreported(VorObject& object, int32_t slot) override;
+    void geometryGone(const VorObject& object, int32_t slot) override;
 
-    // The member list the boxes were last brought in step with (its identity, size, storage
-    // and the inner group's revision then).
-    const void* list = nullptr;
-    std::size_t listSize = 0;
-    const void* listData = nullptr;
-    uint64_t revision = 0;
+    void memberJoined(const group::VorTypedGroup& group, VorBasic& member) override;
+    void memberLeft(const group::VorTypedGroup& group, VorBasic& member) override;
+    void membersReset(const group::VorTypedGroup& group) override;
 
 private:
     struct Record {
+        // Valid while this keeper watches it (its destructor tells); a member read at every
+        // measure may have been taken over by another watcher, and is valid while `held` is.
         VorObject* object = nullptr;
         interfaces::IVorUIWidget* widget = nullptr;
         bool dirty = false;
         bool reread = false;
+        std::weak_ptr<const void> held;
     };
 
     Record* recordOf(const VorObject& object, int32_t slot);
+    // Takes the record out; the object is not touched.
+    void drop(Record& record);
+    void trackAll(const group::VorTypedGroup& group);
     Box read(const Record& record) const;
     void setLeaf(std::size_t index, const Box& box);
     void makeUnreported(std::size_t index);
     void grow();
 
     VorObject* owner_;
+    // The group listened to, for its identity only.
+    const group::VorTypedGroup* group_ = nullptr;
     std::vector<Record> records_;
     std::vector<int32_t> free_;
     std::vector<int32_t> dirty_;

@@ -40,8 +40,16 @@ void vorUIPostLoadFix(const runtime::Ref<runtime::AnonObject>& bounds, double si
 
 void VorUI::_postLoad(const Element& data) {
     _postLoaded = true;
+    // Moves to the back are made together once the elements are done: one by one, each would
+    // shift the whole member list.
+    const bool holds = !_holdingMoves;
+    _holdingMoves = true;
     if (data)
         for (const Xml& node : data->x().elements()) _postLoadThing(Str::toLowerCase(node.nodeName()), vorUIPostLoadAccess(node));
+    if (holds) {
+        _holdingMoves = false;
+        sendHeldToBack();
+    }
     if (_defaultMode) setMode(*_defaultMode);
     if (_failure_checks) {
         auto checks = std::move(*_failure_checks);

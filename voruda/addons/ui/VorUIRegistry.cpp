@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_map>
 
 #include "runtime/Reflect.h"
 #include "voruda/VorSprite.h"
@@ -25,24 +26,17 @@ void vorUIRegistryShow(const runtime::Ref<runtime::Object>& thing, bool visible,
     if (active) runtime::Reflect::setProperty(vorUIRegistryValue(thing), "active", Value(*active));
 }
 
-// The index of the slot that holds the thing itself, passing over empty slots; -1 when none.
-std::ptrdiff_t vorUIRegistrySlot(const group::VorTypedGroup::Members& members, const runtime::Ref<VorSprite>& thing) {
-    for (std::size_t i = 0; i < members.size(); ++i)
-        if (members[i] && members[i].get() == thing.get()) return static_cast<std::ptrdiff_t>(i);
-    return -1;
-}
-
-// Puts the replacement in the thing's slot of the group; false when the group does not hold it.
+// Puts the replacement in the thing's first slot of the group; false when the group does not
+// hold it. Through the member group's own calls, so that what it keeps of its members (and the
+// widget group's kept boxes) follows; nothing is shifted by the group's position.
 bool vorUIRegistryReplace(VorUIGroup& group, const runtime::Ref<VorSprite>& thing,
                           const runtime::Ref<VorSprite>& replacement, bool splice) {
-    auto members = group.get_members();
-    if (!members) return false;
-    auto slot = vorUIRegistrySlot(*members, thing);
-    if (slot < 0) return false;
+    const auto& members = group.group;
+    if (!members || members->indexOf(thing) < 0) return false;
     if (!replacement && splice)
-        members->erase(members->begin() + slot);
+        members->remove(thing, true);
     else
-        (*members)[static_cast<std::size_t>(slot)] = replacement;
+        members->replace(thing, replacement);
     return true;
 }
 
@@ -131,16 +125,31 @@ void VorUI::_sendTo(const WidgetRef& thing, int32_t direction) {
     if (!sprite || (direction != 1 && direction != -1)) return;
     runtime::Ref<VorUIGroup> group = getAssetGroup("", thing);
     VorUIGroup& holder = group ? *group : *this;
-    auto members = holder.get_members();
-    if (!members) return;
-    auto slot = vorUIRegistrySlot(*members, sprite);
-    if (slot < 0) return;
-    auto member = (*members)[static_cast<std::size_t>(slot)];
-    members->erase(members->begin() + slot);
-    if (direction == -1)
-        members->insert(members->begin(), member);
-    else
-        members->push_back(member);
+    const auto members = holder.group;
+    if (!members || members->indexOf(sprite) < 0) return;
+    if (_holdingMoves && direction == -1) {
+        _heldMoves.push_back({members, sprite});
+        return;
+    }
+    // A move to the end does not commute with the held ones (an add in between appends).
+    sendHeldToBack();
+    members->moveMembers({voruda::group::VorTypedGroup::Move{sprite, direction}});
+}
+
+void VorUI::sendHeldToBack() {
+    if (_heldMoves.empty()) return;
+    auto held = std::move(_heldMoves);
+    _heldMoves.clear();
+    // By list, each in the order the moves came.
+    using List = voruda::group::VorTypedGroup;
+    std::vector<List*> lists;
+    std::unordered_map<List*, std::vector<List::Move>> moves;
+    for (const auto& move : held) {
+        auto& forList = moves[move.list.get()];
+        if (forList.empty()) lists.push_back(move.list.get());
+        forList.push_back({move.member, -1});
+    }
+    for (auto* list : lists) list->moveMembers(moves[list]);
 }
 
 void VorUI::sendToFront(const std::string& name, bool recursive) {

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/voruda/addons/ui/SizeRecordingGroup.h"
 #include "tests/voruda/addons/ui/WidthCountingRegion.h"
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ToolkitClasses.h"
@@ -22,26 +24,7 @@ using voruda::math::VorRect;
 
 namespace {
 
-// Keeps what calcBounds hands to the size setters.
-class SizeRecordingGroup : public VorUIGroup {
-    RUNTIME_CLASS(SizeRecordingGroup)
-
-public:
-    double set_width(double value) override {
-        widths.push_back(value);
-        return VorUIGroup::set_width(value);
-    }
-    double set_height(double value) override {
-        heights.push_back(value);
-        return VorUIGroup::set_height(value);
-    }
-    std::vector<double> widths, heights;
-};
-
-runtime::ClassInfo& SizeRecordingGroup::staticClassInfo() {
-    static runtime::ClassInfo info("tests.SizeRecordingGroup", &VorUIGroup::staticClassInfo());
-    return info;
-}
+using testsupport::SizeRecordingGroup;
 
 class VorUIGroupTest : public ::testing::Test {
 protected:
@@ -213,6 +196,120 @@ TEST_F(VorUIGroupTest, BoundsCoverEveryMemberWhereItStandsAtEachMeasure) {
     swapped->replace(old, region(0, 0, 20, 10));
     swapped->calcBounds();
     EXPECT_EQ(swapped->widths.back(), 20);
+}
+
+// A group that keeps no measure of its own (as a scrolling list sets it) still tells the
+// group it sits in of its members' moves, measured or not.
+TEST_F(VorUIGroupTest, AnOuterGroupFollowsANestedGroupNeverMeasured) {
+    for (const bool byName : {false, true}) {
+        SCOPED_TRACE(byName ? "autoBounds written by name" : "autoBounds written directly");
+        auto outer = group();
+        auto inner = group();
+        if (byName)
+            runtime::Reflect::setField(runtime::Value{Ref<runtime::Object>(inner)}, "autoBounds", false);
+        else
+            inner->autoBounds = false;
+        auto moved = make<voruda::addons::ui::VorUIRegion>(0, 0, 10, 10);
+        inner->add(moved);
+        inner->add(make<voruda::addons::ui::VorUIRegion>(0, 0, 10, 10));
+        outer->add(inner);
+        outer->add(make<voruda::addons::ui::VorUIRegion>(0, 0, 5, 5));
+        EXPECT_EQ(outer->get_width(), 10);
+        moved->set_x(200);
+        auto rect = make<VorRect>();
+        outer->calcBounds(rect);
+        EXPECT_EQ(rect->width, 210);
+        EXPECT_EQ(rect->height, 10);
+    }
+}
+
+// Members that come or go through the sprite group's other calls are kept as well: the group
+// it sits in follows the nested group's new members (a 20-wide one joins at 0 and moves to
+// 300) and loses its old ones (the one at 90).
+TEST_F(VorUIGroupTest, AnOuterGroupFollowsReplaceRecycleAndASmallerMaximum) {
+    using Region = voruda::addons::ui::VorUIRegion;
+    struct Case {
+        const char* name;
+        std::function<void(VorUIGroup& inner, const Ref<Region>& last, const Ref<Region>& joined)> change;
+        double width;
+    };
+    const std::vector<Case> cases = {
+        {"replace, then the new member moves",
+         [](VorUIGroup& inner, const Ref<Region>& last, const Ref<Region>& joined) {
+             inner.replace(last, joined);
+         },
+         320},
+        {"recycle, then the new member moves",
+         [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>& joined) {
+             inner.recycle(nullptr, [joined] { return joined; });
+         },
+         320},
+        {"replace by name",
+         [](VorUIGroup& inner, const Ref<Region>& last, const Ref<Region>& joined) {
+             runtime::Reflect::callMethod(runtime::Value{Ref<runtime::Object>(inner.selfAs<VorUIGroup>())},
+                                          "replace", {runtime::Value(last), runtime::Value(joined)});
+         },
+         320},
+        {"a smaller maximum drops the last member",
+         [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>&) { inner.set_maxSize(2); }, 50},
+        {"the maximum by name",
+         [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>&) {
+             runtime::Reflect::setProperty(runtime::Value{Ref<runtime::Object>(inner.selfAs<VorUIGroup>())},
+                                           "maxSize", runtime::Value(2));
+         },
+         50},
+    };
+    runtime::ClassRegistry::reset();
+    voruda::addons::registerToolkitClasses();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto outer = group();
+        auto inner = group();
+        for (double x : {0.0, 40.0}) inner->add(make<Region>(x, 0, 10, 10));
+        auto last = make<Region>(90, 0, 10, 10);
+        inner->add(last);
+        outer->add(inner);
+        outer->add(make<Region>(0, 0, 5, 5));
+        EXPECT_EQ(outer->get_width(), 100);
+        auto joined = make<Region>(0, 0, 20, 10);
+        c.change(*inner, last, joined);
+        // Measured once in between, then the new member (if any) moves.
+        outer->calcBounds();
+        joined->set_x(300);
+        auto rect = make<VorRect>();
+        outer->calcBounds(rect);
+        EXPECT_EQ(rect->width, c.width);
+        inner->calcBounds(rect);
+        EXPECT_EQ(rect->width, c.width);
+    }
+    runtime::ClassRegistry::reset();
+}
+
+// replace can leave one member in two slots: removing one of them keeps it measured.
+TEST_F(VorUIGroupTest, AMemberInTwoSlotsIsMeasuredUntilItsLastSlotGoes) {
+    using Region = voruda::addons::ui::VorUIRegion;
+    auto g = group();
+    auto a = make<Region>(0, 0, 10, 10);
+    auto b = make<Region>(40, 0, 10, 10);
+    g->add(a);
+    g->add(b);
+    g->replace(a, b);
+    auto rect = make<VorRect>();
+    g->calcBounds(rect);
+    EXPECT_EQ(rect->x, 40);
+    g->remove(b);
+    ASSERT_TRUE(g->hasThis(b));
+    g->calcBounds(rect);
+    EXPECT_EQ(std::vector<double>({rect->x, rect->y, rect->width, rect->height}), std::vector<double>({40, 0, 10, 10}));
+    b->set_x(100);
+    g->calcBounds(rect);
+    EXPECT_EQ(rect->x, 100);
+    EXPECT_EQ(rect->width, 10);
+    // Its last slot gone, it is no longer measured.
+    g->remove(b);
+    b->set_x(0);
+    EXPECT_EQ(g->get_width(), 0);
+    EXPECT_FALSE(g->hasThis(b));
 }
 
 TEST_F(VorUIGroupTest, FloorAllHasThisAndScrollFactor) {

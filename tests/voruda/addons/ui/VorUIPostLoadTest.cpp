@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Reflect.h"
+#include "tests/support/Cost.h"
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIGroup.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/math/VorRect.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -136,6 +140,72 @@ TEST_F(VorUIPostLoadTest, SendToMovesWithinTheWidgetsOwnMemberList) {
     };
     EXPECT_EQ(names(*ui->getGroup("g")), (std::vector<std::string>{"two", "one"}));
     EXPECT_EQ(names(*ui), (std::vector<std::string>{"three", "screen", "g", "five", "four"}));
+}
+
+// The moves to the back the pass holds end as they would one by one, among moves to the front
+// and in groups.
+TEST_F(VorUIPostLoadTest, SendToBackAmongOtherMovesEndsAsOneByOne) {
+    const std::string elements =
+        "<group id='g'/><solid id='a' group='g' w='4' h='4'/><solid id='b' group='g' x='10' w='4' h='4'/>"
+        "<solid id='c' group='g' x='20' w='4' h='4'/><solid id='d' w='4' h='4'/><solid id='e' w='4' h='4'/>"
+        "<solid id='f' w='4' h='4'/>";
+    const std::string moves =
+        "<solid id='c' send_to='back'/><solid id='e' send_to='back'/><solid id='b' send_to='back'/>"
+        "<solid id='d' send_to='back'/><solid id='e' send_to='front'/><solid id='f' send_to='back'/>"
+        "<solid id='d' send_to='back'/><solid id='c' send_to='front'/><solid id='a' send_to='back'/>";
+    auto names = [](voruda::addons::ui::VorUIGroup& group) {
+        std::string out;
+        for (const auto& m : *group.get_members())
+            out += std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIWidget>(m)->get_name() + " ";
+        return out;
+    };
+    auto held = load("<data>" + elements + "</data>");
+    held->_postLoad(testsupport::layoutElement("<data>" + moves + "</data>"));
+    // The same moves one at a time, outside the pass.
+    auto inTurn = load("<data>" + elements + "</data>");
+    for (const auto& [name, direction] : std::vector<std::pair<std::string, int>>{
+             {"c", -1}, {"e", -1}, {"b", -1}, {"d", -1}, {"e", 1}, {"f", -1}, {"d", -1}, {"c", 1}, {"a", -1}})
+        inTurn->_sendTo(inTurn->getAsset(name), direction);
+    EXPECT_EQ(names(*held->getGroup("g")), "a b c ");
+    EXPECT_EQ(names(*held->getGroup("g")), names(*inTurn->getGroup("g")));
+    EXPECT_EQ(names(*held), names(*inTurn));
+    EXPECT_EQ(names(*held), "d f screen g e ");
+}
+
+// Each widget sent to the back moves to the start of its list: n of them, made one by one,
+// would shift the whole list n times.
+TEST_F(VorUIPostLoadTest, WidgetsSentToTheBackCostTheirNumber) {
+    auto costFor = [this](int n) {
+        auto ui = load("<data/>");
+        std::string moves = "<data>";
+        for (int i = 0; i < n; ++i) {
+            auto region = make<voruda::addons::ui::VorUIRegion>(i, 0, 4, 4);
+            ui->add(region);
+            ui->_asset_index->set("r" + std::to_string(i), region);
+            moves += "<region id='r" + std::to_string(i) + "' x='" + std::to_string(i) + "' send_to='back'/>";
+        }
+        auto element = testsupport::layoutElement(moves + "</data>");
+        const double seconds = testsupport::Cost::of([&] { ui->_postLoad(element); }).seconds;
+        // The last sent stands first; the bounds are those of every member.
+        auto first = std::dynamic_pointer_cast<voruda::addons::ui::VorUIRegion>(ui->get_members()->front());
+        EXPECT_EQ(first ? first->x : -1, n - 1);
+        double left = 1e9, right = -1e9;
+        for (const auto& m : *ui->get_members()) {
+            auto* widget = dynamic_cast<voruda::addons::ui::interfaces::IVorUIWidget*>(m.get());
+            auto* object = dynamic_cast<voruda::VorObject*>(m.get());
+            if (!object) continue;
+            left = std::min(left, object->x);
+            right = std::max(right, object->x + (widget ? widget->get_width() : 0));
+        }
+        auto rect = make<voruda::math::VorRect>();
+        ui->calcBounds(rect);
+        EXPECT_EQ(rect->x, left);
+        EXPECT_EQ(ui->get_width(), right - left);
+        return seconds;
+    };
+    costFor(500);  // warm
+    const double small = costFor(3000), large = costFor(6000);
+    EXPECT_LT(large, 2.6 * small) << small << " s for 3,000 widgets, " << large << " s for 6,000";
 }
 
 TEST_F(VorUIPostLoadTest, ATopLevelChangeIsAppliedAgainAndTheWidgetItNamesStaysWhereItIs) {

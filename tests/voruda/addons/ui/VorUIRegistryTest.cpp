@@ -9,6 +9,8 @@
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIGroup.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/math/VorRect.h"
 
 using runtime::Ref;
 using runtime::Value;
@@ -257,6 +259,38 @@ TEST_F(VorUIRegistryTest, TheRegistryIsReachableByName) {
     EXPECT_FALSE(t.grp->hasThis(other));
     runtime::Reflect::callMethod(ui, "_addTags", {runtime::toValue(std::vector<std::string>{"k"}), Value("a")});
     EXPECT_EQ(t.ui->getAssetsWithTag("k")->size(), 1u);
+}
+
+// replaceAsset puts the replacement into the group's slot through the group: the group
+// measures the replacement where it goes, and never reads the old widget after it is freed,
+// whether or not the old one moved since the last measure.
+TEST_F(VorUIRegistryTest, AReplacedWidgetInAGroupIsMeasuredAsItsReplacement) {
+    for (const bool movedSinceMeasure : {false, true}) {
+        SCOPED_TRACE(movedSinceMeasure ? "the old widget moved since the last measure" : "not moved since");
+        auto group = runtime::make<VorUIGroup>();
+        ui->add(group);
+        ui->_group_index->set("grp", group);
+        std::weak_ptr<Widget> old;
+        {
+            auto a = widget(30, 10);
+            a->setPosition(100, 50);
+            group->add(a);
+            ui->_asset_index->set("a", a);
+            group->add(runtime::make<voruda::addons::ui::VorUIRegion>(0, 0, 5, 5));
+            group->calcBounds();
+            if (movedSinceMeasure) a->set_x(110);
+            old = a;
+        }
+        auto other = widget(10, 4);
+        EXPECT_EQ(ui->replaceAsset("a", other, false, false, true), nullptr);
+        EXPECT_TRUE(old.expired());
+        EXPECT_TRUE(group->hasThis(other));
+        other->set_x(300);
+        auto rect = runtime::make<voruda::math::VorRect>();
+        group->calcBounds(rect);
+        EXPECT_EQ(std::vector<double>({rect->x, rect->y, rect->width, rect->height}),
+                  std::vector<double>({0, 0, 310, 54}));
+    }
 }
 
 }  // namespace
