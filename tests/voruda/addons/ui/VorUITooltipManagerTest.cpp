@@ -293,7 +293,9 @@ TEST_F(VorUITooltipManagerTest, AThingThatIsNoButtonGetsAProxyThatFollowsIt) {
     EXPECT_EQ(manager->list.size(), 1u);
     manager->remove(s);
     EXPECT_TRUE(manager->list.empty());
-    EXPECT_TRUE(held(proxy));  // the proxy stays the owner's
+    EXPECT_FALSE(held(proxy)) << "the proxy is the manager's: it leaves with its entry";
+    EXPECT_EQ(owner->length, members);
+    EXPECT_FALSE(proxy->exists) << "destroyed";
 }
 
 TEST_F(VorUITooltipManagerTest, ShowEnableStickyAndBelongingByThing) {

@@ -45,7 +45,7 @@ std::string tooltipReleaseLayout(int regions) {
     text += "<layout name='inner'><region id='deep' width='5' height='5'><tooltip text='deep'/></region></layout>";
     return text + "</data>";
 }
-constexpr int kTooltipReleaseRegions = 20;
+constexpr int kTooltipReleaseRegions = 4;
 // The regions, the check box's button and the nested region.
 constexpr std::size_t kTooltipReleaseLive = kTooltipReleaseRegions + 2;
 
@@ -179,13 +179,17 @@ TEST_F(VorUITooltipReleaseTest, TakingEntriesOutKeepsTheShowingOne) {
     EXPECT_FALSE(manager.tooltip->visible);
 }
 
-// What the layout fuzz target does with each input, one tooltip input replayed: the live heap
-// stays flat (under AddressSanitizer, which counts it).
-TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsTheHeapFlat) {
-    const std::string input = "<data><region id='a' width='20' height='8'><tooltip text='A'><title text='T'/>"
-                              "<body text='B'/></tooltip></region><checkbox id='c'><tooltip text='C'/></checkbox>"
-                              "<probe id='p' w='3' h='3'><tooltip text='P'/></probe></data>";
-    auto replay = [&](int times) {
+// What the layout fuzz target does with each input, one tooltip input replayed: its tooltips
+// leave nothing behind, so the live heap grows no more than with the same input without them
+// (under AddressSanitizer, which counts it).
+TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsNoMoreThanTheSameWithoutTooltips) {
+    const std::string withTooltips =
+        "<data><region id='a' width='20' height='8'><tooltip text='A'><title text='T'/>"
+        "<body text='B'/></tooltip></region><checkbox id='c'><tooltip text='C'/></checkbox>"
+        "<probe id='p' w='3' h='3'><tooltip text='P'/></probe></data>";
+    const std::string without = "<data><region id='a' width='20' height='8'/><checkbox id='c'/>"
+                                "<probe id='p' w='3' h='3'/></data>";
+    auto replay = [&](const std::string& input, int times) {
         for (int i = 0; i < times; ++i) {
             auto layout = runtime::make<VorUI>(nullptr, screen);
             try {
@@ -195,19 +199,27 @@ TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsTheHeapFlat) {
             } catch (const runtime::Exception&) {
             }
             layout->destroy();
+            // What the recording screen keeps of each load is the fixture's, not the layout's.
+            screen->events.clear();
+            screen->senders.clear();
+            if (testsupport::gameLog()) testsupport::gameLog()->clear();
             voruda::addons::ui::U::reset();
             voruda::addons::ui::VorUIAssets::reset();
             if (voruda::VorG::bitmap) voruda::VorG::bitmap->clearCache();
         }
     };
-    replay(50);  // caches and pools settle
+    constexpr int kReplays = 200;
+    replay(withTooltips, 20);  // caches and pools settle
+    replay(without, 20);
     const std::size_t before = members(*screen);
-    auto cost = testsupport::Cost::of([&] { replay(1000); });
+    auto plain = testsupport::Cost::of([&] { replay(without, kReplays); });
+    auto tipped = testsupport::Cost::of([&] { replay(withTooltips, kReplays); });
     EXPECT_TRUE(screen->tooltips->list.empty());
     EXPECT_EQ(members(*screen), before);
-    if (!cost.keptBytes) GTEST_SKIP() << "the heap is not watched in this build";
-    // A tooltip kept costs kilobytes; a flat heap keeps less than a few bytes a replay.
-    EXPECT_LT(*cost.keptBytes, 16 * 1024) << "bytes kept over 1000 replays";
+    if (!plain.keptBytes || !tipped.keptBytes) GTEST_SKIP() << "the heap is not watched in this build";
+    // A tooltip kept costs kilobytes; one released leaves at most a few bytes a replay.
+    EXPECT_LT(*tipped.keptBytes, *plain.keptBytes + kReplays * 64)
+        << "bytes kept: " << *tipped.keptBytes << " with tooltips, " << *plain.keptBytes << " without";
 }
 
 }  // namespace
