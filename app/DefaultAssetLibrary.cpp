@@ -22,6 +22,7 @@
 #include "runtime/List.h"
 #include "runtime/Reflect.h"
 #include "runtime/Trace.h"
+#include "runtime/SerialLimits.h"
 #include "runtime/Unserializer.h"
 
 namespace app {
@@ -280,17 +281,32 @@ std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
 }
 
 void DefaultAssetLibrary::loadManifest() {
+    using Outcome = FileSystem::RegularRead::Outcome;
+    const std::string nothing = "; no asset was registered";
     try {
-        auto bytes = ByteArray::readFile(kManifest);
-        if (!bytes) {
-            warn("Warning: Could not load asset manifest (bytes was null)", __LINE__);
-            return;
+        FileSystem::RegularRead read = FileSystem::readRegularFile(kManifest, kMaxManifestBytes);
+        switch (read.outcome) {
+            case Outcome::MISSING: warn("Warning: Could not load asset manifest (bytes was null)", __LINE__); return;
+            case Outcome::NOT_A_FILE: throw runtime::Error("the manifest is " + read.reason + ", not a file");
+            case Outcome::UNREADABLE: throw runtime::Error("the manifest cannot be read: " + read.reason);
+            case Outcome::TOO_LARGE:
+                throw runtime::Error("the manifest is longer than its bound of " + std::to_string(kMaxManifestBytes) +
+                                     " bytes" + nothing);
+            case Outcome::READ: break;
         }
-        bytes->set_position(0);
-        if (bytes->get_length() <= 0) return;
-        std::string text(bytes->data().begin(), bytes->data().end());
-        if (text.empty()) return;
-        Value manifest = runtime::Unserializer::run(text);
+        if (read.bytes.empty()) return;
+        std::string_view text(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size());
+        runtime::SerialLimits limits;
+        limits.maxValues = kMaxManifestValues;
+        Value manifest;
+        try {
+            manifest = runtime::Unserializer::run(text, limits);
+        } catch (const runtime::Exception& e) {
+            // The reader's value limit is the manifest's own bound: say so.
+            if (e.text().rfind("Too many values", 0) != 0) throw;
+            throw runtime::Error(e.text() + ": the manifest holds more than its bound of " +
+                                 std::to_string(kMaxManifestValues) + " values" + nothing);
+        }
         // The serializer's array and its list both count as a list of records.
         const runtime::Values* records = nullptr;
         if (auto array = manifest.asArray())
@@ -298,6 +314,9 @@ void DefaultAssetLibrary::loadManifest() {
         else if (auto list = manifest.as<runtime::List>())
             records = &list->items();
         if (!records) throw runtime::Error("the manifest is not a list");
+        if (records->size() > kMaxManifestRecords)
+            throw runtime::Error("the manifest lists " + std::to_string(records->size()) +
+                                 " records, more than its bound of " + std::to_string(kMaxManifestRecords) + nothing);
         for (const Value& record : *records) {
             if (!record.isAnonObject() && !record.isObject())
                 throw runtime::Error("a record is not an object: " + record.toString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -59,8 +60,15 @@ public:
     void loadText(const std::string& id, TextHandler handler) override;
 
     // Reads "manifest" from the working directory. A missing or unreadable one is reported
-    // on the trace output; records read before a failure stay registered.
+    // on the trace output; records read before a failure stay registered. A manifest beyond
+    // one of its bounds registers nothing, and the warning names the bound it passed.
     void loadManifest();
+    // The manifest's bounds, its own rather than the save store's: the file's length, the
+    // records it lists, and the values the serializer's reader makes of it (a record is a
+    // handful; the reader's own default would refuse a long list).
+    static constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxManifestRecords = 65536;
+    static constexpr std::size_t kMaxManifestValues = kMaxManifestRecords * 16;
     // The live-reload timer's check: re-reads the manifest when its time moved forward.
     void checkManifest();
 

@@ -253,6 +253,24 @@ std::vector<Xml> Xml::elementsNamed(std::string_view name) const {
     return out;
 }
 
+std::size_t Xml::countElements(std::size_t stopAfter) const {
+    if (isNull()) return 0;
+    const pugi::xml_node top = node();
+    std::size_t count = 0;
+    // Depth first without recursion: a document may nest deeper than the stack would bear.
+    for (pugi::xml_node at = top; at;) {
+        if (at.type() == pugi::node_element && ++count > stopAfter) return count;
+        if (pugi::xml_node child = at.first_child()) {
+            at = child;
+            continue;
+        }
+        while (at != top && !at.next_sibling()) at = at.parent();
+        if (at == top) break;
+        at = at.next_sibling();
+    }
+    return count;
+}
+
 Xml Xml::firstChild() const {
     requireContainer();
     pugi::xml_node c = node().first_child();

@@ -75,6 +75,9 @@ public:
     Xml firstElement() const;
     Xml firstElementNamed(std::string_view name) const;
     bool hasChildren() const;
+    // The elements at and below this node (itself when it is one), counted up to one past
+    // `stopAfter`, so that a caller checking a bound walks no further than the bound.
+    std::size_t countElements(std::size_t stopAfter = SIZE_MAX) const;
 
     // Attributes, for elements only. Absent and empty are told apart: get() of an attribute
     // written as a="" is "", of a missing one nullopt. Names match case-sensitively.

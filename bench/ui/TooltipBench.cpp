@@ -33,7 +33,7 @@ double timeUpdates(voruda::VorState& state, voruda::addons::ui::VorUITooltipMana
         voruda::VorG::inputs->update();
         state.update(1.0 / 60);
         for (const auto& entry : manager.list)
-            if (entry->obj) entry->obj->set_x(entry->obj->x + (i % 2 ? 1 : -1));
+            if (auto obj = entry->get_obj()) obj->set_x(obj->x + (i % 2 ? 1 : -1));
         auto t0 = Clock::now();
         manager.update(1.0 / 60);
         if (i >= steps / 10) micros += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();

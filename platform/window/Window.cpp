@@ -1,8 +1,10 @@
 #include "platform/window/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -26,6 +28,40 @@ std::pair<int32_t, int32_t> drawableSize(void* w) {
     int dw = 0, dh = 0;
     SDL_GL_GetDrawableSize(sdlWindow(w), &dw, &dh);
     return {dw, dh};
+}
+
+// A lost X connection (the server gone, killed or shut down) ends the process inside the event
+// poll: Xlib calls its input/output error handler and exits when the handler returns, so the
+// loop never ends and the stage never hears "exiting". The window's own handler lets the stage
+// hear it first (the game then writes a change it has not saved), then hands over to the
+// handler it replaced, which reports the loss and ends the process as before. Xlib is reached
+// through the copy SDL loaded, so the platform needs no X library of its own.
+using WindowXIOErrorHandler = int (*)(void* display);
+WindowXIOErrorHandler g_replacedXIOErrorHandler = nullptr;
+
+int windowDisplayLost(void* display) {
+    static bool told = false;
+    if (!told) {
+        told = true;
+        if (Window* window = Window::current())
+            if (window->stage()) window->stage()->onExit();
+    }
+    if (g_replacedXIOErrorHandler) return g_replacedXIOErrorHandler(display);
+    std::exit(1);
+}
+
+void watchForALostDisplay() {
+    static bool installed = false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (installed || !driver || SDL_strcmp(driver, "x11") != 0) return;
+    void* xlib = ::dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetHandler = WindowXIOErrorHandler (*)(WindowXIOErrorHandler);
+    auto set = reinterpret_cast<SetHandler>(::dlsym(xlib, "XSetIOErrorHandler"));
+    // The handle stays open: the handler is called from that library for the process's life.
+    if (!set) return;
+    g_replacedXIOErrorHandler = set(&windowDisplayLost);
+    installed = true;
 }
 
 }  // namespace
@@ -123,6 +159,7 @@ Window::Window(const Settings& settings) {
     // No joystick subsystem: the window goes on without gamepad input.
     joysticks_.start();
     g_current = this;
+    watchForALostDisplay();
 
     int ww = 0, wh = 0;
     SDL_GetWindowSize(sdlWindow(window_), &ww, &wh);

@@ -88,16 +88,20 @@ protected:
         std::filesystem::current_path(previous_);
     }
 
-    static std::string manifestText(const std::vector<Record>& records) {
+    // The list of records; one record given with a count stands that many times in the list
+    // (written once, then by back-reference).
+    static std::string manifestText(const std::vector<Record>& records, std::size_t times = 1) {
         auto list = runtime::Array::make();
         for (const auto& r : records) {
             auto o = runtime::AnonObject::make();
             o->set("id", Value(r.id));
             o->set("path", Value(r.path));
             o->set("type", r.type);
-            list->items.push_back(Value(o));
+            for (std::size_t i = 0; i < times; ++i) list->items.push_back(Value(o));
         }
-        return runtime::Serializer::run(Value(list));
+        runtime::Serializer::Options options;
+        options.limits.maxValues = DefaultAssetLibrary::kMaxManifestValues;
+        return runtime::Serializer::run(Value(list), options);
     }
     static void writeManifest(const std::vector<Record>& records) {
         FileSystem::saveContent("manifest", manifestText(records));
@@ -485,6 +489,74 @@ TEST_F(DefaultAssetLibraryTest, ManifestFailuresWarnAndKeepWhatCameBefore) {
         }
         EXPECT_EQ(library->list(std::nullopt).size(), 36 + c.registered.size());
     }
+}
+
+// A long manifest is read whole; one beyond a bound of the manifest's own registers nothing, and
+// the warning says which bound it passed. The bounds are reached cheaply: one record listed
+// again and again by back-reference, one record with a field of many values, a sparse file.
+TEST_F(DefaultAssetLibraryTest, AManifestBeyondItsBoundsNamesTheBoundAndRegistersNothing) {
+    const std::string head = "Warning: Could not load asset manifest (";
+    const std::string nothing = "; no asset was registered)";
+    // Distinct records beyond what the reader's default value limit lets one text hold.
+    std::vector<Record> many;
+    for (int i = 0; i < 60000; ++i) many.push_back({"assets/n" + std::to_string(i), "assets/images/a.png", Value("IMAGE")});
+    const std::vector<Record> first = {{"first", "assets/images/a.png", Value("IMAGE")}};
+    // The record's own fields hold more values than the bound.
+    std::string wide = manifestText(first);
+    ASSERT_EQ(wide.substr(wide.size() - 2), "gh");
+    wide.resize(wide.size() - 2);
+    wide += "y4:junka";
+    wide.append(DefaultAssetLibrary::kMaxManifestValues, 'z');
+    wide += "hgh";
+
+    struct Case {
+        std::string name;
+        std::function<void()> write;
+        std::string warning;  // empty: none
+        bool registered;      // "first" (or the many) registered
+    };
+    const std::vector<Case> cases = {
+        {"60,000 distinct records", [&] { writeManifest(many); }, "", true},
+        {"records at the bound",
+         [&] { FileSystem::saveContent("manifest", manifestText(first, DefaultAssetLibrary::kMaxManifestRecords)); }, "",
+         true},
+        {"one record beyond the bound",
+         [&] { FileSystem::saveContent("manifest", manifestText(first, DefaultAssetLibrary::kMaxManifestRecords + 1)); },
+         head + "the manifest lists 65537 records, more than its bound of 65536" + nothing, false},
+        {"values beyond the bound", [&] { FileSystem::saveContent("manifest", wide); },
+         "values", false},
+        {"longer than the bound",
+         [&] {
+             writeManifest(first);
+             std::filesystem::resize_file("manifest", DefaultAssetLibrary::kMaxManifestBytes + 1);
+         },
+         head + "the manifest is longer than its bound of 16777216 bytes" + nothing, false},
+        {"a folder",
+         [&] { std::filesystem::create_directory("manifest"); },
+         head + "the manifest is a folder, not a file)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all("manifest");
+        traces.clear();
+        c.write();
+        open();
+        if (c.warning.empty()) {
+            EXPECT_TRUE(traces.empty()) << (traces.empty() ? "" : traces[0]);
+        } else if (c.warning == "values") {
+            ASSERT_EQ(traces.size(), 1u);
+            EXPECT_EQ(traces[0].rfind(head + "Too many values at position ", 0), 0u) << traces[0];
+            EXPECT_NE(traces[0].find(": the manifest holds more than its bound of 1048576 values" + nothing),
+                      std::string::npos)
+                << traces[0];
+        } else {
+            EXPECT_EQ(traces, std::vector<std::string>{c.warning});
+        }
+        const bool distinct = c.name == "60,000 distinct records";
+        EXPECT_EQ(library->exists(distinct ? "assets/n59999" : "first", std::nullopt), c.registered);
+        EXPECT_EQ(library->list(std::nullopt).size(), 36u + (c.registered ? (distinct ? many.size() : 1u) : 0u));
+    }
+    std::filesystem::remove_all("manifest");
 }
 
 TEST_F(DefaultAssetLibraryTest, MusicFlagFollowsTheOperationAndTheType) {

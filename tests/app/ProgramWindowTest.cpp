@@ -20,6 +20,7 @@
 
 #include "platform/display/PngCodec.h"
 #include "tests/support/PixelAssert.h"
+#include "tests/support/PrivateXServer.h"
 #include "tests/support/TestDir.h"
 #include "tests/support/XServer.h"
 
@@ -109,65 +110,6 @@ std::vector<std::string> environmentWith(const std::vector<std::string>& changes
         if (c.find('=') != std::string::npos) result.push_back(c);
     return result;
 }
-
-// An X server of the test's own (Xvfb at 1280 × 1024), so that the real pointer and button this
-// test moves never reach the windows of tests running beside it on the run's shared server, and
-// their windows never cover the program's.
-class PrivateXServer {
-public:
-    PrivateXServer() {
-        const char* xvfb = "/usr/bin/Xvfb";
-        if (access(xvfb, X_OK) != 0) return;
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const std::string fd = std::to_string(fds[1]);
-        std::vector<const char*> argv{xvfb, "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp", nullptr};
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            if (null >= 0) {
-                dup2(null, 0);
-                dup2(null, 2);
-            }
-            execv(xvfb, const_cast<char* const*>(argv.data()));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid_ < 0) {
-            close(fds[0]);
-            return;
-        }
-        // The server writes its display number once it accepts connections.
-        std::string number;
-        const auto end = Clock::now() + std::chrono::seconds(20);
-        char c = 0;
-        while (Clock::now() < end) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 100) <= 0) continue;
-            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
-            number += c;
-        }
-        close(fds[0]);
-        if (!number.empty()) name_ = ":" + number;
-    }
-    ~PrivateXServer() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    PrivateXServer(const PrivateXServer&) = delete;
-    PrivateXServer& operator=(const PrivateXServer&) = delete;
-
-    // ":N", or empty when no server started.
-    const std::string& name() const { return name_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string name_;
-};
 
 // Where the game's 480 × 270 pixels lie on a full screen: the engine's scale mode fits the game
 // to the screen at its own ratio and centres it, so on 1280 × 1024 the game is 1280 × 720 at
@@ -272,7 +214,7 @@ std::string describe(const testsupport::XServer::Image& screen, const GameOnScre
 // The disclaimer, the title and the scene reached with real clicks through the X server, then a
 // quit from the system: the way a player starts and leaves the game.
 TEST_F(ProgramWindowTest, RealClicksLeadFromTheDisclaimerToTheSceneAndSigtermQuits) {
-    PrivateXServer server;
+    testsupport::PrivateXServer server;
     testsupport::XServer x(server.name().empty() ? nullptr : server.name().c_str());
     if (server.name().empty() || !x.isOpen()) {
         if (std::getenv("CI")) FAIL() << "no X server of the test's own (Xvfb with XTEST) under CI";

@@ -17,6 +17,7 @@
 #include "runtime/Regex.h"
 #include "runtime/Str.h"
 #include "runtime/ThrownValue.h"
+#include "runtime/Trace.h"
 #include "runtime/XmlError.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -266,12 +267,24 @@ U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAcces
     if (!Assets::exists(path, platform::assets::AssetType::TEXT)) return {};
     auto text = Assets::getText(path);
     if (!text) return {};
+    auto refuse = [&path](const std::string& why) {
+        runtime::Trace::trace(runtime::Value("Warning: the layout document " + path + " is refused: " + why),
+                              {"voruda/addons/ui/U.cpp", __LINE__, "U", "xml", {}});
+        return XmlResult{};
+    };
+    if (text->size() > kMaxDocumentBytes)
+        return refuse("it is " + std::to_string(text->size()) + " bytes long, more than the bound of " +
+                      std::to_string(kMaxDocumentBytes) + " bytes");
     XmlResult result;
     try {
         result.element = Xml::parse(*text).firstElement();
     } catch (const runtime::XmlError& error) {
         throw runtime::XmlError(path + ": " + error.message());
     }
+    result.bytes = text->size();
+    result.elements = result.element.countElements(kMaxDocumentElements);
+    if (result.elements > kMaxDocumentElements)
+        return refuse("it holds more than the bound of " + std::to_string(kMaxDocumentElements) + " elements");
     if (result.element && getAccess) result.access = runtime::make<XmlAccess>(result.element);
     return result;
 }

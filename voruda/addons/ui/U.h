@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -96,12 +97,21 @@ public:
     // Documents. Missing assets and files give absent; text that the JSON or XML reader cannot
     // read throws that reader's error (`xml`: a runtime::XmlError whose text is the path it read,
     // ": " and the reader's text). Ids reach files only as asset ids.
-    // What `xml` found: the document's first element, and with the accessor flag its accessor.
+    // What `xml` found: the document's first element, and with the accessor flag its accessor;
+    // the text's length and the elements the document holds.
     struct XmlResult {
         runtime::Xml element;
         runtime::Ref<runtime::XmlAccess> access;
+        std::size_t bytes = 0;
+        std::size_t elements = 0;
         explicit operator bool() const { return !element.isNull(); }
     };
+    // The bounds of a layout document: one file, and one load with every file it injects and
+    // includes beside its own (VorUI.load). Generous for real screens: every element becomes a
+    // widget of a few kilobytes, and 10,000 load in well under a second. `xml` refuses a
+    // document beyond them as missing, with a warning that names its path and the bound.
+    static constexpr std::size_t kMaxDocumentBytes = std::size_t{8} << 20;
+    static constexpr std::size_t kMaxDocumentElements = 50000;
     // One JSON value from the start of the asset's text; null when the text is absent or empty.
     static runtime::Value json(const std::string& id, const std::string& ext = "json",
                                const std::string& dir = "assets/json/");

@@ -257,6 +257,7 @@ void VorUI::update(double elapsed) {
 }
 
 void VorUI::destroy() {
+    releaseTooltips();
     if (_group_index) _group_index->clear();
     _group_index.reset();
     if (_asset_index) _asset_index->clear();

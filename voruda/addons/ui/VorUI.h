@@ -18,6 +18,7 @@
 #include "voruda/addons/ui/interfaces/IEventGetter.h"
 
 namespace voruda {
+class VorObject;
 class VorSprite;
 }
 namespace voruda::math {
@@ -49,6 +50,7 @@ class VorUIRegion;
 class VorUISprite;
 class VorUIText;
 class VorUITileTest;
+class VorUITooltipManager;
 
 namespace interfaces {
 class IFireTongue;
@@ -302,7 +304,8 @@ public:
     // Tooltips and focus-cursor lists (VorUILoadTooltip.cpp).
     // When the element as written has a "tooltip" child, its record goes to the leaf UI state's
     // tooltip manager (its "tooltips", read by name) for the widget, or for a check box's
-    // button; nothing is registered without that manager. A bad colour throws before.
+    // button; nothing is registered without that manager. A bad colour throws before. The
+    // layout remembers what it registered, and destroy takes it out again.
     void _loadTooltip(const WidgetRef& thing, const Element& data);
     // A new record {title, body, anchor, style} from the element merged with "default:tooltip"
     // and then its "use_def" (children combined); a null element reads the default alone. The
@@ -552,6 +555,15 @@ private:
         int base;
     };
     void injectFiles(runtime::Xml root, int base);
+
+    // The tooltips this layout gave a screen's manager, both held weakly; destroy takes them out
+    // (VorUILoadTooltip.cpp), so a screen whose layout is built again keeps only the live ones.
+    struct GivenTooltip {
+        runtime::WeakRef<VorUITooltipManager> manager;
+        runtime::WeakRef<VorObject> target;
+    };
+    std::vector<GivenTooltip> _givenTooltips;
+    void releaseTooltips();
     void includeFiles(const runtime::Xml& root);
 };
 

@@ -187,6 +187,24 @@ struct VorUI::InjectLoad {
     std::unordered_map<Xml, int> placedBy;
     int taken = 0;
     int current = -1;
+    // What the document and the files it took in hold, within U's document bounds.
+    std::size_t elements = 0;
+    std::size_t bytes = 0;
+
+    // Why the file cannot join the load, or nothing when it can; counted in when it can.
+    std::string refusal(const U::XmlResult& file) {
+        // The file's own root element stays out of the document.
+        const std::size_t more = file.elements > 0 ? file.elements - 1 : 0;
+        if (more > U::kMaxDocumentElements - elements)
+            return "the document would hold more than the bound of " + std::to_string(U::kMaxDocumentElements) +
+                   " elements";
+        if (file.bytes > U::kMaxDocumentBytes - bytes)
+            return "the files of the document would come to more than the bound of " +
+                   std::to_string(U::kMaxDocumentBytes) + " bytes";
+        elements += more;
+        bytes += file.bytes;
+        return "";
+    }
 
     int linkOf(const Xml& node, int otherwise) const {
         auto it = placedBy.find(node);
@@ -266,6 +284,18 @@ void VorUI::load(const Element& data) {
     _data = data;
 
     InjectScope injects(*this, parent);
+    if (_injectLoad->elements == 0) {
+        // A load of its own: the document's elements count first.
+        _injectLoad->elements = root.countElements(U::kMaxDocumentElements);
+        if (_injectLoad->elements > U::kMaxDocumentElements) {
+            vorUIDocumentWarn("VorUI.load refuses the document: it holds more than the bound of " +
+                                  std::to_string(U::kMaxDocumentElements) + " elements",
+                              __LINE__);
+            _data = nullptr;
+            _onFinishLoad();
+            return;
+        }
+    }
     injectFiles(root, injects.base);
     includeFiles(root);
     _loadPointSize(data);
@@ -345,6 +375,12 @@ void VorUI::injectFiles(Xml root, int base) {
         }
         U::XmlResult file = U::xml(name, "xml", false);
         if (!file) continue;
+        if (std::string bound = load.refusal(file); !bound.empty()) {
+            vorUIDocumentWarn("VorUI.load refuses the inject \"" + name + "\" (" + load.describe(link, name) +
+                                  "): " + bound,
+                              __LINE__);
+            continue;
+        }
         const int placedLink = static_cast<int>(load.links.size());
         load.links.push_back({link, name});
         int32_t at = index;
@@ -354,8 +390,13 @@ void VorUI::injectFiles(Xml root, int base) {
 
 void VorUI::includeFiles(const Xml& root) {
     for (const Xml& include : root.elementsNamed("include")) {
-        U::XmlResult file = U::xml(U::xml_name(include), "xml", false);
+        const std::string name = U::xml_name(include);
+        U::XmlResult file = U::xml(name, "xml", false);
         if (!file) continue;
+        if (std::string bound = _injectLoad->refusal(file); !bound.empty()) {
+            vorUIDocumentWarn("VorUI.load refuses the include \"" + name + "\": " + bound, __LINE__);
+            continue;
+        }
         for (const Xml& node : file.element.elementsNamed("definition")) {
             auto element = unparentXML(vorUIDocumentAccess(node));
             _definition_index->set("include:" + U::xml_name(node), element);

@@ -90,7 +90,29 @@ void VorUI::_loadTooltip(const WidgetRef& thing, const Element& data) {
     const Value state(std::dynamic_pointer_cast<runtime::Object>(leaf));
     if (!runtime::Reflect::hasField(state, "tooltips")) return;
     auto manager = runtime::Reflect::getProperty(state, "tooltips").as<VorUITooltipManager>();
-    if (manager) manager->add(target, record);
+    if (!manager) return;
+    manager->add(target, record);
+    _givenTooltips.push_back({manager, target});
+}
+
+void VorUI::releaseTooltips() {
+    std::vector<GivenTooltip> given;
+    given.swap(_givenTooltips);
+    // Almost always one manager: the things of each go in one call.
+    while (!given.empty()) {
+        auto manager = given.front().manager.lock();
+        std::vector<runtime::Ref<VorObject>> things;
+        std::vector<GivenTooltip> others;
+        for (const GivenTooltip& one : given) {
+            if (one.manager.owner_before(given.front().manager) || given.front().manager.owner_before(one.manager))
+                others.push_back(one);
+            else if (auto thing = one.target.lock())
+                things.push_back(std::move(thing));
+        }
+        // A thing already gone is taken out by the same walk.
+        if (manager) manager->removeAll(things);
+        given.swap(others);
+    }
 }
 
 runtime::Ref<runtime::AnonObject> VorUI::_loadTooltipData(const Element& data) {

@@ -11,7 +11,7 @@ void VorUITooltipEntry::construct(const ButtonRef& btn_, const runtime::Ref<runt
                                   const runtime::Ref<VorObject>& obj_) {
     btn = btn_;
     data = data_;
-    obj = obj_;
+    set_obj(obj_);
     count = 0;
     enabled = true;
     sticky = false;
@@ -20,9 +20,16 @@ void VorUITooltipEntry::construct(const ButtonRef& btn_, const runtime::Ref<runt
     if (data->get("moving").isNull()) data->set("moving", false);
 }
 
+runtime::Ref<VorObject> VorUITooltipEntry::set_obj(const runtime::Ref<VorObject>& value) {
+    obj = value;
+    forObject = value != nullptr;
+    return value;
+}
+
 void VorUITooltipEntry::destroy() {
     count = 0;
-    obj = nullptr;
+    obj.reset();
+    forObject = false;
     btn = nullptr;
     if (data) {
         data->set("anchor", runtime::Value());
@@ -35,7 +42,7 @@ runtime::ClassInfo& VorUITooltipEntry::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.addons.ui.VorUITooltipEntry", &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<VorUITooltipEntry>(i)
-            .field("obj", &VorUITooltipEntry::obj)
+            .property("obj", &VorUITooltipEntry::get_obj, &VorUITooltipEntry::set_obj)
             .field("btn", &VorUITooltipEntry::btn)
             .field("count", &VorUITooltipEntry::count)
             .field("data", &VorUITooltipEntry::data)

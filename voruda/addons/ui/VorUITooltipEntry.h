@@ -19,6 +19,9 @@ class IVorUIButton;
 // directly), the button whose hover state is watched (the object itself, or its proxy), the
 // seconds hovered, the tooltip's record ("title", "body", "anchor", "style", "delay", "moving",
 // "init", and whatever else its maker put there) and two switches.
+//
+// The object is held weakly: a registration never keeps a dropped widget alive, and an entry
+// whose object has gone (`objectGone`) is taken out by its manager, proxy and all.
 class VorUITooltipEntry : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorUITooltipEntry)
 
@@ -31,7 +34,15 @@ public:
     // Clears the record's "anchor" and "style", then lets go of everything.
     void destroy() override;
 
-    runtime::Ref<VorObject> obj;
+    // The object; null for a button registered directly, and once the object has gone.
+    runtime::Ref<VorObject> get_obj() const { return obj.lock(); }
+    runtime::Ref<VorObject> set_obj(const runtime::Ref<VorObject>& value);
+    // Made for an object whose last holder has let it go.
+    bool objectGone() const { return forObject && obj.expired(); }
+
+    runtime::WeakRef<VorObject> obj;
+    // Made for an object (its button is then the manager's proxy), until destroy.
+    bool forObject = false;
     ButtonRef btn;
     double count = 0;
     runtime::Ref<runtime::AnonObject> data;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/ClassInfo.h"
@@ -84,7 +85,7 @@ int32_t VorUITooltipManager::findBtn(const Ref<interfaces::IVorUIButton>& button
 int32_t VorUITooltipManager::findObj(const Ref<VorObject>& object) const {
     if (!object) return -1;
     for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] && list[i]->obj == object) return static_cast<int32_t>(i);
+        if (list[i] && list[i]->get_obj() == object) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -94,7 +95,7 @@ int32_t VorUITooltipManager::findThing(const Ref<VorObject>& thing) const {
     const void* id = tooltipIdentity(thing.get());
     for (std::size_t i = 0; i < list.size(); ++i) {
         if (!list[i]) continue;
-        if (list[i]->obj == thing) return static_cast<int32_t>(i);
+        if (list[i]->get_obj() == thing) return static_cast<int32_t>(i);
         if (button && tooltipIdentity(list[i]->btn.get()) == id) return static_cast<int32_t>(i);
     }
     return -1;
@@ -104,13 +105,13 @@ int32_t VorUITooltipManager::findThing(const Ref<VorObject>& thing) const {
 
 void VorUITooltipManager::align(VorUITooltipEntry& entry) const {
     auto* button = tooltipSprite(entry.btn);
-    if (!button || !entry.obj) return;
-    button->set_x(entry.obj->x);
-    button->set_y(entry.obj->y);
-    button->set_width(entry.obj->get_width());
-    button->set_height(entry.obj->get_height());
-    if (button->scrollFactor && entry.obj->scrollFactor)
-        button->scrollFactor->set(entry.obj->scrollFactor->x, entry.obj->scrollFactor->y);
+    auto obj = entry.get_obj();
+    if (!button || !obj) return;
+    button->set_x(obj->x);
+    button->set_y(obj->y);
+    button->set_width(obj->get_width());
+    button->set_height(obj->get_height());
+    if (button->scrollFactor && obj->scrollFactor) button->scrollFactor->set(obj->scrollFactor->x, obj->scrollFactor->y);
 }
 
 void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
@@ -142,6 +143,16 @@ void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
     list.push_back(entry);
 }
 
+void VorUITooltipManager::release(VorUITooltipEntry& entry) {
+    if (entry.forObject)
+        if (auto proxy = std::dynamic_pointer_cast<VorSprite>(entry.btn)) {
+            if (auto s = state.lock()) s->remove(proxy, true);
+            if (auto s = subState.lock()) s->remove(proxy, true);
+            proxy->destroy();
+        }
+    entry.destroy();
+}
+
 void VorUITooltipManager::remove(const Ref<VorObject>& thing) {
     if (!thing) return;
     auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing);
@@ -154,7 +165,41 @@ void VorUITooltipManager::remove(const Ref<VorObject>& thing) {
         --current;
     auto entry = list[i];
     list.erase(list.begin() + i);
-    entry->destroy();
+    release(*entry);
+}
+
+template <class Pick>
+void VorUITooltipManager::removeWhere(Pick pick) {
+    auto goes = [&pick](const Ref<VorUITooltipEntry>& entry) { return entry && (entry->objectGone() || pick(*entry)); };
+    if (current >= 0 && current < static_cast<int32_t>(list.size()) && goes(list[current])) hide(current);
+    std::vector<Ref<VorUITooltipEntry>> gone;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (goes(list[i])) {
+            gone.push_back(std::move(list[i]));
+            continue;
+        }
+        if (static_cast<int32_t>(i) == current) current = static_cast<int32_t>(kept);
+        list[kept++] = std::move(list[i]);
+    }
+    list.resize(kept);
+    for (const auto& entry : gone) release(*entry);
+}
+
+void VorUITooltipManager::removeAll(const std::vector<Ref<VorObject>>& things) {
+    // A thing that is a button has an entry by its button, any other by its object.
+    std::unordered_set<const void*> buttons, objects;
+    for (const auto& thing : things) {
+        if (!thing) continue;
+        if (auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing))
+            buttons.insert(tooltipIdentity(button.get()));
+        else
+            objects.insert(thing.get());
+    }
+    removeWhere([&](const VorUITooltipEntry& entry) {
+        if (entry.forObject) return objects.count(entry.get_obj().get()) > 0;
+        return buttons.count(tooltipIdentity(entry.btn.get())) > 0;
+    });
 }
 
 void VorUITooltipManager::clear() {
@@ -162,7 +207,7 @@ void VorUITooltipManager::clear() {
     while (!list.empty()) {
         auto entry = list.back();
         list.pop_back();
-        if (entry) entry->destroy();
+        if (entry) release(*entry);
     }
 }
 
@@ -183,6 +228,7 @@ void VorUITooltipManager::hide(int32_t index) {
 }
 
 void VorUITooltipManager::update(double elapsed) {
+    removeWhere([](const VorUITooltipEntry&) { return false; });
     // The length is read on every turn: a hook run by show may shorten the list.
     for (std::size_t n = 0; n < list.size(); ++n) {
         const int32_t i = static_cast<int32_t>(n);
@@ -194,12 +240,12 @@ void VorUITooltipManager::update(double elapsed) {
             entry->count = 0;
             continue;
         }
-        if (entry->obj && button) {
-            button->set_x(entry->obj->x);
-            button->set_y(entry->obj->y);
-            button->set_width(entry->obj->get_width());
-            button->set_height(entry->obj->get_height());
-            button->set_visible(entry->obj->visible);
+        if (auto obj = entry->get_obj(); obj && button) {
+            button->set_x(obj->x);
+            button->set_y(obj->y);
+            button->set_width(obj->get_width());
+            button->set_height(obj->get_height());
+            button->set_visible(obj->visible);
         }
         const bool visible = button && button->visible;
         const auto& hover = entry->btn;
@@ -221,7 +267,8 @@ void VorUITooltipManager::show(int32_t index) {
     if (!entry || !entry->data || !tooltip) return;
     auto button = std::dynamic_pointer_cast<VorSprite>(entry->btn);
     if (!button || !button->visible) return;
-    if (entry->obj && !entry->obj->visible) return;
+    if (entry->objectGone()) return;
+    if (auto obj = entry->get_obj(); obj && !obj->visible) return;
     if (current == index) {
         // Already this entry's: the tooltip follows its button.
         const double dx = button->x - lastPosition->x;

@@ -45,6 +45,11 @@ class IVorUIButton;
 // was the one removed, whose tooltip is hidden); clear hides first; update reads the list's
 // length on every turn, so a hook that shortens the list cannot make it read past the end.
 // Destroying the manager destroys the widget unless the owner holds it (and will destroy it).
+//
+// Entries hold their object weakly. A proxy is the manager's own: remove and clear take it out
+// of the owner and destroy it with its entry, and so does update (and `removeAll`) for an entry
+// whose object has gone, so a screen whose layouts come and go keeps only the proxies of
+// widgets that live.
 class VorUITooltipManager : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorUITooltipManager)
 
@@ -58,6 +63,9 @@ public:
     // Registers the thing, or replaces its record and resets its count.
     void add(const runtime::Ref<VorObject>& thing, const Data& data);
     void remove(const runtime::Ref<VorObject>& thing);
+    // Removes the entries of all the things at once (a layout's, when it is destroyed), and those
+    // whose object has gone: one walk over the list, whatever the number of things.
+    void removeAll(const std::vector<runtime::Ref<VorObject>>& things);
     // The hover timing of one step; the owner calls it after updating its members.
     void update(double elapsed);
     void clear();
@@ -113,6 +121,12 @@ private:
     // The state, else the sub-state.
     runtime::Ref<VorState> owner() const;
     void align(VorUITooltipEntry& entry) const;
+    // Takes the entry out of the owner's sight for good: its proxy out of the owner, destroyed.
+    void release(VorUITooltipEntry& entry);
+    // Takes out, in one walk, the entries the test picks and those whose object has gone, hiding
+    // the one that shows among them and keeping `current` on the one that shows otherwise.
+    template <class Pick>
+    void removeWhere(Pick pick);
 };
 
 }  // namespace voruda::addons::ui

@@ -15,6 +15,7 @@
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
@@ -178,6 +179,102 @@ TEST_F(VorUIDocumentTest, RefusedAndMissingInjectsAreTakenOutAndLoadingGoesOn) {
     // 256 injects were taken: every one placed its probe.
     auto ui = load("<data>" + many + "</data>");
     EXPECT_EQ(memberNames(*ui).size(), 1u + 256u);
+}
+
+// A layout document is bounded in bytes and elements, as one file and as one load with the
+// files it injects and includes. The bounds are shown with files of elements that build no
+// widget (the children of a mode), so that reaching them costs only the reading.
+std::string documentBoundFile(std::size_t elements) {
+    // The root and the mode count among the elements.
+    std::string text = "<data><mode id='m'>";
+    text.reserve(text.size() + elements * 4 + 16);
+    for (std::size_t i = 2; i < elements; ++i) text += "<x/>";
+    return text + "</mode></data>";
+}
+
+TEST_F(VorUIDocumentTest, ADocumentBeyondItsBoundsIsRefusedWithItsFileAndTheBound) {
+    using voruda::addons::ui::U;
+    const std::size_t bound = U::kMaxDocumentElements;
+    file("full", documentBoundFile(bound));
+    file("over", documentBoundFile(bound + 1));
+    std::string longText = "<data><probe id='long'/><!--";
+    longText.append(U::kMaxDocumentBytes, '-');
+    file("long", longText + "--></data>");
+    // Each takes more than half of what one load may hold.
+    file("half", documentBoundFile(bound / 2 + 10));
+    file("bulk", "<data><probe id='bulk'/><!--" + std::string(U::kMaxDocumentBytes / 2 + 10, '-') + "--></data>");
+
+    const std::string longLength = std::to_string(layouts->layouts["assets/xml/long.xml"].size());
+    struct FileCase {
+        const char* name;
+        bool read;
+        std::string warning;  // empty: none
+    };
+    const FileCase files[] = {
+        {"full", true, ""},
+        {"over", false, "Warning: the layout document assets/xml/over.xml is refused: it holds more than the bound of "
+                        "50000 elements"},
+        {"long", false, "Warning: the layout document assets/xml/long.xml is refused: it is " + longLength +
+                            " bytes long, more than the bound of 8388608 bytes"},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.name);
+        warnings.clear();
+        U::XmlResult found = U::xml(c.name);
+        EXPECT_EQ(bool(found), c.read);
+        if (!c.warning.empty()) {
+            EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        } else {
+            EXPECT_TRUE(warnings.empty());
+        }
+    }
+    EXPECT_EQ(U::xml("full").elements, bound);
+
+    // One load: the second file that would pass a bound is refused, and the load goes on.
+    struct LoadCase {
+        std::string document;
+        std::string warning;
+        const char* kept;  // what the first file brought
+    };
+    const std::vector<LoadCase> loads = {
+        {"<data><inject name='half'/><inject name='half'/><probe id='after'/></data>",
+         "Warning: VorUI.load refuses the inject \"half\" (the document > half): the document would hold more than "
+         "the bound of 50000 elements",
+         "m"},
+        {"<data><include name='half'/><include name='half'/><probe id='after'/></data>",
+         "Warning: VorUI.load refuses the include \"half\": the document would hold more than the bound of 50000 "
+         "elements",
+         ""},
+        {"<data><inject name='bulk'/><include name='bulk'/><probe id='after'/></data>",
+         "Warning: VorUI.load refuses the include \"bulk\": the files of the document would come to more than the "
+         "bound of 8388608 bytes",
+         "bulk"},
+    };
+    for (const auto& c : loads) {
+        SCOPED_TRACE(c.document);
+        warnings.clear();
+        owner->events.clear();
+        auto ui = load(c.document);
+        EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+        EXPECT_TRUE(ui->getAsset("after"));
+        if (std::string(c.kept) == "m") {
+            EXPECT_TRUE(ui->getMode("m"));
+        }
+        if (std::string(c.kept) == "bulk") {
+            EXPECT_TRUE(ui->getAsset("bulk"));
+        }
+        EXPECT_EQ(owner->events, std::vector<std::string>{"finish_load"});
+    }
+
+    // A document made in memory is held to the same bound.
+    warnings.clear();
+    owner->events.clear();
+    auto ui = load(documentBoundFile(bound + 1));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: VorUI.load refuses the document: it holds more than the "
+                                                 "bound of 50000 elements"});
+    EXPECT_FALSE(ui->getMode("m"));
+    EXPECT_EQ(owner->events, std::vector<std::string>{"finish_load"});
+    EXPECT_TRUE(load(documentBoundFile(bound))->getMode("m"));
 }
 
 // Injects are bounded once for the whole load: nested layouts and tab-menu pages go on with

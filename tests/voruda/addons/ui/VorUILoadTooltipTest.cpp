@@ -253,13 +253,13 @@ TEST_F(VorUILoadTooltipTest, TooltipsReachTheLeafScreensManager) {
              "<region id='plain' width='5' height='5'/>");
     ASSERT_EQ(manager().list.size(), 1u);
     auto entry = manager().list[0];
-    EXPECT_EQ(entry->obj, std::dynamic_pointer_cast<voruda::VorObject>(ui->getAsset("r")));
+    EXPECT_EQ(entry->get_obj(), std::dynamic_pointer_cast<voruda::VorObject>(ui->getAsset("r")));
     EXPECT_EQ(text(entry->data, "title"), "Region tip");
 
     auto checkBox = runtime::make<VorUICheckBox>();
     ui->_loadTooltip(checkBox, element("<checkbox><tooltip text='Check tip'/></checkbox>"));
     ASSERT_EQ(manager().list.size(), 2u);
-    EXPECT_FALSE(manager().list[1]->obj) << "a button needs no proxy";
+    EXPECT_FALSE(manager().list[1]->get_obj()) << "a button needs no proxy";
     EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(manager().list[1]->btn),
               std::dynamic_pointer_cast<voruda::VorObject>(checkBox->button));
     // The manager shows it when the pointer rests on the check box's button.

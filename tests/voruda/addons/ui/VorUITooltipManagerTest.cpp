@@ -237,7 +237,7 @@ TEST_F(VorUITooltipManagerTest, AThingThatIsNoButtonGetsAProxyThatFollowsIt) {
     manager->add(s, record("s"));
     ASSERT_EQ(manager->list.size(), 1u);
     auto entry = manager->list[0];
-    EXPECT_EQ(entry->obj, s);
+    EXPECT_EQ(entry->get_obj(), s);
     auto proxy = std::dynamic_pointer_cast<Button>(entry->btn);
     ASSERT_TRUE(proxy);
     EXPECT_EQ(owner->length, members + 1);
@@ -286,14 +286,16 @@ TEST_F(VorUITooltipManagerTest, AThingThatIsNoButtonGetsAProxyThatFollowsIt) {
     auto b = button();
     manager->add(b, record("b"));
     EXPECT_EQ(owner->length, members + 1);
-    EXPECT_FALSE(manager->list[1]->obj);
+    EXPECT_FALSE(manager->list[1]->get_obj());
     manager->add(b, record("b2"));
     EXPECT_EQ(manager->list.size(), 2u);
     manager->remove(b);
     EXPECT_EQ(manager->list.size(), 1u);
     manager->remove(s);
     EXPECT_TRUE(manager->list.empty());
-    EXPECT_TRUE(held(proxy));  // the proxy stays the owner's
+    EXPECT_FALSE(held(proxy)) << "the proxy is the manager's: it leaves with its entry";
+    EXPECT_EQ(owner->length, members);
+    EXPECT_FALSE(proxy->exists) << "destroyed";
 }
 
 TEST_F(VorUITooltipManagerTest, ShowEnableStickyAndBelongingByThing) {

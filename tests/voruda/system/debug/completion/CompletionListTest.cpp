@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -248,21 +249,36 @@ TEST_F(CompletionListTest, AWideLabelIsCutAndTheRowKeepsItsWidth) {
 // Each list listens to the stage's key presses and is never destroyed: a dropped one must leave
 // neither its memory nor an entry that every later key press walks.
 TEST_F(CompletionListTest, DroppedListsCostNeitherMemoryNorKeyPresses) {
-    auto makeShowAndDrop = [this](int n) {
-        for (int i = 0; i < n; ++i) {
-            auto made = runtime::make<CompletionList>(5);
+    // A list made and shown; and one on the stage, shown, closed and taken off, as the console's
+    // pop-up lives.
+    const std::function<void(const Ref<CompletionList>&)> lives[] = {
+        [this](const Ref<CompletionList>& made) { made->show(0, numbered(3)); },
+        [this](const Ref<CompletionList>& made) {
+            platform::Lib::get_current()->addChild(made);
             made->show(0, numbered(3));
-        }
+            made->close();
+            platform::Lib::get_current()->removeChild(made);
+        },
     };
-    makeShowAndDrop(10);  // caches filled once
+    for (const auto& life : lives) {
+        auto makeAndDrop = [&life](int n) {
+            for (int i = 0; i < n; ++i) life(runtime::make<CompletionList>(5));
+        };
+        makeAndDrop(10);  // caches filled once
+        headless->keyDown(16);
+        auto cost = testsupport::Cost::of([&] { makeAndDrop(2000); });
+        if (cost.keptBytes) {
+            EXPECT_LT(*cost.keptBytes, 2000 * 8) << "bytes kept by 2,000 dropped lists";
+        }
+    }
     headless->keyDown(16);
     const auto& keyStage = headless->stage();
     const std::size_t withNone = keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN);
 
-    auto cost = testsupport::Cost::of([&] { makeShowAndDrop(2000); });
-    if (cost.keptBytes) {
-        EXPECT_LT(*cost.keptBytes, 2000 * 8) << "bytes kept by 2,000 dropped lists";
-    }
+    auto makeShowAndDrop = [this](int n) {
+        for (int i = 0; i < n; ++i) runtime::make<CompletionList>(5)->show(0, numbered(3));
+    };
+    makeShowAndDrop(2000);
     // What the next press walks: at most the last list, not yet met.
     EXPECT_LE(keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN), withNone + 1);
     list->show(0, numbered(3));

@@ -1,0 +1,225 @@
+// Tooltips live as long as the widgets they were given for: a layout takes out what it
+// registered with its screen's manager when it is destroyed, entries and proxy buttons alike,
+// and the manager drops an entry (and its proxy) whose widget has gone.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/AnonObject.h"
+#include "runtime/Ref.h"
+#include "tests/support/Cost.h"
+#include "tests/voruda/addons/ui/LoaderFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/VorObject.h"
+#include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIAssets.h"
+#include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISubState.h"
+#include "voruda/addons/ui/VorUITooltip.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/VorUITooltipManager.h"
+#include "voruda/addons/ui/interfaces/IVorUIButton.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+
+using runtime::Ref;
+using voruda::addons::ui::VorUI;
+using voruda::addons::ui::VorUIRegion;
+using voruda::addons::ui::VorUITooltipManager;
+
+namespace {
+
+// Regions with tooltips, a plain region, a check box (hovered through its button) and a
+// nested layout with a tooltip of its own: every way a layout registers one.
+std::string tooltipReleaseLayout(int regions) {
+    std::string text = "<data>";
+    for (int i = 0; i < regions; ++i)
+        text += "<region id='r" + std::to_string(i) + "' x='" + std::to_string(i * 8) +
+                "' width='6' height='6'><tooltip text='tip " + std::to_string(i) + "'/></region>";
+    text += "<region id='plain' width='4' height='4'/>";
+    text += "<checkbox id='check'><tooltip text='check'/></checkbox>";
+    text += "<layout name='inner'><region id='deep' width='5' height='5'><tooltip text='deep'/></region></layout>";
+    return text + "</data>";
+}
+constexpr int kTooltipReleaseRegions = 4;
+// The regions, the check box's button and the nested region.
+constexpr std::size_t kTooltipReleaseLive = kTooltipReleaseRegions + 2;
+
+class VorUITooltipReleaseTest : public testsupport::LoaderFixture {
+protected:
+    static std::size_t members(const voruda::VorState& owner) { return static_cast<std::size_t>(owner.length); }
+    // Every entry is for a widget of the screen's layout as it stands, each once, and the
+    // screen holds a proxy for each entry that needs one and no other.
+    void expectEntriesOfTheLiveLayout(voruda::VorState& owner, VorUITooltipManager& manager, VorUI& layout,
+                                      std::size_t proxiesBefore) {
+        ASSERT_EQ(manager.list.size(), kTooltipReleaseLive);
+        std::set<const void*> things;
+        std::size_t proxies = 0;
+        for (const auto& entry : manager.list) {
+            ASSERT_TRUE(entry);
+            if (auto obj = entry->get_obj()) {
+                ++proxies;
+                things.insert(dynamic_cast<const void*>(obj.get()));
+                EXPECT_GE(owner.indexOf(std::dynamic_pointer_cast<voruda::VorBasic>(entry->btn)), 0)
+                    << "its proxy is on the screen";
+            } else {
+                things.insert(dynamic_cast<const void*>(entry->btn.get()));
+            }
+        }
+        EXPECT_EQ(things.size(), kTooltipReleaseLive) << "one entry a widget";
+        for (int i = 0; i < kTooltipReleaseRegions; ++i) {
+            auto widget = layout.getAsset("r" + std::to_string(i));
+            ASSERT_TRUE(widget);
+            EXPECT_TRUE(things.count(dynamic_cast<const void*>(widget.get()))) << "r" << i;
+        }
+        EXPECT_EQ(proxies, kTooltipReleaseRegions + 1u);
+        EXPECT_EQ(members(owner), proxiesBefore + proxies) << "no proxy of a layout gone stays on the screen";
+    }
+};
+
+TEST_F(VorUITooltipReleaseTest, AStateReloadedAHundredTimesKeepsOneEntryAWidgetThatLives) {
+    layouts->layouts["assets/xml/tips.xml"] = tooltipReleaseLayout(kTooltipReleaseRegions);
+    auto state = show(runtime::make<testsupport::RecordingUIScreen>());
+    state->_xml_id = "tips";
+    state->reloadUI();
+    step();
+    const std::size_t before = members(*state) - (kTooltipReleaseRegions + 1);
+    for (int i = 0; i < 100; ++i) {
+        state->reloadUI();
+        step();
+    }
+    expectEntriesOfTheLiveLayout(*state, *state->tooltips, *state->_ui, before);
+}
+
+TEST_F(VorUITooltipReleaseTest, ASubStateReloadedAHundredTimesKeepsOneEntryAWidgetThatLives) {
+    layouts->layouts["assets/xml/tips.xml"] = tooltipReleaseLayout(kTooltipReleaseRegions);
+    auto popup = runtime::make<testsupport::RecordingUIPopup>();
+    popup->_xml_id = "tips";
+    screen->openSubState(popup);
+    step();
+    step();
+    ASSERT_TRUE(popup->tooltips);
+    const std::size_t before = members(*popup) - (kTooltipReleaseRegions + 1);
+    for (int i = 0; i < 100; ++i) {
+        popup->reloadUI();
+        step();
+    }
+    expectEntriesOfTheLiveLayout(*popup, *popup->tooltips, *popup->_ui, before);
+    screen->closeSubState();
+    step();
+}
+
+// A widget that goes otherwise than with its layout: its entry and its proxy go at the
+// manager's next step; one that lives keeps both.
+TEST_F(VorUITooltipReleaseTest, AProxyWhoseWidgetHasGoneLeavesTheScreen) {
+    auto& manager = *screen->tooltips;
+    auto record = [] {
+        auto data = runtime::make<runtime::AnonObject>();
+        data->set("title", runtime::Value("t"));
+        return data;
+    };
+    auto kept = runtime::make<VorUIRegion>(0, 0, 10, 10);
+    auto dropped = runtime::make<VorUIRegion>(20, 0, 10, 10);
+    const std::size_t before = members(*screen);
+    manager.add(kept, record());
+    manager.add(dropped, record());
+    ASSERT_EQ(manager.list.size(), 2u);
+    ASSERT_EQ(members(*screen), before + 2);
+    auto droppedProxy = std::dynamic_pointer_cast<voruda::VorBasic>(manager.list[1]->btn);
+
+    dropped = nullptr;
+    step();
+    ASSERT_EQ(manager.list.size(), 1u);
+    EXPECT_EQ(manager.list[0]->get_obj(), kept);
+    EXPECT_EQ(members(*screen), before + 1);
+    EXPECT_LT(screen->indexOf(droppedProxy), 0);
+    EXPECT_FALSE(droppedProxy->exists) << "destroyed";
+
+    // A widget the layout takes out and destroys goes the same way.
+    ui->load(element("<data><region id='gone' width='6' height='6'><tooltip text='gone'/></region></data>"));
+    ASSERT_EQ(manager.list.size(), 2u);
+    ui->removeAsset("gone");
+    step();
+    ASSERT_EQ(manager.list.size(), 1u);
+    EXPECT_EQ(members(*screen), before + 1);
+
+    // Removing by hand takes the proxy too.
+    manager.remove(kept);
+    EXPECT_TRUE(manager.list.empty());
+    EXPECT_EQ(members(*screen), before);
+}
+
+// The showing tooltip stays on its entry while entries in front of it go, and is hidden when
+// its own goes.
+TEST_F(VorUITooltipReleaseTest, TakingEntriesOutKeepsTheShowingOne) {
+    auto& manager = *screen->tooltips;
+    std::vector<Ref<VorUIRegion>> regions;
+    for (int i = 0; i < 4; ++i) {
+        regions.push_back(runtime::make<VorUIRegion>(i * 20, 0, 10, 10));
+        auto data = runtime::make<runtime::AnonObject>();
+        data->set("title", runtime::Value("t" + std::to_string(i)));
+        manager.add(regions.back(), data);
+    }
+    manager.showTooltipFor(regions[2]);
+    ASSERT_EQ(manager.current, 2);
+    manager.removeAll({regions[0]});
+    EXPECT_EQ(manager.current, 1);
+    EXPECT_EQ(manager.list[1]->get_obj(), regions[2]);
+    regions[3] = nullptr;
+    manager.removeAll({});
+    EXPECT_EQ(manager.current, 1);
+    EXPECT_EQ(manager.list.size(), 2u);
+    manager.removeAll({regions[2], regions[1]});
+    EXPECT_EQ(manager.current, -1);
+    EXPECT_TRUE(manager.list.empty());
+    EXPECT_FALSE(manager.tooltip->visible);
+}
+
+// What the layout fuzz target does with each input, one tooltip input replayed: its tooltips
+// leave nothing behind, so the live heap grows no more than with the same input without them
+// (under AddressSanitizer, which counts it).
+TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsNoMoreThanTheSameWithoutTooltips) {
+    const std::string withTooltips =
+        "<data><region id='a' width='20' height='8'><tooltip text='A'><title text='T'/>"
+        "<body text='B'/></tooltip></region><checkbox id='c'><tooltip text='C'/></checkbox>"
+        "<probe id='p' w='3' h='3'><tooltip text='P'/></probe></data>";
+    const std::string without = "<data><region id='a' width='20' height='8'/><checkbox id='c'/>"
+                                "<probe id='p' w='3' h='3'/></data>";
+    auto replay = [&](const std::string& input, int times) {
+        for (int i = 0; i < times; ++i) {
+            auto layout = runtime::make<VorUI>(nullptr, screen);
+            try {
+                layout->load(element(input));
+                layout->update(voruda::VorG::elapsed);
+                layout->draw();
+            } catch (const runtime::Exception&) {
+            }
+            layout->destroy();
+            // What the recording screen keeps of each load is the fixture's, not the layout's.
+            screen->events.clear();
+            screen->senders.clear();
+            if (testsupport::gameLog()) testsupport::gameLog()->clear();
+            voruda::addons::ui::U::reset();
+            voruda::addons::ui::VorUIAssets::reset();
+            if (voruda::VorG::bitmap) voruda::VorG::bitmap->clearCache();
+        }
+    };
+    constexpr int kReplays = 200;
+    replay(withTooltips, 20);  // caches and pools settle
+    replay(without, 20);
+    const std::size_t before = members(*screen);
+    auto plain = testsupport::Cost::of([&] { replay(without, kReplays); });
+    auto tipped = testsupport::Cost::of([&] { replay(withTooltips, kReplays); });
+    EXPECT_TRUE(screen->tooltips->list.empty());
+    EXPECT_EQ(members(*screen), before);
+    if (!plain.keptBytes || !tipped.keptBytes) GTEST_SKIP() << "the heap is not watched in this build";
+    // A tooltip kept costs kilobytes; one released leaves at most a few bytes a replay.
+    EXPECT_LT(*tipped.keptBytes, *plain.keptBytes + kReplays * 64)
+        << "bytes kept: " << *tipped.keptBytes << " with tooltips, " << *plain.keptBytes << " without";
+}
+
+}  // namespace
