@@ -83,16 +83,8 @@ template <double VorPoint::*coordinate, double (VorPoint::*setter)(double)>
 inline double motionStep(const Ref<VorPoint>& velocity, double acceleration, double drag, double max,
                          double elapsed) {
     const double old = (*velocity).*coordinate;
-    const bool plain = VorPoint::isPlain(*velocity);
-    // A velocity alone, finite and within a positive cap: computeVelocity gives it back, so half
-    // the change is +0 and the coordinate only takes that +0 (a -0 becomes +0).
-    if (plain && acceleration == 0 && drag == 0 && old - old == 0 && old <= max && -max <= old) {
-        const double value = old + 0.0;
-        (*velocity).*coordinate = value;
-        return value * elapsed;
-    }
     const double delta = 0.5 * (math::VorVelocity::computeVelocity(old, acceleration, drag, max, elapsed) - old);
-    if (plain) {
+    if (VorPoint::isPlain(*velocity)) {
         double& value = (*velocity).*coordinate;
         value = value + delta;
         const double step = value * elapsed;

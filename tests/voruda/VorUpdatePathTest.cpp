@@ -224,11 +224,12 @@ TEST_F(VorUpdatePathTest, SpriteMotionMatchesTheGeneralWayBitForBit) {
     compareMotion<PlainSprite, ForwardingSprite>();
 }
 
-// A velocity with nothing else set takes a short way through the motion step. Seeded random
-// velocities (zeros of either sign, infinities, NaNs, values beyond the cap among them),
-// accelerations, drags, caps and steps, on an object with a plain velocity point (the short
-// way where it applies) and on a twin whose velocity point has setters (the general way), and
-// the midpoint rule computed here from computeVelocity: the same bits after every step.
+// The motion step's direct sums on a plain velocity point against the general way and the
+// rule. Seeded random velocities (zeros of either sign, infinities, NaNs, values beyond the
+// cap among them), accelerations, drags, caps and steps, on an object with a plain velocity
+// point and on a twin whose velocity point has setters (the general way), and the midpoint rule
+// computed here from computeVelocity: the same bits after every step. A velocity alone within
+// its cap (the common case) is counted, so the sweep is known to cover it.
 TEST_F(VorUpdatePathTest, AVelocityAloneMovesAsTheMidpointRuleGives) {
     int shortWay = 0;
     for (uint32_t seed : {11u, 12u, 13u, 14u}) {
