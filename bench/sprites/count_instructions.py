@@ -12,7 +12,13 @@ function (made through libepoxy: the driver's shader compiles in the first draw 
 runs, so the difference of the two runs is steadier without them). Instruction counts do not depend
 on the machine's load.
 
-    bench/sprites/count_instructions.py build/bench [--sprites 10000] [--frames 3,13]
+With --cache-sim, callgrind also simulates the caches (a 32 KiB, 8-way first-level data cache of
+64-byte lines and the same for instructions, whatever the machine has; the last level is the
+machine's), and the first-level data-cache misses a sprite a frame of the update and the draw
+(reads and writes) are printed beside the instructions, per phase. The simulation slows the run
+down several times more.
+
+    bench/sprites/count_instructions.py build/bench [--sprites 10000] [--frames 3,13] [--cache-sim]
 
 Needs valgrind and a display (an Xvfb server; LIBGL_ALWAYS_SOFTWARE=1 is set for Mesa's
 software GL).
@@ -36,12 +42,14 @@ DRIVER = re.compile(r"(libGL|libGLX|libEGL|libglapi|libgallium|_dri\.so|libLLVM|
                     r"libdrm|libxshmfence|libSDL2|^\?\?\?$)")
 
 
-def parse(path):
+def parse(path, event="Ir"):
     """Self costs per function and the inclusive costs of calls between functions, each function
-    named by its object and its name (a function without symbols is an address in its object)."""
+    named by its object and its name (a function without symbols is an address in its object),
+    of one event of the file (instructions by default; a sum of events joined by "+")."""
     names = {"ob": {}, "fn": {}}
     self_cost = collections.Counter()
-    calls = collections.Counter()  # ((caller object, name), (callee object, name)) -> instructions
+    calls = collections.Counter()  # ((caller object, name), (callee object, name)) -> cost
+    columns = [0]  # the cost columns (after the position) that make the event
     ob = fn = cob = cfn = None
     pending_call = False
 
@@ -58,7 +66,10 @@ def parse(path):
             line = line.rstrip("\n")
             if not line:
                 continue
-            if line.startswith("ob="):
+            if line.startswith("events:"):
+                events = line.split()[1:]
+                columns = [events.index(e) for e in event.split("+")]
+            elif line.startswith("ob="):
                 ob = name("ob", line[3:])
             elif line.startswith("fn="):
                 fn = (ob, name("fn", line[3:]))
@@ -71,7 +82,8 @@ def parse(path):
                 pending_call = True
             elif line[0].isdigit() or line[0] in "+-*":
                 parts = line.split()
-                cost = int(parts[1]) if len(parts) > 1 else 0
+                # Trailing zero costs are left out of a line.
+                cost = sum(int(parts[1 + c]) for c in columns if 1 + c < len(parts))
                 if pending_call:
                     calls[(fn, cfn)] += cost
                     pending_call = False
@@ -81,8 +93,8 @@ def parse(path):
     return self_cost, calls
 
 
-def measure(path):
-    self_cost, calls = parse(path)
+def measure(path, event="Ir"):
+    self_cost, calls = parse(path, event)
     inclusive = {}
     program = None
     for phase, function in PHASES.items():
@@ -103,13 +115,16 @@ def measure(path):
     return inclusive, driver, sum(self_cost.values()), first
 
 
-def run(binary, sprites, frames, out):
+def run(binary, sprites, frames, out, cache_sim=False):
     env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
     command = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+    if cache_sim:
+        command += ["--cache-sim=yes", "--D1=32768,8,64", "--I1=32768,8,64"]
     command += ["--toggle-collect=" + f for f in PHASES.values()]
     command += [binary, "--renderer", "gl", "--counts", str(sprites), "--frames", str(frames), "--warmup", "0"]
     subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return measure(out)
+    misses = {e: measure(out, e)[0] for e in ("D1mr", "D1mw")} if cache_sim else None
+    return measure(out), misses
 
 
 def main():
@@ -118,13 +133,15 @@ def main():
     parser.add_argument("--sprites", type=int, default=10000)
     parser.add_argument("--frames", default="3,13", help="frames of the short and the long run")
     parser.add_argument("--keep", help="folder for the callgrind files (default: a temporary one)")
+    parser.add_argument("--cache-sim", action="store_true",
+                        help="simulate the caches and print the first-level data-cache misses too")
     args = parser.parse_args()
     short, long = (int(n) for n in args.frames.split(","))
     binary = os.path.join(args.build, "bench", "SpriteBench")
     folder = args.keep or tempfile.mkdtemp(prefix="sprite-instructions-")
     os.makedirs(folder, exist_ok=True)
-    a = run(binary, args.sprites, short, os.path.join(folder, "callgrind.%d" % short))
-    b = run(binary, args.sprites, long, os.path.join(folder, "callgrind.%d" % long))
+    a, a_misses = run(binary, args.sprites, short, os.path.join(folder, "callgrind.%d" % short), args.cache_sim)
+    b, b_misses = run(binary, args.sprites, long, os.path.join(folder, "callgrind.%d" % long), args.cache_sim)
     per = float((long - short) * args.sprites)
     print("%d sprites, %d frames (%d minus %d), instructions a sprite a frame:" % (args.sprites, long - short, long,
                                                                                   short))
@@ -137,6 +154,13 @@ def main():
     engine = sum(phases.values()) - driver
     print("  %-28s %8.1f" % ("engine (driver left out)", engine))
     print("  %-28s %8.1f" % ("all counted", (b[2] - a[2]) / per))
+    if args.cache_sim:
+        print("first-level data-cache misses a sprite a frame:      reads   writes      all")
+        misses = {p: [(b_misses[e][p] - a_misses[e][p]) / per for e in ("D1mr", "D1mw")] for p in PHASES}
+        for p in PHASES:
+            print("  %-28s %8.2f %8.2f %8.2f" % (p, misses[p][0], misses[p][1], sum(misses[p])))
+        both = [misses["update"][i] + misses["draw"][i] for i in (0, 1)]
+        print("  %-28s %8.2f %8.2f %8.2f" % ("update and draw", both[0], both[1], sum(both)))
     print("callgrind files in " + folder)
     return 0
 

@@ -202,7 +202,7 @@ void Graphics::changed() {
 GraphicsSegment& Graphics::vectorSegment() {
     if (!segments_.empty() && segments_.back().kind == GraphicsSegment::Kind::Vector)
         return segments_.back();
-    GraphicsSegment& seg = segments_.emplace_back();
+    GraphicsSegment& seg = newSegment();
     if (fill_) {
         seg.fills.push_back(*fill_);
         seg.commands.push_back({GraphicsCommand::Op::BeginFill, {}, 0});
@@ -223,7 +223,43 @@ void Graphics::addCommand(GraphicsCommand::Op op, std::initializer_list<double> 
     changed();
 }
 
+GraphicsSegment& Graphics::newSegment() {
+    if (spare_.empty()) return segments_.emplace_back();
+    segments_.push_back(std::move(spare_.back()));
+    spare_.pop_back();
+    return segments_.back();
+}
+
+namespace {
+
+// A segment as a new one starts, keeping the storage of its lists.
+void emptySegment(GraphicsSegment& seg) {
+    seg.kind = GraphicsSegment::Kind::Vector;
+    seg.commands.clear();
+    seg.fills.clear();
+    seg.strokes.clear();
+    seg.sheet.reset();
+    seg.tileData = TileRecords();
+    seg.tileFlags = 0;
+    seg.smooth = false;
+    seg.triangleFill = GraphicsFill();
+    seg.vertices.clear();
+    seg.indices.clear();
+    seg.uvs.clear();
+    seg.colors.clear();
+    seg.blend = BlendMode::NORMAL;
+}
+
+}  // namespace
+
 void Graphics::clear() {
+    // The segments, emptied, wait for the list drawn next, so that a list drawn again each
+    // frame reuses their storage; those it does not take go at the following clear.
+    spare_.clear();
+    for (GraphicsSegment& seg : segments_) {
+        emptySegment(seg);
+        spare_.push_back(std::move(seg));
+    }
     segments_.clear();
     fill_.reset();
     stroke_.reset();
@@ -416,7 +452,7 @@ void Graphics::drawTilesInPlace(runtime::Ref<Tilesheet> sheet, runtime::Ref<cons
 }
 
 GraphicsSegment& Graphics::tileSegment(runtime::Ref<Tilesheet> sheet, bool smooth, int32_t flags) {
-    GraphicsSegment& seg = segments_.emplace_back();
+    GraphicsSegment& seg = newSegment();
     seg.kind = GraphicsSegment::Kind::Tiles;
     seg.sheet = std::move(sheet);
     seg.tileFlags = flags;

@@ -132,10 +132,13 @@ public:
 private:
     GraphicsSegment& vectorSegment();
     GraphicsSegment& tileSegment(runtime::Ref<Tilesheet> sheet, bool smooth, int32_t flags);
+    // A new last segment, empty, on the storage of one the last clear emptied where there is one.
+    GraphicsSegment& newSegment();
     void addCommand(GraphicsCommand::Op op, std::initializer_list<double> values);
     void changed();
 
     std::vector<GraphicsSegment> segments_;
+    std::vector<GraphicsSegment> spare_;  // emptied by the last clear, for the list drawn next
     std::optional<GraphicsFill> fill_;
     std::optional<GraphicsStroke> stroke_;
     double penX_ = 0;

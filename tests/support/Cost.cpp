@@ -29,9 +29,11 @@ namespace {
 std::atomic<bool> watching{false};
 std::atomic<int64_t> held{0};
 std::atomic<int64_t> peak{0};
+std::atomic<int64_t> made{0};
 
 void onMalloc(const volatile void*, std::size_t size) {
     if (!watching.load(std::memory_order_relaxed)) return;
+    made.fetch_add(1, std::memory_order_relaxed);
     int64_t now = held.fetch_add(static_cast<int64_t>(size), std::memory_order_relaxed) + static_cast<int64_t>(size);
     int64_t top = peak.load(std::memory_order_relaxed);
     while (now > top && !peak.compare_exchange_weak(top, now, std::memory_order_relaxed)) {
@@ -63,6 +65,7 @@ Cost Cost::of(const std::function<void()>& run) {
     bool watched = hooksInstalled();
     held = 0;
     peak = 0;
+    made = 0;
     watching = watched;
 #endif
     double start = threadSeconds();
@@ -73,6 +76,7 @@ Cost Cost::of(const std::function<void()>& run) {
     if (watched) {
         cost.peakBytes = static_cast<std::size_t>(peak.load());
         cost.keptBytes = held.load();
+        cost.allocations = made.load();
     }
 #endif
     return cost;

@@ -18,6 +18,8 @@ struct Cost {
     // The heap memory still held at the end beyond what was held when it began (negative when
     // it freed more than it kept); nothing when the heap cannot be watched.
     std::optional<std::int64_t> keptBytes;
+    // The heap allocations it made (on any thread); nothing when the heap cannot be watched.
+    std::optional<std::int64_t> allocations;
 
     static Cost of(const std::function<void()>& run);
 

@@ -3,13 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/BitmapData.h"
 #include "platform/display/Stage.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
+#include "tests/support/Cost.h"
 #include "tests/support/GameFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorGame.h"
+#include "voruda/VorSprite.h"
+#include "voruda/animation/VorAnimationController.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/system/VorSplash.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/system/frontEnds/InputFrontEnd.h"
@@ -59,6 +65,35 @@ struct NextState : RecordingState {
         voruda::VorState::destroy();
     }
 };
+
+// What a plain game draws: sprites of one sheet that move with their velocity and play an
+// animation, under the game's one camera.
+struct MovingSpritesState : voruda::VorState {
+    RUNTIME_CLASS(MovingSpritesState)
+
+public:
+    void create() override {
+        auto sheet = make<platform::display::BitmapData>(64, 16, true, 0xC03080C0u);
+        auto graphic = VorG::bitmap->add(runtime::Value(sheet), false, std::string("moving_sprites"));
+        for (int32_t i = 0; i < 40; ++i) {
+            auto sprite = make<voruda::VorSprite>(i * 37 % 440, i * 23 % 250);
+            sprite->loadGraphic(runtime::Value(graphic), true, 16, 16);
+            sprite->animation->add("walk", {0, 1, 2, 3}, 6 + i % 9, true);
+            sprite->animation->play(std::string("walk"), true, false, i % 4);
+            sprite->velocity->set(i % 7 * 10 - 30, i % 5 * 10 - 20);
+            add(sprite);
+        }
+    }
+};
+
+runtime::ClassInfo& MovingSpritesState::staticClassInfo() {
+    static runtime::ClassInfo info = [] {
+        runtime::ClassInfo i("tests.MovingSpritesState", &voruda::VorState::staticClassInfo());
+        runtime::ClassBuilder<MovingSpritesState>(i).constructor<>();
+        return i;
+    }();
+    return info;
+}
 
 }  // namespace
 
@@ -299,4 +334,23 @@ TEST_F(VorGameTest, MadeByNameWithTheInitialStateAsAClassValue) {
     EXPECT_EQ(VorG::drawFramerate, 60);
     runtime::Reflect::callMethod(Value(game), "onResize");
     EXPECT_EQ(VorG::scaleMode->scale->x, 2);
+}
+
+TEST_F(VorGameTest, APlainFrameAllocatesNothing) {
+    // The engine's frame of moving animated sprites, a step's update and the draw (into the
+    // camera's batches and the camera's canvas), after a few frames that give every kept list
+    // its size.
+    start(MovingSpritesState::staticClassInfo());
+    frame(17);
+    auto frames = [this](int32_t n) {
+        for (int32_t i = 0; i < n; ++i) {
+            game->update();
+            game->draw();
+        }
+    };
+    frames(10);
+    const auto cost = testsupport::Cost::of([&] { frames(30); });
+    if (!cost.allocations) GTEST_SKIP() << "the heap cannot be watched in this build";
+    EXPECT_EQ(*cost.allocations, 0);
+    EXPECT_EQ(game->_state->length, 40);
 }

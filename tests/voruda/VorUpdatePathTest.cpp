@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "voruda/math/VorCallbackPoint.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
+#include "voruda/math/VorVelocity.h"
 #include "voruda/util/VorVirtualReach.h"
 
 using platform::display::BitmapData;
@@ -220,6 +222,76 @@ TEST_F(VorUpdatePathTest, ObjectMotionMatchesTheGeneralWayBitForBit) {
 
 TEST_F(VorUpdatePathTest, SpriteMotionMatchesTheGeneralWayBitForBit) {
     compareMotion<PlainSprite, ForwardingSprite>();
+}
+
+// The motion step's direct sums on a plain velocity point against the general way and the
+// rule. Seeded random velocities (zeros of either sign, infinities, NaNs, values beyond the
+// cap among them), accelerations, drags, caps and steps, on an object with a plain velocity
+// point and on a twin whose velocity point has setters (the general way), and the midpoint rule
+// computed here from computeVelocity: the same bits after every step. A velocity alone within
+// its cap (the common case) is counted, so the sweep is known to cover it.
+TEST_F(VorUpdatePathTest, AVelocityAloneMovesAsTheMidpointRuleGives) {
+    int shortWay = 0;
+    for (uint32_t seed : {11u, 12u, 13u, 14u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](std::initializer_list<double> values) {
+            return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+        };
+        auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        auto fast = make<PlainObject>();
+        auto general = make<PlainObject>();
+        general->velocity = make<VorCallbackPoint>([](VorPoint&) {}, [](VorPoint&) {});
+        double x = uniform(-100, 100), y = uniform(-100, 100);
+        fast->setPosition(x, y);
+        general->setPosition(x, y);
+        for (int step = 0; step < 250; ++step) {
+            SCOPED_TRACE(step);
+            double v[2], a[2], d[2], m[2];
+            for (int k = 0; k < 2; ++k) {
+                v[k] = pick({uniform(-500, 500), uniform(-500, 500), 0.0, -0.0, 9000.0, 20000.0, -20000.0, kInf, -kInf,
+                             kNaN, fast->velocity->x});
+                a[k] = pick({0.0, 0.0, 0.0, -0.0, uniform(-50, 50)});
+                d[k] = pick({0.0, 0.0, 0.0, uniform(0, 50)});
+                m[k] = pick({10000.0, 10000.0, uniform(1, 400), 0.0, -5.0, kInf, kNaN});
+            }
+            const double elapsed = pick({1.0 / 60, 1.0 / 60, uniform(0, 0.1), 0.0, -0.02, kInf});
+            for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
+                o->velocity->x = v[0];
+                o->velocity->y = v[1];
+                o->acceleration->set(a[0], a[1]);
+                o->drag->set(d[0], d[1]);
+                o->maxVelocity->set(m[0], m[1]);
+            }
+            // The plain algorithm afresh: half the change, the step, the other half.
+            double expected[2][2];
+            const double from[2] = {fast->x, fast->y};
+            for (int k = 0; k < 2; ++k) {
+                const double delta =
+                    0.5 * (voruda::math::VorVelocity::computeVelocity(v[k], a[k], d[k], m[k], elapsed) - v[k]);
+                const double half = v[k] + delta;
+                expected[k][0] = from[k] + half * elapsed;
+                expected[k][1] = half + delta;
+                shortWay += a[k] == 0 && d[k] == 0 && v[k] - v[k] == 0 && v[k] <= m[k] && -m[k] <= v[k];
+            }
+            fast->update(elapsed);
+            general->update(elapsed);
+            EXPECT_EQ(motionState(*fast), motionState(*general));
+            EXPECT_EQ(bits(fast->x), bits(expected[0][0]));
+            EXPECT_EQ(bits(fast->y), bits(expected[1][0]));
+            EXPECT_EQ(bits(fast->velocity->x), bits(expected[0][1]));
+            EXPECT_EQ(bits(fast->velocity->y), bits(expected[1][1]));
+            // Far-off positions are brought back now and then, so that steps stay measurable.
+            if (!(std::fabs(fast->x) < 1e6) || !(std::fabs(fast->y) < 1e6)) {
+                x = uniform(-100, 100), y = uniform(-100, 100);
+                fast->setPosition(x, y);
+                general->setPosition(x, y);
+            }
+        }
+        fast->destroy();
+        general->destroy();
+    }
+    EXPECT_GT(shortWay, 200);
 }
 
 // An unchanged angle leaves the sprite's setter out; a changed one (or a NaN) reaches it, with

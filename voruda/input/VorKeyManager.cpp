@@ -104,8 +104,11 @@ void VorKeyManager::update() {
 }
 
 bool VorKeyManager::checkKeyArrayState(const KeyArray& keyArray, int32_t state) {
-    if (!keyArray) return false;
-    for (int32_t code : *keyArray)
+    return keyArray && checkKeyArrayState(*keyArray, state);
+}
+
+bool VorKeyManager::checkKeyArrayState(const std::vector<int32_t>& keys, int32_t state) {
+    for (int32_t code : keys)
         if (checkStatus(code, state)) return true;
     return false;
 }
@@ -187,7 +190,8 @@ runtime::ClassInfo& VorKeyManager::staticClassInfo() {
             .method("destroy", &VorKeyManager::destroy)
             .method("reset", &VorKeyManager::reset)
             .method("update", &VorKeyManager::update)
-            .method("checkKeyArrayState", &VorKeyManager::checkKeyArrayState)
+            .method("checkKeyArrayState",
+                    static_cast<bool (VorKeyManager::*)(const KeyArray&, int32_t)>(&VorKeyManager::checkKeyArrayState))
             .method("updateKeyStates", &VorKeyManager::updateKeyStates)
             .method("onFocus", &VorKeyManager::onFocus)
             .method("onFocusLost", &VorKeyManager::onFocusLost)

@@ -51,6 +51,8 @@ public:
     void update() override;
     // Whether any key of the array with an input has the state; ANY and NONE match nothing.
     bool checkKeyArrayState(const KeyArray& keyArray, int32_t state);
+    // The same for a list the caller keeps, read where it stands (no copy into a KeyArray).
+    bool checkKeyArrayState(const std::vector<int32_t>& keys, int32_t state);
     virtual void onKeyUp(platform::events::KeyboardEvent& event);
     virtual void onKeyDown(platform::events::KeyboardEvent& event);
     // Stops the event when the code's key is one of preventDefaultKeys.

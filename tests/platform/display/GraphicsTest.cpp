@@ -182,6 +182,64 @@ TEST(GraphicsTest, VectorSegmentAfterTilesStartsWithTheCurrentStyles) {
     expectRect(g->segmentBounds(2, {}), 2.5, 2.5, 9, 3);
 }
 
+// A list drawn after a clear takes the storage of the segments the clear emptied: it is the
+// list a fresh Graphics makes of the same calls, and what the cleared list drew (a sheet, a
+// bitmap fill) is no longer held.
+TEST(GraphicsTest, AListDrawnAfterAClearIsAFreshOnesAndHoldsNothingOfTheOld) {
+    auto oldSheet = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8));
+    auto oldBitmap = runtime::make<display::BitmapData>(4, 4);
+    const runtime::WeakRef<Tilesheet> oldSheetSeen = oldSheet;
+    const runtime::WeakRef<display::BitmapData> oldBitmapSeen = oldBitmap;
+    auto sheet = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8));
+    const std::vector<double> tiles = {0, 0, 0, 0, 4, 4};
+    auto reused = runtime::make<Graphics>();
+    reused->lineStyle(2, 0xFF);
+    reused->beginBitmapFill(oldBitmap);
+    reused->drawRect(0, 0, 40, 40);
+    reused->drawTiles(oldSheet, tiles, true, Tilesheet::TILE_RECT | Tilesheet::TILE_BLEND_ADD);
+    reused->drawTriangles(std::vector<double>{0, 0, 4, 0, 0, 4});
+    reused->drawCircle(5, 5, 3);
+    oldSheet = nullptr;
+    oldBitmap = nullptr;
+    reused->clear();
+    EXPECT_TRUE(oldSheetSeen.expired());
+    EXPECT_TRUE(oldBitmapSeen.expired());
+    auto draw = [&](Graphics& g) {
+        g.drawTiles(sheet, tiles, false, Tilesheet::TILE_RECT);
+        g.beginFill(0x102030, 0.5);
+        g.drawRect(-1, -1, 10, 12);
+        g.endFill();
+        g.drawTiles(sheet, tiles);
+    };
+    auto fresh = runtime::make<Graphics>();
+    draw(*reused);
+    draw(*fresh);
+    const auto& a = reused->segments();
+    const auto& b = fresh->segments();
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(a[i].kind, b[i].kind);
+        ASSERT_EQ(a[i].commands.size(), b[i].commands.size());
+        for (std::size_t c = 0; c < a[i].commands.size(); ++c) {
+            EXPECT_EQ(a[i].commands[c].op, b[i].commands[c].op);
+            EXPECT_EQ(a[i].commands[c].v, b[i].commands[c].v);
+        }
+        EXPECT_EQ(a[i].fills.size(), b[i].fills.size());
+        EXPECT_EQ(a[i].strokes.size(), b[i].strokes.size());
+        EXPECT_EQ(a[i].sheet, b[i].sheet);
+        EXPECT_EQ(std::vector<double>(a[i].tileData.begin(), a[i].tileData.end()),
+                  std::vector<double>(b[i].tileData.begin(), b[i].tileData.end()));
+        EXPECT_EQ(a[i].tileFlags, b[i].tileFlags);
+        EXPECT_EQ(a[i].smooth, b[i].smooth);
+        EXPECT_EQ(a[i].blend, b[i].blend);
+        EXPECT_TRUE(a[i].vertices.empty());
+        EXPECT_FALSE(a[i].triangleFill.bitmap);
+    }
+    expectRect(reused->bounds(), fresh->bounds().x, fresh->bounds().y, fresh->bounds().width,
+               fresh->bounds().height);
+}
+
 TEST(GraphicsTest, DrawTilesKeepsOnlyTheFloatsInUse) {
     auto sheet = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8));
     auto g = runtime::make<Graphics>();
