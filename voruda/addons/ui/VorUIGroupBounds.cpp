@@ -60,7 +60,7 @@ void VorUIGroupBounds::track(VorBasic& member) {
         if (records_.size() > capacity_) grow();
     }
     Record& record = records_[index];
-    record = Record{object, VorUICast::to<interfaces::IVorUIWidget>(object), false, false};
+    record = Record{object, VorUICast::to<interfaces::IVorUIWidget>(object), false, false, {}};
     ++count_;
     object->watchGeometry(shared_from_this(), static_cast<int32_t>(index));
     setLeaf(index, read(record));
