@@ -17,6 +17,8 @@
 #include "tests/support/EndingRun.h"
 #include "tests/support/TestDir.h"
 
+// Named, so that its helpers stand apart from the other ending tests built in the same unit.
+namespace broken_files {
 namespace {
 
 using platform::sys::FileSystem;
@@ -129,3 +131,4 @@ private:
 }();
 
 }  // namespace
+}  // namespace broken_files
