@@ -203,7 +203,7 @@ TEST_F(VorUIGroupTest, BoundsCoverEveryMemberWhereItStandsAtEachMeasure) {
 TEST_F(VorUIGroupTest, AnOuterGroupFollowsANestedGroupNeverMeasured) {
     for (const bool byName : {false, true}) {
         SCOPED_TRACE(byName ? "autoBounds written by name" : "autoBounds written directly");
-        auto outer = group();
+        auto outer = group<SizeRecordingGroup>();
         auto inner = group();
         if (byName)
             runtime::Reflect::setField(runtime::Value{Ref<runtime::Object>(inner)}, "autoBounds", false);
@@ -218,6 +218,9 @@ TEST_F(VorUIGroupTest, AnOuterGroupFollowsANestedGroupNeverMeasured) {
         moved->set_x(200);
         auto rect = make<VorRect>();
         outer->calcBounds(rect);
+        // The kept measure, not only the live extent the rectangle reads back.
+        EXPECT_EQ(outer->widths.back(), 210);
+        EXPECT_EQ(outer->heights.back(), 10);
         EXPECT_EQ(rect->width, 210);
         EXPECT_EQ(rect->height, 10);
     }
@@ -225,7 +228,7 @@ TEST_F(VorUIGroupTest, AnOuterGroupFollowsANestedGroupNeverMeasured) {
 
 // Members that come or go through the sprite group's other calls are kept as well: the group
 // it sits in follows the nested group's new members (a 20-wide one joins at 0 and moves to
-// 300) and loses its old ones (the one at 90).
+// 300) and loses its old ones (the one at 90), in the measure both groups keep.
 TEST_F(VorUIGroupTest, AnOuterGroupFollowsReplaceRecycleAndASmallerMaximum) {
     using Region = voruda::addons::ui::VorUIRegion;
     struct Case {
@@ -251,21 +254,21 @@ TEST_F(VorUIGroupTest, AnOuterGroupFollowsReplaceRecycleAndASmallerMaximum) {
          },
          320},
         {"a smaller maximum drops the last member",
-         [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>&) { inner.set_maxSize(2); }, 50},
+         [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>&) { inner.set_maxSize(2); }, 10},
         {"the maximum by name",
          [](VorUIGroup& inner, const Ref<Region>&, const Ref<Region>&) {
              runtime::Reflect::setProperty(runtime::Value{Ref<runtime::Object>(inner.selfAs<VorUIGroup>())},
                                            "maxSize", runtime::Value(2));
          },
-         50},
+         10},
     };
     runtime::ClassRegistry::reset();
     voruda::addons::registerToolkitClasses();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto outer = group();
-        auto inner = group();
-        for (double x : {0.0, 40.0}) inner->add(make<Region>(x, 0, 10, 10));
+        auto outer = group<SizeRecordingGroup>();
+        auto inner = group<SizeRecordingGroup>();
+        for (int i = 0; i < 2; ++i) inner->add(make<Region>(0, 0, 10, 10));
         auto last = make<Region>(90, 0, 10, 10);
         inner->add(last);
         outer->add(inner);
@@ -278,8 +281,10 @@ TEST_F(VorUIGroupTest, AnOuterGroupFollowsReplaceRecycleAndASmallerMaximum) {
         joined->set_x(300);
         auto rect = make<VorRect>();
         outer->calcBounds(rect);
+        EXPECT_EQ(outer->widths.back(), c.width);
         EXPECT_EQ(rect->width, c.width);
         inner->calcBounds(rect);
+        EXPECT_EQ(inner->widths.back(), c.width);
         EXPECT_EQ(rect->width, c.width);
     }
     runtime::ClassRegistry::reset();
