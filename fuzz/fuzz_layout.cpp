@@ -4,9 +4,9 @@
 // include: one that injects itself, two that inject each other, one of definitions and defaults,
 // one that is no XML, and the toolkit's own. A reader error or any runtime::Exception ends an
 // input; a crash, a sanitizer report, a leak, any other exception or a hang is a failure.
-// After each input the layout is destroyed, the toolkit's statics reset and the bitmap cache
-// cleared. The bitmap limits are lowered for the whole run, so that no input holds more pixels
-// than the run may.
+// Each layout is drawn as a frame draws it. After each input the layout is destroyed, the
+// toolkit's statics reset and the bitmap cache cleared. The bitmap limits are lowered for the
+// whole run, so that no input holds more pixels than the run may.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -48,6 +48,7 @@
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/system/VorQuadTree.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/util/VorPath.h"
 
 namespace {
@@ -186,6 +187,18 @@ void resetFuzzLayoutStatics() {
     if (voruda::VorG::bitmap) voruda::VorG::bitmap->clearCache();
 }
 
+// Draws the layout as the game draws a frame: the cameras' draw stacks are cleared first and
+// rendered after, so the items of one input's draw are gone by the next (a draw outside a
+// frame would pile them up for the whole run).
+void drawAsAFrame(VorUI& layout) {
+    if (voruda::VorG::cameras) voruda::VorG::cameras->lock();
+    layout.draw();
+    if (voruda::VorG::cameras) {
+        voruda::VorG::cameras->render();
+        voruda::VorG::cameras->unlock();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -208,7 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         layout->load(runtime::make<runtime::XmlAccess>(root));
         layout->update(voruda::VorG::elapsed);
-        layout->draw();
+        drawAsAFrame(*layout);
     } catch (const runtime::Exception&) {
     }
     layout->destroy();

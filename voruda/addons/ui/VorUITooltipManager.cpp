@@ -61,6 +61,7 @@ void VorUITooltipManager::construct(const Ref<VorState>& state_, const Ref<VorSu
     state = state_;
     subState = subState_;
     list.clear();
+    rebuildIndex();
     tooltip = runtime::make<VorUITooltip>(100, 50, nullptr, nullptr);
     lastPosition = runtime::make<math::VorPoint>(0, 0);
     defaultAnchor = tooltip->anchor ? tooltip->anchor->clone() : nullptr;
@@ -74,31 +75,104 @@ Ref<VorState> VorUITooltipManager::owner() const {
 
 // ---- Finding entries ----
 
+void VorUITooltipManager::rebuildIndex() const {
+    index_.buttons.clear();
+    index_.objects.clear();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        ++entriesRead_;
+        const auto& entry = list[i];
+        if (!entry) continue;
+        const auto at = static_cast<int32_t>(i);
+        if (entry->btn) index_.buttons.emplace(tooltipIdentity(entry->btn.get()), at);
+        if (auto obj = entry->get_obj()) index_.objects.emplace(obj.get(), at);
+    }
+    index_.data = list.data();
+    index_.size = list.size();
+}
+
+void VorUITooltipManager::indexAppended() const {
+    if (list.empty() || list.size() != index_.size + 1) {
+        rebuildIndex();
+        return;
+    }
+    ++entriesRead_;
+    const auto& entry = list.back();
+    const auto at = static_cast<int32_t>(list.size() - 1);
+    // A key already held keeps its first position.
+    if (entry && entry->btn) index_.buttons.emplace(tooltipIdentity(entry->btn.get()), at);
+    if (entry)
+        if (auto obj = entry->get_obj()) index_.objects.emplace(obj.get(), at);
+    index_.data = list.data();
+    index_.size = list.size();
+}
+
+void VorUITooltipManager::indexErased(std::size_t at, const VorUITooltipEntry& entry) const {
+    if (list.size() + 1 != index_.size) {
+        rebuildIndex();
+        return;
+    }
+    const auto gone = static_cast<int32_t>(at);
+    auto forget = [gone](std::unordered_map<const void*, int32_t>& map, const void* key) {
+        if (auto found = map.find(key); found != map.end() && found->second == gone) map.erase(found);
+    };
+    if (entry.btn) forget(index_.buttons, tooltipIdentity(entry.btn.get()));
+    if (auto obj = entry.get_obj()) forget(index_.objects, obj.get());
+    auto moveUp = [](std::unordered_map<const void*, int32_t>& map, const void* key, int32_t from) {
+        if (auto found = map.find(key); found != map.end() && found->second == from) found->second = from - 1;
+    };
+    for (std::size_t j = at; j < list.size(); ++j) {
+        ++entriesRead_;
+        const auto& moved = list[j];
+        if (!moved) continue;
+        const auto from = static_cast<int32_t>(j + 1);
+        if (moved->btn) moveUp(index_.buttons, tooltipIdentity(moved->btn.get()), from);
+        if (auto obj = moved->get_obj()) moveUp(index_.objects, obj.get(), from);
+    }
+    index_.data = list.data();
+    index_.size = list.size();
+}
+
+template <class Answers>
+int32_t VorUITooltipManager::lookUp(std::unordered_map<const void*, int32_t> Index::*keys, const void* key,
+                                    Answers answers) const {
+    if (!key) return -1;
+    if (!indexInStep()) rebuildIndex();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const auto& map = index_.*keys;
+        auto found = map.find(key);
+        if (found == map.end()) return -1;
+        const auto at = static_cast<std::size_t>(found->second);
+        ++entriesRead_;
+        if (at < list.size() && list[at] && answers(*list[at])) return found->second;
+        // An entry written behind the manager's back, or one whose object has gone and whose
+        // address a new object took: the index is made again from the list.
+        rebuildIndex();
+    }
+    return -1;
+}
+
 int32_t VorUITooltipManager::findBtn(const Ref<interfaces::IVorUIButton>& button) const {
     if (!button) return -1;
     const void* id = tooltipIdentity(button.get());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] && tooltipIdentity(list[i]->btn.get()) == id) return static_cast<int32_t>(i);
-    return -1;
+    return lookUp(&Index::buttons, id,
+                  [id](const VorUITooltipEntry& entry) { return tooltipIdentity(entry.btn.get()) == id; });
 }
 
 int32_t VorUITooltipManager::findObj(const Ref<VorObject>& object) const {
     if (!object) return -1;
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i] && list[i]->get_obj() == object) return static_cast<int32_t>(i);
-    return -1;
+    return lookUp(&Index::objects, object.get(),
+                  [&object](const VorUITooltipEntry& entry) { return entry.get_obj() == object; });
 }
 
 int32_t VorUITooltipManager::findThing(const Ref<VorObject>& thing) const {
     if (!thing) return -1;
-    auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing);
-    const void* id = tooltipIdentity(thing.get());
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!list[i]) continue;
-        if (list[i]->get_obj() == thing) return static_cast<int32_t>(i);
-        if (button && tooltipIdentity(list[i]->btn.get()) == id) return static_cast<int32_t>(i);
+    // The first entry either way: one for the thing as an object, or one for it as a button.
+    int32_t at = findObj(thing);
+    if (auto button = std::dynamic_pointer_cast<interfaces::IVorUIButton>(thing)) {
+        const int32_t asButton = findBtn(button);
+        if (asButton != -1 && (at == -1 || asButton < at)) at = asButton;
     }
-    return -1;
+    return at;
 }
 
 // ---- Registration ----
@@ -121,6 +195,7 @@ void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
         const int32_t i = findBtn(button);
         if (i == -1) {
             list.push_back(runtime::make<VorUITooltipEntry>(button, data, nullptr));
+            indexAppended();
         } else {
             list[i]->data = data;
             list[i]->count = 0;
@@ -141,6 +216,7 @@ void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
     align(*entry);
     if (auto o = owner()) o->add(proxy);
     list.push_back(entry);
+    indexAppended();
 }
 
 void VorUITooltipManager::release(VorUITooltipEntry& entry) {
@@ -165,6 +241,7 @@ void VorUITooltipManager::remove(const Ref<VorObject>& thing) {
         --current;
     auto entry = list[i];
     list.erase(list.begin() + i);
+    indexErased(static_cast<std::size_t>(i), *entry);
     release(*entry);
 }
 
@@ -183,6 +260,7 @@ void VorUITooltipManager::removeWhere(Pick pick) {
         list[kept++] = std::move(list[i]);
     }
     list.resize(kept);
+    if (!gone.empty()) rebuildIndex();
     for (const auto& entry : gone) release(*entry);
 }
 
@@ -209,6 +287,7 @@ void VorUITooltipManager::clear() {
         list.pop_back();
         if (entry) release(*entry);
     }
+    rebuildIndex();
 }
 
 // ---- Showing and hiding ----
@@ -390,6 +469,7 @@ void VorUITooltipManager::init() {
 
 void VorUITooltipManager::destroy() {
     util::VorDestroyUtil::destroyArray(&list);
+    rebuildIndex();
     if (tooltip) {
         // A widget the owner holds goes with the owner; any other would stay in use for good.
         bool held = false;

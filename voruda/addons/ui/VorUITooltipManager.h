@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/AnonObject.h"
@@ -50,6 +52,14 @@ class IVorUIButton;
 // of the owner and destroy it with its entry, and so does update (and `removeAll`) for an entry
 // whose object has gone, so a screen whose layouts come and go keeps only the proxies of
 // widgets that live.
+//
+// Beside the list the manager keeps an index: each button's first entry (by the whole object's
+// address) and each object's, so add and the finds take constant expected time however many
+// tooltips the screen has, and a removal works only on the entries behind it (as closing the
+// gap in the list does). The list stays the
+// truth: the index is made again when the list's size or storage changed behind the manager's
+// back, or a find meets an entry that no longer answers to its key. An entry's button and
+// object are written only by the manager, when it makes the entry.
 class VorUITooltipManager : public runtime::Object, public util::IVorDestroyable {
     RUNTIME_CLASS(VorUITooltipManager)
 
@@ -99,6 +109,8 @@ public:
     int32_t findObj(const runtime::Ref<VorObject>& object) const;
     // Mirrors the anchor in place when the tooltip leaves the game area; answers whether it did.
     bool checkAutoFlip(const runtime::Ref<VorUITooltip>& tooltip, const runtime::Ref<Anchor>& anchor = nullptr);
+    // The entries the finds and the index have read so far: the work registrations cost.
+    std::size_t entriesRead() const { return entriesRead_; }
 
     bool autoFlipAnchor = true;
     runtime::Ref<Anchor> defaultAnchor;
@@ -127,6 +139,27 @@ private:
     // the one that shows among them and keeping `current` on the one that shows otherwise.
     template <class Pick>
     void removeWhere(Pick pick);
+
+    // The first position of each key in `list`: buttons by the whole object's address, objects
+    // (of the entries made for one) by theirs.
+    struct Index {
+        std::unordered_map<const void*, int32_t> buttons;
+        std::unordered_map<const void*, int32_t> objects;
+        const void* data = nullptr;
+        std::size_t size = 0;
+    };
+    bool indexInStep() const { return list.data() == index_.data && list.size() == index_.size; }
+    void rebuildIndex() const;
+    // Notes the entry just appended at the end of the list.
+    void indexAppended() const;
+    // Notes the entry taken out at the position (its keys go, the later entries move up one):
+    // work for the entries behind it only, as the list's own erase.
+    void indexErased(std::size_t at, const VorUITooltipEntry& entry) const;
+    // The entry's position from the index, checked against the list; -1 when it has none.
+    template <class Answers>
+    int32_t lookUp(std::unordered_map<const void*, int32_t> Index::*keys, const void* key, Answers answers) const;
+    mutable Index index_;
+    mutable std::size_t entriesRead_ = 0;
 };
 
 }  // namespace voruda::addons::ui

@@ -18,6 +18,7 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIAssets.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITooltip.h"
@@ -25,6 +26,7 @@
 #include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/addons/ui/interfaces/IVorUIButton.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 
 using runtime::Ref;
 using voruda::addons::ui::VorUI;
@@ -51,6 +53,18 @@ constexpr std::size_t kTooltipReleaseLive = kTooltipReleaseRegions + 2;
 
 class VorUITooltipReleaseTest : public testsupport::LoaderFixture {
 protected:
+    // Destroys the layout and resets what the layout fuzz target resets after each input.
+    void destroyAndReset(VorUI& layout) {
+        layout.destroy();
+        // What the recording screen keeps of each load is the fixture's, not the layout's.
+        screen->events.clear();
+        screen->senders.clear();
+        if (testsupport::gameLog()) testsupport::gameLog()->clear();
+        voruda::addons::ui::U::reset();
+        voruda::addons::ui::VorUIAssets::reset();
+        voruda::addons::ui::VorUI9SliceSprite::reset();
+        if (voruda::VorG::bitmap) voruda::VorG::bitmap->clearCache();
+    }
     static std::size_t members(const voruda::VorState& owner) { return static_cast<std::size_t>(owner.length); }
     // Every entry is for a widget of the screen's layout as it stands, each once, and the
     // screen holds a proxy for each entry that needs one and no other.
@@ -198,14 +212,7 @@ TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsNoMoreThanTheSameWi
                 layout->draw();
             } catch (const runtime::Exception&) {
             }
-            layout->destroy();
-            // What the recording screen keeps of each load is the fixture's, not the layout's.
-            screen->events.clear();
-            screen->senders.clear();
-            if (testsupport::gameLog()) testsupport::gameLog()->clear();
-            voruda::addons::ui::U::reset();
-            voruda::addons::ui::VorUIAssets::reset();
-            if (voruda::VorG::bitmap) voruda::VorG::bitmap->clearCache();
+            destroyAndReset(*layout);
         }
     };
     constexpr int kReplays = 200;
@@ -220,6 +227,44 @@ TEST_F(VorUITooltipReleaseTest, ReplayingOneTooltipInputKeepsNoMoreThanTheSameWi
     // A tooltip kept costs kilobytes; one released leaves at most a few bytes a replay.
     EXPECT_LT(*tipped.keptBytes, *plain.keptBytes + kReplays * 64)
         << "bytes kept: " << *tipped.keptBytes << " with tooltips, " << *plain.keptBytes << " without";
+}
+
+// A screen that loads and destroys a layout with tooltips again and again, each drawn as a frame
+// draws it (the cameras' draw stacks cleared before and rendered after), keeps no more after
+// 2N loads than after N: nothing of a layout gone stays, tooltips or otherwise (under
+// AddressSanitizer, which counts the live heap).
+TEST_F(VorUITooltipReleaseTest, ALayoutLoadedAndDestroyedTwiceAsOftenKeepsNoMore) {
+    const std::string input =
+        "<data><default id='tooltip' background='0xFF224466' border='2' pad_all='3'><title size='10'/></default>"
+        "<region id='a' x='20' y='30' width='40' height='10'><tooltip text='Only text'/></region>"
+        "<region id='b' width='10' height='10'><tooltip text='T' pad_left='10'><title text='Child'/>"
+        "<body text='B' width='50%'/><anchor x='left' y='bottom' x-flush='right' y-flush='top'/></tooltip></region>"
+        "<checkbox id='c'><tooltip text='C'/></checkbox><region id='plain' width='4' height='4'/></data>";
+    auto& cameras = *voruda::VorG::cameras;
+    auto loadAndDestroy = [&](int times) {
+        for (int i = 0; i < times; ++i) {
+            auto layout = runtime::make<VorUI>(nullptr, screen);
+            layout->load(element(input));
+            layout->update(voruda::VorG::elapsed);
+            cameras.lock();
+            layout->draw();
+            cameras.render();
+            cameras.unlock();
+            destroyAndReset(*layout);
+        }
+    };
+    constexpr int kLoads = 60;
+    loadAndDestroy(10);  // caches and pools settle
+    const std::size_t members = static_cast<std::size_t>(screen->length);
+    auto first = testsupport::Cost::of([&] { loadAndDestroy(kLoads); });
+    auto second = testsupport::Cost::of([&] { loadAndDestroy(kLoads); });
+    EXPECT_TRUE(screen->tooltips->list.empty());
+    EXPECT_EQ(static_cast<std::size_t>(screen->length), members);
+    if (!first.keptBytes || !second.keptBytes) GTEST_SKIP() << "the heap is not watched in this build";
+    // Kept state of one load costs hundreds of bytes; the second N may keep a few bytes a load.
+    EXPECT_LT(*first.keptBytes + *second.keptBytes, kLoads * 16)
+        << "bytes kept: " << *first.keptBytes << " by the first " << kLoads << " loads, " << *second.keptBytes
+        << " by the next";
 }
 
 }  // namespace
