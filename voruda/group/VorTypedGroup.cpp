@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/StableSort.h"
@@ -17,6 +18,7 @@ void VorTypedGroup::construct(int32_t size) {
     _marker = 0;
     length = 0;
     VorBasic::construct();
+    holdCalled();
     members = std::make_shared<Members>();
     rebuildIndex();
     set_maxSize(size);
@@ -104,6 +106,7 @@ void VorTypedGroup::place(std::size_t index, const Member& object) {
     ++revision_;
     Member& entry = (*members)[index];
     if (entry == object) return;
+    if (entry) holdCalled();
     // Held here until the watcher has heard of it.
     const Member old = entry;
     const bool left = old && forget(index, old.get());
@@ -141,6 +144,7 @@ int32_t VorTypedGroup::set_maxSize(int32_t size) {
     if (maxSize == 0 || !members || maxSize >= length) return maxSize;
     for (int32_t i = maxSize; i < length; ++i)
         if (Member m = at(i)) m->destroy();
+    holdCalled();
     util::VorArrayUtil::setLength(*members, maxSize);
     length = static_cast<int32_t>(members->size());
     rebuildIndex();
@@ -194,6 +198,7 @@ VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
     if (index < 0) return nullptr;
     if (splice) {
         const bool last = index_[object.get()].count <= 1;
+        holdCalled();
         members->erase(members->begin() + index);
         --length;
         rebuildIndex(false);
@@ -213,6 +218,7 @@ VorTypedGroup::Member VorTypedGroup::replace(const Member& oldObject, const Memb
 
 void VorTypedGroup::clear() {
     length = 0;
+    holdCalled();
     if (members) members->clear();
     rebuildIndex();
 }
@@ -417,14 +423,44 @@ void VorTypedGroup::moveMembersInTurn(const std::vector<Move>& moves) {
     rebuildIndex(false);
 }
 
+void VorTypedGroup::holdCalled() const {
+    for (Call* call = calls_; call; call = call->outer)
+        if (call->member && !call->held)
+            call->held = std::const_pointer_cast<VorBasic>(
+                std::static_pointer_cast<const VorBasic>(call->member->shared_from_this()));
+}
+
+template <class Test, class Run>
+void VorTypedGroup::callEach(Test test, Run run) {
+    // Unlinked however the loop ends. The group outlives its own loop as it did when each member
+    // was held: whoever runs the loop holds the group.
+    struct Link {
+        Call call;
+        Call*& top;
+        explicit Link(Call*& calls) : top(calls) { call.outer = std::exchange(top, &call); }
+        ~Link() { top = call.outer; }
+        Link(const Link&) = delete;
+        Link& operator=(const Link&) = delete;
+    } link(calls_);
+    Call& call = link.call;
+    for (int32_t i = 0; i < length; ++i) {
+        const Members* list = members.get();
+        if (!list || static_cast<std::size_t>(i) >= list->size()) continue;
+        VorBasic* m = (*list)[static_cast<std::size_t>(i)].get();
+        if (!m || !test(*m)) continue;
+        call.member = m;
+        run(*m);
+        call.member = nullptr;
+        if (call.held) call.held = nullptr;
+    }
+}
+
 void VorTypedGroup::update(double elapsed) {
-    for (int32_t i = 0; i < length; ++i)
-        if (Member m = at(i); m && m->exists && m->active) m->update(elapsed);
+    callEach([](const VorBasic& m) { return m.exists && m.active; }, [elapsed](VorBasic& m) { m.update(elapsed); });
 }
 
 void VorTypedGroup::draw() {
-    for (int32_t i = 0; i < length; ++i)
-        if (Member m = at(i); m && m->exists && m->visible) m->draw();
+    callEach([](const VorBasic& m) { return m.exists && m.visible; }, [](VorBasic& m) { m.draw(); });
 }
 
 void VorTypedGroup::kill() {
@@ -444,6 +480,7 @@ void VorTypedGroup::destroy() {
     if (!members) return;
     for (int32_t i = 0; i < length; ++i)
         if (Member m = at(i)) m->destroy();
+    holdCalled();
     members = nullptr;
     rebuildIndex();
 }

@@ -18,6 +18,13 @@ namespace voruda::group {
 // so members added or removed during a loop are seen as the loop reaches them. After destroy
 // the list is gone and every call behaves as on an empty group.
 //
+// The update and draw loops call each member without a counted reference of their own: the
+// list's keeps it alive, and any of the group's own calls that would let go of the list's
+// reference to a member whose update or draw is running (remove, replace, clear, a smaller
+// maxSize, destroy) first takes one for that call, released when the call returns, as a loop
+// holding each member would. Code that writes the list in place must not let go of such a
+// member itself.
+//
 // Beside the list the group keeps a member index (each member's first slot and how often it is
 // held) and the free slots in order, so membership, add, remove and replace take constant
 // expected time however large the group. The list itself stays the truth: the index is made
@@ -125,6 +132,11 @@ public:
 private:
     // The member at the index, or null for a free slot or an index past the list.
     Member at(int32_t index) const;
+    // The member loop of update and draw: `run` for each member that passes `test`.
+    template <class Test, class Run>
+    void callEach(Test test, Run run);
+    // Before the list lets go of references: the members whose call is running are held.
+    void holdCalled() const;
     void forEachWhere(const std::function<bool(const Member&)>& test, const Callback& function, bool recurse);
 
     // ---- The member index ----
@@ -153,6 +165,16 @@ private:
     mutable std::size_t indexedSize_ = 0;
     mutable const Member* indexedData_ = nullptr;
     mutable uint64_t revision_ = 0;
+
+    // A member of callEach in its call, on the loop's stack; loops nest (a member's update may
+    // draw the group, or update it again), each linked to the one it runs in.
+    struct Call {
+        const VorBasic* member = nullptr;
+        // The member's reference once the group let go of the list's during the call.
+        Member held;
+        Call* outer = nullptr;
+    };
+    mutable Call* calls_ = nullptr;
     std::weak_ptr<IVorMembershipWatcher> watcher_;
     const IVorMembershipWatcher* watcherId_ = nullptr;
 };

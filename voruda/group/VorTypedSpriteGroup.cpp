@@ -206,13 +206,15 @@ int32_t VorTypedSpriteGroup::set_maxSize(int32_t value) { return group ? group->
 
 // ---- Life cycle ----
 
+// The inner group is held for its loop: a member's call may destroy this group, which lets go
+// of it.
 void VorTypedSpriteGroup::update(double elapsed) {
-    if (group) group->update(elapsed);
+    if (const Ref<VorTypedGroup> inner = group) inner->update(elapsed);
     if (moves) updateMotion(elapsed);
 }
 
 void VorTypedSpriteGroup::draw() {
-    if (group) group->draw();
+    if (const Ref<VorTypedGroup> inner = group) inner->draw();
 }
 
 void VorTypedSpriteGroup::kill() {

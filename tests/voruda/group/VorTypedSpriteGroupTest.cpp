@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,23 @@ struct Probe : VorSprite {
 
 runtime::ClassInfo& Probe::staticClassInfo() {
     static runtime::ClassInfo info("test.Probe", &VorSprite::staticClassInfo());
+    return info;
+}
+
+// A member whose update destroys the sprite group it is in.
+struct Breaker : VorSprite {
+    RUNTIME_CLASS(Breaker)
+    std::weak_ptr<VorSpriteGroup> target;
+    int calls = 0;
+    void update(double) override {
+        ++calls;
+        if (auto t = target.lock()) t->destroy();
+    }
+    void draw() override { update(0); }
+};
+
+runtime::ClassInfo& Breaker::staticClassInfo() {
+    static runtime::ClassInfo info("test.Breaker", &VorSprite::staticClassInfo());
     return info;
 }
 
@@ -334,6 +352,26 @@ TEST_F(SpriteGroupTest, UpdateRunsTheMembersBeforeTheGroupsOwnMotion) {
     EXPECT_EQ(group->x, 160);
     EXPECT_EQ(group->last, nullptr);
     EXPECT_EQ(group->animation, nullptr);
+}
+
+// The group lets go of its inner group there, whose loop is running: the loop ends as on a
+// destroyed group.
+TEST_F(SpriteGroupTest, AMemberThatDestroysTheGroupEndsTheLoop) {
+    for (bool drawing : {false, true}) {
+        SCOPED_TRACE(drawing);
+        auto doomed = make<VorSpriteGroup>();
+        std::vector<Ref<Breaker>> breakers;
+        for (int k = 0; k < 3; ++k) {
+            breakers.push_back(make<Breaker>());
+            breakers.back()->target = doomed;
+            doomed->add(breakers.back());
+        }
+        drawing ? doomed->draw() : doomed->update(0);
+        EXPECT_EQ(breakers[0]->calls, 1);
+        EXPECT_EQ(breakers[1]->calls, 0);
+        EXPECT_EQ(doomed->group, nullptr);
+        EXPECT_EQ(doomed->get_length(), 0);
+    }
 }
 
 TEST_F(SpriteGroupTest, DrawDrawsTheExistingVisibleMembersInOrder) {
