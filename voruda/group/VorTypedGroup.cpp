@@ -424,10 +424,29 @@ void VorTypedGroup::moveMembersInTurn(const std::vector<Move>& moves) {
 }
 
 void VorTypedGroup::holdCalled() const {
-    for (Call* call = calls_; call; call = call->outer)
-        if (call->member && !call->held)
-            call->held = std::const_pointer_cast<VorBasic>(
-                std::static_pointer_cast<const VorBasic>(call->member->shared_from_this()));
+    if (!members) return;
+    const Members& list = *members;
+    for (Call* call = calls_; call; call = call->outer) {
+        if (!call->member || call->held) continue;
+        // The list's own reference is copied: at the loop's slot, or where the index has the
+        // member (the slot moved), or, when neither holds it, wherever the list has it.
+        if (call->slot < list.size() && list[call->slot].get() == call->member) {
+            call->held = list[call->slot];
+            continue;
+        }
+        if (auto found = index_.find(call->member); found != index_.end()) {
+            const auto first = static_cast<std::size_t>(found->second.first);
+            if (first < list.size() && list[first].get() == call->member) {
+                call->held = list[first];
+                continue;
+            }
+        }
+        for (const Member& m : list)
+            if (m.get() == call->member) {
+                call->held = m;
+                break;
+            }
+    }
 }
 
 template <class Test, class Run>
@@ -449,6 +468,7 @@ void VorTypedGroup::callEach(Test test, Run run) {
         VorBasic* m = (*list)[static_cast<std::size_t>(i)].get();
         if (!m || !test(*m)) continue;
         call.member = m;
+        call.slot = static_cast<std::size_t>(i);
         run(*m);
         call.member = nullptr;
         if (call.held) call.held = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -170,6 +171,7 @@ private:
     // draw the group, or update it again), each linked to the one it runs in.
     struct Call {
         const VorBasic* member = nullptr;
+        std::size_t slot = 0;
         // The member's reference once the group let go of the list's during the call.
         Member held;
         Call* outer = nullptr;
