@@ -75,6 +75,7 @@ public:
     void construct(double x = 0, double y = 0, const runtime::Value& graphic = {});
     ~VorSprite() override;
     void initVars() override;
+    std::size_t ownStorageBytes() const override;
 
     // ---- Graphics and frames ----
     // A copy sharing this sprite's frames, animations and clipping rectangle, at (0, 0).
