@@ -133,7 +133,9 @@ void VorObject::initStatics() {
 }
 
 void VorObject::construct(double x_, double y_, double width_, double height_) {
-    if (!_ownStorage) _ownStorage = util::VorPartBlock::make(ownStorageBytes());
+    if (!_ownStorage) {
+        if (const std::size_t bytes = ownStorageBytes(); bytes > 0) _ownStorage = util::VorPartBlock::make(bytes);
+    }
     _point = ownPoint();
     _rect = ownRect();
     VorBasic::construct();
