@@ -164,6 +164,7 @@ void VorObject::initMotionVars() {
 Ref<VorPoint> VorObject::ownPoint(double x_, double y_) {
     Ref<VorPoint> point = _ownStorage ? _ownStorage->make<VorPoint>() : nullptr;
     if (!point) return VorPoint::get(x_, y_);
+    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
     point->_partOfObject = true;
     point->set(x_, y_);
     return point;
@@ -172,6 +173,7 @@ Ref<VorPoint> VorObject::ownPoint(double x_, double y_) {
 Ref<VorRect> VorObject::ownRect() {
     Ref<VorRect> rect = _ownStorage ? _ownStorage->make<VorRect>() : nullptr;
     if (!rect) return VorRect::get();
+    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
     rect->_partOfObject = true;
     return rect;
 }
@@ -181,9 +183,6 @@ std::size_t VorObject::ownStorageBytes() const {
     return 7 * util::VorPartBlock::bytesFor<VorPoint>() + util::VorPartBlock::bytesFor<VorRect>();
 }
 
-bool VorObject::isPlainPoint(const VorPoint& point) const {
-    return (_ownStorage && _ownStorage->holds(&point)) || VorPoint::isPlain(point);
-}
 
 void VorObject::update(double elapsed) {
     if (last) {
@@ -265,6 +264,7 @@ void VorObject::releaseOwnStorage() {
     if (!_ownStorage) return;
     util::VorPartBlock* storage = _ownStorage;
     _ownStorage = nullptr;
+    _ownStorageExtent = 0;
     storage->release();
 }
 

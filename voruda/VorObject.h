@@ -12,13 +12,13 @@
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/util/VorAxes.h"
+#include "voruda/util/VorPartBlock.h"
 
 namespace voruda {
 
 class VorCamera;
 class IVorGeometryWatcher;
 namespace util {
-class VorPartBlock;
 class VorPath;
 }
 
@@ -71,7 +71,11 @@ public:
     virtual std::size_t ownStorageBytes() const;
     // Whether the point is exactly a VorPoint, told without reading it where it is one of this
     // object's own (only VorPoints are made there).
-    bool isPlainPoint(const math::VorPoint& point) const;
+    bool isPlainPoint(const math::VorPoint& point) const {
+        return reinterpret_cast<std::uintptr_t>(&point) - reinterpret_cast<std::uintptr_t>(_ownStorage) <
+                   _ownStorageExtent ||
+               math::VorPoint::isPlain(point);
+    }
 
     void update(double elapsed) override;
     void updateMotion(double elapsed);
@@ -223,6 +227,10 @@ public:
     int32_t touching = NONE;
     int32_t wasTouching = NONE;
     int32_t allowCollisions = ANY;
+    // The bytes of the own storage its parts lie within (util::VorPartBlock::extent, at most
+    // VorPartBlock::kMaxBytes), kept here so that telling an own point needs nothing but the
+    // object; 0 without own storage.
+    uint16_t _ownStorageExtent = 0;
     // Absent: the camera decides.
     std::optional<bool> pixelPerfectRender;
     // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.

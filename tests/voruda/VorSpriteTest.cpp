@@ -546,9 +546,9 @@ TEST_F(VorSpriteTest, ReorderedFieldsReadAndWriteByName) {
     s->setProperty("alpha", Value(0.25));
     EXPECT_EQ(s->alpha, 0.25);
     if constexpr (sizeof(void*) == 8) {
-        // The sprite, and its own storage: the object's seven points and rectangle and its
-        // own four points.
-        EXPECT_LE(sizeof(VorSprite), 768u);
+        // The sprite (with its own storage's pointer and extent), and that storage: the
+        // object's seven points and rectangle and its own four points.
+        EXPECT_LE(sizeof(VorSprite), 776u);
         EXPECT_LE(s->ownStorageBytes(), 11 * 80u + 96u);
     }
 }

@@ -1,15 +1,12 @@
 #include "voruda/util/VorPartBlock.h"
 
-#include <limits>
-
 namespace voruda::util {
 
 static_assert(sizeof(VorPartBlock) <= 16, "the parts start 16 bytes into the block");
 static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= 16, "the parts lie on multiples of 16 bytes");
 
 VorPartBlock* VorPartBlock::make(std::size_t bytes) {
-    const std::size_t size = rounded(bytes);
-    if (size > std::numeric_limits<uint32_t>::max() - kHeader) throw std::bad_alloc();
+    const std::size_t size = bytes < kMaxBytes - kHeader ? rounded(bytes) : kMaxBytes - kHeader;
     void* memory = ::operator new(kHeader + size);
     ++liveCount();
     return new (memory) VorPartBlock(size);

@@ -19,8 +19,11 @@ namespace voruda::util {
 // once: a part that has gone leaves its bytes unused until the block goes.
 class VorPartBlock {
 public:
+    // The most room a block gives, its header included: a larger request gets this much.
+    static constexpr std::size_t kMaxBytes = 0xFFF0;
+
     // A block with room for parts of that many bytes in all (each part's size as `bytesFor`
-    // gives it), held by the caller.
+    // gives it; at most kMaxBytes less the header), held by the caller.
     static VorPartBlock* make(std::size_t bytes);
 
     // The room a part of class T takes, its reference counts included.
@@ -43,8 +46,12 @@ public:
     // Whether the object lies in this block (so it is one of its parts, of the class it was made
     // with, for as long as the block lives).
     bool holds(const void* object) const {
-        return static_cast<std::size_t>(static_cast<const char*>(object) - bytes()) < _used;
+        return reinterpret_cast<std::uintptr_t>(object) - reinterpret_cast<std::uintptr_t>(bytes()) < _used;
     }
+
+    // The bytes from the block's address to the end of its last part: every part lies within
+    // them.
+    std::size_t extent() const { return kHeader + _used; }
 
     // One holder less; the last frees the block.
     void release() noexcept;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
@@ -54,6 +55,16 @@ TEST(VorPartBlockTest, ABlockWithoutRoomOrWithoutPartsGoesWithItsOwner) {
     VorPartBlock* unused = VorPartBlock::make(VorPartBlock::bytesFor<VorPoint>());
     unused->release();
     EXPECT_EQ(VorPartBlock::liveCount(), live);
+}
+
+TEST(VorPartBlockTest, ARequestPastTheMostGetsTheMost) {
+    VorPartBlock* block = VorPartBlock::make(std::size_t(1) << 20);
+    std::vector<Ref<VorPoint>> parts;
+    while (Ref<VorPoint> p = block->make<VorPoint>()) parts.push_back(p);
+    EXPECT_EQ(parts.size(), (VorPartBlock::kMaxBytes - 16) / VorPartBlock::bytesFor<VorPoint>());
+    EXPECT_LE(block->extent(), VorPartBlock::kMaxBytes);
+    EXPECT_TRUE(block->holds(parts.back().get()));
+    block->release();
 }
 
 }  // namespace
