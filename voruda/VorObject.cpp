@@ -16,6 +16,7 @@
 #include "voruda/tile/VorBaseTilemap.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorPartBlock.h"
 #include "voruda/util/VorPath.h"
 #include "voruda/util/VorStringUtil.h"
 #include "voruda/util/VorVirtualReach.h"
@@ -80,11 +81,11 @@ std::optional<bool> tilemapHandOff(const Ref<VorObject>& object1, const Ref<VorO
 // call, as a setter may replace it. The axis is a template argument, so neither the coordinate
 // nor the setter is reached through a member pointer.
 template <double VorPoint::*coordinate, double (VorPoint::*setter)(double)>
-inline double motionStep(const Ref<VorPoint>& velocity, double acceleration, double drag, double max,
-                         double elapsed) {
+inline double motionStep(const VorObject& object, const Ref<VorPoint>& velocity, double acceleration, double drag,
+                         double max, double elapsed) {
     const double old = (*velocity).*coordinate;
     const double delta = 0.5 * (math::VorVelocity::computeVelocity(old, acceleration, drag, max, elapsed) - old);
-    if (VorPoint::isPlain(*velocity)) {
+    if (object.isPlainPoint(*velocity)) {
         double& value = (*velocity).*coordinate;
         value = value + delta;
         const double step = value * elapsed;
@@ -132,8 +133,11 @@ void VorObject::initStatics() {
 }
 
 void VorObject::construct(double x_, double y_, double width_, double height_) {
-    _point = VorPoint::get();
-    _rect = VorRect::get();
+    if (!_ownStorage) {
+        if (const std::size_t bytes = ownStorageBytes(); bytes > 0) _ownStorage = util::VorPartBlock::make(bytes);
+    }
+    _point = ownPoint();
+    _rect = ownRect();
     VorBasic::construct();
     set_x(x_);
     set_y(y_);
@@ -144,22 +148,45 @@ void VorObject::construct(double x_, double y_, double width_, double height_) {
 
 void VorObject::initVars() {
     vorudaType = kObjectType;
-    last = VorPoint::get(x, y);
-    scrollFactor = VorPoint::get(1, 1);
+    last = ownPoint(x, y);
+    scrollFactor = ownPoint(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
 }
 
 void VorObject::initMotionVars() {
-    velocity = VorPoint::get();
-    acceleration = VorPoint::get();
-    drag = VorPoint::get();
-    maxVelocity = VorPoint::get(10000, 10000);
+    velocity = ownPoint();
+    acceleration = ownPoint();
+    drag = ownPoint();
+    maxVelocity = ownPoint(10000, 10000);
 }
+
+Ref<VorPoint> VorObject::ownPoint(double x_, double y_) {
+    Ref<VorPoint> point = _ownStorage ? _ownStorage->make<VorPoint>() : nullptr;
+    if (!point) return VorPoint::get(x_, y_);
+    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
+    point->_partOfObject = true;
+    point->set(x_, y_);
+    return point;
+}
+
+Ref<VorRect> VorObject::ownRect() {
+    Ref<VorRect> rect = _ownStorage ? _ownStorage->make<VorRect>() : nullptr;
+    if (!rect) return VorRect::get();
+    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
+    rect->_partOfObject = true;
+    return rect;
+}
+
+// The object's seven points and its rectangle.
+std::size_t VorObject::ownStorageBytes() const {
+    return 7 * util::VorPartBlock::bytesFor<VorPoint>() + util::VorPartBlock::bytesFor<VorRect>();
+}
+
 
 void VorObject::update(double elapsed) {
     if (last) {
-        if (VorPoint::isPlain(*last)) {
+        if (isPlainPoint(*last)) {
             last->x = x;
             last->y = y;
         } else {
@@ -197,7 +224,7 @@ void VorObject::updateMotion(double elapsed) {
 
     // The points are read again after the position's setter, which a subclass may have extended;
     // a setter or a watcher that took them away ends the step.
-    double step = motionStep<&VorPoint::x, &VorPoint::set_x>(velocity, acceleration->x, drag->x, maxVelocity->x,
+    double step = motionStep<&VorPoint::x, &VorPoint::set_x>(*this, velocity, acceleration->x, drag->x, maxVelocity->x,
                                                              elapsed);
     bool foreign = true;
     if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) {
@@ -208,7 +235,7 @@ void VorObject::updateMotion(double elapsed) {
         set_x(x + step);
     }
     if (foreign && (!velocity || !acceleration || !drag || !maxVelocity)) return;
-    step = motionStep<&VorPoint::y, &VorPoint::set_y>(velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
+    step = motionStep<&VorPoint::y, &VorPoint::set_y>(*this, velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
     if (util::reaches(*this, &VorObject::set_y, kObjectSetY))
         VorObject::set_y(y + step);
     else
@@ -228,6 +255,17 @@ void VorObject::destroy() {
     last = VorDestroyUtil::put(last);
     _point = VorDestroyUtil::put(_point);
     _rect = VorDestroyUtil::put(_rect);
+    releaseOwnStorage();
+}
+
+// The parts made there that nobody holds are gone with their references; those a caller holds
+// keep the storage until they go too.
+void VorObject::releaseOwnStorage() {
+    if (!_ownStorage) return;
+    util::VorPartBlock* storage = _ownStorage;
+    _ownStorage = nullptr;
+    _ownStorageExtent = 0;
+    storage->release();
 }
 
 void VorObject::reset(double x_, double y_) {
@@ -291,6 +329,7 @@ std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>& geomet
 std::size_t VorObject::watchedObjectCount() { return geometryWatchers().size(); }
 
 VorObject::~VorObject() {
+    releaseOwnStorage();
     if (!_geometryWatched) return;
     auto& table = geometryWatchers();
     auto found = table.find(this);
@@ -411,7 +450,7 @@ Ref<VorPoint> VorObject::getScreenPosition(Ref<VorPoint> point, const Ref<VorCam
 
 void VorObject::screenPositionInto(VorPoint& point, const Ref<VorCamera>& camera) const {
     Scroll scroll = scrollOf(viewOf(camera));
-    if (VorPoint::isPlain(point)) {
+    if (isPlainPoint(point)) {
         // The sums below, without the point's setters.
         double px = x;
         double py = y;

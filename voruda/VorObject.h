@@ -12,6 +12,7 @@
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/util/VorAxes.h"
+#include "voruda/util/VorPartBlock.h"
 
 namespace voruda {
 
@@ -53,11 +54,28 @@ public:
     static void initStatics();
 
     void construct(double x = 0, double y = 0, double width = 0, double height = 0);
-    // Takes this object's entry out of the table of watchers.
+    // Takes this object's entry out of the table of watchers and lets go of its own storage.
     ~VorObject() override;
 
     virtual void initVars();
     void initMotionVars();
+
+    // A new point (rectangle) of this object's own, laid out in the storage made with the
+    // object while it has room, else from the pool. It is an object of its own all the same:
+    // callers may hold it, replace it by assignment and put it; its storage goes with the object
+    // once nobody holds it, never into the pool.
+    runtime::Ref<math::VorPoint> ownPoint(double x = 0, double y = 0);
+    runtime::Ref<math::VorRect> ownRect();
+    // The bytes of own storage made with the object in construct: room for the points and the
+    // rectangle the class makes for itself. A subclass that makes more adds its own.
+    virtual std::size_t ownStorageBytes() const;
+    // Whether the point is exactly a VorPoint, told without reading it where it is one of this
+    // object's own (only VorPoints are made there).
+    bool isPlainPoint(const math::VorPoint& point) const {
+        return reinterpret_cast<std::uintptr_t>(&point) - reinterpret_cast<std::uintptr_t>(_ownStorage) <
+                   _ownStorageExtent ||
+               math::VorPoint::isPlain(point);
+    }
 
     void update(double elapsed) override;
     void updateMotion(double elapsed);
@@ -183,6 +201,9 @@ public:
     double width = 0;
     double height = 0;
     double angle = 0;
+    // The storage made with the object for its own points and rectangle; null after destroy
+    // (see ownPoint).
+    util::VorPartBlock* _ownStorage = nullptr;
     runtime::Ref<math::VorPoint> scrollFactor;
     runtime::Ref<math::VorPoint> velocity;
     runtime::Ref<math::VorPoint> acceleration;
@@ -206,6 +227,10 @@ public:
     int32_t touching = NONE;
     int32_t wasTouching = NONE;
     int32_t allowCollisions = ANY;
+    // The bytes of the own storage its parts lie within (util::VorPartBlock::extent, at most
+    // VorPartBlock::kMaxBytes), kept here so that telling an own point needs nothing but the
+    // object; 0 without own storage.
+    uint16_t _ownStorageExtent = 0;
     // Absent: the camera decides.
     std::optional<bool> pixelPerfectRender;
     // initVars replaces this with defaultPixelPerfectPosition; subclasses that skip it keep true.
@@ -223,6 +248,8 @@ private:
                                         const runtime::Ref<VorObject>& object2, bool horizontal);
     bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
     void tellGeometryWatcher();
+    // Lets go of the object's own storage (its parts still held keep it).
+    void releaseOwnStorage();
 
     // Whether the table of watchers (VorObject.cpp) holds an entry for this object. Few objects
     // are watched (a toolkit group's members), so the watcher's weak reference lives in that

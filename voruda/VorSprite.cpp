@@ -25,6 +25,7 @@
 #include "voruda/util/VorBitmapDataUtil.h"
 #include "voruda/util/VorColorTransformUtil.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorPartBlock.h"
 #include "voruda/util/VorValueConv.h"
 #include "voruda/util/VorVirtualReach.h"
 
@@ -105,12 +106,17 @@ void VorSprite::initVars() {
     animation = runtime::make<animation::VorAnimationController>(
         std::static_pointer_cast<VorSprite>(weak_from_this().lock()));
     _flashRect = platform::geom::Rectangle();
-    offset = VorPoint::get(0, 0);
-    origin = VorPoint::get(0, 0);
-    scale = VorPoint::get(1, 1);
-    _halfSize = VorPoint::get(0, 0);
+    offset = ownPoint(0, 0);
+    origin = ownPoint(0, 0);
+    scale = ownPoint(1, 1);
+    _halfSize = ownPoint(0, 0);
     _matrix.identity();
     colorTransform.emplace();
+}
+
+// The object's own and the sprite's four: offset, origin, scale and the half size.
+std::size_t VorSprite::ownStorageBytes() const {
+    return VorObject::ownStorageBytes() + 4 * util::VorPartBlock::bytesFor<VorPoint>();
 }
 
 // ---- Graphics and frames ----
@@ -279,7 +285,7 @@ void VorSprite::resetFrameSize() {
         frameHeight = runtime::Num::toInt(size.y);
     }
     if (VorPoint* half = _halfSize.get()) {
-        if (VorPoint::isPlain(*half)) {
+        if (isPlainPoint(*half)) {
             half->x = frameWidth * 0.5;
             half->y = frameHeight * 0.5;
         } else {
@@ -615,7 +621,7 @@ void VorSprite::draw() {
     // own matrix moved, written without the general path. A sprite whose class keeps this
     // class's isOnScreen is tested against the camera here without the virtual call; a
     // subclass that answers isOnScreen itself is asked.
-    const bool untransformed = unturnedUnscaled() && VorPoint::isPlain(*_point);
+    const bool untransformed = unturnedUnscaled() && isPlainPoint(*_point);
     const bool ownCulling = cullsByDefault();
     // The draw through one camera.
     auto drawThrough = [&](const Ref<VorCamera>& camera, bool untransformedWay, bool ownWay)
@@ -634,7 +640,7 @@ void VorSprite::draw() {
         }
         if (ownWay ? !VorSprite::isOnScreen(camera) : !isOnScreen(camera)) return;
         screenPositionInto(*_point, camera);
-        if (VorPoint::isPlain(*_point)) {
+        if (isPlainPoint(*_point)) {
             _point->x = _point->x - offset->x;
             _point->y = _point->y - offset->y;
             offset->putWeak();
@@ -678,7 +684,7 @@ void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     const bool turned = bakedRotationAngle <= 0 && angle != 0;
     // A plain point takes the sum directly, any other through its setters.
     auto addOrigin = [this] {
-        if (VorPoint::isPlain(*_point)) {
+        if (isPlainPoint(*_point)) {
             _point->x = _point->x + origin->x;
             _point->y = _point->y + origin->y;
         } else {

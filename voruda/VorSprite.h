@@ -75,6 +75,7 @@ public:
     void construct(double x = 0, double y = 0, const runtime::Value& graphic = {});
     ~VorSprite() override;
     void initVars() override;
+    std::size_t ownStorageBytes() const override;
 
     // ---- Graphics and frames ----
     // A copy sharing this sprite's frames, animations and clipping rectangle, at (0, 0).
@@ -197,34 +198,37 @@ private:
     bool _hasFacingFlips = false;
 
 public:
+    // What the update and the draw of a plain sprite read every frame comes first, so that it
+    // takes as few cache lines as it can: the frame's size, the controller, the frame copy, the
+    // draw's points, its numbers, the colour transform and the matrix written. The rest follows.
     int32_t frameWidth = 0;
     int32_t frameHeight = 0;
+    runtime::Ref<animation::VorAnimationController> animation;
+    FrameRef _frame;
+    GraphicRef _frameGraphic;
+    runtime::Ref<math::VorPoint> origin;
+    runtime::Ref<math::VorPoint> offset;
+    runtime::Ref<math::VorPoint> scale;
+    // Handed unchanged to the camera with every quad.
+    runtime::Ref<runtime::Object> shader;
+    double bakedRotationAngle = 0;
+    double alpha = 1;
+    Blend blend;
+    // Absent only after destroy; updateColorTransform makes it again. Kept inside the sprite.
+    std::optional<platform::geom::ColorTransform> colorTransform;
+    math::VorMatrix _matrix;
     int32_t numFrames = 0;
     int32_t facing = RIGHT;
     util::VorColor color = util::VorColor(0xFFFFFF);
     int32_t _facingHorizontalMult = 1;
     int32_t _facingVerticalMult = 1;
-    runtime::Ref<animation::VorAnimationController> animation;
     BitmapRef framePixels;
     FrameRef frame;
     FramesRef frames;
     GraphicRef graphic;
-    double bakedRotationAngle = 0;
-    double alpha = 1;
-    runtime::Ref<math::VorPoint> origin;
-    runtime::Ref<math::VorPoint> offset;
-    runtime::Ref<math::VorPoint> scale;
-    Blend blend;
-    // Absent only after destroy; updateColorTransform makes it again. Kept inside the sprite.
-    std::optional<platform::geom::ColorTransform> colorTransform;
     runtime::Ref<math::VorRect> clipRect;
-    // Handed unchanged to the camera with every quad.
-    runtime::Ref<runtime::Object> shader;
-    FrameRef _frame;
-    GraphicRef _frameGraphic;
     // The frame's area in `framePixels` that the colour transform covers (resetSize).
     platform::geom::Rectangle _flashRect;
-    math::VorMatrix _matrix;
     runtime::Ref<math::VorPoint> _halfSize;
     double _sinAngle = 0;
     double _cosAngle = 1;

@@ -656,6 +656,9 @@ TEST_F(VorObjectTest, GeometryWatchersAreHeardTakenOverAndForgotten) {
 // carelessly shows here first. (64-bit builds with the GNU library, as the project's.)
 TEST_F(VorObjectTest, ObjectSizesStayCompact) {
     if constexpr (sizeof(void*) == 8) {
-        EXPECT_LE(sizeof(VorObject), 328u);
+        // The object with the pointer to its own storage, and that storage: seven points and a
+        // rectangle, each with its reference counts and its storage's pointer.
+        EXPECT_LE(sizeof(VorObject), 336u);
+        EXPECT_LE(make<VorObject>()->ownStorageBytes(), 7 * 80u + 96u);
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,11 @@
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
 #include "voruda/graphics/frames/VorTileFrames.h"
+#include "voruda/math/VorCallbackPoint.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
+#include "voruda/util/VorPartBlock.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
 
 using platform::display::BitmapData;
@@ -543,6 +546,204 @@ TEST_F(VorSpriteTest, ReorderedFieldsReadAndWriteByName) {
     s->setProperty("alpha", Value(0.25));
     EXPECT_EQ(s->alpha, 0.25);
     if constexpr (sizeof(void*) == 8) {
-        EXPECT_LE(sizeof(VorSprite), 760u);
+        // The sprite (with its own storage's pointer and extent), and that storage: the
+        // object's seven points and rectangle and its own four points.
+        EXPECT_LE(sizeof(VorSprite), 776u);
+        EXPECT_LE(s->ownStorageBytes(), 11 * 80u + 96u);
+    }
+}
+
+// ---- The sprite's own storage ----
+
+// The same sprite with every point from the pool: the plain way the own storage stands in for.
+class PooledPointsSprite : public VorSprite {
+    RUNTIME_CLASS(PooledPointsSprite)
+public:
+    std::size_t ownStorageBytes() const override { return 0; }
+};
+
+runtime::ClassInfo& PooledPointsSprite::staticClassInfo() {
+    static runtime::ClassInfo info("tests.PooledPointsSprite", &VorSprite::staticClassInfo());
+    return info;
+}
+
+// The points a sprite makes for itself, as the fields hold them.
+std::vector<Ref<VorPoint>> ownPoints(const VorSprite& s) {
+    return {s._point,       s.last,   s.scrollFactor, s.velocity, s.acceleration, s.drag,
+            s.maxVelocity, s.offset, s.origin,       s.scale,    s._halfSize};
+}
+
+TEST_F(VorSpriteTest, HeldOwnPointsOutliveTheSpriteAndItsStorageGoesWithTheLast) {
+    const std::size_t live = voruda::util::VorPartBlock::liveCount();
+    auto s = square(3, 4);
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live + 1);
+    std::vector<Ref<VorPoint>> points = ownPoints(*s);
+    for (const auto& p : points) {
+        ASSERT_TRUE(p);
+        EXPECT_TRUE(p->_partOfObject);
+        EXPECT_EQ(typeid(*p), typeid(VorPoint));
+    }
+    // Distinct objects, each its own.
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j) EXPECT_NE(points[i], points[j]);
+    EXPECT_EQ(s->last->x, 3);
+    EXPECT_EQ(s->maxVelocity->y, 10000);
+    EXPECT_EQ(s->scale->x, 1);
+    Ref<VorPoint> held = s->velocity;
+    Ref<VorRect> heldRect = s->_rect;
+    points.clear();
+    s->destroy();
+    EXPECT_FALSE(s->velocity || s->scale || s->_rect);
+    // Marked put, as before, yet not in the pools (the frame copy's own points and rectangles
+    // still go back there).
+    EXPECT_TRUE(held->_inPool && heldRect->_inPool);
+    for (int32_t i = 0; i < VorPoint::_pool().length(); ++i) EXPECT_NE(VorPoint::_pool()._pool[i], held);
+    for (int32_t i = 0; i < VorRect::_pool().length(); ++i) EXPECT_NE(VorRect::_pool()._pool[i], heldRect);
+    s.reset();
+    // The held ones keep the storage and stay usable (AddressSanitizer watches the reads).
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live + 1);
+    held->set(7, 8);
+    heldRect->set(1, 2, 3, 4);
+    EXPECT_EQ(held->x + held->y, 15);
+    EXPECT_EQ(heldRect->get_right(), 4);
+    held.reset();
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live + 1);
+    heldRect.reset();
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live);
+    // Storage nobody holds goes at destroy, while the sprite itself is still referenced.
+    auto t = square();
+    t->destroy();
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live);
+}
+
+TEST_F(VorSpriteTest, AnOwnPointReplacedByAssignmentIsUsedFromThenOn) {
+    auto s = square(0, 0);
+    Ref<VorPoint> old = s->velocity;
+    s->velocity = VorPoint::get(20, -10);
+    old->set(1000, 1000);
+    s->update(0.5);
+    EXPECT_EQ(s->x, 10);
+    EXPECT_EQ(s->y, -5);
+    EXPECT_EQ(old->x, 1000);
+    // A replacing point of another class keeps its setters in the step.
+    int calls = 0;
+    s->last = make<voruda::math::VorCallbackPoint>([&](VorPoint&) { ++calls; });
+    s->update(0.5);
+    EXPECT_EQ(calls, 3);  // x, y and the set
+    EXPECT_EQ(s->last->x, 10);
+    // Given back, the own point is the sprite's again, and still its own.
+    s->velocity = old;
+    s->update(0.001);
+    EXPECT_EQ(s->x, 21);
+    EXPECT_TRUE(old->_partOfObject);
+}
+
+TEST_F(VorSpriteTest, PuttingAnOwnPointDoesNotPoolItNorKeepTheStorage) {
+    const std::size_t live = voruda::util::VorPartBlock::liveCount();
+    const int32_t pooled = VorPoint::_pool().length();
+    auto s = square();
+    s->scale->put();
+    s->drag->put();
+    VorPoint::_pool().put(s->offset);  // the pool's own put, past the point's
+    EXPECT_EQ(VorPoint::_pool().length(), pooled);
+    EXPECT_TRUE(s->scale->_inPool);
+    // No get hands one of them out.
+    std::vector<Ref<VorPoint>> taken;
+    for (int i = 0; i < pooled + 3; ++i) taken.push_back(VorPoint::get());
+    for (const auto& p : taken) EXPECT_FALSE(p == s->scale || p == s->drag || p == s->offset);
+    for (auto it = taken.rbegin(); it != taken.rend(); ++it) (*it)->put();
+    s.reset();
+    EXPECT_EQ(voruda::util::VorPartBlock::liveCount(), live);
+}
+
+TEST_F(VorSpriteTest, ACallersOwnGetAndPutKeepThePoolsOrder) {
+    // The pool's order as a caller sees it, with and without sprites made and destroyed between.
+    auto order = [](bool sprites) {
+        std::vector<Ref<VorPoint>> mine{VorPoint::get(), VorPoint::get(), VorPoint::get()};
+        for (const auto& p : mine) p->put();
+        if (sprites) {
+            // Objects whose points and rectangle are all their own take nothing from the pool
+            // and give nothing back.
+            const int32_t length = VorPoint::_pool().length();
+            auto a = make<VorObject>(0, 0, 4, 4);
+            auto b = make<VorSprite>(1, 2);
+            a->destroy();
+            b->destroy();
+            b.reset();
+            EXPECT_EQ(VorPoint::_pool().length(), length);
+        }
+        std::vector<VorPoint*> got;
+        for (int i = 0; i < 3; ++i) got.push_back(VorPoint::get().get());
+        std::vector<VorPoint*> expected{mine[2].get(), mine[1].get(), mine[0].get()};
+        for (auto it = mine.rbegin(); it != mine.rend(); ++it) (*it)->put();
+        return got == expected;
+    };
+    EXPECT_TRUE(order(false));
+    EXPECT_TRUE(order(true));
+}
+
+// A seeded sweep: a sprite with its own storage against one whose points all come from the
+// pool, the same steps on both (values written straight into the points, points replaced by
+// plain and by reporting ones, position and motion steps, screen positions), compared after
+// every step.
+TEST_F(VorSpriteTest, OwnStorageMovesAndPlacesAsPooledPointsDo) {
+    for (uint32_t seed : {1u, 7u, 42u, 2024u}) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint32_t>(n)); };
+        auto value = [&] { return static_cast<double>(pick(401) - 200) / 4; };
+        std::string ownLog, pooledLog;
+        auto own = square(5, 6);
+        auto pooled = make<PooledPointsSprite>(5, 6);
+        pooled->makeGraphic(10, 10);
+        for (const auto& p : ownPoints(*pooled)) ASSERT_FALSE(p->_partOfObject);
+        for (int step = 0; step < 300; ++step) {
+            const int which = pick(11);
+            const int action = pick(10);
+            const double vx = value(), vy = value();
+            for (auto* s : {static_cast<VorSprite*>(own.get()), static_cast<VorSprite*>(pooled.get())}) {
+                std::string& log = s == own.get() ? ownLog : pooledLog;
+                Ref<VorPoint>* fields[] = {&s->_point, &s->last,   &s->scrollFactor, &s->velocity,
+                                           &s->acceleration, &s->drag, &s->maxVelocity, &s->offset,
+                                           &s->origin, &s->scale,   &s->_halfSize};
+                Ref<VorPoint>& field = *fields[which];
+                if (action == 0) {
+                    field = VorPoint::get(vx, vy);
+                } else if (action == 1) {
+                    auto reporting = make<voruda::math::VorCallbackPoint>(
+                        [&log, which](VorPoint&) { log += std::to_string(which) + "x"; },
+                        [&log, which](VorPoint&) { log += std::to_string(which) + "y"; });
+                    reporting->x = vx;
+                    reporting->y = vy;
+                    field = reporting;
+                } else if (action < 5) {
+                    field->x = vx;
+                    field->y = vy;
+                } else if (action == 5) {
+                    s->draw();
+                } else {
+                    s->update(1.0 / 60);
+                }
+                if (which == 9 || which == 10) {
+                    // Keep the draw's scale and half size sane.
+                    s->scale->x = 1;
+                    s->scale->y = 1;
+                }
+            }
+            ASSERT_EQ(own->x, pooled->x) << seed << " step " << step;
+            ASSERT_EQ(own->y, pooled->y) << seed << " step " << step;
+            ASSERT_EQ(ownLog, pooledLog) << seed << " step " << step;
+            auto a = ownPoints(*own);
+            auto b = ownPoints(*pooled);
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                ASSERT_EQ(a[i]->x, b[i]->x) << seed << " step " << step << " point " << i;
+                ASSERT_EQ(a[i]->y, b[i]->y) << seed << " step " << step << " point " << i;
+            }
+            Ref<VorPoint> sa = own->getScreenPosition();
+            Ref<VorPoint> sb = pooled->getScreenPosition();
+            ASSERT_EQ(sa->x, sb->x) << seed << " step " << step;
+            ASSERT_EQ(sa->y, sb->y) << seed << " step " << step;
+            sa->put();
+            sb->put();
+        }
     }
 }

@@ -39,6 +39,10 @@ void VorPoint::put() {
     if (_inPool) return;
     _inPool = true;
     _weak = false;
+    if (_partOfObject) {
+        destroy();
+        return;
+    }
     _pool().putUnsafe(selfAs<VorPoint>());
 }
 

@@ -70,9 +70,12 @@ public:
     virtual double set_x(double value);
     virtual double set_y(double value);
 
-    // Before the coordinates, so it shares the padding after the pooled flag: a point is its
-    // two coordinates, the two flags and the object's own header.
+    // Before the coordinates, so they share the padding after the pooled flag: a point is its
+    // two coordinates, the three flags and the object's own header.
     bool _weak = false;
+    // Made in its object's own storage (util::VorPartBlock), not taken from the pool: `put`
+    // destroys it and marks it put without storing it, so the pool never keeps that storage.
+    bool _partOfObject = false;
     double x = 0;
     double y = 0;
 };

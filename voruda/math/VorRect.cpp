@@ -47,6 +47,10 @@ void VorRect::put() {
     if (_inPool) return;
     _inPool = true;
     _weak = false;
+    if (_partOfObject) {
+        destroy();
+        return;
+    }
     _pool().putUnsafe(selfAs<VorRect>());
 }
 

@@ -66,8 +66,10 @@ public:
     double get_bottom() const { return y + height; }
     double set_bottom(double value);
 
-    // Before the values, so it shares the padding after the pooled flag.
+    // Before the values, so they share the padding after the pooled flag.
     bool _weak = false;
+    // Made in its object's own storage, not taken from the pool: as VorPoint's.
+    bool _partOfObject = false;
     double x = 0;
     double y = 0;
     double width = 0;

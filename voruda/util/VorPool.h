@@ -39,10 +39,15 @@ public:
         putUnsafe(obj);
     }
 
-    // As `put` without the duplicate search: callers guard with their own in-pool flag.
+    // As `put` without the duplicate search: callers guard with their own in-pool flag. An
+    // object made in its owner's own storage (`_partOfObject`) is destroyed and not stored, so
+    // the pool never keeps that storage alive.
     void putUnsafe(const runtime::Ref<T>& obj) {
         if (!obj) return;
         obj->destroy();
+        if constexpr (requires { obj->_partOfObject; }) {
+            if (obj->_partOfObject) return;
+        }
         store(obj);
     }
 

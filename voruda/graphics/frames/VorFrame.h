@@ -99,19 +99,21 @@ public:
     static int32_t sortByName(const runtime::Ref<VorFrame>& frame1, const runtime::Ref<VorFrame>& frame2,
                               int32_t prefixLength, int32_t postfixLength);
 
-    platform::geom::Rectangle rect;
-    math::VorMatrix matrix;
-    std::optional<std::string> name;
+    // What a sprite's draw reads of its frame copy every frame comes first, within as few cache
+    // lines as it can: the tile matrix, the region, the parent, the type and the flips.
+    Matrix6 tileMatrix{};
     runtime::Ref<math::VorRect> frame;
-    runtime::Ref<math::VorRect> uv;
     runtime::WeakRef<VorGraphic> parent;
+    VorFrameType type = VorFrameType::REGULAR;
     int32_t angle = 0;
     bool flipX = false;
     bool flipY = false;
+    runtime::Ref<math::VorRect> uv;
     runtime::Ref<math::VorPoint> sourceSize;
     runtime::Ref<math::VorPoint> offset;
-    VorFrameType type = VorFrameType::REGULAR;
-    Matrix6 tileMatrix{};
+    platform::geom::Rectangle rect;
+    math::VorMatrix matrix;
+    std::optional<std::string> name;
     Matrix6 blitMatrix{};
 
 private:
