@@ -1,7 +1,9 @@
 #include "voruda/VorObject.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -184,6 +186,51 @@ std::size_t VorObject::ownStorageBytes() const {
 }
 
 
+// The motion step of an object that only its velocity moves: no angular velocity, acceleration or
+// drag (each +0), no acceleration or drag on either axis (zeros of either sign), a finite velocity
+// within a cap it does not reach, in a point of exactly VorPoint, the object's own position and
+// angle setters, and no geometry watcher. There computeVelocity gives each axis its velocity
+// back, each half step is +0, the angle's setter would store the angle it holds, and nothing but
+// the engine's own sums runs, so the full step comes down to these, bit for bit: the velocity
+// plus +0 (a -0 comes out +0, as v + 0.5 * (v - v) gives it) and the position moved by it. False,
+// with nothing changed, for anything else (a NaN or an infinity among the numbers included),
+// which takes the full step.
+[[gnu::always_inline]] inline bool VorObject::movedByVelocityAlone(double elapsed) {
+    if ((std::bit_cast<uint64_t>(angularVelocity) | std::bit_cast<uint64_t>(angularAcceleration) |
+         std::bit_cast<uint64_t>(angularDrag)) != 0)
+        return false;
+    // The full step's turn with a +0 angular velocity: the angle back, unless the product is a
+    // NaN (an infinite or NaN step) or the sum turns a -0 angle into +0.
+    const double turned = angle + angularVelocity * elapsed;
+    if (!sameAngleBits(turned, angle) || turned != turned) return false;
+    VorPoint* const moving = velocity.get();
+    const VorPoint* const speeding = acceleration.get();
+    const VorPoint* const slowing = drag.get();
+    const VorPoint* const cap = maxVelocity.get();
+    if (!moving || !speeding || !slowing || !cap) return false;
+    constexpr uint64_t kNoSign = 0x7FFFFFFFFFFFFFFFu;
+    if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
+          std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y)) &
+         kNoSign) != 0)
+        return false;
+    const double vx = moving->x;
+    const double vy = moving->y;
+    // Within the cap and finite at once: an infinite cap counts as the largest finite number, and
+    // a NaN cap (std::min keeps its first argument) or velocity fails the comparison.
+    constexpr double kLargest = std::numeric_limits<double>::max();
+    if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
+    if (_geometryWatched || !isPlainPoint(*moving) || !util::reaches(*this, &VorObject::set_x, kObjectSetX) ||
+        !util::reaches(*this, &VorObject::set_y, kObjectSetY) || !sameAngleChangesNothing(*this))
+        return false;
+    const double halfX = vx + 0.0;
+    const double halfY = vy + 0.0;
+    moving->x = halfX;
+    moving->y = halfY;
+    x = x + halfX * elapsed;
+    y = y + halfY * elapsed;
+    return true;
+}
+
 void VorObject::update(double elapsed) {
     if (last) {
         if (isPlainPoint(*last)) {
@@ -193,9 +240,13 @@ void VorObject::update(double elapsed) {
             last->set(x, y);
         }
     }
-    // Held for the call: a completion callback may detach or replace the path.
-    if (Ref<util::VorPath> stepping = path; stepping && stepping->active) stepping->update(elapsed);
-    if (moves) updateMotion(elapsed);
+    // Held for the call: a completion callback may detach or replace the path. Tested before it
+    // is held, so that an object without a path counts no reference.
+    if (path && path->active) {
+        const Ref<util::VorPath> stepping = path;
+        stepping->update(elapsed);
+    }
+    if (moves && !movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
     wasTouching = touching;
     touching = NONE;
 }
@@ -208,6 +259,10 @@ void VorObject::update(double elapsed) {
 // set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
 // would store the same value, is left out.
 void VorObject::updateMotion(double elapsed) {
+    if (!movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
+}
+
+void VorObject::updateMotionInFull(double elapsed) {
     // Without angular velocity, acceleration or drag, computeVelocity gives the velocity back
     // (a zero of either sign), so the half step is +0 whatever the cap.
     const bool still = angularVelocity == 0 && angularAcceleration == 0 && angularDrag == 0;

@@ -248,6 +248,9 @@ private:
                                         const runtime::Ref<VorObject>& object2, bool horizontal);
     bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
     void tellGeometryWatcher();
+    // updateMotion's short way for an object moved by its velocity alone, and its full step.
+    bool movedByVelocityAlone(double elapsed);
+    void updateMotionInFull(double elapsed);
     // Lets go of the object's own storage (its parts still held keep it).
     void releaseOwnStorage();
 

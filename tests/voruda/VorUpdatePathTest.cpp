@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <limits>
 #include <optional>
 #include <random>
@@ -20,6 +21,7 @@
 #include "platform/display/BitmapData.h"
 #include "runtime/Value.h"
 #include "tests/support/CameraFixture.h"
+#include "voruda/IVorGeometryWatcher.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
@@ -80,6 +82,40 @@ std::vector<uint64_t> motionState(const VorObject& o) {
             bits(o.velocity ? o.velocity->y : 0),
             bits(o.last ? o.last->x : 0),
             bits(o.last ? o.last->y : 0)};
+}
+
+// One step's motion numbers, per axis: velocity, acceleration, drag and cap.
+struct AxisNumbers {
+    double v[2];
+    double a[2];
+    double d[2];
+    double m[2];
+};
+
+void setMotion(VorObject& o, const AxisNumbers& n) {
+    o.velocity->x = n.v[0];
+    o.velocity->y = n.v[1];
+    o.acceleration->set(n.a[0], n.a[1]);
+    o.drag->set(n.d[0], n.d[1]);
+    o.maxVelocity->set(n.m[0], n.m[1]);
+}
+
+// The plain algorithm afresh, from the object's position: half the change, the step, the other
+// half. Per axis, the position and the velocity it ends with.
+struct AxisResult {
+    double position;
+    double velocity;
+};
+std::vector<AxisResult> midpointRule(const VorObject& o, const AxisNumbers& n, double elapsed) {
+    std::vector<AxisResult> result;
+    const double from[2] = {o.x, o.y};
+    for (int k = 0; k < 2; ++k) {
+        const double delta =
+            0.5 * (voruda::math::VorVelocity::computeVelocity(n.v[k], n.a[k], n.d[k], n.m[k], elapsed) - n.v[k]);
+        const double half = n.v[k] + delta;
+        result.push_back({from[k] + half * elapsed, half + delta});
+    }
+    return result;
 }
 
 struct MotionCase {
@@ -247,40 +283,26 @@ TEST_F(VorUpdatePathTest, AVelocityAloneMovesAsTheMidpointRuleGives) {
         general->setPosition(x, y);
         for (int step = 0; step < 250; ++step) {
             SCOPED_TRACE(step);
-            double v[2], a[2], d[2], m[2];
+            AxisNumbers n;
             for (int k = 0; k < 2; ++k) {
-                v[k] = pick({uniform(-500, 500), uniform(-500, 500), 0.0, -0.0, 9000.0, 20000.0, -20000.0, kInf, -kInf,
-                             kNaN, fast->velocity->x});
-                a[k] = pick({0.0, 0.0, 0.0, -0.0, uniform(-50, 50)});
-                d[k] = pick({0.0, 0.0, 0.0, uniform(0, 50)});
-                m[k] = pick({10000.0, 10000.0, uniform(1, 400), 0.0, -5.0, kInf, kNaN});
+                n.v[k] = pick({uniform(-500, 500), uniform(-500, 500), 0.0, -0.0, 9000.0, 20000.0, -20000.0, kInf,
+                               -kInf, kNaN, fast->velocity->x});
+                n.a[k] = pick({0.0, 0.0, 0.0, -0.0, uniform(-50, 50)});
+                n.d[k] = pick({0.0, 0.0, 0.0, uniform(0, 50)});
+                n.m[k] = pick({10000.0, 10000.0, uniform(1, 400), 0.0, -5.0, kInf, kNaN});
+                shortWay += n.a[k] == 0 && n.d[k] == 0 && n.v[k] - n.v[k] == 0 && n.v[k] <= n.m[k] && -n.m[k] <= n.v[k];
             }
             const double elapsed = pick({1.0 / 60, 1.0 / 60, uniform(0, 0.1), 0.0, -0.02, kInf});
-            for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
-                o->velocity->x = v[0];
-                o->velocity->y = v[1];
-                o->acceleration->set(a[0], a[1]);
-                o->drag->set(d[0], d[1]);
-                o->maxVelocity->set(m[0], m[1]);
-            }
-            // The plain algorithm afresh: half the change, the step, the other half.
-            double expected[2][2];
-            const double from[2] = {fast->x, fast->y};
-            for (int k = 0; k < 2; ++k) {
-                const double delta =
-                    0.5 * (voruda::math::VorVelocity::computeVelocity(v[k], a[k], d[k], m[k], elapsed) - v[k]);
-                const double half = v[k] + delta;
-                expected[k][0] = from[k] + half * elapsed;
-                expected[k][1] = half + delta;
-                shortWay += a[k] == 0 && d[k] == 0 && v[k] - v[k] == 0 && v[k] <= m[k] && -m[k] <= v[k];
-            }
+            setMotion(*fast, n);
+            setMotion(*general, n);
+            const std::vector<AxisResult> expected = midpointRule(*fast, n, elapsed);
             fast->update(elapsed);
             general->update(elapsed);
             EXPECT_EQ(motionState(*fast), motionState(*general));
-            EXPECT_EQ(bits(fast->x), bits(expected[0][0]));
-            EXPECT_EQ(bits(fast->y), bits(expected[1][0]));
-            EXPECT_EQ(bits(fast->velocity->x), bits(expected[0][1]));
-            EXPECT_EQ(bits(fast->velocity->y), bits(expected[1][1]));
+            EXPECT_EQ(bits(fast->x), bits(expected[0].position));
+            EXPECT_EQ(bits(fast->y), bits(expected[1].position));
+            EXPECT_EQ(bits(fast->velocity->x), bits(expected[0].velocity));
+            EXPECT_EQ(bits(fast->velocity->y), bits(expected[1].velocity));
             // Far-off positions are brought back now and then, so that steps stay measurable.
             if (!(std::fabs(fast->x) < 1e6) || !(std::fabs(fast->y) < 1e6)) {
                 x = uniform(-100, 100), y = uniform(-100, 100);
@@ -292,6 +314,159 @@ TEST_F(VorUpdatePathTest, AVelocityAloneMovesAsTheMidpointRuleGives) {
         general->destroy();
     }
     EXPECT_GT(shortWay, 200);
+}
+
+namespace update_path {
+
+// Hears of each geometry change with the position and the velocity at that moment; when told to,
+// it slows the object down there, so that the step's second axis sees the change.
+// The same bits, or both NaN.
+bool sameValue(double a, double b) { return bits(a) == bits(b) || (std::isnan(a) && std::isnan(b)); }
+
+struct MotionWatcher : voruda::IVorGeometryWatcher {
+    void geometryChanged(VorObject& object, int32_t) override {
+        heard.push_back({bits(object.x), bits(object.y), bits(object.velocity ? object.velocity->x : 0),
+                         bits(object.velocity ? object.velocity->y : 0)});
+        if (slows && object.velocity) object.velocity->y *= 0.5;
+    }
+    void geometryUnreported(VorObject&, int32_t) override {}
+    std::vector<std::vector<uint64_t>> heard;
+    bool slows = false;
+};
+
+}  // namespace update_path
+
+// The short way of an object that only its velocity moves (no angular motion, no acceleration or
+// drag, a velocity within its cap) against the full step, afresh, step by step: a sprite and an
+// object that may take it, each beside a twin whose setters are extended (so it always takes the
+// full step), from the same seeded random states. The states sit mostly on the short way's edges:
+// zeros of either sign in the velocity, the accelerations, the drags and the angular numbers, a
+// cap the velocity meets exactly or exceeds, caps of 0, negative, infinite and NaN, infinite and
+// NaN velocities, angles of -0 and NaN, steps of 0, -0, negative, infinite and NaN, a velocity
+// point with setters of its own, and watchers of the geometry (one of which changes the velocity
+// as it is told). Besides the twin, the position and the velocity are checked against the
+// midpoint rule computed here. The short way's cases are counted, so the sweep is known to cover
+// it.
+TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes) {
+    int shortWay = 0;
+    int steps = 0;
+    auto sweep = [&](auto fast, auto general, uint32_t seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
+        auto pick = [&](std::initializer_list<double> values) {
+            return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
+        };
+        auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
+        std::vector<std::string> fastLog;
+        std::vector<std::string> generalLog;
+        auto fastWatcher = std::make_shared<MotionWatcher>();
+        auto generalWatcher = std::make_shared<MotionWatcher>();
+        const Ref<VorPoint> fastOwn = fast->velocity;
+        const Ref<VorPoint> generalOwn = general->velocity;
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE(step);
+            // A fresh state now and then; else the last step's result goes on, with a few changes.
+            if (step % 25 == 0) {
+                const double x = uniform(-500, 500), y = uniform(-500, 500);
+                const double angle = pick({0.0, 0.0, 0.0, -0.0, uniform(-360, 360), uniform(-360, 360), kNaN});
+                const bool callbackVelocity = chance(0.1);
+                const bool watched = chance(0.15);
+                const bool slows = chance(0.5);
+                for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
+                    o->setPosition(x, y);
+                    o->angle = angle;
+                    if (callbackVelocity)
+                        o->velocity = loggingPoint(o == fast.get() ? fastLog : generalLog, 0, 0);
+                    else
+                        o->velocity = o == fast.get() ? fastOwn : generalOwn;
+                    o->watchGeometry(nullptr, -1);
+                    if (watched) {
+                        auto& watcher = o == fast.get() ? fastWatcher : generalWatcher;
+                        watcher->slows = slows;
+                        o->watchGeometry(watcher, 1);
+                    }
+                }
+            }
+            // Half the steps keep to the short way's numbers (only the angle, the step, the
+            // velocity point and the watcher may still send them the full way); the others draw
+            // every number from the edge cases.
+            const bool plain = chance(0.5);
+            AxisNumbers n;
+            double (&v)[2] = n.v;
+            double (&a)[2] = n.a;
+            double (&d)[2] = n.d;
+            double (&m)[2] = n.m;
+            for (int k = 0; k < 2; ++k) {
+                const double last = k ? fast->velocity->y : fast->velocity->x;
+                if (plain) {
+                    v[k] = std::isfinite(last) && std::fabs(last) < 1e4 && chance(0.7) ? last
+                                                                                   : pick({uniform(-200, 200), 0.0, -0.0});
+                    a[k] = pick({0.0, 0.0, -0.0});
+                    d[k] = pick({0.0, 0.0, -0.0});
+                    m[k] = pick({10000.0, 10000.0, std::fabs(v[k]), kInf});
+                    continue;
+                }
+                v[k] = chance(0.5) ? last
+                                   : pick({uniform(-200, 200), 0.0, -0.0, 120.0, -120.0, 20000.0, -20000.0, kInf,
+                                           -kInf, kNaN});
+                a[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(-50, 50), kNaN});
+                d[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(0, 50), kNaN});
+                m[k] = chance(0.5) ? 10000.0 : pick({120.0, std::fabs(v[k]), 0.0, -5.0, kInf, kNaN, uniform(1, 100)});
+            }
+            const double angular[3] = {plain || chance(0.8) ? 0.0 : pick({-0.0, 30.0}),
+                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 10.0}),
+                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 5.0})};
+            const double elapsed =
+                chance(0.8) ? 1.0 / 60 : pick({0.0, -0.0, uniform(0, 0.1), -0.02, kInf, -kInf, kNaN});
+            for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
+                setMotion(*o, n);
+                o->angularVelocity = angular[0];
+                o->angularAcceleration = angular[1];
+                o->angularDrag = angular[2];
+            }
+            // The midpoint rule afresh, for an object no watcher changes.
+            const std::vector<AxisResult> expected = midpointRule(*fast, n, elapsed);
+            const bool alone = a[0] == 0 && a[1] == 0 && d[0] == 0 && d[1] == 0 && bits(angular[0]) == 0 &&
+                               bits(angular[1]) == 0 && bits(angular[2]) == 0 && std::fabs(v[0]) <= m[0] &&
+                               std::fabs(v[1]) <= m[1] && std::isfinite(v[0]) && std::isfinite(v[1]);
+            shortWay += alone && bits(fast->angle + 0.0 * elapsed) == bits(fast->angle) && !std::isnan(fast->angle) &&
+                        VorPoint::isPlain(*fast->velocity) && !fast->isGeometryWatchedBy(fastWatcher.get());
+            ++steps;
+            fast->update(elapsed);
+            general->update(elapsed);
+            ASSERT_EQ(motionState(*fast), motionState(*general));
+            // (A NaN's sign and payload depend on which operand the machine keeps, so the rule
+            // written here asks only for a NaN where it gives one.)
+            if (!fast->isGeometryWatchedBy(fastWatcher.get()) || !fastWatcher->slows) {
+                EXPECT_TRUE(sameValue(fast->x, expected[0].position)) << fast->x;
+                EXPECT_TRUE(sameValue(fast->y, expected[1].position)) << fast->y;
+                EXPECT_TRUE(sameValue(fast->velocity->x, expected[0].velocity)) << fast->velocity->x;
+                EXPECT_TRUE(sameValue(fast->velocity->y, expected[1].velocity)) << fast->velocity->y;
+            }
+            // An infinite or NaN step leaves a NaN angle (and position) behind: mostly taken back.
+            if (!(std::fabs(fast->x) < 1e6) || !(std::fabs(fast->y) < 1e6)) {
+                const double x = uniform(-100, 100), y = uniform(-100, 100);
+                fast->setPosition(x, y);
+                general->setPosition(x, y);
+            }
+            if (std::isnan(fast->angle) && chance(0.8)) {
+                const double angle = uniform(-360, 360);
+                fast->angle = angle;
+                general->angle = angle;
+            }
+        }
+        EXPECT_EQ(fastLog, generalLog);
+        EXPECT_EQ(fastWatcher->heard, generalWatcher->heard);
+        EXPECT_GT(general->calls, 0);
+        fast->watchGeometry(nullptr, -1);
+        general->watchGeometry(nullptr, -1);
+        fast->destroy();
+        general->destroy();
+    };
+    for (uint32_t seed : {21u, 22u, 23u}) sweep(make<PlainSprite>(), make<ForwardingSprite>(), seed);
+    for (uint32_t seed : {31u, 32u}) sweep(make<PlainObject>(), make<ForwardingObject>(), seed);
+    EXPECT_GT(shortWay, steps / 4) << shortWay << " of " << steps;
 }
 
 // An unchanged angle leaves the sprite's setter out; a changed one (or a NaN) reaches it, with

@@ -456,7 +456,19 @@ void VorTypedGroup::callEach(Test test, Run run) {
     struct Link {
         Call call;
         Call*& top;
-        explicit Link(Call*& calls) : top(calls) { call.outer = std::exchange(top, &call); }
+        explicit Link(Call*& calls) : top(calls) {
+            call.outer = top;
+// GCC's optimiser sees the group keep the address of this stack record; the destructor takes
+// it out again before the record goes.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
+            top = &call;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+        }
         ~Link() { top = call.outer; }
         Link(const Link&) = delete;
         Link& operator=(const Link&) = delete;
