@@ -99,6 +99,9 @@ std::size_t VorSprite::facingFlipSpriteCount() { return facingFlipTable().size()
 
 VorSprite::~VorSprite() {
     if (_hasFacingFlips) facingFlipTable().erase(this);
+    // Let go without destroy (a widget a layout loader gave up on part-built, say): no longer a
+    // user of its graphic, which the cache's clears could otherwise never take out.
+    if (graphic) graphic->countOutDroppedUser();
 }
 
 void VorSprite::initVars() {
@@ -608,11 +611,14 @@ void VorSprite::draw() {
     if (!_frame) return;
     if (alpha == 0 || _frame->type == VorFrameType::EMPTY) return;
     if (dirty) {
-        // This class's own calcFrame is called directly, without the call through the table.
-        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame))
-            VorSprite::calcFrame(useFramePixels);
-        else
+        // This class's own calcFrame is done here, without the call through the table: its
+        // empty-frame test has nothing to do (the frame copy is there), so only the frame's
+        // pixels are brought up to date, where they are in use.
+        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame)) {
+            if (useFramePixels) updateFramePixels();
+        } else {
             calcFrame(useFramePixels);
+        }
     }
     if (!_point || !offset || !origin || !scale) return;
     const VorCameraList& list = _cameras ? _cameras : VorCamera::defaultCameras;

@@ -889,6 +889,42 @@ TEST_F(VorSpriteDrawTest, WithoutAGraphicTheDefaultLogoIsShownWhenThereIsOne) {
     EXPECT_EQ(calc->frameWidth, 16);
 }
 
+// The draw of a dirty sprite does the sprite's own calcFrame without the call: the frame's pixels
+// are brought up to date where they are in use, left as they are where not (the sprite stays
+// dirty, drawing the same record); a class that extends calcFrame is called for every dirty draw.
+TEST_F(VorSpriteDrawTest, ADirtySpriteUpdatesItsFramePixelsInTheDrawOnlyWhereTheyAreUsed) {
+    struct Counting : VorSprite {
+        void calcFrame(bool runOnCpp) override {
+            ++calls;
+            lastRunOnCpp = runOnCpp;
+            VorSprite::calcFrame(runOnCpp);
+        }
+        int calls = 0;
+        bool lastRunOnCpp = false;
+    };
+    for (bool used : {false, true}) {
+        SCOPED_TRACE(used);
+        auto plain = square();
+        auto counting = make<Counting>(100, 50);
+        counting->loadGraphic(Value(bitmap(10, 10)));
+        std::vector<std::vector<double>> records;
+        for (VorSprite* s : {plain.get(), static_cast<VorSprite*>(counting.get())}) {
+            s->useFramePixels = used;
+            s->dirty = true;
+            records.push_back(recordOf(*s, false));
+            EXPECT_EQ(s->dirty, !used);
+            EXPECT_EQ(static_cast<bool>(s->framePixels), used);
+        }
+        EXPECT_EQ(records[0], records[1]);
+        EXPECT_EQ(counting->calls, 1);
+        EXPECT_EQ(counting->lastRunOnCpp, used);
+        drawAfresh(*counting);
+        EXPECT_EQ(counting->calls, used ? 1 : 2);
+        plain->destroy();
+        counting->destroy();
+    }
+}
+
 TEST_F(VorSpriteDrawTest, ReplaceColorMarksTheSpriteDirty) {
     auto s = square();
     s->updateFramePixels();

@@ -193,6 +193,38 @@ TEST_F(VorSpriteTest, CachedAndUniqueGraphicsAndUseCounts) {
     EXPECT_EQ(shared->get_useCount(), 1);
 }
 
+// A sprite let go without destroy is no longer a user of its graphic: the picture stays in the
+// cache for the next sprite that asks for it, and the cache's next clear takes it out once no
+// one uses it (before, it kept it for good).
+TEST_F(VorSpriteTest, ASpriteLetGoWithoutDestroyLeavesItsGraphicToTheCache) {
+    auto a = square();
+    auto b = square();
+    const auto key = a->graphic->key;
+    ASSERT_TRUE(key);
+    const std::weak_ptr<voruda::graphics::VorGraphic> graphic = a->graphic;
+    a.reset();
+    ASSERT_FALSE(graphic.expired());
+    EXPECT_EQ(graphic.lock()->get_useCount(), 1);
+    VorG::bitmap->clearCache();
+    EXPECT_TRUE(VorG::bitmap->get(key)) << "still used by the other sprite";
+    b.reset();
+    EXPECT_TRUE(VorG::bitmap->get(key)) << "nothing is taken out at the moment a sprite is let go";
+    EXPECT_EQ(graphic.lock()->get_useCount(), 0);
+    auto c = square();
+    EXPECT_EQ(c->graphic, graphic.lock()) << "the next sprite finds it";
+    c->destroy();
+    c.reset();
+    VorG::bitmap->clearCache();
+    EXPECT_FALSE(VorG::bitmap->get(key));
+    // Destroyed first, then let go: counted out once only.
+    auto d = square();
+    auto e = square();
+    auto shared = d->graphic;
+    d->destroy();
+    d.reset();
+    EXPECT_EQ(shared->get_useCount(), 1);
+}
+
 TEST_F(VorSpriteTest, SetFramesRunsInOrderAndResets) {
     auto s = make<HookedSprite>();
     s->bakedRotationAngle = 5;

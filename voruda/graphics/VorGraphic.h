@@ -96,6 +96,11 @@ public:
     bool get_canBeDumped() const { return assetsClass != nullptr || assetsKey.has_value(); }
     int32_t get_useCount() const { return _useCount; }
     int32_t set_useCount(int32_t value);
+    // A user let go without being destroyed: counted out without the removal set_useCount makes
+    // at 0, so the picture stays where it is until the cache's next clear finds it unused.
+    void countOutDroppedUser() {
+        if (_useCount > 0) --_useCount;
+    }
     bool get_destroyOnNoUse() const { return _destroyOnNoUse; }
     bool set_destroyOnNoUse(bool value);
     runtime::Ref<frames::VorImageFrame> get_imageFrame();

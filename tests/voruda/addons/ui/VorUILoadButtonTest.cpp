@@ -7,6 +7,7 @@
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
+#include "voruda/VorG.h"
 #include "voruda/addons/ui/CheckStyle.h"
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
@@ -22,6 +23,7 @@
 #include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
 using runtime::Ref;
 using runtime::Value;
@@ -286,6 +288,8 @@ TEST_F(VorUILoadButtonTest, SkinAndColourFaultsStopTheLoad) {
     };
     const Case cases[] = {
         {"<button><graphic name='up' image='ghost'/></button>", "Button skin: no image for \"assets/gfx/ghost.png\""},
+        {"<button label='Go'><sprite src='icon'/><graphic name='up' image='ghost'/></button>",
+         "Button skin: no image for \"assets/gfx/ghost.png\""},
         {"<button><graphic name='up' image='up'/><graphic name='over' image='ghost'/></button>",
          "Button skin: no image for \"assets/gfx/ghost.png\""},
         {"<button><graphic name='all' image='ghost'/></button>", "Button skin: no image for \"assets/gfx/ghost.png\""},
@@ -299,10 +303,33 @@ TEST_F(VorUILoadButtonTest, SkinAndColourFaultsStopTheLoad) {
         {"<button><param type='color' value='nope'/></button>", "U.parseHex() unable to parse hex String nope"},
         {"<button><param type='hex' value='0xQQ'/></button>", "U.parseHex() unable to parse hex String 0xQQ"},
     };
+    // A button given up on part-built (its label's picture already in the bitmap cache) leaves
+    // nothing in the cache: loaded and given up on ten times, none of its pictures stays.
+    ASSERT_TRUE(voruda::VorG::bitmap);
+    voruda::VorG::bitmap->clearCache();
+    const std::size_t cached = voruda::VorG::bitmap->size();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
-        EXPECT_EQ(errorOf([&] { ui->_loadButton(element(c.xml)); }), c.error);
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(errorOf([&] { ui->_loadButton(element(c.xml)); }), c.error);
+        voruda::VorG::bitmap->clearCache();
+        EXPECT_EQ(voruda::VorG::bitmap->size(), cached);
     }
+}
+
+// A radio group loaded and destroyed, again and again, leaves nothing in the cache once it is
+// cleared (some of its sprites are let go without being destroyed; before, each load left four
+// pictures that no clear could take out).
+TEST_F(VorUILoadButtonTest, RadioGroupsLoadedAndDestroyedLeaveNothingCached) {
+    ASSERT_TRUE(voruda::VorG::bitmap);
+    voruda::VorG::bitmap->clearCache();
+    const std::size_t cached = voruda::VorG::bitmap->size();
+    for (int i = 0; i < 10; ++i) {
+        auto group = ui->_loadRadioGroup(element("<radio_group><radio id='a' label='A'/><radio id='b' label='B'/></radio_group>"));
+        ASSERT_TRUE(group);
+        group->destroy();
+    }
+    voruda::VorG::bitmap->clearCache();
+    EXPECT_EQ(voruda::VorG::bitmap->size(), cached);
 }
 
 TEST_F(VorUILoadButtonTest, FormatButtonTextSetsFormatAndStateColours) {
