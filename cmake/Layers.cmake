@@ -22,12 +22,15 @@ function(voruda_layer name dir)
       # Sixteen sources at a time, in path order, compile as one translation unit.
       set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
     endif()
-    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    # Installed, the headers lie under the prefix's include/ (cmake/Package.cmake).
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:include>)
     target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
   else()
     # A layer without sources yet: headers only.
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_include_directories(${name} INTERFACE $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                                 $<INSTALL_INTERFACE:include>)
     target_link_libraries(${name} INTERFACE ${L_DEPS} ${L_PRIVATE_DEPS})
   endif()
 endfunction()

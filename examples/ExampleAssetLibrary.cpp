@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
 #include "platform/media/Sound.h"
-#include "platform/utils/ByteArray.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Resources.h"
 
@@ -34,9 +34,14 @@ runtime::Ref<platform::display::BitmapData> ExampleAssetLibrary::getBitmapData(
 }
 
 runtime::Ref<platform::utils::ByteArray> ExampleAssetLibrary::getBytes(const std::string& id) {
+    return readBytes(id, nullptr);
+}
+
+runtime::Ref<platform::utils::ByteArray> ExampleAssetLibrary::readBytes(const std::string& id,
+                                                                        std::string* why) {
     // A copy of the embedded block, else the file's bytes; null when neither is there.
     if (runtime::Resources::has(id)) return platform::utils::ByteArray::fromResource(id);
-    return platform::utils::ByteArray::readFile(pathOf(id));
+    return platform::utils::ByteArray::readFile(pathOf(id), why);
 }
 
 // VorG::sound->play(id) comes here: an Ogg Vorbis file, decoded from its bytes.
@@ -51,6 +56,19 @@ runtime::Ref<platform::media::Sound> ExampleAssetLibrary::getSound(const std::st
 // Layouts and maps come through here (UTF-8, as they are in the file).
 std::optional<std::string> ExampleAssetLibrary::getText(const std::string& id) {
     auto bytes = getBytes(id);
+    if (!bytes) return std::nullopt;
+    return std::string(bytes->data().begin(), bytes->data().end());
+}
+
+std::optional<std::string> ExampleAssetLibrary::readText(const std::string& id, std::string& why) {
+    why.clear();
+    auto library = std::dynamic_pointer_cast<ExampleAssetLibrary>(
+        platform::assets::Assets::getLibrary("default"));
+    if (!library) {
+        why = "no example library is registered";
+        return std::nullopt;
+    }
+    auto bytes = library->readBytes(id, &why);
     if (!bytes) return std::nullopt;
     return std::string(bytes->data().begin(), bytes->data().end());
 }

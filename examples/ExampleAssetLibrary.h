@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/assets/AssetLibrary.h"
+#include "platform/utils/ByteArray.h"
 
 namespace examples {
 
@@ -22,9 +23,14 @@ public:
     runtime::Ref<platform::utils::ByteArray> getBytes(const std::string& id) override;
     runtime::Ref<platform::media::Sound> getSound(const std::string& id) override;
     std::optional<std::string> getText(const std::string& id) override;
+    // The text of the id from the library registered as "default" (an example library), or
+    // none and why: the file system's refusal ("it is a FIFO, not a file", "No such file or
+    // directory", ...). The screens read their files through it to say what went wrong.
+    static std::optional<std::string> readText(const std::string& id, std::string& why);
 
 private:
     std::string pathOf(const std::string& id) const;
+    runtime::Ref<platform::utils::ByteArray> readBytes(const std::string& id, std::string* why);
 
     std::string folder_;
 };

@@ -19,9 +19,6 @@
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/addons/ToolkitClasses.h"
-#include "voruda/addons/transition/TransitionData.h"
-#include "voruda/addons/transition/VorTransitionableState.h"
-#include "voruda/math/VorPoint.h"
 #include "voruda/system/VorQuadTree.h"
 #include "voruda/util/VorPath.h"
 
@@ -63,14 +60,6 @@ void ExampleStartUp::onReady() {
     const std::string folder = assetRoot.empty() ? platform::sys::Args::executableDir() : assetRoot;
     platform::assets::Assets::registerLibrary("default",
                                               runtime::make<ExampleAssetLibrary>(folder));
-
-    // Every screen constructed from here on leaves with a fade to black and enters with tiles.
-    using voruda::addons::transition::TransitionData;
-    using voruda::addons::transition::VorTransitionableState;
-    VorTransitionableState::defaultTransOut =
-        runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.5);
-    VorTransitionableState::defaultTransIn = runtime::make<TransitionData>(
-        "tiles", voruda::util::VorColor(0xFF000000u), 0.5, voruda::math::VorPoint::get(0, -1));
 
     root->addChild(runtime::make<ExampleGame>());
 }

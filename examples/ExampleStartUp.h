@@ -6,8 +6,8 @@ namespace examples {
 
 // The example program's start: the classes reached by name and the engine's static values
 // (run), the window (main), and what happens once the window's stage exists (onReady): the
-// stage set up, the asset library registered, the screen transitions chosen and the document
-// root added, which makes the game object.
+// stage set up, the asset library registered and the document root added, which makes the game
+// object. The screen transitions are made by the first settings screen, once the game exists.
 class ExampleStartUp {
 public:
     static constexpr int WINDOW_WIDTH = 960;

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "examples/ExampleArt.h"
+#include "examples/ExampleAssetLibrary.h"
+#include "examples/LoadProblem.h"
 #include "examples/PauseSubState.h"
 #include "examples/SettingsState.h"
 #include "platform/display/BitmapData.h"
 #include "runtime/AnonObject.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorCameraFollowStyle.h"
@@ -63,12 +66,10 @@ void MazeState::construct() {
 void MazeState::create() {
     set_bgColor(voruda::util::VorColor(0xFF1C2420u));
 
-    map = runtime::make<ExampleTilemap>();
-    // Cell values: 1 floor, 2 wall. Cells from 1 on are drawn, cells from 2 on collide.
-    const int32_t drawIndex = 1, collideIndex = 2;
-    map->loadMapFromCSV("assets/maps/maze.csv", runtime::Value(ExampleArt::tileSheet()),
-                        ExampleArt::TILE_SIZE, ExampleArt::TILE_SIZE, std::nullopt, 0, drawIndex,
-                        collideIndex);
+    if (!loadMap()) {
+        VorTransitionableState::create();
+        return;
+    }
     add(map);
 
     player = runtime::make<voruda::VorSprite>(40, 40);
@@ -137,6 +138,30 @@ void MazeState::create() {
     VorTransitionableState::create();
 }
 
+bool MazeState::loadMap() {
+    // The map's text is read here rather than by the tilemap from its id, so that a map that
+    // cannot be loaded (no file, a pipe or a device in its place, cells that are no numbers) is
+    // named with the reason, and the program goes on: the screen says so and Escape goes back.
+    std::string why;
+    try {
+        if (const auto text = ExampleAssetLibrary::readText(MAP_ID, why)) {
+            auto loaded = runtime::make<ExampleTilemap>();
+            // Cell values: 1 floor, 2 wall. Cells from 1 on are drawn, cells from 2 on collide.
+            const int32_t drawIndex = 1, collideIndex = 2;
+            loaded->loadMapFromCSV(*text, runtime::Value(ExampleArt::tileSheet()),
+                                   ExampleArt::TILE_SIZE, ExampleArt::TILE_SIZE, std::nullopt, 0,
+                                   drawIndex, collideIndex);
+            if (loaded->widthInTiles > 0 && loaded->heightInTiles > 0) map = loaded;
+            else why = "it holds no cells";
+        }
+    } catch (const runtime::Exception& error) {
+        why = error.text();
+    }
+    if (map) return true;
+    problem = LoadProblem::show(*this, "The maze map", MAP_ID, why, "Escape goes back.");
+    return false;
+}
+
 void MazeState::destroy() {
     if (clock) clock->cancel();
     if (fade) fade->cancel();
@@ -187,6 +212,12 @@ void MazeState::shoot() {
 }
 
 void MazeState::update(double elapsed) {
+    if (!map) {  // no map could be loaded: the screen says why, and Escape goes back
+        VorTransitionableState::update(elapsed);
+        if (VorG::keys->anyJustPressed({{VorKey::ESCAPE}}))
+            VorG::switchState(runtime::make<SettingsState>());
+        return;
+    }
     auto keys = VorG::keys;
     auto pad = VorG::gamepads ? VorG::gamepads->getFirstActiveGamepad() : nullptr;
     const bool left = keys->anyPressed({{VorKey::LEFT}}) || (pad && pad->pressed->get_DPAD_LEFT());

@@ -38,7 +38,11 @@ public:
     int32_t enemyCount = 2;  // 0 to MAX_ENEMIES
     voruda::util::VorColor playerColor = voruda::util::VorColor(0xFFFFD23Fu);
 
+    // The map's file, read by the example's asset library.
+    static constexpr const char* MAP_ID = "assets/maps/maze.csv";
+    // Null when the map could not be loaded; the problem's text says why.
     runtime::Ref<ExampleTilemap> map;
+    runtime::Ref<voruda::text::VorText> problem;
     runtime::Ref<voruda::VorSprite> player;
     runtime::Ref<voruda::group::VorGroup> gems;
     runtime::Ref<voruda::group::VorGroup> enemies;
@@ -62,6 +66,8 @@ public:
     static constexpr double BULLET_SPEED = 200;
 
 private:
+    // The map from its file, or the problem shown; false when there is no map.
+    bool loadMap();
     void addGem(double x, double y);
     void addEnemy(int32_t route);
     void shoot();

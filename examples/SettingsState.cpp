@@ -1,12 +1,16 @@
 #include "examples/SettingsState.h"
 
+#include "examples/ExampleAssetLibrary.h"
+#include "examples/LoadProblem.h"
 #include "examples/MazeState.h"
 #include "platform/window/Window.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/Exception.h"
 #include "runtime/Function.h"
 #include "voruda/VorG.h"
+#include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/ui/VorUIBar.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
@@ -16,6 +20,7 @@
 #include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIText.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/util/VorSave.h"
 
 namespace examples {
@@ -31,7 +36,14 @@ void SettingsState::construct() {
 
 void SettingsState::create() {
     set_bgColor(voruda::util::VorColor(0xFF202830u));
+    makeTransitions();
     VorUIState::create();
+    // A layout that cannot be loaded leaves the screen empty: it says why instead, and the
+    // program goes on (closing the window ends it, as ever).
+    if (!_ui->getAsset("play")) {
+        showLayoutProblem();
+        return;
+    }
     // A name saved by an earlier visit fills the field and picks the layout's other mode.
     const runtime::Value saved =
         VorG::save && VorG::save->data ? VorG::save->data->get("playerName") : runtime::Value();
@@ -72,6 +84,36 @@ void SettingsState::create() {
         cursor->jumpTo(current);
     }
     chooseEnemies(enemies);
+}
+
+void SettingsState::makeTransitions() {
+    // Every screen constructed from here on leaves with a fade to black and enters with tiles.
+    // Made here, once the game exists: the tiles cover the game area as it is when their data
+    // is made (before the game, it is 0 × 0 and the entry shows nothing).
+    using voruda::addons::transition::TransitionData;
+    using voruda::addons::transition::VorTransitionableState;
+    if (!VorTransitionableState::defaultTransIn) {
+        VorTransitionableState::defaultTransOut =
+            runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.5);
+        VorTransitionableState::defaultTransIn = runtime::make<TransitionData>(
+            "tiles", voruda::util::VorColor(0xFF000000u), 0.5, voruda::math::VorPoint::get(0, -1));
+    }
+    // The first screen was constructed before the defaults existed: it takes them itself.
+    if (!transIn) transIn = VorTransitionableState::defaultTransIn;
+    if (!transOut) transOut = VorTransitionableState::defaultTransOut;
+}
+
+void SettingsState::showLayoutProblem() {
+    const std::string id = "assets/xml/" + _xml_id + ".xml";
+    std::string why;
+    try {
+        if (const auto text = ExampleAssetLibrary::readText(id, why))
+            why = text->empty() ? "it is empty" : "it holds no settings layout";
+    } catch (const runtime::Exception& error) {
+        why = error.text();
+    }
+    problem = LoadProblem::show(*this, "The settings layout", id, why,
+                                "Close the window to end the program.");
 }
 
 void SettingsState::chooseEnemies(int32_t count) {

@@ -7,6 +7,7 @@
 #include "runtime/Value.h"
 #include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUIState.h"
+#include "voruda/text/VorText.h"
 #include "voruda/util/VorColor.h"
 
 namespace examples {
@@ -40,10 +41,15 @@ public:
     static voruda::util::VorColor colourOf(const std::string& id);
 
     runtime::Ref<voruda::addons::ui::VorUIList> enemyList;
+    // The line that says why the layout could not be loaded; null when it was.
+    runtime::Ref<voruda::text::VorText> problem;
 
     void chooseEnemies(int32_t count);
 
 private:
+    // The shared screen transitions, made by the first settings screen.
+    void makeTransitions();
+    void showLayoutProblem();
     void play();
     void quit();
 };

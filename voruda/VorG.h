@@ -118,7 +118,12 @@ public:
     // Requests take effect at the start of the next update step; a refusal by the current
     // state's switchTo, or a null state, changes nothing.
     static void switchState(const runtime::Ref<VorState>& nextState);
+    // A switch to a fresh state of the current state's class, made by the class's registered
+    // constructor without arguments: nothing of the old state is carried over (fields set on it
+    // before it was current take their defaults), so what must outlive a restart lives outside
+    // the state. Nothing without a current state.
     static void resetState();
+    // The game starts over from its first state at the start of its next step.
     static void resetGame();
     // Puts "http://" in front of an address without an http or https scheme (case-sensitive).
     static void openURL(const std::string& url, const std::string& target = "_blank");

@@ -169,6 +169,10 @@ public:
     bool overlapsAtCallback(const runtime::Ref<VorBasic>& target, double x, double y, bool inScreenSpace,
                             const runtime::Ref<VorCamera>& camera);
 
+    // `touching` holds the sides that separate (VorG::collide) and updateTouchingFlags found
+    // touching since the object's last update; each update ends by moving it to `wasTouching`
+    // and clearing it. Read after the update and VorG::collide of a step, it is that step's;
+    // read before the object's update (at the top of a state's update), the previous step's.
     bool isTouching(int32_t direction) const;
     // Touching in this step and not in the previous one.
     bool justTouched(int32_t direction) const;

@@ -56,6 +56,7 @@ class ExampleFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         resetExampleStatics();
+        if (!assetFolder.empty()) examples::ExampleStartUp::assetRoot = assetFolder;
         examples::ExampleStartUp::run();
         headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
         platform::Lib::attach(headless->stage());
@@ -98,6 +99,8 @@ protected:
         steps(1);
     }
 
+    // The folder the example's "assets/..." files are read from; empty for its sources.
+    std::string assetFolder;
     std::string storageDir = makeTestDir("example");
     ScopedEnv storage{"VORUDA_STORAGE_DIR", storageDir};
     std::unique_ptr<platform::headless::HeadlessStage> headless;

@@ -408,4 +408,46 @@ TEST_F(ExampleTextTest, ANewSizeCentresTheOriginAgain) {
     text->destroy();
 }
 
+// A suite of its own, so that CTest runs it beside the others.
+class ExampleEntryTest : public ExampleRunTest {
+protected:
+    // The share of black pixels (the transition's tiles) in a band of rows of the rendered
+    // window, sampled every fourth pixel.
+    static double blackShare(const platform::display::BitmapData& frame, int32_t top,
+                             int32_t bottom) {
+        int32_t black = 0, all = 0;
+        for (int32_t y = top; y < bottom; y += 4)
+            for (int32_t x = 0; x < frame.get_width(); x += 4, ++all)
+                if (frame.getPixel(x, y) == 0) ++black;
+        return all ? double(black) / all : 0;
+    }
+};
+
+// The maze enters with the tiles that the first settings screen made once the game existed:
+// they cover the whole game area when the maze comes and sweep away along their direction, so a
+// frame part-way through shows tiles over one half of the screen and the maze over the other.
+TEST_F(ExampleEntryTest, TheMazesTilesSweepIn) {
+    steps(40);
+    ASSERT_TRUE(exampleScreen<SettingsState>());
+    VorG::switchState(runtime::make<MazeState>());
+    for (int32_t i = 0; i < 60 && !exampleScreen<MazeState>(); ++i) steps(1);
+    auto* maze = exampleScreen<MazeState>();
+    ASSERT_NE(maze, nullptr);
+    ASSERT_TRUE(maze->subState) << "the entry transition is open";
+    double first = -1, apart = 0;
+    int32_t open = 0;
+    for (; maze->subState && open < 60; ++open) {
+        auto frame = headless->render();
+        const double top = blackShare(*frame, 0, 270), bottom = blackShare(*frame, 270, 540);
+        if (first < 0) first = (top + bottom) / 2;
+        apart = std::max(apart, std::abs(top - bottom));
+        steps(1);
+    }
+    EXPECT_GT(first, 0.9) << "the tiles cover the game area at first";
+    EXPECT_GT(apart, 0.5) << "a frame with tiles over one half and the maze over the other";
+    EXPECT_GE(open, 15) << "the entry stays open while its tiles sweep";
+    EXPECT_FALSE(maze->subState);
+    EXPECT_EQ(blackShare(*headless->render(), 0, 540), 0) << "the maze uncovered";
+}
+
 }  // namespace

@@ -52,6 +52,9 @@ public:
     // Appends to the given array (not cleared first), or to a new one, in device-id order.
     std::vector<int32_t> getActiveGamepadIDs(std::optional<std::vector<int32_t>> ids = std::nullopt);
     Pads getActiveGamepads(std::optional<Pads> pads = std::nullopt);
+    // The first pad, in device-id order, with input now (a button held, an axis, the hat or the
+    // ball off rest), or null (-1): a connected pad at rest is not active. Whether a pad is
+    // connected: get_numActiveGamepads() > 0.
     int32_t getFirstActiveGamepadID();
     runtime::Ref<VorGamepad> getFirstActiveGamepad();
     bool anyButton(int32_t state = 1);
@@ -85,6 +88,8 @@ public:
     void update() override;
     void onFocus() override;
     void onFocusLost() override;
+    // The pads made (at a device's connection, or at its first event) and not removed, with
+    // input or without.
     int32_t get_numActiveGamepads() const;
     // The pads in device-id order (what `_gamepads` reads as by name).
     Pads padsInIdOrder() const;

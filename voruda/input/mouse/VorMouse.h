@@ -27,7 +27,10 @@ class VorMouseButton;
 
 // The game's mouse (VorG::mouse): three buttons changed at once by the stage's mouse events,
 // the wheel kept for one step, the pointer's positions refreshed once per step, and a cursor
-// image of its own drawn in `cursorContainer` while the system cursor is hidden.
+// image of its own drawn in `cursorContainer` while the system cursor is hidden. The default
+// arrow is drawn from the game's start whether or not the game reads the mouse: a game played
+// with keys alone hides it with set_visible(false) (the system cursor stays hidden), or shows
+// the system cursor in its place with set_useSystemCursor(true).
 class VorMouse : public VorPointer, public IVorInputManager {
     RUNTIME_CLASS(VorMouse)
 

@@ -1,0 +1,53 @@
+# The engine as a CMake package: `cmake --install <build> --prefix <folder>` puts its libraries
+# (the runtime, the platform, the engine, the toolkit and the embedded assets), their headers and
+# a package configuration under the prefix, and a game of its own finds them with
+#   find_package(voruda REQUIRED)
+#   target_link_libraries(<its target> PRIVATE voruda::toolkit)
+# The targets are voruda::runtime, voruda::platform, voruda::engine, voruda::toolkit and
+# voruda::assets (the embedded fonts, sounds, skins and layouts; assets/EmbeddedResources.h).
+# The same names are aliases in this tree, so examples/ builds either way.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(voruda_package_targets runtime platform voruda voruda_addons embedded_assets)
+set_target_properties(voruda PROPERTIES EXPORT_NAME engine)
+set_target_properties(voruda_addons PROPERTIES EXPORT_NAME toolkit)
+set_target_properties(embedded_assets PROPERTIES EXPORT_NAME assets)
+foreach(target IN LISTS voruda_package_targets)
+  get_target_property(export_name ${target} EXPORT_NAME)
+  if(NOT export_name)
+    set(export_name ${target})
+  endif()
+  add_library(voruda::${export_name} ALIAS ${target})
+endforeach()
+
+# What a game's own code needs to compile and link as the engine does: C++20, exact IEEE double
+# arithmetic in the engine's inline code, and a sanitized engine's run-time libraries.
+target_compile_features(runtime INTERFACE cxx_std_20)
+target_compile_options(runtime INTERFACE $<INSTALL_INTERFACE:-ffp-contract=off;-fno-fast-math>)
+if(VORUDA_SANITIZE)
+  target_link_options(runtime INTERFACE "$<INSTALL_INTERFACE:${sanitizers}>")
+endif()
+
+install(TARGETS ${voruda_package_targets} EXPORT voruda-targets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
+foreach(folder IN ITEMS runtime platform voruda)
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+          FILES_MATCHING PATTERN "*.h")
+endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/assets/EmbeddedResources.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/assets)
+# The debugger's font is compiled into the assets library; its licence goes with it.
+install(FILES ${CMAKE_BINARY_DIR}/assets/voruda/fonts/debugsans.LICENSE
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/voruda/fonts)
+
+set(voruda_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/voruda)
+install(EXPORT voruda-targets NAMESPACE voruda:: DESTINATION ${voruda_cmake_dir})
+configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/voruda-config.cmake.in
+                              ${CMAKE_BINARY_DIR}/voruda-config.cmake
+                              INSTALL_DESTINATION ${voruda_cmake_dir})
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/voruda-config-version.cmake
+                                 VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/voruda-config.cmake
+              ${CMAKE_BINARY_DIR}/voruda-config-version.cmake
+        DESTINATION ${voruda_cmake_dir})
