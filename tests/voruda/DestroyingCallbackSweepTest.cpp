@@ -449,7 +449,9 @@ class DestroyingCallbackSweepTest : public testsupport::SoundFixture {};
 TEST_F(DestroyingCallbackSweepTest, ScenesWhoseCallbacksDestroyWhatIsInPlayGoOnFrameAfterFrame) {
     start(SweepState::staticClassInfo());
     step();
-    constexpr uint32_t kScenes = 160;
+    // VORUDA_SWEEP_SCENES plays more scenes when hunting by hand.
+    const char* more = std::getenv("VORUDA_SWEEP_SCENES");
+    const uint32_t kScenes = more ? static_cast<uint32_t>(std::strtoul(more, nullptr, 10)) : 160;
     constexpr int kFrames = 30;
     // VORUDA_SWEEP_TRACE names each scene as it starts, to tell which one a report came from.
     const bool trace = std::getenv("VORUDA_SWEEP_TRACE") != nullptr;

@@ -248,6 +248,8 @@ void VorTypedSpriteGroup::revive() {
 }
 
 void VorTypedSpriteGroup::destroy() {
+    // The members' destroys may let go of this group.
+    const auto held = weak_from_this().lock();
     offset = VorDestroyUtil::destroy(offset);
     origin = VorDestroyUtil::destroy(origin);
     scale = VorDestroyUtil::destroy(scale);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -560,12 +561,15 @@ TEST(SpriteGroupDrawTest, MembersReachTheCameraMovedScaledTurnedAndFaded) {
 
 namespace {
 
-// A member whose destroy destroys the sprite group it was given (once).
+// A member whose destroy destroys the sprite group it was given (once), or empties the holder
+// it was given.
 struct SpriteGroupBreaker : VorSprite {
     RUNTIME_CLASS(SpriteGroupBreaker)
     std::weak_ptr<VorSpriteGroup> target;
+    Ref<VorSpriteGroup>* holder = nullptr;
     void destroy() override {
         VorSprite::destroy();
+        if (holder) std::exchange(holder, nullptr)->reset();
         if (auto t = target.lock()) {
             target.reset();
             t->destroy();
@@ -623,6 +627,17 @@ TEST_F(SpriteGroupTest, ACallThatDestroysItsOwnSpriteGroupEndsOverAnEmptyGroup) 
         doomed->set_maxSize(4);
         EXPECT_EQ(doomed->group, nullptr);
         EXPECT_EQ(doomed->get_length(), 0);
+    }
+    {
+        SCOPED_TRACE("a member's destroy lets go of the group being destroyed");
+        auto doomed = make<VorSpriteGroup>();
+        std::weak_ptr<VorSpriteGroup> weak = doomed;
+        auto breaker = make<SpriteGroupBreaker>();
+        breaker->holder = &doomed;
+        doomed->add(breaker);
+        doomed->destroy();
+        EXPECT_FALSE(doomed);
+        EXPECT_TRUE(weak.expired());
     }
     {
         SCOPED_TRACE("recycle");
