@@ -258,22 +258,28 @@ VorSprite* VorSprite::setFrames(const FramesRef& frames_, bool keepAnimations) {
         set_frames(frames_);
         return this;
     }
-    auto animations = animation->_animations;
-    int32_t index = animation->frameIndex;
+    // The frame change runs the frame callback, which may destroy this sprite (its controller
+    // goes) or let go of it: both are held, and a sprite destroyed meanwhile takes nothing more.
+    const auto held = weak_from_this().lock();
+    const Ref<animation::VorAnimationController> controller = animation;
+    const FramesRef given = frames_;
+    auto animations = controller->_animations;
+    int32_t index = controller->frameIndex;
     bool reversed = false;
     int32_t position = 0;
     std::optional<std::string> name;
-    if (auto current = animation->_curAnim) {
+    if (auto current = controller->_curAnim) {
         reversed = current->reversed;
         position = current->curFrame;
         name = current->name;
     }
     // Nothing for the frame change to destroy while the map is out.
-    animation->_animations = nullptr;
-    set_frames(frames_);
-    set_frame(frames_->getByIndex(index));
-    animation->_animations = animations;
-    if (name) animation->play(name, false, reversed, position);
+    controller->_animations = nullptr;
+    set_frames(given);
+    if (_destroyed || animation != controller) return this;
+    set_frame(given->getByIndex(index));
+    controller->_animations = animations;
+    if (name) controller->play(name, false, reversed, position);
     return this;
 }
 
@@ -465,6 +471,8 @@ VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
         }
         resetHelpers();
         bakedRotationAngle = 0;
+        // The frame callback may let go of this sprite.
+        const auto held = weak_from_this().lock();
         if (animation) animation->set_frameIndex(0);
         graphicLoaded();
     } else {

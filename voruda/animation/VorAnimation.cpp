@@ -49,6 +49,9 @@ void VorAnimation::play(bool force, bool reversed_, int32_t frame) {
         finished = false;
         return;
     }
+    // The first frame's callbacks may let go of this animation (destroy its sprite): it is held
+    // for the call, as are reset, finish and set_curFrame.
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
     reversed = reversed_;
     paused = false;
     _frameTimer = 0;
@@ -62,7 +65,7 @@ void VorAnimation::play(bool force, bool reversed_, int32_t frame) {
         position = std::min(frame, last);
         if (reversed) position = Num::sub(last, position);
     }
-    set_curFrame(position);
+    showFrame(position);
     if (finished) reportFinish();
 }
 
@@ -76,13 +79,15 @@ void VorAnimation::stop() {
 }
 
 void VorAnimation::reset() {
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
     stop();
-    set_curFrame(reversed ? get_numFrames() - 1 : 0);
+    showFrame(reversed ? get_numFrames() - 1 : 0);
 }
 
 void VorAnimation::finish() {
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
     stop();
-    set_curFrame(reversed ? 0 : get_numFrames() - 1);
+    showFrame(reversed ? 0 : get_numFrames() - 1);
 }
 
 void VorAnimation::pause() {
@@ -116,9 +121,9 @@ void VorAnimation::stepPastDelay(double elapsed) {
         _frameTimer -= delay;
         int32_t last = get_numFrames() - 1;
         if (reversed)
-            set_curFrame(looped && curFrame == 0 ? last : Num::sub(curFrame, 1));
+            showFrame(looped && curFrame == 0 ? last : Num::sub(curFrame, 1));
         else
-            set_curFrame(looped && curFrame == last ? 0 : Num::add(curFrame, 1));
+            showFrame(looped && curFrame == last ? 0 : Num::add(curFrame, 1));
     }
 }
 
@@ -135,6 +140,12 @@ int32_t VorAnimation::set_frameRate(int32_t value) {
 }
 
 int32_t VorAnimation::set_curFrame(int32_t frame) {
+    // The frame and finish callbacks may let go of this animation.
+    const std::shared_ptr<runtime::Object> held = shared_from_this();
+    return showFrame(frame);
+}
+
+int32_t VorAnimation::showFrame(int32_t frame) {
     // Destroyed: there is nothing left to show.
     if (!frames) return curFrame;
     int32_t last = get_numFrames() - 1;

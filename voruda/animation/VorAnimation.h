@@ -76,6 +76,9 @@ public:
     double _frameTimer = 0;
 
 private:
+    // set_curFrame's work, for a caller that holds this animation (its callbacks may let go of
+    // it).
+    int32_t showFrame(int32_t frame);
     void reportFinish();
 };
 

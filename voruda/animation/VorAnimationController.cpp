@@ -282,6 +282,8 @@ void VorAnimationController::play(const std::optional<std::string>& animName, bo
         _curAnim->stop();
     }
     _curAnim = anim;
+    // The first frame's callback may destroy the sprite, the controller's owner.
+    const auto held = weak_from_this().lock();
     anim->play(force, reversed, frame);
     if (oldFlipX != anim->flipX || oldFlipY != anim->flipY) markDirty(_sprite.lock());
 }
@@ -465,8 +467,12 @@ std::optional<std::string> VorAnimationController::set_name(
     return value;
 }
 
-Ref<VorAnimation> VorAnimationController::set_curAnim(const Ref<VorAnimation>& anim) {
+Ref<VorAnimation> VorAnimationController::set_curAnim(const Ref<VorAnimation>& given) {
     lostSprite();
+    // The animation's first frame may destroy the sprite, the controller's owner, and with it
+    // the map entry the argument may be.
+    const auto held = weak_from_this().lock();
+    const Ref<VorAnimation> anim = given;
     if (anim != _curAnim) {
         if (_curAnim) _curAnim->stop();
         if (anim) anim->play();

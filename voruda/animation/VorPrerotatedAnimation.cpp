@@ -30,8 +30,9 @@ double VorPrerotatedAnimation::set_angle(double value) {
     int32_t degrees = Num::floorInt(std::fmod(finite, 360.0));
     if (degrees < 0) degrees += 360;
     int32_t index = Num::mod(Num::floorInt(degrees / baked + 0.5), rotations);
-    if (index != oldIndex) set_curIndex(index);
+    // Stored first: the frame's callback may destroy the sprite, and this animation with it.
     angle = value;
+    if (index != oldIndex) set_curIndex(index);
     return value;
 }
 

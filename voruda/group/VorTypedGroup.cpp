@@ -55,6 +55,7 @@ void VorTypedGroup::rebuildIndex(bool tell) const {
     index_.clear();
     freeSlots_.clear();
     if (members) {
+        indexWork_ += members->size();
         index_.reserve(members->size());
         for (std::size_t i = 0; i < members->size(); ++i) {
             const VorBasic* m = (*members)[i].get();
@@ -142,10 +143,14 @@ int32_t VorTypedGroup::set_maxSize(int32_t size) {
     maxSize = size == INT32_MIN ? 0 : std::abs(size);
     if (_marker >= maxSize) _marker = 0;
     if (maxSize == 0 || !members || maxSize >= length) return maxSize;
-    for (int32_t i = maxSize; i < length; ++i)
+    // A member's destroy may destroy this group, or let go of it.
+    const auto held = weak_from_this().lock();
+    const int32_t kept = maxSize;
+    for (int32_t i = kept; i < length; ++i)
         if (Member m = at(i)) m->destroy();
+    if (!members) return maxSize;
     holdCalled();
-    util::VorArrayUtil::setLength(*members, maxSize);
+    util::VorArrayUtil::setLength(*members, kept);
     length = static_cast<int32_t>(members->size());
     rebuildIndex();
     return maxSize;
@@ -193,15 +198,18 @@ VorTypedGroup::Member VorTypedGroup::insert(int32_t position, const Member& obje
     return object;
 }
 
-VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
+VorTypedGroup::Member VorTypedGroup::remove(const Member& member, bool splice) {
+    // Taken before the slot is touched: the argument may be that slot (`remove(members[i])`).
+    const Member object = member;
     int32_t index = indexOf(object);
     if (index < 0) return nullptr;
     if (splice) {
-        const bool last = index_[object.get()].count <= 1;
+        const auto slot = static_cast<std::size_t>(index);
+        const bool last = forget(slot, object.get());
         holdCalled();
         members->erase(members->begin() + index);
         --length;
-        rebuildIndex(false);
+        closeGap(slot);
         if (last) tellLeft(object);
     } else {
         place(static_cast<std::size_t>(index), nullptr);
@@ -209,7 +217,29 @@ VorTypedGroup::Member VorTypedGroup::remove(const Member& object, bool splice) {
     return object;
 }
 
-VorTypedGroup::Member VorTypedGroup::replace(const Member& oldObject, const Member& newObject) {
+void VorTypedGroup::closeGap(std::size_t slot) const {
+    // Every slot from the erased one on moved down by one: only their entries change.
+    const Members& list = *members;
+    // The erased member's own entry, and one for each later slot.
+    indexWork_ += list.size() - slot + 1;
+    for (std::size_t i = slot; i < list.size(); ++i) {
+        if (!list[i]) continue;
+        auto found = index_.find(list[i].get());
+        if (found != index_.end() && found->second.first == static_cast<int32_t>(i + 1))
+            found->second.first = static_cast<int32_t>(i);
+    }
+    // Lowered alike, the free slots keep their order and so their heap.
+    const auto erased = static_cast<int32_t>(slot);
+    indexWork_ += freeSlots_.size();
+    for (int32_t& free : freeSlots_)
+        if (free > erased) --free;
+    noteList();
+}
+
+VorTypedGroup::Member VorTypedGroup::replace(const Member& oldMember, const Member& newMember) {
+    // Taken before the slot is touched: either may be a slot of this list.
+    const Member oldObject = oldMember;
+    const Member newObject = newMember;
     int32_t index = indexOf(oldObject);
     if (index < 0) return nullptr;
     place(static_cast<std::size_t>(index), newObject);
@@ -243,6 +273,8 @@ VorTypedGroup::Member VorTypedGroup::recycle(const runtime::ClassInfo* objectCla
 
 VorTypedGroup::Member VorTypedGroup::recycleCreateObject(const runtime::ClassInfo* objectClass,
                                                          const Factory& factory) {
+    // The factory may destroy this group or let go of it; a destroyed group takes nothing.
+    const auto held = weak_from_this().lock();
     Member object;
     if (factory) {
         object = factory();
@@ -330,6 +362,9 @@ VorTypedGroup::Member VorTypedGroup::getRandom(int32_t startIndex, int32_t endIn
 
 void VorTypedGroup::forEachWhere(const std::function<bool(const Member&)>& test, const Callback& function,
                                  bool recurse) {
+    // The function may destroy this group or let go of it: the loop then goes on over an empty
+    // group.
+    const auto held = weak_from_this().lock();
     for (int32_t i = 0; i < length; ++i) {
         Member basic = at(i);
         if (!basic || !test(basic)) continue;
@@ -356,6 +391,7 @@ void VorTypedGroup::forEachExists(const Callback& function, bool recurse) {
 }
 
 void VorTypedGroup::forEachOfType(const runtime::ClassInfo* objectClass, const Callback& function, bool recurse) {
+    const auto held = weak_from_this().lock();
     for (int32_t i = 0; i < length; ++i) {
         Member basic = at(i);
         if (!basic) continue;
@@ -371,7 +407,10 @@ runtime::Ref<VorTypedGroupIterator> VorTypedGroup::iterator(const Filter& filter
 
 void VorTypedGroup::sort(const Comparator& function, int32_t order) {
     if (!members) return;
-    runtime::StableSort::sort(*members, [&](const Member& a, const Member& b) { return function(order, a, b); });
+    // The comparator may destroy this group (which lets go of the list) or let go of it.
+    const auto held = weak_from_this().lock();
+    const std::shared_ptr<Members> list = members;
+    runtime::StableSort::sort(*list, [&](const Member& a, const Member& b) { return function(order, a, b); });
     rebuildIndex(false);
 }
 
@@ -496,12 +535,15 @@ void VorTypedGroup::draw() {
 }
 
 void VorTypedGroup::kill() {
+    // A member's kill may let go of this group.
+    const auto held = weak_from_this().lock();
     for (int32_t i = 0; i < length; ++i)
         if (Member m = at(i); m && m->exists) m->kill();
     VorBasic::kill();
 }
 
 void VorTypedGroup::revive() {
+    const auto held = weak_from_this().lock();
     for (int32_t i = 0; i < length; ++i)
         if (Member m = at(i); m && !m->exists) m->revive();
     VorBasic::revive();
@@ -510,11 +552,15 @@ void VorTypedGroup::revive() {
 void VorTypedGroup::destroy() {
     VorBasic::destroy();
     if (!members) return;
-    for (int32_t i = 0; i < length; ++i)
-        if (Member m = at(i)) m->destroy();
+    const auto held = weak_from_this().lock();
+    // The list is let go of before its members are destroyed: a member's destroy that destroys
+    // this group again (or calls on it) finds a destroyed group, not the list it is walking.
     holdCalled();
+    const std::shared_ptr<Members> list = std::move(members);
     members = nullptr;
     rebuildIndex();
+    for (std::size_t i = 0; i < list->size(); ++i)
+        if (Member m = (*list)[i]) m->destroy();
 }
 
 runtime::Ref<VorTypedGroup> VorTypedGroup::resolveGroup(const Member& object) {

@@ -54,6 +54,8 @@ public:
 
     Member add(const Member& object);
     Member insert(int32_t position, const Member& object);
+    // Each takes its own reference to what it is given before it touches a slot: the argument
+    // may be a slot of this list (`remove(members[i], true)`).
     Member remove(const Member& object, bool splice = false);
     Member replace(const Member& oldObject, const Member& newObject);
     void clear();
@@ -63,6 +65,9 @@ public:
     // list grown, cut, cleared or sorted), so a keeper of facts about the members can tell
     // whether they still hold.
     uint64_t revision() const { return revision_; }
+    // The member index's entries visited since the group was made: index rebuilds and the
+    // entries a spliced remove moves. A count of work for the tests; never reset.
+    uint64_t indexWork() const { return indexWork_; }
     // Whether the list is the one the member index was last made or kept over (same list, size
     // and storage): false after a write behind the group's back that changed its size or storage.
     bool indexInStep() const {
@@ -158,6 +163,8 @@ private:
     // The moves one at a time, for members held in more than one slot.
     void moveMembersInTurn(const std::vector<Move>& moves);
     void pushFree(int32_t index) const;
+    // After the slot was erased from the list: the later slots' entries move down by one.
+    void closeGap(std::size_t slot) const;
 
     mutable std::unordered_map<const VorBasic*, Slot> index_;
     // A min-heap of slots that were null when pushed; entries filled since are dropped lazily.
@@ -166,6 +173,7 @@ private:
     mutable std::size_t indexedSize_ = 0;
     mutable const Member* indexedData_ = nullptr;
     mutable uint64_t revision_ = 0;
+    mutable uint64_t indexWork_ = 0;
 
     // A member of callEach in its call, on the loop's stack; loops nest (a member's update may
     // draw the group, or update it again), each linked to the one it runs in.

@@ -93,11 +93,15 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::clone() {
 
 // ---- Members ----
 
-VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::add(const Sprite& sprite) {
+// add, remove and replace hold the sprites they are given and the inner group: the sprite's
+// setters (a game's own) may destroy this group, and the argument may be a slot of the list.
+VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::add(const Sprite& given) {
+    const Sprite sprite = given;
     if (!sprite) return nullptr;
     // A group inside itself would pass every change on forever.
-    if (!group || !_sprites || sprite.get() == this || holds(sprite)) return sprite;
-    if (group->maxSize > 0 && group->length >= group->maxSize && group->getFirstNull() < 0) return sprite;
+    const Ref<VorTypedGroup> inner = group;
+    if (!inner || !_sprites || sprite.get() == this || holds(sprite)) return sprite;
+    if (inner->maxSize > 0 && inner->length >= inner->maxSize && inner->getFirstNull() < 0) return sprite;
     sprite->set_x(sprite->x + x);
     sprite->set_y(sprite->y + y);
     sprite->set_alpha(sprite->alpha * alpha);
@@ -105,28 +109,36 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::add(const Sprite& sprite) {
         copyVorTypedSpriteGroupPoint(sprite, *sprite->scrollFactor, scrollFactor,
                                      &VorTypedSpriteGroup::scrollFactorCallback);
     sprite->set_cameras(_cameras);
-    return asSprite(group->add(sprite));
+    return asSprite(inner->add(sprite));
 }
 
-VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::remove(const Sprite& sprite, bool splice) {
-    if (!sprite || !group || !holds(sprite)) return nullptr;
+VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::remove(const Sprite& given, bool splice) {
+    const Sprite sprite = given;
+    const Ref<VorTypedGroup> inner = group;
+    if (!sprite || !inner || !holds(sprite)) return nullptr;
     sprite->set_x(sprite->x - x);
     sprite->set_y(sprite->y - y);
     sprite->set_cameras(nullptr);
-    return asSprite(group->remove(sprite, splice));
+    return asSprite(inner->remove(sprite, splice));
 }
 
+// The factory may destroy this group or let go of it: both are held.
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::recycle(const runtime::ClassInfo* objectClass,
                                                          const VorTypedGroup::Factory& factory, bool force) {
-    if (!group) return nullptr;
-    auto recycled = asSprite(group->recycle(objectClass, factory, force));
+    const Ref<VorTypedGroup> inner = group;
+    if (!inner) return nullptr;
+    const auto held = weak_from_this().lock();
+    auto recycled = asSprite(inner->recycle(objectClass, factory, force));
     geometryChanged();
     return recycled;
 }
 
-VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::replace(const Sprite& oldObject, const Sprite& newObject) {
-    if (!group) return nullptr;
-    auto replaced = asSprite(group->replace(oldObject, newObject));
+VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::replace(const Sprite& oldGiven, const Sprite& newGiven) {
+    const Sprite oldObject = oldGiven;
+    const Sprite newObject = newGiven;
+    const Ref<VorTypedGroup> inner = group;
+    if (!inner) return nullptr;
+    auto replaced = asSprite(inner->replace(oldObject, newObject));
     geometryChanged();
     return replaced;
 }
@@ -163,35 +175,39 @@ Ref<VorTypedGroupIterator> VorTypedSpriteGroup::iterator(const VorTypedGroup::Fi
     return runtime::make<VorTypedGroupIterator>(std::make_shared<Members>(), filter);
 }
 
+// The loops hold the inner group: the function may destroy this group, which lets go of it; the
+// loop then goes on over an empty group.
 void VorTypedSpriteGroup::forEach(const VorTypedGroup::Callback& function, bool recurse) {
-    if (group) group->forEach(function, recurse);
+    if (const Ref<VorTypedGroup> inner = group) inner->forEach(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachAlive(const VorTypedGroup::Callback& function, bool recurse) {
-    if (group) group->forEachAlive(function, recurse);
+    if (const Ref<VorTypedGroup> inner = group) inner->forEachAlive(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachDead(const VorTypedGroup::Callback& function, bool recurse) {
-    if (group) group->forEachDead(function, recurse);
+    if (const Ref<VorTypedGroup> inner = group) inner->forEachDead(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachExists(const VorTypedGroup::Callback& function, bool recurse) {
-    if (group) group->forEachExists(function, recurse);
+    if (const Ref<VorTypedGroup> inner = group) inner->forEachExists(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachOfType(const runtime::ClassInfo* objectClass,
                                         const VorTypedGroup::Callback& function, bool recurse) {
-    if (group) group->forEachOfType(objectClass, function, recurse);
+    if (const Ref<VorTypedGroup> inner = group) inner->forEachOfType(objectClass, function, recurse);
 }
 
 void VorTypedSpriteGroup::clear() {
-    if (!group) return;
-    group->clear();
+    const Ref<VorTypedGroup> inner = group;
+    if (!inner) return;
+    const auto held = weak_from_this().lock();
+    inner->clear();
     geometryChanged();
 }
 
 void VorTypedSpriteGroup::sort(const VorTypedGroup::Comparator& function, int32_t order) {
-    if (group && function) group->sort(function, order);
+    if (const Ref<VorTypedGroup> inner = group; inner && function) inner->sort(function, order);
 }
 
 std::shared_ptr<VorTypedSpriteGroup::Members> VorTypedSpriteGroup::get_members() const {
@@ -202,7 +218,11 @@ int32_t VorTypedSpriteGroup::get_length() const { return group ? group->length :
 
 int32_t VorTypedSpriteGroup::get_maxSize() const { return group ? group->maxSize : 0; }
 
-int32_t VorTypedSpriteGroup::set_maxSize(int32_t value) { return group ? group->set_maxSize(value) : 0; }
+// A member cut off may destroy this group in its destroy.
+int32_t VorTypedSpriteGroup::set_maxSize(int32_t value) {
+    const Ref<VorTypedGroup> inner = group;
+    return inner ? inner->set_maxSize(value) : 0;
+}
 
 // ---- Life cycle ----
 
@@ -219,21 +239,26 @@ void VorTypedSpriteGroup::draw() {
 
 void VorTypedSpriteGroup::kill() {
     VorSprite::kill();
-    if (group) group->kill();
+    if (const Ref<VorTypedGroup> inner = group) inner->kill();
 }
 
 void VorTypedSpriteGroup::revive() {
     VorSprite::revive();
-    if (group) group->revive();
+    if (const Ref<VorTypedGroup> inner = group) inner->revive();
 }
 
 void VorTypedSpriteGroup::destroy() {
+    // The members' destroys may let go of this group.
+    const auto held = weak_from_this().lock();
     offset = VorDestroyUtil::destroy(offset);
     origin = VorDestroyUtil::destroy(origin);
     scale = VorDestroyUtil::destroy(scale);
     scrollFactor = VorDestroyUtil::destroy(scrollFactor);
-    group = VorDestroyUtil::destroy(group);
+    // Let go of first: a member's destroy that destroys this group again finds it destroyed.
+    const Ref<VorTypedGroup> inner = std::move(group);
+    group = nullptr;
     _sprites = nullptr;
+    VorDestroyUtil::destroy(inner);
     VorSprite::destroy();
 }
 

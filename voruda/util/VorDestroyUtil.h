@@ -15,9 +15,11 @@ namespace voruda::util {
 //   sprite = VorDestroyUtil::destroy(sprite);
 class VorDestroyUtil {
 public:
+    // The object is held for its destroy: the argument is often the field the destroy lets go
+    // of again (a member's destroy that destroys its owner), which would free it under the call.
     template <class T>
     static std::nullptr_t destroy(const runtime::Ref<T>& object) {
-        if (object) object->destroy();
+        if (const runtime::Ref<T> held = object) held->destroy();
         return nullptr;
     }
     static std::nullptr_t destroy(IVorDestroyable* object) {

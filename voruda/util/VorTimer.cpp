@@ -57,7 +57,10 @@ void VorTimer::update(double elapsed) {
 }
 
 void VorTimer::onLoopFinished() {
-    if (onComplete) onComplete->call({runtime::Value(selfAs<VorTimer>())});
+    // Held for the call: the callback may destroy this timer (which lets go of the callback) or
+    // let go of it.
+    const Ref<VorTimer> self = selfAs<VorTimer>();
+    if (const Ref<runtime::Function> callback = onComplete) callback->call({runtime::Value(self)});
     if (finished) cancel();
 }
 

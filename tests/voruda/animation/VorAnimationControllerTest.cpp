@@ -18,6 +18,7 @@
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/graphics/frames/VorTileFrames.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRandom.h"
 #include "voruda/math/VorRect.h"
@@ -32,17 +33,18 @@ using voruda::animation::VorAnimation;
 using voruda::animation::VorAnimationController;
 using voruda::graphics::VorGraphic;
 using voruda::graphics::frames::VorFramesCollection;
+using voruda::graphics::frames::VorTileFrames;
 using Frames = std::vector<int32_t>;
 
 namespace {
 
-constexpr int32_t kSeed = 777;
+constexpr int32_t kControllerSeed = 777;
 
 class VorAnimationControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         testsupport::startCameraGame(1, 1, true);
-        VorG::random = make<voruda::math::VorRandom>(kSeed);
+        VorG::random = make<voruda::math::VorRandom>(kControllerSeed);
     }
     void TearDown() override {
         for (auto& s : sprites) s->destroy();
@@ -240,7 +242,7 @@ TEST_F(VorAnimationControllerTest, CallbacksFireForEveryFrameThenTheFinish) {
 
     log.clear();
     c.randomFrame();
-    int32_t drawn = make<voruda::math::VorRandom>(kSeed)->int_(0, 4);
+    int32_t drawn = make<voruda::math::VorRandom>(kControllerSeed)->int_(0, 4);
     EXPECT_EQ(log, (std::vector<std::string>{"null " + std::to_string(drawn) + " " +
                                              std::to_string(drawn)}));
     EXPECT_FALSE(c._curAnim);
@@ -527,5 +529,98 @@ TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsTheFrameCha
         EXPECT_GE(calls, 1);
         EXPECT_FALSE(s->animation);
         EXPECT_FALSE(s->exists);
+    }
+}
+
+// The calls past the frame change itself: a frame or finish callback that destroys the sprite
+// leaves each of them on a held controller and animation (a first frame played with other
+// flips, finish, reset, reverse, a pre-rotated angle, a skin swap keeping the animations); the
+// sprite is left destroyed and callable.
+TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsEveryCallThatRanIt) {
+    struct Way {
+        const char* name;
+        bool onFinish;  // the finish callback destroys, else the frame one at frame index `at`
+        int32_t at;
+        std::function<void(VorSprite&)> prepare;  // before the callbacks are set
+        std::function<void(VorSprite&)> run;
+    };
+    auto twoAnimations = [](VorSprite& s) {
+        s.animation->add("plain", Frames{0, 1}, 10, false);
+        s.animation->add("mirrored", Frames{2, 3}, 10, false, true);
+        s.animation->play("plain");
+    };
+    const Ref<BitmapData> rotated = make<BitmapData>(10, 20, true, 0xFF00FF00u);
+    const std::vector<Way> ways = {
+        {"play with other flips", false, 2, twoAnimations, [](VorSprite& s) { s.animation->play("mirrored"); }},
+        {"curAnim of a still animation", true, 0,
+         [twoAnimations](VorSprite& s) {
+             twoAnimations(s);
+             s.animation->add("still", Frames{1}, 0);
+         },
+         [](VorSprite& s) { s.animation->set_curAnim(s.animation->getByName("still")); }},
+        {"finish", true, 0, twoAnimations, [](VorSprite& s) { s.animation->finish(); }},
+        {"finished", true, 0, twoAnimations, [](VorSprite& s) { s.animation->set_finished(true); }},
+        {"finish by name", true, 0, twoAnimations, [](VorSprite& s) { s.animation->callMethod("finish", {}); }},
+        {"reset", false, 0,
+         [twoAnimations](VorSprite& s) {
+             twoAnimations(s);
+             s.animation->set_frameIndex(3);
+         },
+         [](VorSprite& s) { s.animation->reset(); }},
+        {"reverse", false, 1,
+         [twoAnimations](VorSprite& s) {
+             twoAnimations(s);
+             s.animation->finish();
+         },
+         [](VorSprite& s) { s.animation->reverse(); }},
+        {"pre-rotated angle", false, 4,
+         [rotated](VorSprite& s) { s.loadRotatedGraphic(Value(rotated), 16); },
+         [](VorSprite& s) { s.set_angle(90); }},
+        {"pre-rotated spin", false, 2,
+         [rotated](VorSprite& s) {
+             s.loadRotatedGraphic(Value(rotated), 16);
+             s.angularVelocity = 900;
+         },
+         [](VorSprite& s) {
+             for (int i = 0; i < 10 && s.exists; ++i) s.update(0.05);
+         }},
+        {"pre-rotated made at an angle", false, 4, [](VorSprite& s) { s.set_angle(90); },
+         [rotated](VorSprite& s) { s.loadRotatedGraphic(Value(rotated), 16); }},
+        {"skin swap keeping the animations", false, 0,
+         [twoAnimations](VorSprite& s) {
+             twoAnimations(s);
+             s.animation->set_frameIndex(1);
+         },
+         [](VorSprite& s) {
+             s.setFrames(VorTileFrames::fromGraphic(VorGraphic::fromBitmapData(make<BitmapData>(16, 4, true, 0u)),
+                                                    voruda::math::VorPoint::get(4, 4)),
+                         true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto s = named({"f0", "f1", "f2", "f3"});
+        way.prepare(*s);
+        VorSprite* raw = s.get();
+        int calls = 0;
+        if (way.onFinish)
+            s->animation->finishCallback = [raw, &calls](const std::optional<std::string>&) {
+                ++calls;
+                raw->destroy();
+            };
+        else
+            s->animation->callback = [raw, &calls, at = way.at](const std::optional<std::string>&, int32_t,
+                                                                 int32_t index) {
+                if (index != at) return;
+                ++calls;
+                raw->destroy();
+            };
+        way.run(*s);
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(s->animation);
+        EXPECT_FALSE(s->exists);
+        // Callable after: the frames go on.
+        s->update(0.1);
+        s->set_angle(45);
     }
 }

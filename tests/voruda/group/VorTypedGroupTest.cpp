@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -429,4 +430,107 @@ TEST_F(VorGroupTest, TheMemberIndexFollowsTheListWhenItChangesBehindTheGroup) {
     EXPECT_EQ(group->indexOf(items[3]), 2);
     EXPECT_EQ(group->remove(items[3]), items[3]);
     EXPECT_EQ(group->getFirstNull(), 2);
+}
+
+namespace {
+
+// A member whose destroy destroys the group it was given (once).
+struct GroupBreaker : Item {
+    RUNTIME_CLASS(GroupBreaker)
+    std::weak_ptr<VorGroup> target;
+    void destroy() override {
+        Item::destroy();
+        if (auto t = target.lock()) {
+            target.reset();
+            t->destroy();
+        }
+    }
+};
+
+runtime::ClassInfo& GroupBreaker::staticClassInfo() {
+    static runtime::ClassInfo info("test.GroupBreaker", &Item::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// A call whose outside code destroys the group, or drops its last holder, ends over an empty
+// group: the loops go on over nothing, a smaller maximum stops cutting, a factory's object is
+// handed back without joining.
+TEST_F(VorGroupTest, ACallWhoseCallbackDestroysOrDropsTheGroupEndsOverAnEmptyGroup) {
+    for (bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "the last holder dropped" : "destroyed");
+        Ref<VorGroup> g = make<VorGroup>();
+        for (int k = 0; k < 4; ++k) g->add(item(k));
+        int calls = 0;
+        g->forEach([&](const Ref<VorBasic>&) {
+            if (++calls == 2) drop ? g.reset() : g->destroy();
+        });
+        EXPECT_EQ(calls, drop ? 4 : 2);
+    }
+    {
+        auto g = make<VorGroup>();
+        for (int k = 0; k < 6; ++k) {
+            auto breaker = make<GroupBreaker>();
+            breaker->target = g;
+            g->add(breaker);
+        }
+        EXPECT_EQ(g->set_maxSize(4), 4);
+        EXPECT_FALSE(g->members);
+    }
+    {
+        auto g = make<VorGroup>();
+        Ref<VorBasic> made;
+        auto got = g->recycle(nullptr, [&] {
+            g->destroy();
+            return made = item(7);
+        });
+        EXPECT_EQ(got, made);
+        EXPECT_EQ(g->indexOf(made), -1);
+    }
+}
+
+// remove and replace take what they need before the slot is touched: the argument may be that
+// slot, holding the member's last reference.
+TEST_F(VorGroupTest, RemovingASlotOfTheListItselfKeepsTheMemberItHeld) {
+    for (bool splice : {true, false}) {
+        SCOPED_TRACE(splice);
+        group->clear();
+        std::vector<std::weak_ptr<VorBasic>> weak;
+        for (int k = 0; k < 4; ++k) weak.push_back(group->add(item(k)));
+        // From the back, then one from the middle.
+        for (int i : {3, 2, 0}) {
+            SCOPED_TRACE(i);
+            Ref<VorBasic> removed = group->remove((*group->members)[static_cast<std::size_t>(i)], splice);
+            ASSERT_TRUE(removed);
+            EXPECT_EQ(std::static_pointer_cast<Item>(removed)->key, i);
+            EXPECT_EQ(group->indexOf(removed), -1);
+            removed = nullptr;
+            EXPECT_TRUE(weak[static_cast<std::size_t>(i)].expired());
+        }
+        EXPECT_EQ(group->length, splice ? 1 : 4);
+        auto fresh = item(9);
+        EXPECT_EQ(group->replace((*group->members)[splice ? 0 : 1], fresh), fresh);
+        EXPECT_TRUE(weak[1].expired());
+        EXPECT_EQ(group->indexOf(fresh), splice ? 0 : 1);
+    }
+}
+
+// Emptying a group one spliced member at a time from the back moves only the entries of the
+// slots behind each: counted index entries grow with the members, not with their square.
+TEST_F(VorGroupTest, EmptyingAGroupFromTheBackCostsInProportion) {
+    auto emptyFromTheBack = [](int n) {
+        auto g = make<VorGroup>();
+        for (int k = 0; k < n; ++k) g->add(item(k));
+        const uint64_t before = g->indexWork();
+        while (g->length > 0) {
+            g->remove((*g->members)[static_cast<std::size_t>(g->length - 1)], true);
+            EXPECT_EQ(g->indexOf(g->members->empty() ? nullptr : g->members->front()), g->members->empty() ? -1 : 0);
+        }
+        return g->indexWork() - before;
+    };
+    const uint64_t small = emptyFromTheBack(1000);
+    const uint64_t large = emptyFromTheBack(2000);
+    EXPECT_GT(small, 0u);
+    EXPECT_LE(static_cast<double>(large), 2.2 * static_cast<double>(small)) << small << " then " << large;
 }

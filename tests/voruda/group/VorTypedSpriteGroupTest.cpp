@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -556,4 +557,97 @@ TEST(SpriteGroupDrawTest, MembersReachTheCameraMovedScaledTurnedAndFaded) {
     camera->clearDrawStack();
     camera = nullptr;
     testsupport::endCameraGame();
+}
+
+namespace {
+
+// A member whose destroy destroys the sprite group it was given (once), or empties the holder
+// it was given.
+struct SpriteGroupBreaker : VorSprite {
+    RUNTIME_CLASS(SpriteGroupBreaker)
+    std::weak_ptr<VorSpriteGroup> target;
+    Ref<VorSpriteGroup>* holder = nullptr;
+    void destroy() override {
+        VorSprite::destroy();
+        if (holder) std::exchange(holder, nullptr)->reset();
+        if (auto t = target.lock()) {
+            target.reset();
+            t->destroy();
+        }
+    }
+};
+
+runtime::ClassInfo& SpriteGroupBreaker::staticClassInfo() {
+    static runtime::ClassInfo info("test.SpriteGroupBreaker", &VorSprite::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// Each of the sprite group's calls that hands control out holds the inner group: a callback
+// that destroys the sprite group at the second member ends the loop over an empty group; a
+// member cut off by a smaller maximum that destroys the group in its destroy, and a recycle
+// factory that destroys it, end the call.
+TEST_F(SpriteGroupTest, ACallThatDestroysItsOwnSpriteGroupEndsOverAnEmptyGroup) {
+    using Callback = voruda::group::VorTypedGroup::Callback;
+    struct Way {
+        const char* name;
+        bool dead;  // the members are killed first
+        std::function<void(VorSpriteGroup&, const Callback&)> loop;
+    };
+    const std::vector<Way> ways = {
+        {"forEach", false, [](VorSpriteGroup& g, const Callback& f) { g.forEach(f); }},
+        {"forEachAlive", false, [](VorSpriteGroup& g, const Callback& f) { g.forEachAlive(f); }},
+        {"forEachExists", false, [](VorSpriteGroup& g, const Callback& f) { g.forEachExists(f); }},
+        {"forEachDead", true, [](VorSpriteGroup& g, const Callback& f) { g.forEachDead(f); }},
+        {"forEachOfType", false,
+         [](VorSpriteGroup& g, const Callback& f) { g.forEachOfType(&VorSprite::staticClassInfo(), f); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        auto doomed = make<VorSpriteGroup>();
+        for (int k = 0; k < 4; ++k) doomed->add(probe(k));
+        if (way.dead) doomed->kill();
+        int calls = 0;
+        way.loop(*doomed, [&](const Ref<VorBasic>&) {
+            if (++calls == 2) doomed->destroy();
+        });
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(doomed->group, nullptr);
+        EXPECT_EQ(doomed->get_length(), 0);
+    }
+    {
+        SCOPED_TRACE("maxSize");
+        auto doomed = make<VorSpriteGroup>();
+        for (int k = 0; k < 6; ++k) {
+            auto breaker = make<SpriteGroupBreaker>();
+            breaker->target = doomed;
+            doomed->add(breaker);
+        }
+        doomed->set_maxSize(4);
+        EXPECT_EQ(doomed->group, nullptr);
+        EXPECT_EQ(doomed->get_length(), 0);
+    }
+    {
+        SCOPED_TRACE("a member's destroy lets go of the group being destroyed");
+        auto doomed = make<VorSpriteGroup>();
+        std::weak_ptr<VorSpriteGroup> weak = doomed;
+        auto breaker = make<SpriteGroupBreaker>();
+        breaker->holder = &doomed;
+        doomed->add(breaker);
+        doomed->destroy();
+        EXPECT_FALSE(doomed);
+        EXPECT_TRUE(weak.expired());
+    }
+    {
+        SCOPED_TRACE("recycle");
+        auto doomed = make<VorSpriteGroup>();
+        Ref<VorSprite> made;
+        auto got = doomed->recycle(nullptr, [&]() -> Ref<VorBasic> {
+            doomed->destroy();
+            return made = make<VorSprite>();
+        });
+        EXPECT_EQ(got, made);
+        EXPECT_EQ(doomed->group, nullptr);
+    }
 }

@@ -308,3 +308,38 @@ TEST_F(VorSoundTest, ReachableByName) {
 }
 
 }  // namespace
+
+// A completion that lets go of its sound ends the sound's own call on a held sound: the front
+// end's music cut by its end time, whose callback destroys the sounds (the music slot was the
+// last holder), and a sound held only by a field the callback empties; looped or not, the
+// frames then go on.
+TEST_F(VorSoundTest, ACompletionThatLetsGoOfItsSoundEndsTheCallSafely) {
+    for (bool looped : {false, true}) {
+        SCOPED_TRACE(looped);
+        VorG::sound->playMusic(Value("music/one"), 1, looped);
+        ASSERT_TRUE(VorG::sound->music);
+        VorG::sound->music->endTime = 500.0;
+        int calls = 0;
+        VorG::sound->music->onComplete = [&calls] {
+            ++calls;
+            VorG::sound->destroy(true);
+        };
+        wait(600);
+        step();
+        EXPECT_EQ(calls, 1);
+        EXPECT_FALSE(VorG::sound->music);
+        step();
+
+        Ref<VorSound> field = sound("sfx/b", looped);
+        field->play(false, 0, 1000);
+        field->onComplete = [&field, &calls] {
+            ++calls;
+            field = nullptr;
+        };
+        wait(1010);
+        field->update(0);
+        EXPECT_EQ(calls, 2);
+        EXPECT_FALSE(field);
+        step();
+    }
+}

@@ -158,8 +158,9 @@ void SoundFrontEnd::showSoundTray() {
 }
 
 void SoundFrontEnd::update(double elapsed) {
-    if (music && music->active) music->update(elapsed);
-    if (list && list->active) list->update(elapsed);
+    // Each held for its update: a completion callback may drop the music or replace the list.
+    if (const Ref<VorSound> playing = music; playing && playing->active) playing->update(elapsed);
+    if (const Ref<group::VorTypedGroup> sounds = list; sounds && sounds->active) sounds->update(elapsed);
     auto& keys = VorG::keys;
     if (!keys) return;
     if (keys->checkKeyArrayState(muteKeys, VorInputState::JUST_RELEASED)) toggleMuted();
