@@ -299,6 +299,7 @@ void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle
     leanQuads_ = 0;
     plainBatch_ = true;
     drawCalls_ = 0;
+    programDraws_ = {};
     clears_ = 0;
     Level base;
     base.framebuffer = GLuint(bound);
@@ -611,6 +612,7 @@ void GlRenderer::flush() {
     const bool lean = batch_.lean;
     unmapLean();
     if (lean ? leanQuads_ == 0 : vertices_.empty()) return;
+    int64_t& programDraws = !lean ? programDraws_.general : plainBatch_ ? programDraws_.plain : programDraws_.tinting;
     useProgram(lean);
     glBindTexture(GL_TEXTURE_2D, batch_.texture);
     GLint filter = batch_.smooth ? GL_LINEAR : GL_NEAREST;
@@ -646,11 +648,13 @@ void GlRenderer::flush() {
             multiplyRemainder();
             drawRange(t, 1);
             drawCalls_ += 2;
+            programDraws += 2;
         }
     } else {
         setBlend(batch_.blend);
         drawRange(0, triangles);
         ++drawCalls_;
+        ++programDraws;
     }
     vertices_.clear();
     leanQuads_ = 0;

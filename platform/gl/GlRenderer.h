@@ -68,6 +68,13 @@ public:
 
     std::size_t textureCount() const { return textures_.size(); }
     int64_t drawCalls() const { return drawCalls_; }
+    // The draw calls of the last frame by the program that made them: the lean batches whose
+    // every multiplier is one (the plain program), the other lean batches (the tinting one)
+    // and the triangle lists (the general one).
+    struct ProgramDraws {
+        int64_t plain = 0, tinting = 0, general = 0;
+    };
+    const ProgramDraws& drawsByProgram() const { return programDraws_; }
     // Opaque solid rectangles of the last frame drawn as a scissored clear instead of blended.
     int64_t clears() const { return clears_; }
     // Since the renderer was made: bitmaps sent to the GL, and offscreen layer targets
@@ -221,6 +228,7 @@ private:
     std::vector<render::SolidRectangles::Rect> rects_;
     std::vector<uint8_t> uploadBuffer_;
     int64_t drawCalls_ = 0;
+    ProgramDraws programDraws_;
     int64_t clears_ = 0;
     int64_t uploads_ = 0;
     int64_t layerTargetsMade_ = 0;

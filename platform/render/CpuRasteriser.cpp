@@ -146,6 +146,7 @@ struct Ctx {
     Texture tex;
     Tint tint{geom::ColorTransform()};
     uint32_t opaqueMask = 0;
+    bool stepped = true;
     double ax = 0, ay = 0, a0 = 0, bx = 0, by = 0, b0 = 0;
 };
 
@@ -213,7 +214,7 @@ void nearestTexels(const Ctx& c, int32_t py, int32_t first, int32_t n, uint32_t*
     const double rx = c.ay * yc + c.a0;
     const double ry = c.by * yc + c.b0;
     FixedAxis fx, fy;
-    if (!t.repeat && fixedAxis(c.ax, rx, first, n, fx) && fixedAxis(c.bx, ry, first, n, fy)) {
+    if (!t.repeat && c.stepped && fixedAxis(c.ax, rx, first, n, fx) && fixedAxis(c.bx, ry, first, n, fy)) {
         int32_t ix[kRun], iy[kRun];
         // A coordinate is certain when its fraction f has margin <= f <= 2^32 - margin.
         auto span = [](uint32_t margin) { return margin == 0 ? ~uint32_t(0) : 0 - 2 * margin; };
@@ -389,6 +390,7 @@ Ctx makeCtx(const BitmapData& target, const RasterState& state) {
     Ctx c;
     c.tint = Tint(state.color);
     c.opaqueMask = target.get_transparent() ? 0u : 0xFF000000u;
+    c.stepped = state.steppedSampling;
     return c;
 }
 

@@ -29,6 +29,10 @@ struct RasterState {
     // Triangles only: source coordinates outside the source wrap around instead of taking the
     // nearest edge pixel.
     bool repeat = false;
+    // Nearest sampling steps the source coordinates along a row in fixed point wherever that
+    // takes the texel the formula in doubles takes; false computes every pixel's coordinate
+    // with the formula (the same pixels, slower: for holding the two side by side).
+    bool steppedSampling = true;
 };
 
 // The exact software renderer: textured affine quads and triangles into a BitmapData.

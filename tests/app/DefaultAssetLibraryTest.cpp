@@ -35,6 +35,7 @@
 #include "runtime/Array.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/EnumInfo.h"
+#include "runtime/Function.h"
 #include "runtime/Exception.h"
 #include "runtime/List.h"
 #include "runtime/Resources.h"
@@ -702,6 +703,31 @@ TEST_F(DefaultAssetLibraryTest, WorkerRoundTripThroughThePollHook) {
     library->loadBytes("assets/story.txt", nullptr);
     platform::Loop::runPollHooks();
     EXPECT_TRUE(DefaultAssetLibrary::workerRunning());
+}
+
+// A poll hands over every result the worker has given by then, in order, not one a poll. The
+// worker's part is done by hand: the requests taken off its queue, three results given.
+TEST_F(DefaultAssetLibraryTest, APollDeliversEveryResultWaiting) {
+    writeManifest(kGood);
+    open();
+    for (int i = 0; i < 3; ++i) library->loadBytes("assets/story.txt", nullptr);
+    DefaultAssetLibrary::workerIncomingQueue().clear();
+    std::vector<int32_t> delivered;
+    for (int32_t i = 0; i < 3; ++i) {
+        auto& results = DefaultAssetLibrary::workerResult();
+        results.add(Value("RESULT"));
+        results.add(Value(i));
+        results.add(Value(runtime::Function::make([&delivered](const runtime::Values& args) {
+            delivered.push_back(args.at(0).asInt());
+            return Value();
+        })));
+    }
+    platform::Loop::runPollHooks();
+    EXPECT_EQ(delivered, (std::vector<int32_t>{0, 1, 2}));
+    EXPECT_EQ(DefaultAssetLibrary::loaded(), 3);
+    // Nothing more awaited: the next poll ends the worker.
+    platform::Loop::runPollHooks();
+    EXPECT_FALSE(DefaultAssetLibrary::workerRunning());
 }
 
 TEST(AssetWorkerQueue, TakesInOrderAndWaitsOnlyWhenAsked) {

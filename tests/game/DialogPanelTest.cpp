@@ -78,6 +78,29 @@ TEST_F(DialogPanelTest, TheTypingTickPlaysAtMostEveryFiveStepsAndNeverOnASpace) 
     }
 }
 
+// The five steps between ticks go on counting while no line types: a line started after the
+// panel stood still long enough ticks on its first character; one started sooner waits for the
+// rest of the five.
+TEST_F(DialogPanelTest, TheTypingTicksWaitCountsOnBetweenLines) {
+    struct Case {
+        int32_t idle;                 // steps between the first line's end and the second line
+        std::vector<int32_t> ticks;   // the second line's, counted from its start
+    };
+    for (const Case& c : {Case{3, {1, 6}}, Case{10, {1, 6}}, Case{1, {2, 7}}, Case{0, {3, 8}}}) {
+        SCOPED_TRACE(c.idle);
+        panel->soundCooldown = 0;
+        panel->startText("ab");
+        for (int32_t i = 0; i < 3; ++i) typeStep();  // a tick on "a"; finished on the third step
+        ASSERT_TRUE(panel->isFinishedAnimating);
+        for (int32_t i = 0; i < c.idle; ++i) typeStep();
+        ticks.clear();
+        typed = 0;
+        panel->startText("cdefghij");
+        for (int32_t i = 0; i < 9; ++i) typeStep();
+        EXPECT_EQ(ticks, c.ticks);
+    }
+}
+
 TEST_F(DialogPanelTest, AClickCompletesATypingLineOnceAndDismissesOtherwise) {
     EXPECT_FALSE(panel->clickText());  // idle
     panel->startText("Where were you that night?");

@@ -477,6 +477,36 @@ TEST_F(PlayStateTest, ButtonsShowTheirLabelsAndButton3StaysInertAtTwoLabels) {
     EXPECT_EQ(s.softCount, 0);
 }
 
+// A choice is taken once: whichever button takes it, a second click of any button while the
+// buttons fade moves the dialogue no further and counts nothing.
+TEST_F(PlayStateTest, EachButtonTakesAChoiceOnce) {
+    using Click = void (PlayState::*)();
+    const std::vector<Click> buttons = {&PlayState::onClickButton1, &PlayState::onClickButton2, &PlayState::onClickButton3};
+    closeFile();
+    for (std::size_t taken = 0; taken < 3; ++taken) {
+        SCOPED_TRACE(taken + 1);
+        auto& s = scene();
+        at("Intro 8");
+        s.executeData();
+        runFor(0.3);
+        ASSERT_TRUE(s.isChoiceActive);
+        const auto next = PlayState::data->array[s.currentIndex]->next;
+        ASSERT_GT(next.size(), taken);
+        const int32_t before = s.softCount;
+        (s.*buttons[taken])();
+        EXPECT_FALSE(s.isChoiceActive);
+        const int32_t soft = s.softCount;
+        EXPECT_EQ(soft - before, taken == 0 ? 1 : 0);
+        for (Click again : buttons) (s.*again)();
+        EXPECT_EQ(s.softCount, soft);
+        runFor(1);
+        EXPECT_EQ(s.currentId, next[taken]);
+        EXPECT_EQ(s.softCount, soft);
+        s.hideButtons(true);
+        s.isPlayerPanelActive = s.isEnemyPanelActive = false;
+    }
+}
+
 TEST_F(PlayStateTest, APunchRunsOnItsTimeline) {
     auto& s = scene();
     closeFile();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -155,6 +156,21 @@ protected:
             if (auto tiles = std::dynamic_pointer_cast<VorDrawTilesItem>(item))
                 out.push_back({tiles->graphics.get(), tiles->colored, tiles->hasColorOffsets, tiles->blending,
                                {tiles->drawData.begin(), tiles->drawData.begin() + tiles->position}});
+        return out;
+    }
+    // The sprites drawn afresh into the cameras, once into plain points (the untransformed path
+    // where it applies) or, general, into points with setters of their own (the general path).
+    static std::vector<std::vector<DrawnBatch>> drawnThrough(const std::vector<Ref<VorSprite>>& sprites, bool general,
+                                                             const std::vector<Ref<VorCamera>>& cameras) {
+        for (const auto& cam : cameras) cam->clearDrawStack();
+        for (const auto& s : sprites) {
+            Ref<VorPoint> own = s->_point;
+            if (general) s->_point = make<voruda::math::VorCallbackPoint>([](VorPoint&) {});
+            s->draw();
+            s->_point = own;
+        }
+        std::vector<std::vector<DrawnBatch>> out;
+        for (const auto& cam : cameras) out.push_back(drawnBatches(cam));
         return out;
     }
     // Each camera's batches of one draw and of its twin: the same graphics, colour flags, blend
@@ -462,15 +478,7 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
         std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera, other});
     const std::vector<Ref<BitmapData>> graphics = {bitmap(10, 10), bitmap(12, 6, 0xFF00FF00u), bitmap(40, 10)};
     auto drawAll = [&](std::vector<Ref<VorSprite>>& sprites, bool general) {
-        camera->clearDrawStack();
-        other->clearDrawStack();
-        for (auto& s : sprites) {
-            Ref<VorPoint> own = s->_point;
-            if (general) s->_point = make<VorCallbackPoint>([](VorPoint&) {});
-            s->draw();
-            s->_point = own;
-        }
-        return std::vector<std::vector<DrawnBatch>>{drawnBatches(camera), drawnBatches(other)};
+        return drawnThrough(sprites, general, {camera, other});
     };
     int64_t records = 0, steps = 0;
     for (uint64_t seed : {1u, 69u, 20261217u}) {
@@ -550,6 +558,52 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
     }
     EXPECT_EQ(steps, 240);
     EXPECT_GT(records, 10000);
+    other->clearDrawStack();
+}
+
+// Sprites at whole positions on the lattice around each view's edges (one pixel before, on and
+// past each edge, for both cameras), with whole offsets and scrolls and scroll factors of a
+// half: the untransformed draw culls exactly as the general one, edges included.
+TEST_F(VorSpriteDrawTest, TheUntransformedDrawCullsAsTheGeneralOneOnTheViewEdges) {
+    auto other = make<VorCamera>(0, 0, 200, 150, 1);
+    const voruda::VorCameraList both =
+        std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera, other});
+    const std::vector<Ref<BitmapData>> graphics = {bitmap(10, 10), bitmap(12, 6, 0xFF00FF00u), bitmap(40, 10)};
+    std::mt19937 random(1217);
+    auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+    int64_t drawn = 0, culled = 0;
+    for (int trial = 0; trial < 30; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        camera->scroll->set(below(41) - 20, below(41) - 20);
+        other->scroll->set(100 + below(40), 80 + below(20));
+        auto s = make<VorSprite>();
+        const int g = below(3);
+        if (g == 2) s->loadGraphic(Value(graphics[2]), true, 10, 10);
+        else s->loadGraphic(Value(graphics[std::size_t(g)]));
+        s->set_cameras(both);
+        s->offset->set(below(5) - 2, below(5) - 2);
+        s->scrollFactor->set(below(3) * 0.5, below(3) * 0.5);
+        const std::vector<Ref<VorSprite>> sprites{s};
+        const VorCamera& view = below(2) ? *camera : *other;
+        const double w = s->frameWidth, h = s->frameHeight;
+        for (double ex : {-w, double(view.get_width())})
+            for (double ey : {-h, double(view.get_height())})
+                for (int dx = -1; dx <= 1; ++dx)
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        SCOPED_TRACE("at " + std::to_string(ex + dx) + ", " + std::to_string(ey + dy));
+                        s->set_x(ex + dx + s->offset->x + view.scroll->x * s->scrollFactor->x);
+                        s->set_y(ey + dy + s->offset->y + view.scroll->y * s->scrollFactor->y);
+                        const auto lean = drawnThrough(sprites, false, {camera, other});
+                        expectSameBatches(lean, drawnThrough(sprites, true, {camera, other}));
+                        const bool inView = std::any_of(lean.begin(), lean.end(), [](const auto& batches) {
+                            return !batches.empty();
+                        });
+                        ++(inView ? drawn : culled);
+                    }
+        s->destroy();
+    }
+    EXPECT_GT(drawn, 300);
+    EXPECT_GT(culled, 300);
     other->clearDrawStack();
 }
 

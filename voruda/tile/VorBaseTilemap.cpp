@@ -628,7 +628,11 @@ void VorBaseTilemap::simplifyPath(std::vector<Ref<VorPoint>>& points) {
         // Slopes as run over rise: a zero rise gives an infinity, or NaN for no move at all.
         const double backward = (node->x - last->x) / (node->y - last->y);
         const double forward = (node->x - next->x) / (node->y - next->y);
-        if (last->x == next->x || last->y == next->y || backward == forward) points[i] = nullptr;
+        // A node goes only when it lies on the straight run from the last kept node to the next:
+        // a shared x or y is the node's too, else the slopes agree.
+        const bool column = last->x == node->x && node->x == next->x;
+        const bool row = last->y == node->y && node->y == next->y;
+        if (column || row || backward == forward) points[i] = nullptr;
         else last = node;
     }
 }

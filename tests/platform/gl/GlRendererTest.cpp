@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "assets/EmbeddedResources.h"
 #include "platform/display/Bitmap.h"
@@ -748,3 +749,43 @@ TEST_F(GlRendererTest, OpaqueSolidRectanglesAreClearedAndTheRestBlended) {
 }
 
 }  // namespace
+
+// An untinted lean batch that follows a tinted one in the same frame is drawn by the plain
+// program again: each batch is drawn by the program its own quads need. Two sheets of tiles,
+// the first at alpha 0.5 or red 0.25, the second opaque, in either order.
+TEST_F(GlRendererTest, EachLeanBatchIsDrawnByTheProgramItsQuadsNeed) {
+    using display::Tilesheet;
+    auto white = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8, true, 0xFFFFFFFFu));
+    auto grey = runtime::make<Tilesheet>(runtime::make<display::BitmapData>(8, 8, true, 0xFF808080u));
+    gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    for (bool rgb : {false, true})
+        for (bool tintedFirst : {true, false}) {
+            SCOPED_TRACE(std::string(rgb ? "red 0.25" : "alpha 0.5") + (tintedFirst ? ", tinted first" : ", tinted last"));
+            headless::HeadlessStage stage(kW, kH, 0x000000);
+            auto tiles = [&](const runtime::Ref<Tilesheet>& sheet, double x, bool tinted) {
+                std::vector<double> records;
+                for (int i = 0; i < 3; ++i) {
+                    records.insert(records.end(), {x + 10 * i, 10, 0, 0, 8, 8, 1, 0, 0, 1});
+                    if (rgb) records.insert(records.end(), {tinted ? 0.25 : 1, 1, 1});
+                    records.push_back(tinted && !rgb ? 0.5 : 1);
+                }
+                auto shape = runtime::make<display::Shape>();
+                shape->get_graphics()->drawTiles(sheet, records, false,
+                                                 Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 |
+                                                     Tilesheet::TILE_ALPHA | (rgb ? Tilesheet::TILE_RGB : 0));
+                stage.stage()->addChild(shape);
+            };
+            tiles(white, 4, tintedFirst);
+            tiles(grey, 50, !tintedFirst);
+            context_->bind();
+            stage.stage()->renderTo(renderer);
+            auto gl = gl::GlRenderer::readFramebuffer(kW, kH);
+            context_->unbind();
+            EXPECT_EQ(renderer.drawsByProgram().plain, 1);
+            EXPECT_EQ(renderer.drawsByProgram().tinting, 1);
+            EXPECT_EQ(renderer.drawsByProgram().general, 0);
+            EXPECT_EQ(renderer.drawCalls(), 2);
+            auto cpu = stage.render();
+            EXPECT_EQ(differing(*cpu, *gl, 1), 0) << firstDifference(*gl, *cpu, 1);
+        }
+}

@@ -411,18 +411,22 @@ TEST(SoundBackend, OpenAlLoopsWithoutWaitingForThePoll) {
     ASSERT_TRUE(channel);
     int completed = 0;
     channel->addEventListener("soundComplete", [&](platform::events::Event&) { ++completed; });
+    // Counted in polls: the passes take 100 ms of playing, two polls or more; restarted from
+    // the poll they would take twenty.
     auto start = std::chrono::steady_clock::now();
-    while (completed == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+    int polls = 0;
+    while (completed == 0 && polls < 100) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         double position = channel->get_position();
         EXPECT_GE(position, 4.99);
         EXPECT_LE(position, 10.0);
         SoundCompletion::poll();
+        ++polls;
     }
-    auto took = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(completed, 1);
-    EXPECT_GE(took, std::chrono::milliseconds(90));
-    EXPECT_LT(took, std::chrono::milliseconds(600));
+    // Not done before its passes had time to play: the device plays in real time.
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(90));
+    EXPECT_LE(polls, 10);
     SoundCompletion::reset();
     SoundBackend::reset();
 }

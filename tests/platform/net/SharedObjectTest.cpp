@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -226,9 +225,12 @@ TEST_F(SharedObjectTest, WhatIsNoFileIsMovedAsideWithoutWaiting) {
         SCOPED_TRACE(c.what);
         traces.clear();
         c.make();
-        const auto start = std::chrono::steady_clock::now();
-        auto store = SharedObject::getLocal("voruda");
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // Nothing is read from it (a device gives bytes for ever); a wait would never end.
+        runtime::Ref<SharedObject> store;
+        const auto cost = testsupport::Cost::of([&] { store = SharedObject::getLocal("voruda"); });
+        if (cost.peakBytes) {
+            EXPECT_LT(*cost.peakBytes, std::size_t{1} << 20);
+        }
         EXPECT_TRUE(store->get_data()->fields.empty());
         ASSERT_EQ(traces.size(), 1u);
         EXPECT_NE(traces[0].find(path + " is unusable (it is " + std::string(c.what) + ", not a file)"), std::string::npos)

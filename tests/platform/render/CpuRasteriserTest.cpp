@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <numbers>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -519,4 +521,80 @@ TEST(CpuRasteriser, TriangleScenesKeepTheirRecordedPixels) {
                     hash = pixelHash(*target, hash);
                 }
     EXPECT_EQ(hash, 8966390977444740773ull);
+}
+
+namespace {
+
+// A source 1,024 texels wide and 2 high whose every texel holds its own index, opaque.
+Ref<BitmapData> indexedTexels() {
+    auto b = make<BitmapData>(1024, 2, true, 0);
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 1024; ++x) b->setPixel32(x, y, 0xFF000000u | uint32_t(x + 1024 * y));
+    return b;
+}
+
+// The texel index each pixel of a 160 × 2 target took, drawn with the fixed-point stepping or
+// with the formula in doubles at every pixel; -1 where nothing was drawn.
+std::vector<int32_t> texelsTaken(const BitmapData& source, const Matrix& m, bool stepped) {
+    auto target = make<BitmapData>(160, 2, true, 0);
+    RasterState state;
+    state.steppedSampling = stepped;
+    CpuRasteriser::drawQuad(*target, source, source.get_rect(), m, state);
+    std::vector<int32_t> out;
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 160; ++x) {
+            const uint32_t p = target->getPixel32(x, y);
+            out.push_back(p ? int32_t(p & 0xFFFFFF) : -1);
+        }
+    return out;
+}
+
+}  // namespace
+
+// A translation by 20.5 and a little: pixel x takes texel floor(x + 0.5 − tx), the base's
+// smallest part included, whether the stepping or the formula reads it.
+TEST(CpuRasteriser, SteppedNearestSamplingTakesTheFormulasTexelNearAnEdge) {
+    auto source = indexedTexels();
+    for (double by : {0.0, 0x1p-40, -0x1p-40, 0x1p-34, -0x1p-34, 0x1p-30}) {
+        SCOPED_TRACE(by);
+        const double tx = 20.5 + by;
+        const auto taken = texelsTaken(*source, Matrix(1, 0, 0, 1, tx, 0), true);
+        for (int32_t x = 21; x < 160; ++x) EXPECT_EQ(taken[std::size_t(x)], int32_t(std::floor(x + 0.5 - tx))) << x;
+        EXPECT_EQ(taken, texelsTaken(*source, Matrix(1, 0, 0, 1, tx, 0), false));
+    }
+}
+
+// Seeded transforms that put one pixel centre of a run a few fixed-point units from a texel
+// edge (or less than one): scales that are multiples of 2^-31 (the exact runs) and scales whose
+// fixed-point step rounds by up to half a unit, which adds up along the run. The stepping must
+// take the texel of the formula in doubles at every pixel.
+TEST(CpuRasteriser, SteppedNearestSamplingIsTheFormulaNearTexelEdges) {
+    auto source = indexedTexels();
+    std::mt19937_64 random(7902);
+    auto uniform = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int drawn = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        // k source texels a pixel.
+        const double k = below(3) == 0 ? double(1 + below(64)) / 16
+                                       : std::ldexp(std::floor(uniform(0.2, 3) * 0x1p32) + uniform(0, 1), -32);
+        // Pixel p's centre lands `units` fixed-point units (2^-32) from the left edge of texel m.
+        const int32_t p = below(160);
+        const double units = below(4) == 0 ? std::vector<double>{0, 0x1p-8, -0x1p-8, 0.5}[std::size_t(below(4))]
+                                           : double(below(161) - 80);
+        const double m = std::floor(k * (p + 0.5)) + 1 + below(int32_t(1000 - 160 * k));
+        const double base = m + units * 0x1p-32 - k * (p + 0.5);
+        // The quad maps source x to target (x − base) / k; rows one to one, shifted at times.
+        const double ty = below(2) ? 0 : 0x1p-36;
+        const Matrix matrix(1 / k, 0, 0, 1, -base / k, ty);
+        SCOPED_TRACE("trial " + std::to_string(trial) + ": k " + std::to_string(k) + ", pixel " +
+                     std::to_string(p) + ", " + std::to_string(units) + " units from texel " + std::to_string(m));
+        const auto stepped = texelsTaken(*source, matrix, true);
+        const auto plain = texelsTaken(*source, matrix, false);
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            ASSERT_EQ(stepped[i], plain[i]) << "pixel " << i % 160 << ", row " << i / 160;
+            drawn += plain[i] >= 0;
+        }
+    }
+    EXPECT_GT(drawn, 1500 * 160);
 }

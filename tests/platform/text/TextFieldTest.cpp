@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +14,7 @@
 #include "platform/text/FontRegistry.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
+#include "platform/text/TextLayout.h"
 #include "runtime/Error.h"
 #include "runtime/Resources.h"
 #include "runtime/Str.h"
@@ -317,8 +317,9 @@ TEST_F(TextFieldTest, ReachedByName) {
 }
 
 TEST_F(TextFieldTest, ManyChangesInARowAreLaidOutOnceAtTheNextMeasure) {
-    // Laying the whole text out at each append made this quadratic (minutes for 20,000).
-    const auto started = std::chrono::steady_clock::now();
+    // Laying the whole text out at each append made this quadratic (minutes for 20,000): the
+    // appends and the measure lay out the text's characters about once.
+    const uint64_t before = platform::text::TextLayout::charactersLaidOut();
     auto appended = monoField();
     std::string whole;
     for (int i = 0; i < 20000; ++i) {
@@ -327,7 +328,9 @@ TEST_F(TextFieldTest, ManyChangesInARowAreLaidOutOnceAtTheNextMeasure) {
     }
     appended->set_width(300);
     EXPECT_EQ(appended->get_numLines(), 201);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    const uint64_t appending = platform::text::TextLayout::charactersLaidOut() - before;
+    EXPECT_GT(appending, 0u);
+    EXPECT_LE(appending, 2 * whole.size()) << appending << " characters laid out for " << whole.size();
     auto once = monoField(whole);
     once->set_width(300);
     EXPECT_EQ(appended->get_textWidth(), once->get_textWidth());

@@ -334,12 +334,12 @@ struct ReferenceGroup {
     }
 };
 
-}  // namespace
-
 // Adds, inserts, removes (in place and spliced), replaces (also with a member already held),
-// recycles and kills in a seeded mixed order: after every step the list, its length, each
-// object's slot and the first free slot are those of the plain scanning reference.
-TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
+// recycles and kills in a seeded mixed order, and with behindTheBack writes to the list that
+// bypass the group (a slot pushed, a slot erased, the list swapped for a same-size copy in
+// other storage): after every step the list, its length, each object's slot and the first free
+// slot are those of the plain scanning reference.
+void mixedChangesAgreeWithAPlainList(bool behindTheBack) {
     for (int32_t maxSize : {0, 7}) {
         SCOPED_TRACE(maxSize);
         auto g = make<VorGroup>(maxSize);
@@ -355,7 +355,7 @@ TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
         auto pick = [&]() -> Ref<VorBasic> { return next(16) == 0 ? nullptr : pool[next(static_cast<uint32_t>(pool.size()))]; };
         for (int step = 0; step < 4000; ++step) {
             SCOPED_TRACE(step);
-            switch (next(9)) {
+            switch (next(behindTheBack ? 10 : 9)) {
                 case 0:
                 case 1: {
                     auto o = pick();
@@ -398,6 +398,32 @@ TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
                 case 7:
                     if (auto o = pick()) o->kill();
                     break;
+                case 9: {
+                    // Written behind the group's back, as a caller holding the list may.
+                    auto& list = *g->members;
+                    const uint32_t how = next(3);
+                    if (how == 0) {
+                        auto o = pick();
+                        if (ref.indexOf(o) >= 0) break;
+                        list.push_back(o);
+                        ref.list.push_back(o);
+                    } else if (how == 1 && !list.empty()) {
+                        const auto at = std::ptrdiff_t(next(uint32_t(list.size())));
+                        list.erase(list.begin() + at);
+                        ref.list.erase(ref.list.begin() + at);
+                    } else if (how == 2 && list.size() > 1) {
+                        // The same size in other storage: turned round by one, and a slot of
+                        // an object not held put in.
+                        VorTypedGroup::Members copy(list.begin() + 1, list.end());
+                        copy.push_back(list.front());
+                        auto o = pick();
+                        if (ref.indexOf(o) < 0) copy[next(uint32_t(copy.size()))] = o;
+                        ref.list = copy;
+                        list.swap(copy);
+                    }
+                    g->length = static_cast<int32_t>(list.size());
+                    break;
+                }
                 default:
                     if (next(40) == 0) {
                         g->clear();
@@ -411,6 +437,18 @@ TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
             for (const auto& o : pool) ASSERT_EQ(g->indexOf(o), ref.indexOf(o));
         }
     }
+}
+
+}  // namespace
+
+// The group's own calls alone.
+TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughMixedChanges) {
+    mixedChangesAgreeWithAPlainList(false);
+}
+
+// The group's calls among writes to its list from outside, storage swaps included.
+TEST_F(VorGroupTest, TheMemberIndexAgreesWithAPlainListThroughChangesBehindItsBack) {
+    mixedChangesAgreeWithAPlainList(true);
 }
 
 // The list stays the truth: a sort or a slot written outside the group is seen at the next question.

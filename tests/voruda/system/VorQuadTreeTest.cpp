@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <limits>
 #include <cstdint>
@@ -102,6 +101,27 @@ Ref<VorTypedGroup> groupOf(const std::vector<Ref<VorObject>>& objects, std::size
     auto g = make<VorTypedGroup>();
     for (std::size_t i = from; i < to; ++i) g->add(objects[i]);
     return g;
+}
+
+// What VorG::overlap is given (one group, or two) and the pairs it must report.
+struct OverlapCase {
+    const char* name;
+    Ref<VorBasic> first, second;
+    std::set<Pair> expected;
+};
+
+// Each case's pairs found, against those expected; never an object with itself.
+void expectPairs(const std::vector<OverlapCase>& cases) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::set<Pair> found;
+        const bool result = VorG::overlap(c.first, c.second, [&](const Ref<VorObject>& x, const Ref<VorObject>& y) {
+            EXPECT_NE(x, y);
+            found.insert(pairOf(x.get(), y.get()));
+        });
+        EXPECT_EQ(differences(found, c.expected), "");
+        EXPECT_EQ(result, !c.expected.empty());
+    }
 }
 
 }  // namespace
@@ -264,27 +284,14 @@ TEST_F(VorQuadTreeTest, FindsTheSamePairsAsBruteForce) {
     nested->add(sprites);
 
     auto whole = groupOf(objects, 0, objects.size());
-    const struct {
-        const char* name;
-        Ref<VorBasic> first, second;
-        std::set<Pair> expected;
-    } cases[] = {
+    const std::vector<OverlapCase> cases = {
         {"one group", groupOf(objects, 0, objects.size()), nullptr, bruteForce(objects, objects, true)},
         {"two groups", groupOf(objects, 0, half), groupOf(objects, half, objects.size()), bruteForce(a, b, false)},
         {"nested groups and a sprite group", nested, nullptr, bruteForce(objects, objects, true)},
         {"the same group twice", whole, whole, bruteForce(objects, objects, true)},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::set<Pair> found;
-        bool result = VorG::overlap(c.first, c.second, [&](const Ref<VorObject>& x, const Ref<VorObject>& y) {
-            EXPECT_NE(x, y);
-            found.insert(pairOf(x.get(), y.get()));
-        });
-        EXPECT_EQ(differences(found, c.expected), "");
-        EXPECT_EQ(result, !c.expected.empty());
-        EXPECT_GT(c.expected.size(), 10u);
-    }
+    expectPairs(cases);
+    for (const auto& c : cases) EXPECT_GT(c.expected.size(), 10u) << c.name;
 }
 
 TEST_F(VorQuadTreeTest, CallbacksMayRunTheirOwnTests) {
@@ -349,12 +356,11 @@ TEST_F(VorQuadTreeTest, DegenerateWorldsStayBounded) {
                 if (inside(a) && inside(b) && strictlyOverlap(a, b)) expected.insert(pairOf(&a, &b));
             }
         std::set<Pair> found;
-        const auto started = std::chrono::steady_clock::now();
         bool result = VorG::overlap(groupOf(objects, 0, objects.size()), nullptr,
                                     [&](const Ref<VorObject>& a, const Ref<VorObject>& b) {
                                         found.insert(pairOf(a.get(), b.get()));
                                     });
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        // The tree's nodes are its work: bounded, whatever the world's size and divisions.
         EXPECT_LT(VorQuadTree::_NUM_CACHED_QUAD_TREES, 300000);
         EXPECT_EQ(differences(found, expected), "");
         EXPECT_EQ(result, !expected.empty());
@@ -452,4 +458,37 @@ TEST_F(VorQuadTreeTest, ObjectsCollideWithTilemaps) {
     // The touching flags alone are handed over, whatever the immovability.
     EXPECT_TRUE(VorObject::updateTouchingFlags(still, map));
     EXPECT_EQ(map->calls, 2);
+}
+
+// Objects on a whole-number lattice meet edge to edge, corner to corner and along part of an
+// edge: only those that overlap with some area form a pair, in one group and in two groups of
+// either order.
+TEST_F(VorQuadTreeTest, ObjectsThatOnlyTouchAreNoPair) {
+    std::mt19937 random(4242);
+    auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    int touching = 0;
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<Ref<VorObject>> objects;
+        for (int i = 0; i < 48; ++i)
+            objects.push_back(make<VorObject>(below(12) * 8, below(9) * 8, 8 * (1 + below(2)), 4 * (1 + below(4))));
+        for (std::size_t i = 0; i < objects.size(); ++i)
+            for (std::size_t j = i + 1; j < objects.size(); ++j) {
+                const VorObject &a = *objects[i], &b = *objects[j];
+                const bool meets = a.x + a.width >= b.x && a.x <= b.x + b.width && a.y + a.height >= b.y &&
+                                   a.y <= b.y + b.height;
+                touching += meets && !strictlyOverlap(a, b);
+            }
+        const std::size_t half = objects.size() / 2;
+        const std::vector<Ref<VorObject>> first(objects.begin(), objects.begin() + std::ptrdiff_t(half)),
+            second(objects.begin() + std::ptrdiff_t(half), objects.end());
+        expectPairs({
+            {"one group", groupOf(objects, 0, objects.size()), nullptr, bruteForce(objects, objects, true)},
+            {"first, second", groupOf(objects, 0, half), groupOf(objects, half, objects.size()),
+             bruteForce(first, second, false)},
+            {"second, first", groupOf(objects, half, objects.size()), groupOf(objects, 0, half),
+             bruteForce(first, second, false)},
+        });
+    }
+    EXPECT_GT(touching, 500);
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -87,6 +89,83 @@ TEST_F(VorTilemapPathTest, SimplifyKeepsCornersOnly) {
     EXPECT_EQ(coordsOf(bend->findPath(at(5, 5), at(25, 25))), (std::vector<XY>{{5, 5}, {25, 5}, {25, 25}}));
     EXPECT_EQ(coordsOf(bend->findPath(at(1, 2), at(27, 28), false)),
               (std::vector<XY>{{1, 2}, {15, 5}, {25, 5}, {25, 15}, {27, 28}}));
+}
+
+namespace {
+
+// The cells whose inside the segment from a to b passes through (a corner it only touches is
+// none), on 10 × 10 tiles: the open stretches between its crossings of the grid lines.
+bool crossesOnlyOpenCells(const std::vector<std::string>& rows, XY a, XY b) {
+    std::vector<double> at{0, 1};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double from = axis ? a.second : a.first, to = axis ? b.second : b.first;
+        if (from == to) continue;
+        for (double line = std::ceil(std::min(from, to) / 10) * 10; line <= std::max(from, to); line += 10)
+            at.push_back((line - from) / (to - from));
+    }
+    std::sort(at.begin(), at.end());
+    for (std::size_t i = 1; i < at.size(); ++i) {
+        if (at[i] - at[i - 1] < 1e-9) continue;
+        const double t = (at[i] + at[i - 1]) / 2;
+        const auto column = static_cast<std::size_t>(std::floor((a.first + t * (b.first - a.first)) / 10));
+        const auto row = static_cast<std::size_t>(std::floor((a.second + t * (b.second - a.second)) / 10));
+        if (row >= rows.size() || column >= rows[row].size() || rows[row][column] != '.') return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// A node is dropped only when it lies on the straight run from the last one kept to the next:
+// round a wall the corner stays, whatever the shared x or y of its neighbours.
+TEST_F(VorTilemapPathTest, SimplifyNeverCutsThroughAWall) {
+    auto map = mapOf({".#.", "...", "..."});
+    EXPECT_EQ(coordsOf(map->findPath(at(5, 5), at(25, 5), false, false, 1)),
+              (std::vector<XY>{{5, 5}, {15, 15}, {25, 5}}));
+    EXPECT_EQ(coordsOf(map->findPath(at(5, 5), at(25, 5), true, false, 1)),
+              (std::vector<XY>{{5, 5}, {15, 15}, {25, 5}}));
+
+    // Random maps, ends and diagonal rules: every segment of a simplified path crosses open
+    // cells only, and its nodes are nodes of the path unsimplified, in their order.
+    std::mt19937 random(8117);
+    int paths = 0, shortened = 0;
+    for (int trial = 0; trial < 600; ++trial) {
+        SCOPED_TRACE(trial);
+        const int w = std::uniform_int_distribution<int>(2, 9)(random);
+        const int h = std::uniform_int_distribution<int>(2, 9)(random);
+        const double walls = std::uniform_real_distribution<double>(0.1, 0.45)(random);
+        std::vector<std::string> rows(static_cast<std::size_t>(h), std::string(static_cast<std::size_t>(w), '.'));
+        for (auto& row : rows)
+            for (char& c : row) c = std::bernoulli_distribution(walls)(random) ? '#' : '.';
+        auto cell = [&] {
+            return XY(std::uniform_int_distribution<int>(0, w - 1)(random) * 10 + 5,
+                      std::uniform_int_distribution<int>(0, h - 1)(random) * 10 + 5);
+        };
+        const XY start = cell(), end = cell();
+        const int32_t diagonal = std::uniform_int_distribution<int32_t>(0, 2)(random);
+        auto map = mapOf(rows);
+        const auto whole = coordsOf(map->findPath(at(start.first, start.second), at(end.first, end.second), false,
+                                                  false, diagonal));
+        const auto simple = coordsOf(map->findPath(at(start.first, start.second), at(end.first, end.second), true,
+                                                   false, diagonal));
+        ASSERT_EQ(whole.empty(), simple.empty());
+        if (whole.empty()) continue;
+        ++paths;
+        shortened += simple.size() < whole.size();
+        EXPECT_EQ(simple.front(), whole.front());
+        EXPECT_EQ(simple.back(), whole.back());
+        std::size_t found = 0;
+        for (const XY& node : simple) {
+            while (found < whole.size() && whole[found] != node) ++found;
+            EXPECT_LT(found, whole.size()) << "(" << node.first << ", " << node.second << ") is no node of the path";
+        }
+        for (std::size_t i = 1; i < simple.size(); ++i)
+            EXPECT_TRUE(crossesOnlyOpenCells(rows, simple[i - 1], simple[i]))
+                << "(" << simple[i - 1].first << ", " << simple[i - 1].second << ") to (" << simple[i].first << ", "
+                << simple[i].second << "), diagonal rule " << diagonal;
+    }
+    EXPECT_GT(paths, 200);
+    EXPECT_GT(shortened, 100);
 }
 
 TEST_F(VorTilemapPathTest, RaySimplifyDropsWhatAClearLineSkips) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <random>
@@ -59,6 +60,12 @@ PlainBounds plainBounds(VorUIGroup& group) {
     return b;
 }
 
+// What a sweep does besides the changes every sweep makes.
+struct GroupBoundsSchedule {
+    bool someGroups = false;     // measure a random few after each step, at times the outermost only
+    bool behindTheBack = false;  // write group lists directly, past the groups' own calls
+};
+
 class VorUIGroupBoundsSweepTest : public testsupport::ToolkitButtonFixture {
 protected:
     void TearDown() override {
@@ -107,11 +114,11 @@ protected:
     VorUIGroup& anyGroup() { return *groups[static_cast<std::size_t>(pick(static_cast<int>(groups.size())))]; }
 
     // One random change; its description goes into the log.
-    void step(std::ostringstream& log) {
+    void step(std::ostringstream& log, const GroupBoundsSchedule& schedule) {
         auto& g = anyGroup();
         const int choice = pick(1000);
         auto member = memberOf(g, choice);
-        switch (pick(15)) {
+        switch (schedule.someGroups || schedule.behindTheBack ? pick(17) : pick(15)) {
             case 0:
             case 1:
                 if (member) {
@@ -211,12 +218,57 @@ protected:
                     g.clear();
                 }
                 break;
+            case 15:
+                // A member of a nested group moved twice before anything is measured.
+                if (schedule.someGroups && member && outerOf(g)) {
+                    log << "move nested twice;";
+                    member->setPosition(coordinate(), coordinate());
+                    member->setPosition(coordinate(), coordinate());
+                }
+                break;
+            case 16:
+                if (schedule.behindTheBack && g.group) writeBehind(g, log);
+                break;
         }
     }
 
-    // Every group measured, in a random order, against its bounds computed afresh.
-    void compareAll(const std::string& where) {
-        std::vector<Ref<testsupport::SizeRecordingGroup>> order = groups;
+    // The group of the sweep that holds g, or null.
+    VorUIGroup* outerOf(const VorUIGroup& g) {
+        for (const auto& outer : groups) {
+            const auto members = outer->get_members();
+            for (const auto& m : *members)
+                if (m.get() == static_cast<const VorBasic*>(&g)) return outer.get();
+        }
+        return nullptr;
+    }
+
+    // The group's list written as a caller holding it may: a member pushed, a slot erased, or
+    // the list swapped for a copy of the same size in other storage (turned round by one, a
+    // fresh member in one slot).
+    void writeBehind(VorUIGroup& g, std::ostringstream& log) {
+        auto& list = *g.group->members;
+        const int how = pick(3);
+        log << "behind " << how << ";";
+        if (how == 0) {
+            list.push_back(newMember());
+        } else if (how == 1 && !list.empty()) {
+            list.erase(list.begin() + pick(static_cast<int>(list.size())));
+        } else if (how == 2 && !list.empty()) {
+            std::vector<Ref<VorBasic>> copy(list.begin() + 1, list.end());
+            copy.push_back(list.front());
+            copy[static_cast<std::size_t>(pick(static_cast<int>(copy.size())))] = newMember();
+            list.swap(copy);
+        }
+        g.group->length = static_cast<int32_t>(list.size());
+    }
+
+    // Every group measured, in a random order, against its bounds computed afresh; with some,
+    // a random few of them, or at times only those no group of the sweep holds.
+    void compareAll(const std::string& where, bool some = false) {
+        std::vector<Ref<testsupport::SizeRecordingGroup>> order;
+        const bool outermost = some && pick(3) == 0;
+        for (const auto& g : groups)
+            if (!some || (outermost ? !outerOf(*g) : pick(2) == 0)) order.push_back(g);
         std::shuffle(order.begin(), order.end(), random);
         for (const auto& g : order) {
             const PlainBounds plain = plainBounds(*g);
@@ -235,7 +287,7 @@ protected:
         }
     }
 
-    void sweep(uint32_t seed, int steps) {
+    void sweep(uint32_t seed, int steps, const GroupBoundsSchedule& schedule = {}) {
         random.seed(seed);
         ui = make<VorUI>(nullptr, nullptr, nullptr);
         ui->load(nullptr);
@@ -261,10 +313,25 @@ protected:
         newGroup();
         std::ostringstream log;
         for (int i = 0; i < steps; ++i) {
-            step(log);
-            compareAll("seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + log.str());
+            step(log, schedule);
+            compareAll("seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + log.str(),
+                       schedule.someGroups);
             if (HasFatalFailure()) return;
             if (i % 40 == 39) log.str("");
+        }
+    }
+
+    // A sweep of 400 steps from each seed, each over a layout of its own.
+    void sweepSeeds(std::initializer_list<uint32_t> seeds, const GroupBoundsSchedule& schedule = {}) {
+        for (uint32_t seed : seeds) {
+            SCOPED_TRACE(seed);
+            sweep(seed, 400, schedule);
+            if (HasFatalFailure()) return;
+            for (auto& g : groups) g->destroy();
+            groups.clear();
+            lists.clear();
+            ui->destroy();
+            ui = nullptr;
         }
     }
 
@@ -279,16 +346,22 @@ protected:
 // maxima, nested groups, scrolling lists and replaced layout assets: after each, every group's
 // kept measure equals the union of its members' boxes read afresh.
 TEST_F(VorUIGroupBoundsSweepTest, KeptBoundsEqualTheBoundsComputedAfresh) {
-    for (uint32_t seed : {1u, 7u, 2026u, 69u}) {
-        SCOPED_TRACE(seed);
-        sweep(seed, 400);
-        if (HasFatalFailure()) return;
-        for (auto& g : groups) g->destroy();
-        groups.clear();
-        lists.clear();
-        ui->destroy();
-        ui = nullptr;
-    }
+    sweepSeeds({1u, 7u, 2026u, 69u});
+}
+
+
+// The same changes, each group measured only now and then (at times only the outermost), and
+// members of nested groups moved twice between two measures: a change a group passes on to the
+// group that holds it must reach it whenever it is read, not only when first marked.
+TEST_F(VorUIGroupBoundsSweepTest, KeptBoundsHoldWhenOnlySomeGroupsAreMeasured) {
+    sweepSeeds({3u, 11u, 2027u}, {.someGroups = true});
+}
+
+// The same changes among writes to the groups' lists behind their backs (a push, an erase, a
+// swap for a same-size copy): a group whose kept members are not those of its list measures
+// them afresh.
+TEST_F(VorUIGroupBoundsSweepTest, KeptBoundsFollowListsWrittenBehindTheGroupsBacks) {
+    sweepSeeds({5u, 13u, 2028u}, {.behindTheBack = true});
 }
 
 }  // namespace

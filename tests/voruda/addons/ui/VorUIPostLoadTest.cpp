@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -173,8 +175,14 @@ TEST_F(VorUIPostLoadTest, SendToBackAmongOtherMovesEndsAsOneByOne) {
 }
 
 // Each widget sent to the back moves to the start of its list: n of them, made one by one,
-// would shift the whole list n times.
+// would shift the whole list and make its index again n times. Counted: the changes made to
+// the list (each one a pass over all of it, its revision moves once for each), and the heap
+// blocks taken.
 TEST_F(VorUIPostLoadTest, WidgetsSentToTheBackCostTheirNumber) {
+    struct Work {
+        uint64_t listChanges;
+        std::optional<int64_t> allocations;
+    };
     auto costFor = [this](int n) {
         auto ui = load("<data/>");
         std::string moves = "<data>";
@@ -185,7 +193,9 @@ TEST_F(VorUIPostLoadTest, WidgetsSentToTheBackCostTheirNumber) {
             moves += "<region id='r" + std::to_string(i) + "' x='" + std::to_string(i) + "' send_to='back'/>";
         }
         auto element = testsupport::layoutElement(moves + "</data>");
-        const double seconds = testsupport::Cost::of([&] { ui->_postLoad(element); }).seconds;
+        const uint64_t before = ui->group->revision();
+        const auto cost = testsupport::Cost::of([&] { ui->_postLoad(element); });
+        const Work work{ui->group->revision() - before, cost.allocations};
         // The last sent stands first; the bounds are those of every member.
         auto first = std::dynamic_pointer_cast<voruda::addons::ui::VorUIRegion>(ui->get_members()->front());
         EXPECT_EQ(first ? first->x : -1, n - 1);
@@ -201,11 +211,16 @@ TEST_F(VorUIPostLoadTest, WidgetsSentToTheBackCostTheirNumber) {
         ui->calcBounds(rect);
         EXPECT_EQ(rect->x, left);
         EXPECT_EQ(ui->get_width(), right - left);
-        return seconds;
+        return work;
     };
     costFor(500);  // warm
-    const double small = costFor(3000), large = costFor(6000);
-    EXPECT_LT(large, 2.6 * small) << small << " s for 3,000 widgets, " << large << " s for 6,000";
+    const Work small = costFor(3000), large = costFor(6000);
+    EXPECT_LE(large.listChanges, small.listChanges) << small.listChanges << " for 3,000 widgets, " << large.listChanges;
+    EXPECT_LE(large.listChanges, 4u);
+    if (small.allocations && large.allocations) {
+        EXPECT_LT(*large.allocations, 2.6 * double(*small.allocations))
+            << *small.allocations << " blocks for 3,000 widgets, " << *large.allocations << " for 6,000";
+    }
 }
 
 TEST_F(VorUIPostLoadTest, ATopLevelChangeIsAppliedAgainAndTheWidgetItNamesStaysWhereItIs) {
