@@ -1,9 +1,10 @@
-// The toolkit's callbacks that hand control to outside code, swept: in small random scenes a
+// The toolkit's callbacks that hand control to outside code, swept: in small seeded scenes a
 // button's click, over, out or down callback, the screen's layout event or tooltip hook, or a
 // transition's finish destroys, removes or replaces one of the things in play (the widget, its
-// layout, its group, the screen, the transition, the tooltips), and the frames go on with the
-// pointer moving and pressing. Nothing may read what the callback let go of (the sanitizers
-// would say so) and every later frame runs.
+// layout, its group, the screen's layout or the screen itself by a switch or a pop-up, the
+// transition, the tooltips), every hook with every deed, and the frames go on with the pointer
+// moving and pressing. Nothing may read what the callback let go of (the sanitizers would say
+// so) and every later step runs to its end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -114,6 +115,7 @@ enum class Deed {
     CloseTransition,
     DestroyTransition,
     ClearTooltips,
+    DropTooltips,
     kCount
 };
 
@@ -148,27 +150,24 @@ protected:
     // Scenes whose hook ran at least once.
     int scenesActed = 0;
 
-    // One scene: what the hook does to what, then the pointer's moves.
-    void runScene(uint32_t seed) {
+    // One scene: what the hook does to what, then the pointer's moves, chosen by the seed.
+    void runScene(Hook hook, Deed deed, uint32_t seed) {
         std::mt19937 random(seed);
         auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
         auto screen = show(newScreen());
         ASSERT_TRUE(screen->_ui);
         const SweepButton& target = kSweepButtons[pick(3)];
-        const auto hook = static_cast<Hook>(pick(static_cast<int>(Hook::kCount)));
-        const auto deed = static_cast<Deed>(pick(static_cast<int>(Deed::kCount)));
         SCOPED_TRACE("seed " + std::to_string(seed) + ": hook " + std::to_string(static_cast<int>(hook)) + ", deed " +
                      std::to_string(static_cast<int>(deed)) + ", button " + target.key);
 
         // What the hook reaches, shared with it: the hook may outlive this scene in a callback.
         struct Reach {
-            std::mt19937 random;
             runtime::WeakRef<SweepScreen> screen;
             runtime::WeakRef<Transition> transition;
             int runs = 0;
             int depth = 0;
         };
-        auto reach = std::make_shared<Reach>(Reach{std::mt19937(seed * 7919u), screen, {}});
+        auto reach = std::make_shared<Reach>(Reach{screen, {}});
         // Each piece found when the hook runs, as game code would find it. At most three times,
         // and at most once from inside itself (a reload's own events would reload for ever).
         std::function<void()> act = [this, reach, deed, &target] {
@@ -229,14 +228,13 @@ protected:
                     if (auto t = reach->transition.lock()) t->destroy();
                     break;
                 case Deed::ClearTooltips:
+                    if (at && at->tooltips) at->tooltips->clear();
+                    break;
+                case Deed::DropTooltips:
+                    // Destroyed and let go, as the screen's destroy does.
                     if (at && at->tooltips) {
-                        if (std::uniform_int_distribution<int>(0, 1)(reach->random)) {
-                            at->tooltips->clear();
-                        } else {
-                            // Dropped as the screen's destroy drops it.
-                            at->tooltips->destroy();
-                            at->tooltips = nullptr;
-                        }
+                        at->tooltips->destroy();
+                        at->tooltips = nullptr;
                     }
                     break;
                 case Deed::kCount:
@@ -280,7 +278,7 @@ protected:
         };
         frames(2 + pick(3));
         pointer(tx, ty);
-        frames(1 + pick(12));
+        frames(4 + pick(12));
         press(tx, ty);
         frames(1 + pick(2));
         release(tx, ty);
@@ -305,13 +303,15 @@ protected:
 };
 
 TEST_F(DestroyingCallbackSweepTest, CallbacksThatDestroyWhatIsInPlayLeaveTheFramesRunning) {
-    for (uint32_t seed = 1; seed <= 96; ++seed) {
-        runScene(seed);
+    // Every hook with every deed, the button and the moves from the scene's seed.
+    constexpr int kHooks = static_cast<int>(Hook::kCount), kDeeds = static_cast<int>(Deed::kCount);
+    for (int scene = 0; scene < kHooks * kDeeds; ++scene) {
+        runScene(static_cast<Hook>(scene % kHooks), static_cast<Deed>(scene / kHooks), 1000u + static_cast<uint32_t>(scene));
         if (HasFatalFailure()) return;
     }
     // The pointer's moves reach the hooks in most scenes (a hook on a button the scene never
     // presses again, or a transition closed first, may not run).
-    EXPECT_GT(scenesActed, 96 * 2 / 3);
+    EXPECT_GT(scenesActed, kHooks * kDeeds * 2 / 3);
 }
 
 }  // namespace
