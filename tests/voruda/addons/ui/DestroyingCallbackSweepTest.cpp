@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
@@ -84,12 +85,15 @@ runtime::ClassInfo& SweepScreen::staticClassInfo() {
     return info;
 }
 
-// Three buttons with tooltips (one in a group, one in a nested layout) and a region with one.
+// Three buttons with tooltips (one in a group, one in a nested layout), a region and a check box
+// with one, and a radio group.
 constexpr const char* kSweepLayout =
     "<data><group id='g'/>"
     "<button id='b0' x='20' y='20' width='60' height='20' label='A'><tooltip text='a'/></button>"
     "<button id='b1' x='100' y='20' width='60' height='20' label='B' group='g'><tooltip text='b'/></button>"
     "<region id='r' x='180' y='20' width='40' height='20'><tooltip text='r'/></region>"
+    "<checkbox id='k' x='20' y='140' label='K'><tooltip text='k'/></checkbox>"
+    "<radio_group id='rg' x='200' y='140'><radio id='ra' label='A'/><radio id='rb' label='B'/></radio_group>"
     "<layout name='inner'><button id='c0' x='20' y='80' width='60' height='20' label='C'><tooltip text='c'/>"
     "</button></layout></data>";
 
@@ -289,6 +293,15 @@ protected:
         frames(1);
         release(other.x, other.y);
         frames(2);
+        // The check box and the first radio, clicked.
+        for (auto [x, y] : {std::pair{25.0, 145.0}, std::pair{205.0, 145.0}}) {
+            pointer(x, y);
+            frames(1);
+            press(x, y);
+            frames(1);
+            release(x, y);
+            frames(1);
+        }
         pointer(400, 250);
         frames(10);
         if (reach->runs > 0) ++scenesActed;
