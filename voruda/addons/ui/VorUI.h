@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/AnonObject.h"
@@ -556,14 +557,25 @@ private:
     };
     void injectFiles(runtime::Xml root, int base);
 
-    // The tooltips this layout gave a screen's manager, both held weakly; destroy takes them out
-    // (VorUILoadTooltip.cpp), so a screen whose layout is built again keeps only the live ones.
+    // The tooltips this layout gave a screen's manager, both held weakly, by the widget's
+    // address (VorUILoadTooltip.cpp). Destroy takes out those of the widgets it still owns, its
+    // nested layouts' with them in one call a manager, so a screen whose layout is built again
+    // keeps only the live ones; a widget the registry takes out and destroys loses its tooltip
+    // there, and one it gives back (not destroyed) keeps its tooltip, no longer the layout's.
     struct GivenTooltip {
         runtime::WeakRef<VorUITooltipManager> manager;
         runtime::WeakRef<VorObject> target;
     };
-    std::vector<GivenTooltip> _givenTooltips;
+    std::unordered_map<const void*, std::vector<GivenTooltip>> _givenTooltips;
     void releaseTooltips();
+    // Moves this layout's records and those of every nested layout among its members (groups
+    // included) to the list.
+    void takeGivenTooltips(std::vector<GivenTooltip>& into);
+    // The records of the widget and of the parts it holds (a group's members, but not a nested
+    // layout's own), taken out of this layout; with release, their entries leave the managers.
+    void dropTooltipsOf(const WidgetRef& widget, bool release);
+    // The entries of the records' widgets taken out, one call a manager (almost always one).
+    static void releaseGivenTooltips(std::vector<GivenTooltip>& given);
     void includeFiles(const runtime::Xml& root);
 };
 

@@ -253,6 +253,9 @@ VorUI::NestingScope::NestingScope(VorUI& layout, const Element& data) : ui(layou
 VorUI::NestingScope::~NestingScope() { --ui._nesting; }
 
 void VorUI::load(const Element& data) {
+    // Held: the screen's answers to the load's requests and events may let go of this layout
+    // (a reload from inside a reload); a layout destroyed meanwhile loads no more.
+    auto keep = weak_from_this().lock();
     _group_index.emplace();
     _asset_index.emplace();
     _tag_index.emplace();
@@ -344,11 +347,12 @@ void VorUI::load(const Element& data) {
     }
 
     for (const Xml& node : root.elements()) {
+        if (!_asset_index) break;
         _injectLoad->current = _injectLoad->linkOf(node, injects.base);
         _loadSub(vorUIDocumentAccess(node));
     }
     _injectLoad->current = injects.base;
-    _postLoad(data);
+    if (_asset_index) _postLoad(data);
 }
 
 void VorUI::injectFiles(Xml root, int base) {

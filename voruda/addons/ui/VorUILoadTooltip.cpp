@@ -92,20 +92,43 @@ void VorUI::_loadTooltip(const WidgetRef& thing, const Element& data) {
     auto manager = runtime::Reflect::getProperty(state, "tooltips").as<VorUITooltipManager>();
     if (!manager) return;
     manager->add(target, record);
-    _givenTooltips.push_back({manager, target});
+    // One record a widget and manager: a record of a widget gone whose address the new one
+    // took is dropped on the way.
+    auto& records = _givenTooltips[target.get()];
+    std::erase_if(records, [&](const GivenTooltip& one) {
+        auto was = one.target.lock();
+        return was != target || one.manager.lock() == manager;
+    });
+    records.push_back({manager, target});
 }
 
-void VorUI::releaseTooltips() {
-    std::vector<GivenTooltip> given;
-    given.swap(_givenTooltips);
-    // Almost always one manager: the things of each go in one call.
+namespace {
+
+// Each nested layout among the group's members, inside groups too.
+template <class Visit>
+void forEachNestedLayout(VorUIGroup& group, Visit& visit) {
+    auto members = group.get_members();
+    if (!members) return;
+    for (const auto& member : *members) {
+        if (auto* layout = dynamic_cast<VorUI*>(member.get()))
+            visit(*layout);
+        else if (auto* inner = dynamic_cast<VorUIGroup*>(member.get()))
+            forEachNestedLayout(*inner, visit);
+    }
+}
+
+}  // namespace
+
+// The entries of the records' widgets taken out, one call a manager (almost always one).
+void VorUI::releaseGivenTooltips(std::vector<GivenTooltip>& given) {
     while (!given.empty()) {
-        auto manager = given.front().manager.lock();
+        const auto first = given.front().manager;
+        auto manager = first.lock();
         std::vector<runtime::Ref<VorObject>> things;
         std::vector<GivenTooltip> others;
-        for (const GivenTooltip& one : given) {
-            if (one.manager.owner_before(given.front().manager) || given.front().manager.owner_before(one.manager))
-                others.push_back(one);
+        for (auto& one : given) {
+            if (one.manager.owner_before(first) || first.owner_before(one.manager))
+                others.push_back(std::move(one));
             else if (auto thing = one.target.lock())
                 things.push_back(std::move(thing));
         }
@@ -113,6 +136,48 @@ void VorUI::releaseTooltips() {
         if (manager) manager->removeAll(things);
         given.swap(others);
     }
+}
+
+void VorUI::takeGivenTooltips(std::vector<GivenTooltip>& into) {
+    for (auto& [address, records] : _givenTooltips)
+        for (auto& one : records) into.push_back(std::move(one));
+    _givenTooltips.clear();
+    auto visit = [&into](VorUI& nested) { nested.takeGivenTooltips(into); };
+    forEachNestedLayout(*this, visit);
+}
+
+void VorUI::releaseTooltips() {
+    // The nested layouts' records too: their destroys, which come next, then find none, so a
+    // layout of n nested layouts costs each manager one walk, not n.
+    std::vector<GivenTooltip> given;
+    takeGivenTooltips(given);
+    releaseGivenTooltips(given);
+}
+
+void VorUI::dropTooltipsOf(const WidgetRef& widget, bool release) {
+    if (_givenTooltips.empty() || !widget) return;
+    std::vector<GivenTooltip> given;
+    auto take = [&](const runtime::Object* thing) {
+        const void* address = dynamic_cast<const VorObject*>(thing);
+        auto found = _givenTooltips.find(address);
+        if (found == _givenTooltips.end()) return;
+        for (auto& one : found->second) given.push_back(std::move(one));
+        _givenTooltips.erase(found);
+    };
+    // The widget, and its parts down to (not into) nested layouts: a check box's button, a radio
+    // group's radios, a tab menu's tabs.
+    std::vector<const runtime::Object*> open{dynamic_cast<const runtime::Object*>(widget.get())};
+    while (!open.empty()) {
+        const auto* thing = open.back();
+        open.pop_back();
+        take(thing);
+        auto* group = dynamic_cast<const VorUIGroup*>(thing);
+        if (!group || dynamic_cast<const VorUI*>(thing)) continue;
+        if (auto members = const_cast<VorUIGroup*>(group)->get_members())
+            for (const auto& member : *members)
+                if (member) open.push_back(member.get());
+    }
+    if (release) releaseGivenTooltips(given);
 }
 
 runtime::Ref<runtime::AnonObject> VorUI::_loadTooltipData(const Element& data) {

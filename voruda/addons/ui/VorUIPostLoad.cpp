@@ -45,11 +45,19 @@ void VorUI::_postLoad(const Element& data) {
     const bool holds = !_holdingMoves;
     _holdingMoves = true;
     if (data)
-        for (const Xml& node : data->x().elements()) _postLoadThing(Str::toLowerCase(node.nodeName()), vorUIPostLoadAccess(node));
+        for (const Xml& node : data->x().elements()) {
+            // A layout destroyed by what its widgets told the screen goes no further.
+            if (!_asset_index) break;
+            _postLoadThing(Str::toLowerCase(node.nodeName()), vorUIPostLoadAccess(node));
+        }
     if (holds) {
         _holdingMoves = false;
-        sendHeldToBack();
+        if (_asset_index)
+            sendHeldToBack();
+        else
+            _heldMoves.clear();
     }
+    if (!_asset_index) return;
     if (_defaultMode) setMode(*_defaultMode);
     if (_failure_checks) {
         auto checks = std::move(*_failure_checks);

@@ -68,6 +68,8 @@ VorUI::WidgetRef VorUI::removeAsset(const std::string& key, bool destroy) {
     if (!thing) return nullptr;
     replaceInGroup(vorUIRegistrySprite(thing), nullptr, true);
     _asset_index->remove(key);
+    // Destroyed, its tooltips leave the screen now; given back, they are no longer the layout's.
+    dropTooltipsOf(thing, destroy);
     if (destroy) {
         if (auto sprite = vorUIRegistrySprite(thing)) sprite->destroy();
         return nullptr;
@@ -92,6 +94,7 @@ VorUI::WidgetRef VorUI::replaceAsset(const std::string& key, const WidgetRef& re
     replaceInGroup(vorUIRegistrySprite(old), vorUIRegistrySprite(replacement), false);
     _asset_index->remove(key);
     _asset_index->set(key, replacement);
+    dropTooltipsOf(old, destroyOld);
     if (destroyOld) {
         if (auto sprite = vorUIRegistrySprite(old)) sprite->destroy();
         return nullptr;

@@ -9,9 +9,15 @@ namespace voruda::addons::ui {
 
 void VorUITooltipEntry::construct(const ButtonRef& btn_, const runtime::Ref<runtime::AnonObject>& data_,
                                   const runtime::Ref<VorObject>& obj_) {
-    btn = btn_;
     data = data_;
+    buttonAddress = btn_ ? dynamic_cast<const void*>(btn_.get()) : nullptr;
     set_obj(obj_);
+    if (forObject) {
+        proxy = btn_;
+    } else {
+        button = btn_;
+        hasButton = btn_ != nullptr;
+    }
     count = 0;
     enabled = true;
     sticky = false;
@@ -30,7 +36,10 @@ void VorUITooltipEntry::destroy() {
     count = 0;
     obj.reset();
     forObject = false;
-    btn = nullptr;
+    button.reset();
+    hasButton = false;
+    proxy = nullptr;
+    buttonAddress = nullptr;
     if (data) {
         data->set("anchor", runtime::Value());
         data->set("style", runtime::Value());
@@ -43,7 +52,7 @@ runtime::ClassInfo& VorUITooltipEntry::staticClassInfo() {
         runtime::ClassInfo i("voruda.addons.ui.VorUITooltipEntry", &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<VorUITooltipEntry>(i)
             .property("obj", &VorUITooltipEntry::get_obj, &VorUITooltipEntry::set_obj)
-            .field("btn", &VorUITooltipEntry::btn)
+            .property("btn", &VorUITooltipEntry::get_btn)
             .field("count", &VorUITooltipEntry::count)
             .field("data", &VorUITooltipEntry::data)
             .field("enabled", &VorUITooltipEntry::enabled)

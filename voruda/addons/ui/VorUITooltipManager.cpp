@@ -83,7 +83,7 @@ void VorUITooltipManager::rebuildIndex() const {
         const auto& entry = list[i];
         if (!entry) continue;
         const auto at = static_cast<int32_t>(i);
-        if (entry->btn) index_.buttons.emplace(tooltipIdentity(entry->btn.get()), at);
+        if (entry->buttonAddress) index_.buttons.emplace(entry->buttonAddress, at);
         if (auto obj = entry->get_obj()) index_.objects.emplace(obj.get(), at);
     }
     index_.data = list.data();
@@ -99,7 +99,7 @@ void VorUITooltipManager::indexAppended() const {
     const auto& entry = list.back();
     const auto at = static_cast<int32_t>(list.size() - 1);
     // A key already held keeps its first position.
-    if (entry && entry->btn) index_.buttons.emplace(tooltipIdentity(entry->btn.get()), at);
+    if (entry && entry->buttonAddress) index_.buttons.emplace(entry->buttonAddress, at);
     if (entry)
         if (auto obj = entry->get_obj()) index_.objects.emplace(obj.get(), at);
     index_.data = list.data();
@@ -115,7 +115,7 @@ void VorUITooltipManager::indexErased(std::size_t at, const VorUITooltipEntry& e
     auto forget = [gone](std::unordered_map<const void*, int32_t>& map, const void* key) {
         if (auto found = map.find(key); found != map.end() && found->second == gone) map.erase(found);
     };
-    if (entry.btn) forget(index_.buttons, tooltipIdentity(entry.btn.get()));
+    if (entry.buttonAddress) forget(index_.buttons, entry.buttonAddress);
     if (auto obj = entry.get_obj()) forget(index_.objects, obj.get());
     auto moveUp = [](std::unordered_map<const void*, int32_t>& map, const void* key, int32_t from) {
         if (auto found = map.find(key); found != map.end() && found->second == from) found->second = from - 1;
@@ -125,7 +125,7 @@ void VorUITooltipManager::indexErased(std::size_t at, const VorUITooltipEntry& e
         const auto& moved = list[j];
         if (!moved) continue;
         const auto from = static_cast<int32_t>(j + 1);
-        if (moved->btn) moveUp(index_.buttons, tooltipIdentity(moved->btn.get()), from);
+        if (moved->buttonAddress) moveUp(index_.buttons, moved->buttonAddress, from);
         if (auto obj = moved->get_obj()) moveUp(index_.objects, obj.get(), from);
     }
     index_.data = list.data();
@@ -155,7 +155,7 @@ int32_t VorUITooltipManager::findBtn(const Ref<interfaces::IVorUIButton>& button
     if (!button) return -1;
     const void* id = tooltipIdentity(button.get());
     return lookUp(&Index::buttons, id,
-                  [id](const VorUITooltipEntry& entry) { return tooltipIdentity(entry.btn.get()) == id; });
+                  [id](const VorUITooltipEntry& entry) { return tooltipIdentity(entry.get_btn().get()) == id; });
 }
 
 int32_t VorUITooltipManager::findObj(const Ref<VorObject>& object) const {
@@ -178,7 +178,7 @@ int32_t VorUITooltipManager::findThing(const Ref<VorObject>& thing) const {
 // ---- Registration ----
 
 void VorUITooltipManager::align(VorUITooltipEntry& entry) const {
-    auto* button = tooltipSprite(entry.btn);
+    auto* button = tooltipSprite(entry.proxy);
     auto obj = entry.get_obj();
     if (!button || !obj) return;
     button->set_x(obj->x);
@@ -221,7 +221,7 @@ void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
 
 void VorUITooltipManager::release(VorUITooltipEntry& entry) {
     if (entry.forObject)
-        if (auto proxy = std::dynamic_pointer_cast<VorSprite>(entry.btn)) {
+        if (auto proxy = std::dynamic_pointer_cast<VorSprite>(entry.proxy)) {
             if (auto s = state.lock()) s->remove(proxy, true);
             if (auto s = subState.lock()) s->remove(proxy, true);
             proxy->destroy();
@@ -247,11 +247,12 @@ void VorUITooltipManager::remove(const Ref<VorObject>& thing) {
 
 template <class Pick>
 void VorUITooltipManager::removeWhere(Pick pick) {
-    auto goes = [&pick](const Ref<VorUITooltipEntry>& entry) { return entry && (entry->objectGone() || pick(*entry)); };
+    auto goes = [&pick](const Ref<VorUITooltipEntry>& entry) { return entry && (entry->gone() || pick(*entry)); };
     if (current >= 0 && current < static_cast<int32_t>(list.size()) && goes(list[current])) hide(current);
     std::vector<Ref<VorUITooltipEntry>> gone;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
+        ++entriesRead_;
         if (goes(list[i])) {
             gone.push_back(std::move(list[i]));
             continue;
@@ -276,7 +277,7 @@ void VorUITooltipManager::removeAll(const std::vector<Ref<VorObject>>& things) {
     }
     removeWhere([&](const VorUITooltipEntry& entry) {
         if (entry.forObject) return objects.count(entry.get_obj().get()) > 0;
-        return buttons.count(tooltipIdentity(entry.btn.get())) > 0;
+        return buttons.count(entry.buttonAddress) > 0;
     });
 }
 
@@ -307,13 +308,16 @@ void VorUITooltipManager::hide(int32_t index) {
 }
 
 void VorUITooltipManager::update(double elapsed) {
+    // Held: the owner's hook, run by show, may close the screen that holds the manager.
+    auto keep = weak_from_this().lock();
     removeWhere([](const VorUITooltipEntry&) { return false; });
     // The length is read on every turn: a hook run by show may shorten the list.
     for (std::size_t n = 0; n < list.size(); ++n) {
         const int32_t i = static_cast<int32_t>(n);
         auto entry = list[n];
         if (!entry || !entry->data) continue;
-        auto* button = tooltipSprite(entry->btn);
+        const auto hover = entry->get_btn();
+        auto* button = tooltipSprite(hover);
         if (!entry->enabled) {
             hide(i);
             entry->count = 0;
@@ -327,7 +331,6 @@ void VorUITooltipManager::update(double elapsed) {
             button->set_visible(obj->visible);
         }
         const bool visible = button && button->visible;
-        const auto& hover = entry->btn;
         if (!entry->sticky && (!visible || !hover || hover->get_justMousedOut() || hover->get_mouseIsOut())) {
             entry->count = 0;
             hide(i);
@@ -344,9 +347,9 @@ void VorUITooltipManager::show(int32_t index) {
     if (index < 0 || index >= static_cast<int32_t>(list.size())) return;
     auto entry = list[index];
     if (!entry || !entry->data || !tooltip) return;
-    auto button = std::dynamic_pointer_cast<VorSprite>(entry->btn);
+    auto button = std::dynamic_pointer_cast<VorSprite>(entry->get_btn());
     if (!button || !button->visible) return;
-    if (entry->objectGone()) return;
+    if (entry->gone()) return;
     if (auto obj = entry->get_obj(); obj && !obj->visible) return;
     if (current == index) {
         // Already this entry's: the tooltip follows its button.

@@ -48,10 +48,10 @@ class IVorUIButton;
 // length on every turn, so a hook that shortens the list cannot make it read past the end.
 // Destroying the manager destroys the widget unless the owner holds it (and will destroy it).
 //
-// Entries hold their object weakly. A proxy is the manager's own: remove and clear take it out
-// of the owner and destroy it with its entry, and so does update (and `removeAll`) for an entry
-// whose object has gone, so a screen whose layouts come and go keeps only the proxies of
-// widgets that live.
+// Entries hold their widget weakly, the object or the button registered directly. A proxy is
+// the manager's own: remove and clear take it out of the owner and destroy it with its entry,
+// and update (and `removeAll`) take out an entry whose widget has gone, proxy and all, so a
+// screen whose layouts come and go keeps only the entries of widgets that live.
 //
 // Beside the list the manager keeps an index: each button's first entry (by the whole object's
 // address) and each object's, so add and the finds take constant expected time however many

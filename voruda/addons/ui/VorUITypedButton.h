@@ -281,6 +281,8 @@ void VorUITypedButton<T>::report(const char* eventName) {
 
 template <class T>
 void VorUITypedButton<T>::onUpHandler() {
+    // Held: the callback may let go of this button.
+    auto keep = this->weak_from_this().lock();
     if (has_toggle) {
         toggled = !toggled;
         updateStatusAnimation();
@@ -292,6 +294,8 @@ void VorUITypedButton<T>::onUpHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onDownHandler() {
+    // Held: the callback may let go of this button.
+    auto keep = this->weak_from_this().lock();
     Base::onDownHandler();
     applyLook(down_visible, down_color, down_toggle_visible, down_toggle_color);
     report(DOWN_EVENT);
@@ -299,6 +303,8 @@ void VorUITypedButton<T>::onDownHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onOverHandler() {
+    // Held: the callback may let go of this button.
+    auto keep = this->weak_from_this().lock();
     Base::onOverHandler();
     if (inputOver) inputOver->press();
     applyLook(over_visible, over_color, over_toggle_visible, over_toggle_color);
@@ -307,6 +313,8 @@ void VorUITypedButton<T>::onOverHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onOutHandler() {
+    // Held: the callback may let go of this button.
+    auto keep = this->weak_from_this().lock();
     Base::onOutHandler();
     if (inputOver) inputOver->release();
     applyLook(up_visible, up_color, up_toggle_visible, up_toggle_color);

@@ -547,9 +547,9 @@ TEST_F(VorUILoadButtonTest, RadioTooltipsFollowTheirOwnRadios) {
     ASSERT_EQ(group->getId(0), "c");
     ASSERT_EQ(group->getId(2), "a");
     // Visited from the last radio (a) to the first (c).
-    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[0]->btn), radioButton(2));
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[0]->get_btn()), radioButton(2));
     EXPECT_EQ(list[0]->data->get("title").toString(), "tip a");
-    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[1]->btn), radioButton(0));
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(list[1]->get_btn()), radioButton(0));
     EXPECT_EQ(list[1]->data->get("title").toString(), "tip c");
     EXPECT_EQ(list[1]->data->get("body").toString(), "more");
 

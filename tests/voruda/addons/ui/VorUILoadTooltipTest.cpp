@@ -260,7 +260,7 @@ TEST_F(VorUILoadTooltipTest, TooltipsReachTheLeafScreensManager) {
     ui->_loadTooltip(checkBox, element("<checkbox><tooltip text='Check tip'/></checkbox>"));
     ASSERT_EQ(manager().list.size(), 2u);
     EXPECT_FALSE(manager().list[1]->get_obj()) << "a button needs no proxy";
-    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(manager().list[1]->btn),
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorObject>(manager().list[1]->get_btn()),
               std::dynamic_pointer_cast<voruda::VorObject>(checkBox->button));
     // The manager shows it when the pointer rests on the check box's button.
     EXPECT_EQ(manager().findThing(checkBox->button), 1);

@@ -136,7 +136,7 @@ TEST_F(VorUIStateTest, UpdateRunsTheMembersThenTheManagerThenTheRebuild) {
     record->set("title", Value("Hint"));
     screen->tooltips->add(member, record);
     ASSERT_EQ(screen->tooltips->list.size(), 1u);
-    auto* proxy = dynamic_cast<voruda::VorObject*>(screen->tooltips->list[0]->btn.get());
+    auto* proxy = dynamic_cast<voruda::VorObject*>(screen->tooltips->list[0]->get_btn().get());
     ASSERT_TRUE(proxy);
     screen->reload_ui_on_resize = true;
     screen->onResize(800, 600);

@@ -50,11 +50,12 @@ Ref<runtime::AnonObject> tooltipRecord(const std::string& title) {
     return data;
 }
 
-// One entry as the plain list keeps it: for an object (held weakly, as the manager does) or for
-// a button registered directly.
+// One entry as the plain list keeps it: for an object or for a button registered directly, each
+// held weakly, as the manager does.
 struct PlainEntry {
     runtime::WeakRef<VorObject> object;
     const void* button = nullptr;
+    runtime::WeakRef<VorObject> buttonHeld;
     bool forObject = false;
     std::string title;
 
@@ -87,6 +88,7 @@ public:
         e.title = title;
         if (auto button = std::dynamic_pointer_cast<IVorUIButton>(thing)) {
             e.button = identityOf(button.get());
+            e.buttonHeld = thing;
         } else {
             e.object = thing;
             e.forObject = true;
@@ -97,12 +99,12 @@ public:
         const int32_t at = find(thing);
         if (at != -1) entries.erase(entries.begin() + at);
     }
-    // What removeAll and each update take out: the things given, and every entry whose object
+    // What removeAll and each update take out: the things given, and every entry whose widget
     // has gone.
     void sweep(const std::vector<Ref<VorObject>>& things = {}) {
         std::vector<PlainEntry> kept;
         for (const auto& e : entries) {
-            if (e.forObject && e.object.expired()) continue;
+            if (e.forObject ? e.object.expired() : e.buttonHeld.expired()) continue;
             bool given = false;
             for (const auto& thing : things) {
                 auto button = std::dynamic_pointer_cast<IVorUIButton>(thing);
@@ -126,7 +128,7 @@ int32_t walkedFindObj(const VorUITooltipManager& manager, const Ref<VorObject>& 
 }
 int32_t walkedFindBtn(const VorUITooltipManager& manager, const void* button) {
     for (std::size_t i = 0; i < manager.list.size(); ++i)
-        if (manager.list[i] && identityOf(manager.list[i]->btn.get()) == button) return static_cast<int32_t>(i);
+        if (manager.list[i] && identityOf(manager.list[i]->get_btn().get()) == button) return static_cast<int32_t>(i);
     return -1;
 }
 
@@ -147,9 +149,9 @@ protected:
             ASSERT_EQ(entry->forObject, want.forObject) << "entry " << i;
             if (want.forObject) {
                 EXPECT_TRUE(want.sameObject(entry->obj)) << "entry " << i;
-                proxies.push_back(identityOf(entry->btn.get()));
+                proxies.push_back(identityOf(entry->get_btn().get()));
             } else {
-                EXPECT_EQ(identityOf(entry->btn.get()), want.button) << "entry " << i;
+                EXPECT_EQ(identityOf(entry->get_btn().get()), want.button) << "entry " << i;
             }
             EXPECT_EQ(entry->data->get("title").asString(), want.title) << "entry " << i;
         }
@@ -179,6 +181,25 @@ protected:
         const int32_t showing = screen->indexOf(std::static_pointer_cast<voruda::VorBasic>(manager.tooltip)) >= 0 ? 1 : 0;
         EXPECT_EQ(screen->length, membersBefore + static_cast<int32_t>(proxies.size()) + showing)
             << "a proxy of an entry gone stays on the screen";
+    }
+
+    // After one entry's removal every find reads at most two entries: the index followed the
+    // entries that moved up, so none is found stale and no find walks the list. Run before the
+    // comparison, whose finds would make a stale index again.
+    void expectFindsReadAtMostTwo(const VorUITooltipManager& manager, const std::vector<Ref<VorObject>>& held,
+                                  const std::string& step) {
+        SCOPED_TRACE(step);
+        for (const auto& thing : held) {
+            auto reads = [&manager](auto find) {
+                const std::size_t before = manager.entriesRead();
+                find();
+                return manager.entriesRead() - before;
+            };
+            EXPECT_LE(reads([&] { manager.findObj(thing); }), 2u) << "a find after a removal walked the list";
+            if (auto button = std::dynamic_pointer_cast<IVorUIButton>(thing)) {
+                EXPECT_LE(reads([&] { manager.findBtn(button); }), 2u) << "a find after a removal walked the list";
+            }
+        }
     }
 
     // A layout of regions with tooltips, registered in document order.
@@ -242,6 +263,7 @@ TEST_F(VorUITooltipIndexTest, ASeededSweepKeepsTheEntriesOfThePlainList) {
                 manager.remove(thing);
                 plain.remove(thing);
                 what = "remove";
+                expectFindsReadAtMostTwo(manager, allHeld(), "step " + std::to_string(step) + ": " + what);
             } else if (op == 7) {
                 // Dropped: its entry goes at the manager's next step.
                 held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick(held.size())));

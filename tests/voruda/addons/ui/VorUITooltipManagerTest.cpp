@@ -238,7 +238,7 @@ TEST_F(VorUITooltipManagerTest, AThingThatIsNoButtonGetsAProxyThatFollowsIt) {
     ASSERT_EQ(manager->list.size(), 1u);
     auto entry = manager->list[0];
     EXPECT_EQ(entry->get_obj(), s);
-    auto proxy = std::dynamic_pointer_cast<Button>(entry->btn);
+    auto proxy = std::dynamic_pointer_cast<Button>(entry->get_btn());
     ASSERT_TRUE(proxy);
     EXPECT_EQ(owner->length, members + 1);
     EXPECT_TRUE(held(proxy));

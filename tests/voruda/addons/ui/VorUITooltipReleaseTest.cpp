@@ -5,11 +5,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "runtime/AnonObject.h"
+#include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "tests/support/Cost.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
@@ -18,6 +21,7 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIAssets.h"
+#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUISubState.h"
@@ -78,10 +82,10 @@ protected:
             if (auto obj = entry->get_obj()) {
                 ++proxies;
                 things.insert(dynamic_cast<const void*>(obj.get()));
-                EXPECT_GE(owner.indexOf(std::dynamic_pointer_cast<voruda::VorBasic>(entry->btn)), 0)
+                EXPECT_GE(owner.indexOf(std::dynamic_pointer_cast<voruda::VorBasic>(entry->get_btn())), 0)
                     << "its proxy is on the screen";
             } else {
-                things.insert(dynamic_cast<const void*>(entry->btn.get()));
+                things.insert(dynamic_cast<const void*>(entry->get_btn().get()));
             }
         }
         EXPECT_EQ(things.size(), kTooltipReleaseLive) << "one entry a widget";
@@ -143,7 +147,7 @@ TEST_F(VorUITooltipReleaseTest, AProxyWhoseWidgetHasGoneLeavesTheScreen) {
     manager.add(dropped, record());
     ASSERT_EQ(manager.list.size(), 2u);
     ASSERT_EQ(members(*screen), before + 2);
-    auto droppedProxy = std::dynamic_pointer_cast<voruda::VorBasic>(manager.list[1]->btn);
+    auto droppedProxy = std::dynamic_pointer_cast<voruda::VorBasic>(manager.list[1]->get_btn());
 
     dropped = nullptr;
     step();
@@ -265,6 +269,122 @@ TEST_F(VorUITooltipReleaseTest, ALayoutLoadedAndDestroyedTwiceAsOftenKeepsNoMore
     EXPECT_LT(*first.keptBytes + *second.keptBytes, kLoads * 16)
         << "bytes kept: " << *first.keptBytes << " by the first " << kLoads << " loads, " << *second.keptBytes
         << " by the next";
+}
+
+}  // namespace
+
+namespace {
+
+class VorUITooltipOwnershipTest : public VorUITooltipReleaseTest {
+protected:
+    static constexpr const char* kTippedButton =
+        "<data><button id='b' x='100' y='100' width='60' height='20' label='B'><tooltip text='layout tip'/></button>"
+        "<region id='stay' x='300' y='10' width='6' height='6'><tooltip text='stays'/></region></data>";
+    static Ref<runtime::AnonObject> gameRecord() {
+        auto data = runtime::make<runtime::AnonObject>();
+        data->set("title", runtime::Value("the game's"));
+        return data;
+    }
+};
+
+// A button whose click takes it out of its layout and destroys it leaves the manager with it:
+// with the pointer resting where it was, no tooltip shows, however long it rests.
+TEST_F(VorUITooltipOwnershipTest, AButtonItsOwnClickDestroysTakesItsTooltipWithIt) {
+    const std::vector<std::pair<std::string, std::function<void(VorUI&)>>> removals = {
+        {"removeAsset", [](VorUI& layout) { layout.removeAsset("b"); }},
+        {"replaceAsset", [](VorUI& layout) {
+             layout.replaceAsset("b", runtime::make<VorUIRegion>(0, 0, 60, 20));
+         }},
+    };
+    for (const auto& [name, removal] : removals) {
+        SCOPED_TRACE(name);
+        auto& manager = *screen->tooltips;
+        manager.clear();
+        auto layout = runtime::make<VorUI>(nullptr, screen);
+        screen->add(layout);
+        layout->load(element(kTippedButton));
+        auto button = std::dynamic_pointer_cast<voruda::addons::ui::VorUIButton>(layout->getAsset("b"));
+        ASSERT_TRUE(button);
+        ASSERT_NE(manager.findThing(button), -1);
+        int clicks = 0;
+        button->onUp->callback = runtime::Function::make([held = layout.get(), &removal, &clicks](const runtime::Values&) {
+            ++clicks;
+            removal(*held);
+            return runtime::Value();
+        });
+        button = nullptr;
+        const std::size_t shownBefore = screen->shownTooltips.size();
+        pointer(110, 105);
+        step();
+        press(110, 105);
+        step();
+        release(110, 105);
+        step();
+        ASSERT_EQ(clicks, 1);
+        EXPECT_FALSE(std::dynamic_pointer_cast<voruda::addons::ui::VorUIButton>(layout->getAsset("b", false)));
+        for (int i = 0; i < 30; ++i) step();
+        EXPECT_EQ(manager.list.size(), 1u) << "the region's entry alone";
+        EXPECT_FALSE(manager.isVisible());
+        EXPECT_EQ(screen->shownTooltips.size(), shownBefore) << "a tooltip showed over nothing";
+        pointer(400, 250);
+        step();
+        screen->remove(layout, true);
+        layout->destroy();
+    }
+}
+
+// What a layout gives back is no longer the layout's: the tooltip the game then gives the widget
+// survives the layout's destroy, and the layout still takes out what it owns.
+TEST_F(VorUITooltipOwnershipTest, DestroyingALayoutLeavesTheTooltipsOfWidgetsItGaveBack) {
+    const std::vector<std::pair<std::string, std::function<VorUI::WidgetRef(VorUI&)>>> givings = {
+        {"replaceAsset keeping the old one",
+         [](VorUI& layout) {
+             return layout.replaceAsset("b", runtime::make<VorUIRegion>(0, 0, 60, 20), true, true, false);
+         }},
+        {"removeAsset without destroy", [](VorUI& layout) { return layout.removeAsset("b", false); }},
+    };
+    for (const auto& [name, giveBack] : givings) {
+        SCOPED_TRACE(name);
+        auto& manager = *screen->tooltips;
+        manager.clear();
+        auto layout = runtime::make<VorUI>(nullptr, screen);
+        layout->load(element(kTippedButton));
+        auto widget = giveBack(*layout);
+        auto given = std::dynamic_pointer_cast<voruda::addons::ui::VorUIButton>(widget);
+        ASSERT_TRUE(given);
+        screen->add(given);
+        manager.add(given, gameRecord());
+        layout->destroy();
+        const int32_t at = manager.findThing(given);
+        ASSERT_NE(at, -1) << "the game's tooltip was taken out with the layout";
+        EXPECT_EQ(manager.list[static_cast<std::size_t>(at)]->data->get("title").asString(), "the game's");
+        EXPECT_EQ(manager.list.size(), 1u) << "the layout's own region left";
+        screen->remove(given, true);
+        manager.remove(given);
+    }
+}
+
+// Destroying a layout of n nested layouts, each with a tooltip, reads the manager's entries in
+// proportion to n: 2n cost about twice n's, not four times.
+TEST_F(VorUITooltipOwnershipTest, DestroyingNestedLayoutsCostsTheirNumberNotItsSquare) {
+    auto& manager = *screen->tooltips;
+    auto readsFor = [&](int n) {
+        manager.clear();
+        std::string text = "<data>";
+        for (int i = 0; i < n; ++i)
+            text += "<layout name='n" + std::to_string(i) + "'><region id='r' width='5' height='5'><tooltip text='t" +
+                    std::to_string(i) + "'/></region></layout>";
+        auto layout = runtime::make<VorUI>(nullptr, screen);
+        layout->load(element(text + "</data>"));
+        EXPECT_EQ(manager.list.size(), static_cast<std::size_t>(n));
+        const std::size_t before = manager.entriesRead();
+        layout->destroy();
+        EXPECT_TRUE(manager.list.empty());
+        return manager.entriesRead() - before;
+    };
+    const std::size_t small = readsFor(150), large = readsFor(300);
+    EXPECT_GT(small, 0u);
+    EXPECT_LE(double(large), 2.2 * double(small)) << small << " entries read for 150 layouts, " << large << " for 300";
 }
 
 }  // namespace

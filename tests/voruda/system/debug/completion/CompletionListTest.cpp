@@ -250,12 +250,19 @@ TEST_F(CompletionListTest, AWideLabelIsCutAndTheRowKeepsItsWidth) {
 // neither its memory nor an entry that every later key press walks.
 TEST_F(CompletionListTest, DroppedListsCostNeitherMemoryNorKeyPresses) {
     // A list made and shown; and one on the stage, shown, closed and taken off, as the console's
-    // pop-up lives.
+    // pop-up lives, without a key and with one pressed while it shows.
     const std::function<void(const Ref<CompletionList>&)> lives[] = {
         [this](const Ref<CompletionList>& made) { made->show(0, numbered(3)); },
         [this](const Ref<CompletionList>& made) {
             platform::Lib::get_current()->addChild(made);
             made->show(0, numbered(3));
+            made->close();
+            platform::Lib::get_current()->removeChild(made);
+        },
+        [this](const Ref<CompletionList>& made) {
+            platform::Lib::get_current()->addChild(made);
+            made->show(0, numbered(3));
+            headless->keyDown(40);
             made->close();
             platform::Lib::get_current()->removeChild(made);
         },
