@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Lib.h"
@@ -155,7 +156,13 @@ TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
         EXPECT_GT(FileSystem::maxBytesOf(kind), std::size_t{1} << 20);
         EXPECT_EQ(FileSystem::readRegularFile(dir + "/four", kind).maxBytes, FileSystem::maxBytesOf(kind));
     }
-    EXPECT_EQ(FileSystem::maxBytesOf(Kind::SOUND), std::size_t{256} << 20);
+    // The bounds docs/architecture.md gives, kind by kind.
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const std::pair<Kind, std::size_t> bounds[] = {{Kind::IMAGE, 1024 * MiB}, {Kind::SOUND, 256 * MiB},
+                                                   {Kind::FONT, 64 * MiB},    {Kind::TEXT, 64 * MiB},
+                                                   {Kind::BYTES, 64 * MiB},   {Kind::LAYOUT, 8 * MiB},
+                                                   {Kind::MANIFEST, 16 * MiB}};
+    for (const auto& [kind, bound] : bounds) EXPECT_EQ(FileSystem::maxBytesOf(kind), bound) << int(kind);
     FileSystem::failReads(EACCES);
     auto refused = FileSystem::readRegularFile(dir + "/four", 100);
     EXPECT_EQ(refused.outcome, Outcome::UNREADABLE);
