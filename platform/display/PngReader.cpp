@@ -281,7 +281,18 @@ std::optional<std::vector<uint32_t>> PngReader::decode(std::span<const uint8_t> 
     Inflation stream(chunks.data);
     if (auto error = stream.start()) return refuse(*error);
     const Pixels pixels(colour, depth, chunks);
-    std::vector<uint32_t> image(static_cast<std::size_t>(width) * height);
+    // The pixels grow with the rows the data gives (doubling, up to the whole image), so data cut
+    // short holds memory after what it holds, not after what its header states.
+    const std::size_t total = static_cast<std::size_t>(width) * height;
+    std::vector<uint32_t> image;
+    auto rowAt = [&](uint64_t row) {
+        const std::size_t needed = static_cast<std::size_t>(row + 1) * width;
+        if (needed > image.size()) {
+            if (needed > image.capacity()) image.reserve(std::min(total, std::max(2 * image.capacity(), needed)));
+            image.resize(needed);
+        }
+        return &image[static_cast<std::size_t>(row) * width];
+    };
     const std::size_t bpp = static_cast<std::size_t>(bits < 8 ? 1 : bits / 8);
     std::vector<uint8_t> rows;
     for (const Pass& p : interlaced ? std::span<const Pass>(kAdam7) : std::span<const Pass>(kWhole)) {
@@ -296,11 +307,12 @@ std::optional<std::vector<uint32_t>> PngReader::decode(std::span<const uint8_t> 
             if (auto error = stream.fill(current, length + 1)) return refuse(*error);
             if (!unfilter(current[0], current + 1, above + 1, length, bpp))
                 return refuse("it is damaged: a row states a filter PNG does not have");
-            pixels.row(current + 1, columns, &image[static_cast<std::size_t>((p.y0 + y * p.dy) * width + p.x0)], p.dx);
+            pixels.row(current + 1, columns, rowAt(p.y0 + y * p.dy) + p.x0, p.dx);
             std::swap(above, current);
         }
     }
     if (auto error = stream.finish()) return refuse(*error);
+    image.resize(total);  // every row has been written by now; this only keeps the size certain
     return image;
 }
 

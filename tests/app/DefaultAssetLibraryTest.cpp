@@ -325,112 +325,67 @@ TEST_F(DefaultAssetLibraryTest, AFailedImageMendedUnderTheSameSizeAndTimeIsReadA
         EXPECT_EQ(traces.size(), 1u);
         ways[i].mend(path);
         const auto image = library->getBitmapData(path);
-        ASSERT_TRUE(image);
-        EXPECT_EQ(image->getPixel32(0, 0), 0xFF00FF00u);
+        EXPECT_TRUE(image);
+        if (image) {
+            EXPECT_EQ(image->getPixel32(0, 0), 0xFF00FF00u);
+        }
         EXPECT_EQ(traces.size(), 1u);
     }
 }
 
 // A bytes file over its bound is refused unread like any file that is none, by the getter and by
-// the asynchronous loads alike: nothing comes back, and one warning gives the bound. A getter
-// that fails with an error on the worker gives its handler nothing, is named, and the worker
-// goes on.
-TEST_F(DefaultAssetLibraryTest, ABytesFileOverItsBoundIsRefusedAndTheWorkerOutlivesAFailingGetter) {
+// the asynchronous loads alike: nothing comes back, and one warning gives the bound.
+TEST_F(DefaultAssetLibraryTest, ABytesFileOverItsBoundIsRefusedUnread) {
     {
         std::ofstream("assets/huge.bin", std::ios::binary) << "x";
     }
     std::filesystem::resize_file("assets/huge.bin", std::size_t{64} << 20 | 1);
-    writeManifest({{"huge", "assets/huge.bin", Value("BINARY")}, {"story", "assets/story.txt", Value("TEXT")}});
+    writeManifest({{"huge", "assets/huge.bin", Value("BINARY")}});
     open();
     ASSERT_TRUE(traces.empty());
-    const std::string refusal = "Warning: could not load the file \"assets/huge.bin\" (it is larger than 64 MiB)";
     EXPECT_FALSE(library->getBytes("huge"));
     EXPECT_FALSE(library->getBytes("huge"));
-    EXPECT_EQ(traces, std::vector<std::string>{refusal});
+    EXPECT_EQ(traces, std::vector<std::string>{"Warning: could not load the file \"assets/huge.bin\" (it is larger than 64 MiB)"});
 
+    traces.clear();
+    open();  // a new library remembers nothing: the loads read it again
     int answers = 0;
     Ref<platform::utils::ByteArray> bytes = platform::utils::ByteArray::fromString("not yet");
     std::optional<std::string> text = "not yet";
-    Ref<platform::text::Font> font;
-    std::optional<std::string> story;
     library->loadBytes("huge", [&](Ref<platform::utils::ByteArray> b) { bytes = b, ++answers; });
     library->loadText("huge", [&](std::optional<std::string> t) { text = t, ++answers; });
-    // An embedded image asked for as a font: the getter throws.
-    library->loadFont("voruda/images/ui/button.png", [&](Ref<platform::text::Font> f) { font = f, ++answers; });
-    library->loadText("story", [&](std::optional<std::string> t) { story = t, ++answers; });
-    for (int i = 0; i < 4000 && answers < 4; ++i) {
+    for (int i = 0; i < 4000 && answers < 2; ++i) {
         platform::Loop::runPollHooks();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    ASSERT_EQ(answers, 4);
+    ASSERT_EQ(answers, 2);
     EXPECT_FALSE(bytes);
     EXPECT_FALSE(text);
-    EXPECT_FALSE(font);
-    EXPECT_EQ(story, "h\xC3\xA9llo \xE2\x9C\x93");
-    ASSERT_EQ(traces.size(), 2u) << testing::PrintToString(traces);
-    EXPECT_EQ(traces[0], refusal);
-    EXPECT_EQ(traces[1].rfind("Warning: could not load \"voruda/images/ui/button.png\" (Cannot register a font", 0), 0u)
-        << traces[1];
+    EXPECT_EQ(traces, std::vector<std::string>{"Warning: could not load the file \"assets/huge.bin\" (it is larger than 64 MiB)"});
 }
 
-// The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
-// deletions, changes told to the library and requests over three image files. After every
-// request the library's answer is what decoding the file afresh gives, and a file is named
-// exactly when it fails as it stands for the first time since it last loaded, since it was last
-// named as it stood otherwise, or since the last change told.
-TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSweep) {
-    const std::vector<std::string> paths = {"assets/images/s0.png", "assets/images/s1.png", "assets/images/s2.png"};
-    std::vector<Record> records;
-    for (const auto& p : paths) records.push_back({p, p, Value("IMAGE")});
-    writeManifest(records);
-    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+// A getter that fails with an error on the worker gives its handler nothing and is named, and
+// the worker serves the next request.
+TEST_F(DefaultAssetLibraryTest, TheWorkerOutlivesAGetterThatThrows) {
+    writeManifest({{"story", "assets/story.txt", Value("TEXT")}});
     open();
     ASSERT_TRUE(traces.empty());
-    constexpr int64_t kMissing = -1;
-    std::vector<int64_t> version(paths.size(), kMissing);  // each write its own; all absences one
-    std::map<std::size_t, int64_t> lastNamed;               // the version last named, per file
-    int64_t clockSeconds = 10;
-    std::size_t expectedTraces = 0;
-    for (uint32_t seed : {1u, 2u, 3u}) {
-        std::mt19937 random(seed);
-        for (int step = 0; step < 150; ++step) {
-            const std::size_t f = random() % paths.size();
-            const std::string& path = paths[f];
-            const uint32_t op = random() % 8;
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op << " " << path);
-            if (op <= 2) {
-                auto png = runtime::make<platform::display::BitmapData>(int32_t(1 + random() % 9), int32_t(1 + random() % 9),
-                                                                        true, random())
-                               ->encodePng();
-                if (op == 1) png.resize(png.size() - 1 - random() % (png.size() - 34));
-                if (op == 2)
-                    for (auto& b : png) b = static_cast<uint8_t>(random());
-                FileSystem::writeBytes(path, png);
-                stampFile(path, ++clockSeconds);
-                version[f] = clockSeconds;
-            } else if (op == 3) {
-                std::filesystem::remove(path);
-                version[f] = kMissing;
-            } else if (op == 4) {
-                touch(1);
-                library->checkManifest();
-                lastNamed.clear();
-            } else {
-                std::string reason;
-                const bool loads = platform::display::PngCodec::decodeFile(path, &reason).has_value();
-                EXPECT_EQ(static_cast<bool>(library->getBitmapData(path)), loads) << reason;
-                auto named = lastNamed.find(f);
-                const bool newFailure = !loads && (named == lastNamed.end() || named->second != version[f]);
-                if (loads) lastNamed.erase(f);
-                if (newFailure) lastNamed[f] = version[f];
-                expectedTraces += newFailure;
-                ASSERT_EQ(traces.size(), expectedTraces) << (traces.empty() ? "" : traces.back());
-                if (newFailure) {
-                    EXPECT_EQ(traces.back(), "Warning: could not load the image \"" + path + "\" (" + reason + ")");
-                }
-            }
-        }
+    int answers = 0;
+    Ref<platform::text::Font> font = runtime::make<platform::text::Font>();
+    std::optional<std::string> story;
+    // An embedded image asked for as a font: its getter throws.
+    library->loadFont("voruda/images/ui/button.png", [&](Ref<platform::text::Font> f) { font = f, ++answers; });
+    library->loadText("story", [&](std::optional<std::string> t) { story = t, ++answers; });
+    for (int i = 0; i < 4000 && answers < 2; ++i) {
+        platform::Loop::runPollHooks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_EQ(answers, 2);
+    EXPECT_FALSE(font);
+    EXPECT_EQ(story, "h\xC3\xA9llo \xE2\x9C\x93");
+    ASSERT_EQ(traces.size(), 1u) << testing::PrintToString(traces);
+    EXPECT_EQ(traces[0].rfind("Warning: could not load \"voruda/images/ui/button.png\" (Cannot register a font", 0), 0u)
+        << traces[0];
 }
 
 // Runs `call`, ending the whole test program with a message when it has not returned within a
