@@ -388,6 +388,66 @@ TEST_F(DefaultAssetLibraryTest, TheWorkerOutlivesAGetterThatThrows) {
         << traces[0];
 }
 
+// The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
+// deletions, changes told to the library and requests over three image files. After every
+// request the library's answer is what decoding the file afresh gives, and a file is named
+// exactly when it fails as it stands for the first time since it last loaded, since it was last
+// named as it stood otherwise, or since the last change told.
+TEST_F(DefaultAssetLibraryTest, KeptFailuresAgreeWithAFreshDecodeOverASeededSweep) {
+    const std::vector<std::string> paths = {"assets/images/s0.png", "assets/images/s1.png", "assets/images/s2.png"};
+    std::vector<Record> records;
+    for (const auto& p : paths) records.push_back({p, p, Value("IMAGE")});
+    writeManifest(records);
+    platform::sys::Args::set(std::vector<std::string>{"-livereload"});
+    open();
+    ASSERT_TRUE(traces.empty());
+    constexpr int64_t kMissing = -1;
+    std::vector<int64_t> version(paths.size(), kMissing);  // each write its own; all absences one
+    std::map<std::size_t, int64_t> lastNamed;               // the version last named, per file
+    int64_t clockSeconds = 10;
+    std::size_t expectedTraces = 0;
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        for (int step = 0; step < 150; ++step) {
+            const std::size_t f = random() % paths.size();
+            const std::string& path = paths[f];
+            const uint32_t op = random() % 8;
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " step " << step << " op " << op << " " << path);
+            if (op <= 2) {
+                auto png = runtime::make<platform::display::BitmapData>(int32_t(1 + random() % 9), int32_t(1 + random() % 9),
+                                                                        true, random())
+                               ->encodePng();
+                if (op == 1) png.resize(png.size() - 1 - random() % (png.size() - 34));
+                if (op == 2)
+                    for (auto& b : png) b = static_cast<uint8_t>(random());
+                FileSystem::writeBytes(path, png);
+                stampFile(path, ++clockSeconds);
+                version[f] = clockSeconds;
+            } else if (op == 3) {
+                std::filesystem::remove(path);
+                version[f] = kMissing;
+            } else if (op == 4) {
+                touch(1);
+                library->checkManifest();
+                lastNamed.clear();
+            } else {
+                std::string reason;
+                const bool loads = platform::display::PngCodec::decodeFile(path, &reason).has_value();
+                EXPECT_EQ(static_cast<bool>(library->getBitmapData(path)), loads) << reason;
+                auto named = lastNamed.find(f);
+                const bool newFailure = !loads && (named == lastNamed.end() || named->second != version[f]);
+                if (loads) lastNamed.erase(f);
+                if (newFailure) lastNamed[f] = version[f];
+                expectedTraces += newFailure;
+                ASSERT_EQ(traces.size(), expectedTraces) << (traces.empty() ? "" : traces.back());
+                if (newFailure) {
+                    EXPECT_EQ(traces.back(), "Warning: could not load the image \"" + path + "\" (" + reason + ")");
+                }
+            }
+        }
+    }
+}
+
 // Runs `call`, ending the whole test program with a message when it has not returned within a
 // second: a read that blocks on a pipe or reads a device without end never returns by itself.
 void withinASecond(const std::string& what, const std::function<void()>& call) {

@@ -176,6 +176,31 @@ TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
     }
 }
 
+// What a read examined is the file's device, inode, change time to the nanosecond and size, as
+// the system gives them; the file at the path stamps the same until it changes. Another file
+// renamed over it is another inode; nothing is a stamp for a missing file.
+TEST_F(FileSystemTest, AReadStampsWhatItExamined) {
+    const std::string path = dir + "/stamped.bin";
+    FileSystem::saveContent(path, "abc");
+    auto read = FileSystem::readRegularFile(path, 100);
+    ASSERT_TRUE(read.stamp);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(read.stamp->device, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(read.stamp->inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(read.stamp->changeSeconds, static_cast<int64_t>(st.st_ctim.tv_sec));
+    EXPECT_EQ(read.stamp->changeNanoseconds, static_cast<int64_t>(st.st_ctim.tv_nsec));
+    EXPECT_EQ(read.stamp->size, 3u);
+    EXPECT_EQ(FileSystem::stampOf(path), read.stamp);
+    FileSystem::saveContent(path + ".new", "abc");
+    FileSystem::rename(path + ".new", path);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(FileSystem::stampOf(path)->inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_NE(FileSystem::stampOf(path), read.stamp);
+    EXPECT_FALSE(FileSystem::stampOf(dir + "/missing"));
+    EXPECT_FALSE(FileSystem::readRegularFile(dir + "/missing", 100).stamp);
+}
+
 TEST_F(FileSystemTest, FullPathAndModificationTime) {
     std::string path = dir + "/m.txt";
     EXPECT_FALSE(FileSystem::modificationTime(path).has_value());
