@@ -196,28 +196,26 @@ Ref<runtime::Object> DefaultAssetLibrary::createEmbedded(const runtime::ClassInf
     return info.create({});
 }
 
-DefaultAssetLibrary::FileStamp DefaultAssetLibrary::stampOf(const std::string& file) {
-    return {FileSystem::fileSize(file), FileSystem::modificationTime(file)};
-}
-
 template <class Load>
-auto DefaultAssetLibrary::remembering(AssetType kind, const std::string& file, const char* what, const char* method,
-                                      int line, Load load) -> decltype(load(std::declval<std::string&>())) {
-    const FileStamp stamp = stampOf(file);
+auto DefaultAssetLibrary::remembering(AssetType kind, FileSystem::FileKind fileKind, const std::string& file,
+                                      const char* what, const char* method, int line, Load load)
+    -> decltype(load(std::declval<std::string&>(), std::declval<FileStamp&>())) {
+    const auto key = std::make_tuple(kind, fileKind, file);
     {
         std::lock_guard lock(mapsMutex_);
-        auto it = failed_.find({kind, file});
-        if (it != failed_.end() && it->second == stamp) return {};
+        auto it = failed_.find(key);
+        if (it != failed_.end() && it->second == FileSystem::stampOf(file)) return {};
     }
     std::string reason;
-    auto result = load(reason);
+    FileStamp read;
+    auto result = load(reason, read);
     {
         std::lock_guard lock(mapsMutex_);
         if (result) {
-            failed_.erase({kind, file});
+            failed_.erase(key);
             return result;
         }
-        failed_[{kind, file}] = stamp;
+        failed_[key] = read;
     }
     runtime::Trace::trace(Value("Warning: could not load the " + std::string(what) + " \"" + file + "\" (" + reason + ")"),
                           {"app/DefaultAssetLibrary.cpp", line, "DefaultAssetLibrary", method, {}});
@@ -228,16 +226,16 @@ Ref<BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id) {
     if (const auto* c = classOf(id)) return expect<BitmapData>(createEmbedded(*c));
     auto p = getPath(id);
     if (!p) return nullptr;
-    return remembering(AssetType::IMAGE, *p, "image", "getBitmapData", __LINE__,
-                       [&](std::string& reason) { return BitmapData::fromFile(*p, &reason); });
+    return remembering(AssetType::IMAGE, FileSystem::FileKind::IMAGE, *p, "image", "getBitmapData", __LINE__,
+                       [&](std::string& reason, FileStamp& stamp) { return BitmapData::fromFile(*p, &reason, &stamp); });
 }
 
 Ref<ByteArray> DefaultAssetLibrary::getBytes(const std::string& id) {
     if (const auto* c = classOf(id)) return expect<ByteArray>(createEmbedded(*c));
     auto p = getPath(id);
     if (!p) return nullptr;
-    return remembering(AssetType::BINARY, *p, "file", "getBytes", __LINE__,
-                       [&](std::string& reason) { return ByteArray::readFile(*p, &reason); });
+    return remembering(AssetType::BINARY, FileSystem::FileKind::BYTES, *p, "file", "getBytes", __LINE__,
+                       [&](std::string& reason, FileStamp& stamp) { return ByteArray::readFile(*p, &reason, &stamp); });
 }
 
 Ref<Font> DefaultAssetLibrary::getFont(const std::string& id) {
@@ -264,17 +262,22 @@ Ref<Sound> DefaultAssetLibrary::getSound(const std::string& id) {
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id) {
+    return getTextOfKind(id, FileSystem::FileKind::TEXT);
+}
+
+std::optional<std::string> DefaultAssetLibrary::getTextOfKind(const std::string& id, FileSystem::FileKind kind) {
     auto p = getPath(id);
     if (classOf(id) || !p) {
         auto bytes = getBytes(id);
         if (!bytes) return std::nullopt;
         return std::string(bytes->data().begin(), bytes->data().end());
     }
-    // A file of the manifest is read as text, within the text bound.
-    return remembering(AssetType::TEXT, *p, "text", "getText", __LINE__,
-                       [&](std::string& reason) -> std::optional<std::string> {
-                           auto read = FileSystem::readRegularFile(*p, FileSystem::FileKind::TEXT);
+    // A file of the manifest is read as text, within the bound of its kind.
+    return remembering(AssetType::TEXT, kind, *p, "text", "getText", __LINE__,
+                       [&](std::string& reason, FileStamp& stamp) -> std::optional<std::string> {
+                           auto read = FileSystem::readRegularFile(*p, kind);
                            reason = read.refusal();
+                           stamp = read.stamp;
                            if (read.outcome != FileSystem::RegularRead::Outcome::READ) return std::nullopt;
                            return std::string(read.bytes.begin(), read.bytes.end());
                        });
@@ -435,7 +438,18 @@ void DefaultAssetLibrary::__doWork() {
         Value id = s.incoming.pop(true);
         Value handler = s.incoming.pop(true);
         Value result;
-        if (auto f = getter.asFunction()) result = f->call({id});
+        // A getter that throws gives nothing: the error is named and the worker goes on.
+        std::string error;
+        try {
+            if (auto f = getter.asFunction()) result = f->call({id});
+        } catch (const std::exception& e) {
+            error = e.what();
+        } catch (...) {
+            error = "an error that is not the program's own";
+        }
+        if (!error.empty())
+            runtime::Trace::trace(Value("Warning: could not load \"" + id.toString() + "\" (" + error + ")"),
+                                  {"app/DefaultAssetLibrary.cpp", __LINE__, "DefaultAssetLibrary", "__doWork", {}});
         s.result.add(Value("RESULT"));
         s.result.add(std::move(result));
         s.result.add(std::move(handler));

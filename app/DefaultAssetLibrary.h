@@ -6,10 +6,12 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "platform/assets/AssetLibrary.h"
+#include "platform/sys/FileSystem.h"
 #include "runtime/OrderedMap.h"
 
 namespace runtime {
@@ -49,6 +51,7 @@ public:
     std::optional<std::string> getPath(const std::string& id) override;
     runtime::Ref<platform::media::Sound> getSound(const std::string& id) override;
     std::optional<std::string> getText(const std::string& id) override;
+    std::optional<std::string> getTextOfKind(const std::string& id, platform::sys::FileSystem::FileKind kind) override;
     bool isLocal(const std::string& id, std::optional<AssetType> type) override;
     std::vector<std::string> list(std::optional<AssetType> type) override;
 
@@ -66,7 +69,8 @@ public:
     // The manifest's bounds, its own rather than the save store's: the file's length, the
     // records it lists, and the values the serializer's reader makes of it (a record is a
     // handful; the reader's own default would refuse a long list).
-    static constexpr std::size_t kMaxManifestBytes = std::size_t{16} << 20;
+    static constexpr std::size_t kMaxManifestBytes =
+        platform::sys::FileSystem::maxBytesOf(platform::sys::FileSystem::FileKind::MANIFEST);
     static constexpr std::size_t kMaxManifestRecords = 65536;
     static constexpr std::size_t kMaxManifestValues = kMaxManifestRecords * 16;
     // The live-reload timer's check: re-reads the manifest when its time moved forward.
@@ -101,21 +105,18 @@ private:
     void __load(runtime::Value getter, const std::string& id, runtime::Value handler);
     runtime::Ref<runtime::Object> createEmbedded(const runtime::ClassInfo& info) const;
 
-    // What a file was like when it was examined: its size and modification time, or nothing
-    // when it could not be examined (missing).
-    struct FileStamp {
-        std::optional<uint64_t> size;
-        std::optional<double> modified;
-        bool operator==(const FileStamp&) const = default;
-    };
-    static FileStamp stampOf(const std::string& file);
-    // Loads `file` as `kind` with `load(reason)`, which gives nothing (and sets the reason) when
-    // it fails. A file that failed and has not changed since is neither read nor named again;
-    // a new failure is remembered and the file named with its reason; a file that loads is
-    // forgotten.
+    // What a file was like when it was examined (FileSystem::FileStamp), or nothing when it
+    // could not be examined (missing).
+    using FileStamp = std::optional<platform::sys::FileSystem::FileStamp>;
+    // Loads `file` as `kind` read as a `fileKind` file with `load(reason, stamp)`, which gives
+    // nothing (and sets the reason) when it fails, and sets the stamp of what its reader
+    // examined. A file that failed and has not changed since (the same stamp at the path) is
+    // neither read nor named again; a new failure is remembered with the stamp of what failed
+    // and the file named with its reason; a file that loads is forgotten.
     template <class Load>
-    auto remembering(AssetType kind, const std::string& file, const char* what, const char* method, int line,
-                     Load load) -> decltype(load(std::declval<std::string&>()));
+    auto remembering(AssetType kind, platform::sys::FileSystem::FileKind fileKind, const std::string& file,
+                     const char* what, const char* method, int line, Load load)
+        -> decltype(load(std::declval<std::string&>(), std::declval<FileStamp&>()));
 
     mutable std::mutex mapsMutex_;
     runtime::OrderedMap<std::string, const runtime::ClassInfo*> className;
@@ -124,9 +125,10 @@ private:
     double lastModified = 0;
     runtime::Ref<platform::utils::Timer> timer;
     std::optional<std::string> manifestFullPath_;
-    // The files that could not be loaded, by the kind asked for and the path, with their stamp
-    // then; forgotten when the file loads, and all at once when the manifest is read again.
-    std::map<std::pair<AssetType, std::string>, FileStamp> failed_;
+    // The files that could not be loaded, by the kind asked for, the kind of file (its bound)
+    // and the path, with the stamp of what failed; forgotten when the file loads, and all at once
+    // when the manifest is read again.
+    std::map<std::tuple<AssetType, platform::sys::FileSystem::FileKind, std::string>, FileStamp> failed_;
 };
 
 }  // namespace app

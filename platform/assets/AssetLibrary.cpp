@@ -48,6 +48,10 @@ std::optional<std::string> AssetLibrary::getText(const std::string& id) {
     return std::string(bytes->data().begin(), bytes->data().end());
 }
 
+std::optional<std::string> AssetLibrary::getTextOfKind(const std::string& id, sys::FileSystem::FileKind) {
+    return getText(id);
+}
+
 bool AssetLibrary::isLocal(const std::string&, std::optional<AssetType>) { return true; }
 
 std::vector<std::string> AssetLibrary::list(std::optional<AssetType>) { return {}; }

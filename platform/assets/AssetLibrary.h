@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/AssetType.h"
+#include "platform/sys/FileSystem.h"
 #include "runtime/Object.h"
 
 namespace platform::display {
@@ -54,6 +55,10 @@ public:
     // getBytes whole as UTF-8 text, as it stands (Assets::getText drops a byte-order mark);
     // absent when there are no bytes.
     virtual std::optional<std::string> getText(const std::string& id);
+    // getText of a text that is a file of the kind (a layout document): a library that reads
+    // files refuses one larger than the kind's bound unread (sys::FileSystem::maxBytesOf); this
+    // base gives getText, and the caller judges the length of a text held in memory.
+    virtual std::optional<std::string> getTextOfKind(const std::string& id, sys::FileSystem::FileKind kind);
     // Whether the get operations can answer now; true here.
     virtual bool isLocal(const std::string& id, std::optional<AssetType> type);
     // The ids that a request of the type would find (every id without a type).

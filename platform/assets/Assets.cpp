@@ -172,12 +172,25 @@ Ref<media::Sound> Assets::getSound(const std::string& id, bool useCache) {
                  &AssetLibrary::getSound);
 }
 
+namespace {
+
+std::optional<std::string> withoutByteOrderMark(std::optional<std::string> text) {
+    if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
+    return text;
+}
+
+}  // namespace
+
 std::optional<std::string> Assets::getText(const std::string& id) {
     Found found = locate(id, AssetType::TEXT, "getText");
     if (!found.library) return std::nullopt;
-    std::optional<std::string> text = found.library->getText(found.symbol);
-    if (text && text->starts_with("\xEF\xBB\xBF")) text->erase(0, 3);
-    return text;
+    return withoutByteOrderMark(found.library->getText(found.symbol));
+}
+
+std::optional<std::string> Assets::getText(const std::string& id, sys::FileSystem::FileKind kind) {
+    Found found = locate(id, AssetType::TEXT, "getText");
+    if (!found.library) return std::nullopt;
+    return withoutByteOrderMark(found.library->getTextOfKind(found.symbol, kind));
 }
 
 std::optional<std::string> Assets::getPath(const std::string& id) {

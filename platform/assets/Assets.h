@@ -57,6 +57,9 @@ public:
     // The library's text without a leading byte-order mark, so no reader of text assets needs
     // to skip one.
     static std::optional<std::string> getText(const std::string& id);
+    // getText of a file of the kind, which the library refuses unread beyond the kind's bound
+    // (AssetLibrary::getTextOfKind).
+    static std::optional<std::string> getText(const std::string& id, sys::FileSystem::FileKind kind);
     static std::optional<std::string> getPath(const std::string& id);
     // The ids of every library that a request of the type would find, library by library in
     // the order of registration; ids of libraries other than "default" carry their prefix.

@@ -141,8 +141,9 @@ runtime::Ref<BitmapData> fromImage(std::optional<PngCodec::Image> image) {
 
 }  // namespace
 
-runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path, std::string* reason) {
-    return fromImage(PngCodec::decodeFile(path, reason));
+runtime::Ref<BitmapData> BitmapData::fromFile(const std::string& path, std::string* reason,
+                                              std::optional<sys::FileSystem::FileStamp>* stamp) {
+    return fromImage(PngCodec::decodeFile(path, reason, stamp));
 }
 
 runtime::Ref<BitmapData> BitmapData::fromBytes(std::span<const uint8_t> bytes) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
 #include "platform/geom/Rectangle.h"
+#include "platform/sys/FileSystem.h"
 #include "runtime/Object.h"
 
 namespace platform::utils {
@@ -57,10 +59,11 @@ public:
     void construct(int32_t width, int32_t height, bool transparent = true,
                    uint32_t fillColor = 0xFFFFFFFF);
 
-    // A transparent bitmap decoded from an image file or from the bytes of one (PNG, and the
-    // other formats SDL2_image reads); null when the file is missing or cannot be decoded, and
-    // then `reason`, when given, receives why.
-    static runtime::Ref<BitmapData> fromFile(const std::string& path, std::string* reason = nullptr);
+    // A transparent bitmap decoded from an image file or from the bytes of one (PNG or JPEG,
+    // PngCodec); null when the file is missing or cannot be decoded, and then `reason`, when
+    // given, receives why; `stamp`, when given, receives what the file's reader examined.
+    static runtime::Ref<BitmapData> fromFile(const std::string& path, std::string* reason = nullptr,
+                                             std::optional<sys::FileSystem::FileStamp>* stamp = nullptr);
     static runtime::Ref<BitmapData> fromBytes(std::span<const uint8_t> bytes);
     static runtime::Ref<BitmapData> load(const std::string& path) { return fromFile(path); }
     // The pixels as a PNG file; empty for a disposed or empty bitmap.

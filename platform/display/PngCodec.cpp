@@ -4,11 +4,12 @@
 #include <SDL_image.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
-#include <initializer_list>
 #include <iterator>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/PngReader.h"
 #include "platform/sys/FileSystem.h"
 
 namespace platform::display {
@@ -35,30 +36,8 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 
 namespace {
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
-
-uint32_t bigEndian16(const uint8_t* p) { return uint32_t{p[0]} << 8 | p[1]; }
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-// Bits per pixel of a PNG colour type and bit depth; 0 for a combination PNG does not have.
-int pngBitsPerPixel(uint8_t colourType, uint8_t depth) {
-    auto depthIn = [&](std::initializer_list<int> allowed) {
-        for (int d : allowed)
-            if (d == depth) return true;
-        return false;
-    };
-    switch (colourType) {
-        case 0: return depthIn({1, 2, 4, 8, 16}) ? depth : 0;   // grey
-        case 2: return depthIn({8, 16}) ? 3 * depth : 0;        // RGB
-        case 3: return depthIn({1, 2, 4, 8}) ? depth : 0;       // palette
-        case 4: return depthIn({8, 16}) ? 2 * depth : 0;        // grey and alpha
-        case 6: return depthIn({8, 16}) ? 4 * depth : 0;        // RGBA
-        default: return 0;
-    }
-}
 
 // Deflate packs at most 1032 bytes into one, so a PNG's compressed data bounds its pixels.
 constexpr uint64_t kDeflateMaxRatio = 1032;
@@ -68,12 +47,12 @@ std::optional<PngCodec::Header> readPngHeader(std::span<const uint8_t> b) {
     // filter, interlace.
     if (b.size() < 8 + 8 + 13 || std::memcmp(b.data(), kPngSignature, 8) != 0) return std::nullopt;
     const uint8_t* ihdr = b.data() + 8;
-    if (bigEndian32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return std::nullopt;
+    if (PngReader::bigEndian32(ihdr) != 13 || std::memcmp(ihdr + 4, "IHDR", 4) != 0) return std::nullopt;
     PngCodec::Header h;
     h.format = PngCodec::Format::Png;
-    h.width = bigEndian32(ihdr + 8);
-    h.height = bigEndian32(ihdr + 12);
-    if (pngBitsPerPixel(ihdr[17], ihdr[16]) == 0) return std::nullopt;
+    h.width = PngReader::bigEndian32(ihdr + 8);
+    h.height = PngReader::bigEndian32(ihdr + 12);
+    if (PngReader::bitsPerPixel(ihdr[17], ihdr[16]) == 0) return std::nullopt;
     return h;
 }
 
@@ -96,15 +75,15 @@ std::optional<PngCodec::Header> readJpegHeader(std::span<const uint8_t> b) {
             continue;
         }
         if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA) return std::nullopt;  // no frame before
-        std::size_t length = bigEndian16(&b[i + 2]);
+        std::size_t length = PngReader::bigEndian16(&b[i + 2]);
         if (length < 2) return std::nullopt;
         if (isJpegFrame(marker)) {
             // Length, precision, height, width.
             if (length < 8 || i + 2 + 7 > b.size()) return std::nullopt;
             PngCodec::Header h;
             h.format = PngCodec::Format::Jpeg;
-            h.height = bigEndian16(&b[i + 5]);
-            h.width = bigEndian16(&b[i + 7]);
+            h.height = PngReader::bigEndian16(&b[i + 5]);
+            h.width = PngReader::bigEndian16(&b[i + 7]);
             return h;
         }
         i += 2 + length;
@@ -112,82 +91,97 @@ std::optional<PngCodec::Header> readJpegHeader(std::span<const uint8_t> b) {
     return std::nullopt;
 }
 
+// Walks a JPEG's segments and scans before the decoder sees them: each segment must lie inside
+// the file, every scan's data must end at a marker and the end marker must follow, and the scans
+// of a Huffman-coded frame must hold at least a bit for each 8 x 8 block of each component (the
+// shortest code of a block's first coefficient is one bit), so a file cut short, or one whose
+// header states far more pixels than its data can hold, is refused with a reason of ours. The
+// decoder would fill what is missing with grey and say nothing. Nothing when the file is sound.
+std::optional<std::string> jpegShortfall(std::span<const uint8_t> b) {
+    std::size_t i = 2;
+    uint64_t blocks = 0;       // of the frame's components, each over its own sampled size
+    bool huffman = true;
+    bool sawFrame = false, sawScan = false;
+    uint64_t scanBytes = 0;    // entropy-coded data, markers left out
+    for (;;) {
+        if (i >= b.size()) return "it is cut short: it ends before its end marker";
+        if (b[i] != 0xFF) return "it is damaged: a segment does not begin with a marker";
+        if (i + 1 >= b.size()) return "it is cut short: it ends before its end marker";
+        const uint8_t marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) break;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+            i += 2;
+            continue;
+        }
+        if (marker == 0xD8) return "it is damaged: a second start marker stands inside it";
+        if (i + 4 > b.size()) return "it is cut short: a segment runs past the end of the file";
+        const std::size_t length = PngReader::bigEndian16(&b[i + 2]);
+        if (length < 2) return "it is damaged: a segment states a length JPEG does not allow";
+        if (length > b.size() - i - 2) return "it is cut short: a segment runs past the end of the file";
+        const uint8_t* segment = &b[i + 4];
+        if (isJpegFrame(marker) && !sawFrame) {
+            // Precision, height, width, the components (identifier, sampling factors, table).
+            if (length < 8) return "it is damaged: its frame header is too short";
+            const uint64_t height = PngReader::bigEndian16(segment + 1), width = PngReader::bigEndian16(segment + 3);
+            const std::size_t components = segment[5];
+            if (components == 0 || length < 8 + 3 * components) return "it is damaged: its frame header is too short";
+            uint64_t maxH = 1, maxV = 1;
+            for (std::size_t c = 0; c < components; ++c) {
+                maxH = std::max<uint64_t>(maxH, segment[6 + 3 * c + 1] >> 4);
+                maxV = std::max<uint64_t>(maxV, segment[6 + 3 * c + 1] & 15);
+            }
+            for (std::size_t c = 0; c < components; ++c) {
+                const uint64_t h = std::max<uint64_t>(1, segment[6 + 3 * c + 1] >> 4);
+                const uint64_t v = std::max<uint64_t>(1, segment[6 + 3 * c + 1] & 15);
+                const uint64_t columns = (width * h + maxH - 1) / maxH, rows = (height * v + maxV - 1) / maxV;
+                blocks += ((columns + 7) / 8) * ((rows + 7) / 8);
+            }
+            huffman = marker < 0xC8;
+            sawFrame = true;
+        }
+        i += 2 + length;
+        if (marker != 0xDA) continue;
+        // The scan's entropy-coded data runs to the next marker other than a restart; 0xFF 0x00
+        // is a stuffed 0xFF of the data.
+        sawScan = true;
+        for (;;) {
+            if (i >= b.size()) return "it is cut short: it ends inside a scan";
+            if (b[i] != 0xFF) {
+                ++scanBytes;
+                ++i;
+                continue;
+            }
+            if (i + 1 >= b.size()) return "it is cut short: it ends inside a scan";
+            const uint8_t next = b[i + 1];
+            if (next == 0x00) {
+                ++scanBytes;
+                i += 2;
+            } else if (next == 0xFF) {
+                ++i;
+            } else if (next >= 0xD0 && next <= 0xD7) {
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    }
+    if (!sawScan) return "it holds no scan";
+    if (huffman && scanBytes * 8 < blocks)
+        return "it is cut short: its scans hold " + std::to_string(scanBytes) + " bytes, too few for the " +
+               std::to_string(blocks) + " blocks of the size its header states";
+    return std::nullopt;
+}
+
 // A PNG's stated pixels need at least this many bytes of compressed data.
 bool pngHoldsItsPixels(std::span<const uint8_t> b, const PngCodec::Header& h) {
-    int bits = pngBitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]);
+    int bits = PngReader::bitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]);
     uint64_t rowBytes = (static_cast<uint64_t>(h.width) * static_cast<uint64_t>(bits) + 7) / 8 + 1;
     uint64_t raw = rowBytes * static_cast<uint64_t>(h.height);
     return raw <= kDeflateMaxRatio * b.size();
-}
-
-// The bytes of filtered rows a PNG's image data inflates to: each row one filter byte and its
-// pixels, over the seven passes of an interlaced image.
-uint64_t pngRawBytes(uint64_t width, uint64_t height, int bits, bool interlaced) {
-    auto rows = [bits](uint64_t w, uint64_t h) { return w == 0 || h == 0 ? 0 : h * ((w * bits + 7) / 8 + 1); };
-    if (!interlaced) return rows(width, height);
-    static constexpr int kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
-                                          {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
-    uint64_t total = 0;
-    for (const auto& [x0, y0, dx, dy] : kPasses)
-        total += rows(width > uint64_t(x0) ? (width - x0 + dx - 1) / dx : 0,
-                      height > uint64_t(y0) ? (height - y0 + dy - 1) / dy : 0);
-    return total;
-}
-
-// Walks a PNG's chunks from the signature to IEND before the decoder sees them: each chunk must
-// lie inside the file and carry its checksum, and the image data must inflate whole to the rows
-// the header states. The decoder itself would read a chunk past the file's end (checksumming
-// what is not there) and print its own lines about damage; this gives the reason in words
-// instead, or nothing when the file is sound.
-std::optional<std::string> pngDamage(std::span<const uint8_t> b, const PngCodec::Header& h) {
-    const uint64_t expected = pngRawBytes(static_cast<uint64_t>(h.width), static_cast<uint64_t>(h.height),
-                                          pngBitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]), b[8 + 8 + 12] != 0);
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return "there is no memory to check it";
-    struct End {
-        z_stream& z;
-        ~End() { inflateEnd(&z); }
-    } end{z};
-    uint8_t sink[16384];
-    bool inflated = false, sawData = false;
-    std::size_t at = 8;
-    for (;;) {
-        if (at == b.size()) return "it is cut short: it ends before its end chunk";
-        if (b.size() - at < 12) return "it is cut short: a chunk runs past the end of the file";
-        const uint32_t length = bigEndian32(&b[at]);
-        if (length > 0x7FFFFFFFu) return "it is damaged: a chunk states a length PNG does not allow";
-        if (length > b.size() - at - 12) return "it is cut short: a chunk runs past the end of the file";
-        const uint8_t* type = &b[at + 4];
-        const uint8_t* data = type + 4;
-        std::string name;
-        for (int i = 0; i < 4; ++i)
-            name += (type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z') ? char(type[i]) : '?';
-        const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
-        if (crc != bigEndian32(data + length)) return "it is damaged: its " + name + " chunk fails its checksum";
-        if (name == "IEND") break;
-        if (name == "IDAT") {
-            sawData = true;
-            if (inflated) return "it is damaged: image data follows the end of its compressed stream";
-            z.next_in = const_cast<Bytef*>(data);
-            z.avail_in = length;
-            while (z.avail_in > 0 && !inflated) {
-                z.next_out = sink;
-                z.avail_out = sizeof sink;
-                int status = inflate(&z, Z_NO_FLUSH);
-                if (status == Z_STREAM_END) inflated = true;
-                else if (status != Z_OK && status != Z_BUF_ERROR)
-                    return std::string("it is damaged: its image data does not inflate (") +
-                           (z.msg ? z.msg : "zlib error " + std::to_string(status)) + ")";
-                if (z.total_out > expected) return "it is damaged: its image data holds more rows than its header states";
-                if (inflated && z.avail_in > 0) return "it is damaged: image data follows the end of its compressed stream";
-                if (status == Z_BUF_ERROR && z.avail_out == sizeof sink) break;  // needs the next chunk
-            }
-        }
-        at += 12 + length;
-    }
-    if (!sawData) return "it holds no image data";
-    if (!inflated || z.total_out != expected) return "it is cut short: its image data ends before its last row";
-    return std::nullopt;
 }
 
 }  // namespace
@@ -212,11 +206,16 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
                       " is beyond what a bitmap may hold");
     if (header->format == Format::Png && !pngHoldsItsPixels(bytes, *header))
         return refuse("it is cut short: it cannot hold the pixels its header states");
-    if (header->format == Format::Png)
-        if (auto damage = pngDamage(bytes, *header)) return refuse(*damage);
+    if (header->format == Format::Png) {
+        std::string why;
+        auto pixels = PngReader::decode(bytes, why);
+        if (!pixels) return refuse(why);
+        return Image{static_cast<int32_t>(header->width), static_cast<int32_t>(header->height), std::move(*pixels)};
+    }
+    if (auto shortfall = jpegShortfall(bytes)) return refuse(*shortfall);
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return refuse(SDL_GetError());
-    SDL_Surface* loaded = header->format == Format::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+    SDL_Surface* loaded = IMG_LoadJPG_RW(rw);
     SDL_RWclose(rw);
     if (!loaded) return refuse(std::string("the decoder refused it: ") + IMG_GetError());
     if (loaded->w != header->width || loaded->h != header->height) {
@@ -246,8 +245,10 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
     return result;
 }
 
-std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason) {
+std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason,
+                                                    std::optional<sys::FileSystem::FileStamp>* stamp) {
     sys::FileSystem::RegularRead read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::IMAGE);
+    if (stamp) *stamp = read.stamp;
     if (read.outcome == sys::FileSystem::RegularRead::Outcome::READ) return decode(read.bytes, reason);
     if (reason) *reason = read.refusal();
     return std::nullopt;

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/FileSystem.h"
+
 namespace platform::display {
 
 // Image files to and from unpremultiplied ARGB32 pixels. PNG and JPEG are read, no other
 // format: the size is taken from the file's header first, and only an image within
-// BitmapData's limits is decoded (through SDL2_image, without SDL initialisation). Encoding
+// BitmapData's limits is decoded: a PNG by PngReader (its data inflated once), a JPEG through
+// SDL2_image (without SDL initialisation) once its segments and scans are found whole. Encoding
 // writes a PNG with zlib.
 class PngCodec {
 public:
@@ -30,10 +33,13 @@ public:
     // header after the start marker) states; nothing for any other data.
     static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
     // Nothing for data that is not a readable PNG or JPEG, for an image larger than BitmapData
-    // allows, or for a PNG too short to hold the pixels its header claims; `reason`, when given,
-    // then receives why (the decoder's words, or the file system's for a file).
+    // allows, for a PNG too short to hold the pixels its header claims or damaged, or for a JPEG
+    // cut short or far too short for its stated size; `reason`, when given, then receives why
+    // (in words of ours, the JPEG decoder's, or the file system's for a file).
     static std::optional<Image> decode(std::span<const uint8_t> bytes, std::string* reason = nullptr);
-    static std::optional<Image> decodeFile(const std::string& path, std::string* reason = nullptr);
+    // A file read as an IMAGE file; `stamp`, when given, receives what the reader examined.
+    static std::optional<Image> decodeFile(const std::string& path, std::string* reason = nullptr,
+                                           std::optional<sys::FileSystem::FileStamp>* stamp = nullptr);
     // An 8-bit RGBA PNG; empty when width or height is not positive.
     static std::vector<uint8_t> encode(int32_t width, int32_t height, const uint32_t* argb);
 };

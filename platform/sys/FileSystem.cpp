@@ -58,6 +58,16 @@ std::string fileKindOf(mode_t mode) {
     return "not a regular file";
 }
 
+FileSystem::FileStamp stampFrom(const struct stat& st) {
+    FileSystem::FileStamp stamp;
+    stamp.device = static_cast<uint64_t>(st.st_dev);
+    stamp.inode = static_cast<uint64_t>(st.st_ino);
+    stamp.changeSeconds = static_cast<int64_t>(st.st_ctim.tv_sec);
+    stamp.changeNanoseconds = static_cast<int64_t>(st.st_ctim.tv_nsec);
+    stamp.size = static_cast<uint64_t>(st.st_size);
+    return stamp;
+}
+
 std::optional<int>& directoryChangeFault() {
     static std::optional<int> error;
     return error;
@@ -162,6 +172,7 @@ FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std
         result.reason = fileKindOf(mode);
         return result;
     };
+    result.stamp = stampFrom(st);
     if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
     if (fileReadFault()) return unreadable(*fileReadFault());
     // Non-blocking, so that a pipe put in the file's place after the look above cannot hold the
@@ -177,6 +188,7 @@ FileSystem::RegularRead FileSystem::readRegularFile(const std::string& path, std
         ~Close() { ::close(fd); }
     } close{fd};
     if (::fstat(fd, &st) != 0) return unreadable(errno);
+    result.stamp = stampFrom(st);
     if (!S_ISREG(st.st_mode)) return refuse(st.st_mode);
     result.size = static_cast<uint64_t>(st.st_size);
     if (result.size > maxBytes) {
@@ -205,6 +217,12 @@ void FileSystem::checkWritableFolder(const std::string& folder) {
     if (fd < 0) fail("Cannot write in the folder", folder, errno);
     ::close(fd);
     ::unlink(name.data());
+}
+
+std::optional<FileSystem::FileStamp> FileSystem::stampOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return std::nullopt;
+    return stampFrom(st);
 }
 
 std::optional<uint64_t> FileSystem::fileSize(const std::string& path) {

@@ -43,11 +43,27 @@ public:
             case FileKind::FONT: return 64 * MiB;
             case FileKind::TEXT: return 64 * MiB;
             case FileKind::BYTES: return 64 * MiB;
-            case FileKind::LAYOUT: return 16 * MiB;
+            case FileKind::LAYOUT: return 8 * MiB;
             case FileKind::MANIFEST: return 16 * MiB;
         }
         return 0;
     }
+
+    // Which file stood at a path and in what state: its device and inode, the time of its last
+    // change with nanoseconds (any write, truncation, permission or time set by hand moves it) and
+    // its size. A file replaced by a rename, a link pointed elsewhere or a file written again
+    // after it was examined give another stamp, whatever their modification times say.
+    struct FileStamp {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t changeSeconds = 0;
+        int64_t changeNanoseconds = 0;
+        uint64_t size = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    // The stamp of what stands at the path (a symbolic link counts as what it leads to); nothing
+    // when it cannot be examined.
+    static std::optional<FileStamp> stampOf(const std::string& path);
 
     // What reading a file that must be a plain file found.
     struct RegularRead {
@@ -64,6 +80,10 @@ public:
         // The file's size when it was examined (READ, TOO_LARGE) and the bound it was read with.
         uint64_t size = 0;
         std::size_t maxBytes = 0;
+        // What was examined: the descriptor the reader opened (READ, TOO_LARGE, and NOT_A_FILE
+        // when it was found after the opening), else what stood at the path; nothing when
+        // nothing could be examined.
+        std::optional<FileStamp> stamp;
 
         // Why the file was not read, in words to follow its name in a message ("it is a named
         // pipe, not a file", "it is larger than 256 MiB"); empty when it was read.

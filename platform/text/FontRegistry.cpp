@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 #include <vector>
@@ -21,7 +22,13 @@ using FaceKey = std::tuple<const void*, int32_t, bool, bool>;
 
 struct State {
     std::map<std::string, Variants> families;
-    std::map<std::string, FontRegistry::Bytes> files;  // read once, null when unreadable
+    // Font files named by their path: read once when they read as a font, else the stamp of
+    // what failed (nothing for a missing file), tried again once the file is another.
+    struct File {
+        FontRegistry::Bytes bytes;
+        std::optional<sys::FileSystem::FileStamp> failed;
+    };
+    std::map<std::string, File> files;
     // Every face some text holds, so that texts share one face (and its glyphs) per key; a
     // face no text holds any more goes, its entry with it.
     std::map<FaceKey, std::weak_ptr<GlyphFont>> faces;
@@ -60,8 +67,18 @@ const Variants* findFamily(const std::string& family) {
 FontRegistry::Bytes cachedFile(const std::string& path) {
     auto& files = state().files;
     auto it = files.find(path);
-    if (it == files.end()) it = files.emplace(path, FontRegistry::readFile(path)).first;
-    return it->second;
+    if (it != files.end() && (it->second.bytes || it->second.failed == sys::FileSystem::stampOf(path)))
+        return it->second.bytes;
+    State::File file;
+    file.bytes = FontRegistry::readFile(path, nullptr, &file.failed);
+    if (file.bytes && !GlyphFont::describe(file.bytes)) file.bytes = nullptr;  // not a font it can read
+    if (file.bytes) {
+        file.failed.reset();
+        // The family resolves to the file now, no longer to the fallback.
+        if (it != files.end()) ++registryRevision();
+    }
+    files.insert_or_assign(path, file);
+    return file.bytes;
 }
 
 // A family named by the path of a font file is that file.
@@ -156,9 +173,11 @@ std::shared_ptr<GlyphFont> FontRegistry::fallback(int32_t pixelSize, bool bold, 
     return sized({bytes, bold, italic}, pixelSize);
 }
 
-FontRegistry::Bytes FontRegistry::readFile(const std::string& path, std::string* reason) {
+FontRegistry::Bytes FontRegistry::readFile(const std::string& path, std::string* reason,
+                                           std::optional<sys::FileSystem::FileStamp>* stamp) {
     using Read = sys::FileSystem::RegularRead;
     Read read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::FONT);
+    if (stamp) *stamp = read.stamp;
     std::string why = read.outcome != Read::Outcome::READ ? read.refusal()
                       : read.bytes.empty()                ? "the file is empty"
                                                           : "";

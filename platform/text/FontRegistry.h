@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/sys/FileSystem.h"
 #include "platform/text/FontStyle.h"
 #include "platform/text/GlyphFont.h"
 
@@ -43,8 +45,10 @@ public:
     static std::shared_ptr<GlyphFont> fallback(int32_t pixelSize, bool bold, bool italic);
 
     // The whole content of a file, read as a FONT file (FileSystem::readRegularFile), or null
-    // when it cannot be read or is empty; `reason`, when given, then receives why.
-    static Bytes readFile(const std::string& path, std::string* reason = nullptr);
+    // when it cannot be read or is empty; `reason`, when given, then receives why; `stamp`, when
+    // given, receives what the reader examined.
+    static Bytes readFile(const std::string& path, std::string* reason = nullptr,
+                          std::optional<sys::FileSystem::FileStamp>* stamp = nullptr);
     // The full name of a face: its family, followed by its style words unless those only say
     // regular, bold or italic ("Pixel" "Small" is "Pixel Small"; "DejaVu Sans" "Bold" is
     // "DejaVu Sans").
@@ -52,9 +56,10 @@ public:
 
     // How many sized faces are alive (held by a text or kept as recent).
     static std::size_t openFaces();
-    // Grows with every add and reset, the only calls that change what a family name resolves
-    // to (a font file named by its path is read once): a measure taken at one revision holds
-    // while the revision stays.
+    // Grows with every add and reset and when a font file named by its path reads after it
+    // failed, the only changes of what a family name resolves to (a file that read is read
+    // once; one that failed is read again only once it is another file or has changed since,
+    // FileSystem::FileStamp): a measure taken at one revision holds while the revision stays.
     static uint64_t revision();
 
     // Forgets registrations and opened faces.

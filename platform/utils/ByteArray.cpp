@@ -80,10 +80,11 @@ Ref<ByteArray> ByteArray::fromString(std::string_view text) {
 static_assert(sys::FileSystem::maxBytesOf(sys::FileSystem::FileKind::BYTES) == ByteArray::kMaxLength,
               "a byte array's file is read whole into one array");
 
-Ref<ByteArray> ByteArray::readFile(const std::string& path, std::string* reason) {
+Ref<ByteArray> ByteArray::readFile(const std::string& path, std::string* reason,
+                                   std::optional<sys::FileSystem::FileStamp>* stamp) {
     using Read = sys::FileSystem::RegularRead;
     Read read = sys::FileSystem::readRegularFile(path, sys::FileSystem::FileKind::BYTES);
-    if (read.outcome == Read::Outcome::TOO_LARGE) allow(read.size, "readFile");
+    if (stamp) *stamp = read.stamp;
     if (read.outcome != Read::Outcome::READ) {
         if (reason) *reason = read.refusal();
         return nullptr;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/sys/FileSystem.h"
 #include "runtime/Object.h"
 
 namespace platform::utils {
@@ -30,9 +32,10 @@ public:
     static runtime::Ref<ByteArray> fromBytes(std::span<const uint8_t> bytes);
     static runtime::Ref<ByteArray> fromString(std::string_view text);
     // The whole file, read as a BYTES file (FileSystem::readRegularFile), or null when it cannot
-    // be read, and `reason`, when given, then receives why; a file longer than kMaxLength is a
-    // runtime::Error.
-    static runtime::Ref<ByteArray> readFile(const std::string& path, std::string* reason = nullptr);
+    // be read (a file longer than kMaxLength among them, refused unread), and `reason`, when
+    // given, then receives why; `stamp`, when given, receives what the reader examined.
+    static runtime::Ref<ByteArray> readFile(const std::string& path, std::string* reason = nullptr,
+                                            std::optional<sys::FileSystem::FileStamp>* stamp = nullptr);
     // A copy of the named embedded block (runtime::Resources), or null when there is none.
     static runtime::Ref<ByteArray> fromResource(const std::string& name);
 

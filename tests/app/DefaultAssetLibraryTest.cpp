@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,7 +43,9 @@
 #include "runtime/Serializer.h"
 #include "runtime/Trace.h"
 #include "runtime/Unserializer.h"
+#include "voruda/addons/ui/U.h"
 #include "tests/app/ResetAssetLibrary.h"
+#include "tests/support/Cost.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TestDir.h"
 
@@ -201,9 +204,9 @@ void stampFile(const std::string& path, int64_t seconds) {
 }
 
 // A damaged image is read and named once while it stays as it is: asked for again, the library
-// neither reads it (the same bytes mended under the same size and time still give nothing) nor
-// names it again. A change the library is told of (the manifest read again) or a file that
-// changed lets it load.
+// neither reads it (a read refused by the system would be a new failure, named) nor names it
+// again. A change the library is told of (the manifest read again) or a file that changed lets
+// it load, even mended under the same size and modification time.
 TEST_F(DefaultAssetLibraryTest, AFailedImageIsNotReadAgainUntilItOrTheManifestChanges) {
     const std::string path = "assets/images/flipped.png";
     auto good = runtime::make<platform::display::BitmapData>(6, 4, true, 0xFF0000FFu)->encodePng();
@@ -221,25 +224,169 @@ TEST_F(DefaultAssetLibraryTest, AFailedImageIsNotReadAgainUntilItOrTheManifestCh
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_EQ(traces[0], "Warning: could not load the image \"" + path + "\" (it is damaged: its IDAT chunk fails its checksum)");
 
-    // Mended in place, the same size and time: not read again.
+    // Unchanged: not read again.
+    FileSystem::failReads(EACCES);
+    EXPECT_FALSE(library->getBitmapData(path));
+    FileSystem::failReads(std::nullopt);
+    EXPECT_EQ(traces.size(), 1u);
+    // Mended in place, the same size and time: read again, and it loads.
     FileSystem::writeBytes(path, good);
     stampFile(path, 1);
+    EXPECT_TRUE(library->getBitmapData(path));
+    // Damaged again; told of a change: read again, named again, and so once mended.
+    FileSystem::writeBytes(path, damaged);
+    stampFile(path, 1);
     EXPECT_FALSE(library->getBitmapData(path));
-    // Told of a change: read again, and it loads.
     touch(5);
     library->checkManifest();
+    EXPECT_FALSE(library->getBitmapData(path));
+    EXPECT_EQ(traces.size(), 3u);
+    FileSystem::writeBytes(path, good);
     EXPECT_TRUE(library->getBitmapData(path));
     // Damaged again with a new time: read, and named again once.
     FileSystem::writeBytes(path, damaged);
     stampFile(path, 2);
     EXPECT_FALSE(library->getBitmapData(path));
     EXPECT_FALSE(library->getBitmapData(path));
-    EXPECT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces.size(), 4u);
     // Replaced by a good image: it loads without a word from the library.
     FileSystem::writeBytes(path, good);
     stampFile(path, 3);
     EXPECT_TRUE(library->getBitmapData(path));
-    EXPECT_EQ(traces.size(), 2u);
+    EXPECT_EQ(traces.size(), 4u);
+}
+
+// Each way a user mends a damaged image without its size or modification time changing: a copy
+// that kept its source's time renamed over it (cp -p, tar, unzip, rsync -a), the good bytes
+// written in place with the time put back (touch -r), a link pointed at a good copy, and the good
+// bytes written again at once with no time set (the same clock tick). Each is read again and
+// loads, and the damage is named once before.
+TEST_F(DefaultAssetLibraryTest, AFailedImageMendedUnderTheSameSizeAndTimeIsReadAgain) {
+    auto good = runtime::make<platform::display::BitmapData>(6, 4, true, 0xFF00FF00u)->encodePng();
+    auto damaged = good;
+    damaged[8 + 25 + 8 + 2] ^= 0x10;
+    auto writeInPlace = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    struct Way {
+        std::string name;
+        std::function<void(const std::string&)> damage, mend;
+    };
+    const std::vector<Way> ways = {
+        {"a copy with its time renamed over it",
+         [&](const std::string& path) {
+             FileSystem::writeBytes(path, damaged);
+             stampFile(path, 1);
+         },
+         [&](const std::string& path) {
+             FileSystem::writeBytes(path + ".part", good);
+             stampFile(path + ".part", 1);
+             std::filesystem::rename(path + ".part", path);
+         }},
+        {"written in place, its time put back",
+         [&](const std::string& path) {
+             writeInPlace(path, damaged);
+             stampFile(path, 1);
+         },
+         [&](const std::string& path) {
+             writeInPlace(path, good);
+             stampFile(path, 1);
+         }},
+        {"a link pointed at a good copy",
+         [&](const std::string& path) {
+             FileSystem::writeBytes(path + ".bad", damaged);
+             FileSystem::writeBytes(path + ".good", good);
+             stampFile(path + ".bad", 1);
+             stampFile(path + ".good", 1);
+             std::filesystem::create_symlink(std::filesystem::path(path).filename().string() + ".bad", path);
+         },
+         [&](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_symlink(std::filesystem::path(path).filename().string() + ".good", path);
+         }},
+        {"written again in place at once", [&](const std::string& path) { writeInPlace(path, damaged); },
+         [&](const std::string& path) { writeInPlace(path, good); }},
+    };
+    std::vector<Record> records;
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        const std::string path = "assets/images/mended" + std::to_string(i) + ".png";
+        records.push_back({path, path, Value("IMAGE")});
+    }
+    writeManifest(records);
+    open();
+    ASSERT_TRUE(traces.empty());
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(ways[i].name);
+        const std::string path = records[i].path;
+        traces.clear();
+        ways[i].damage(path);
+        EXPECT_FALSE(library->getBitmapData(path));
+        EXPECT_FALSE(library->getBitmapData(path));
+        EXPECT_EQ(traces.size(), 1u);
+        ways[i].mend(path);
+        const auto image = library->getBitmapData(path);
+        EXPECT_TRUE(image);
+        if (image) {
+            EXPECT_EQ(image->getPixel32(0, 0), 0xFF00FF00u);
+        }
+        EXPECT_EQ(traces.size(), 1u);
+    }
+}
+
+// A bytes file over its bound is refused unread like any file that is none, by the getter and by
+// the asynchronous loads alike: nothing comes back, and one warning gives the bound.
+TEST_F(DefaultAssetLibraryTest, ABytesFileOverItsBoundIsRefusedUnread) {
+    {
+        std::ofstream("assets/huge.bin", std::ios::binary) << "x";
+    }
+    std::filesystem::resize_file("assets/huge.bin", std::size_t{64} << 20 | 1);
+    writeManifest({{"huge", "assets/huge.bin", Value("BINARY")}});
+    open();
+    ASSERT_TRUE(traces.empty());
+    EXPECT_FALSE(library->getBytes("huge"));
+    EXPECT_FALSE(library->getBytes("huge"));
+    EXPECT_EQ(traces, std::vector<std::string>{"Warning: could not load the file \"assets/huge.bin\" (it is larger than 64 MiB)"});
+
+    traces.clear();
+    open();  // a new library remembers nothing: the loads read it again
+    int answers = 0;
+    Ref<platform::utils::ByteArray> bytes = platform::utils::ByteArray::fromString("not yet");
+    std::optional<std::string> text = "not yet";
+    library->loadBytes("huge", [&](Ref<platform::utils::ByteArray> b) { bytes = b, ++answers; });
+    library->loadText("huge", [&](std::optional<std::string> t) { text = t, ++answers; });
+    for (int i = 0; i < 4000 && answers < 2; ++i) {
+        platform::Loop::runPollHooks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers, 2);
+    EXPECT_FALSE(bytes);
+    EXPECT_FALSE(text);
+    EXPECT_EQ(traces, std::vector<std::string>{"Warning: could not load the file \"assets/huge.bin\" (it is larger than 64 MiB)"});
+}
+
+// A getter that fails with an error on the worker gives its handler nothing and is named, and
+// the worker serves the next request.
+TEST_F(DefaultAssetLibraryTest, TheWorkerOutlivesAGetterThatThrows) {
+    writeManifest({{"story", "assets/story.txt", Value("TEXT")}});
+    open();
+    ASSERT_TRUE(traces.empty());
+    int answers = 0;
+    Ref<platform::text::Font> font = runtime::make<platform::text::Font>();
+    std::optional<std::string> story;
+    // An embedded image asked for as a font: its getter throws.
+    library->loadFont("voruda/images/ui/button.png", [&](Ref<platform::text::Font> f) { font = f, ++answers; });
+    library->loadText("story", [&](std::optional<std::string> t) { story = t, ++answers; });
+    for (int i = 0; i < 4000 && answers < 2; ++i) {
+        platform::Loop::runPollHooks();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(answers, 2);
+    EXPECT_FALSE(font);
+    EXPECT_EQ(story, "h\xC3\xA9llo \xE2\x9C\x93");
+    ASSERT_EQ(traces.size(), 1u) << testing::PrintToString(traces);
+    EXPECT_EQ(traces[0].rfind("Warning: could not load \"voruda/images/ui/button.png\" (Cannot register a font", 0), 0u)
+        << traces[0];
 }
 
 // The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
@@ -728,6 +875,32 @@ TEST_F(DefaultAssetLibraryTest, APollDeliversEveryResultWaiting) {
     // Nothing more awaited: the next poll ends the worker.
     platform::Loop::runPollHooks();
     EXPECT_FALSE(DefaultAssetLibrary::workerRunning());
+}
+
+// A layout file beyond the layout bound is refused before it is read: the library names it with
+// the bound, and nothing the size of the file is held; a layout within the bound is read whole.
+TEST_F(DefaultAssetLibraryTest, ALayoutFileBeyondItsBoundIsRefusedUnread) {
+    using voruda::addons::ui::U;
+    FileSystem::createDirectory("assets/xml");
+    FileSystem::saveContent("assets/xml/small.xml", "<data><x/></data>");
+    {
+        std::ofstream("assets/xml/big.xml", std::ios::binary) << "<data>";
+    }
+    std::filesystem::resize_file("assets/xml/big.xml", std::size_t{40} << 20);
+    writeManifest({{"assets/xml/small.xml", "assets/xml/small.xml", Value("TEXT")},
+                   {"assets/xml/big.xml", "assets/xml/big.xml", Value("TEXT")}});
+    platform::assets::Assets::initialize([] { return runtime::make<DefaultAssetLibrary>(); });
+    ASSERT_TRUE(traces.empty());
+    EXPECT_EQ(U::xml("small").elements, 2u);
+    auto cost = testsupport::Cost::of([] { EXPECT_FALSE(U::xml("big")); });
+    if (cost.peakBytes) {
+        EXPECT_LT(*cost.peakBytes, std::size_t{1} << 20);
+    }
+    EXPECT_EQ(traces, std::vector<std::string>{"Warning: could not load the text \"assets/xml/big.xml\" (it is larger "
+                                               "than 8 MiB)"});
+    // The same file asked for as a text of its own kind is within the text bound.
+    EXPECT_EQ(platform::assets::Assets::getText("assets/xml/big.xml")->size(), std::size_t{40} << 20);
+    EXPECT_EQ(traces.size(), 1u);
 }
 
 TEST(AssetWorkerQueue, TakesInOrderAndWaitsOnlyWhenAsked) {

@@ -450,6 +450,14 @@ void VorText::regenGraphic() {
     double textHeight = textField->get_textHeight();
     // An emptied text keeps its picture's height.
     double newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
+    // A text larger than a bitmap may be is drawn as far as a bitmap holds it.
+    const PictureSize fit = withinBitmapLimits(newWidth, newHeight);
+    if (fit.width != newWidth || fit.height != newHeight)
+        _pictureCutFrom = PictureSize{newWidth, newHeight};
+    else
+        _pictureCutFrom.reset();
+    newWidth = fit.width;
+    newHeight = fit.height;
 
     if (oldWidth != newWidth || oldHeight != newHeight) {
         set_height(newHeight);
@@ -489,9 +497,10 @@ void VorText::regenGraphic() {
 
 VorText::PictureSize VorText::measurePicture(PictureSize from) const {
     if (!textField || !_regen) return from;
-    const double newWidth = textField->get_width();
     const double textHeight = textField->get_textHeight();
-    const double newHeight = textHeight == 0 ? from.height : textHeight + VERTICAL_GUTTER;
+    const PictureSize fit =
+        withinBitmapLimits(textField->get_width(), textHeight == 0 ? from.height : textHeight + VERTICAL_GUTTER);
+    const double newWidth = fit.width, newHeight = fit.height;
     if (from.width == newWidth && from.height == newHeight) return from;
     PictureSize next{from.width, newHeight, true};
     // Without a bitmap cache nothing is made and the sprite keeps the height it is given.
@@ -503,6 +512,15 @@ VorText::PictureSize VorText::measurePicture(PictureSize from) const {
     }
     next.spriteHeight = newHeight;
     return next;
+}
+
+VorText::PictureSize VorText::withinBitmapLimits(double width, double height) {
+    const double side = BitmapData::maxSide();
+    PictureSize fit{std::min(width, side), std::min(height, side)};
+    const int64_t columns = runtime::Num::toInt(fit.width);
+    if (columns > 0 && columns * int64_t{runtime::Num::toInt(fit.height)} > BitmapData::maxPixels())
+        fit.height = static_cast<double>(BitmapData::maxPixels() / columns);
+    return fit;
 }
 
 void VorText::drawTextFieldTo(const BitmapRef& bitmap) {

@@ -170,6 +170,13 @@ public:
     // The size the picture would have once brought up to date if it were `from` now, found
     // without making or drawing anything.
     PictureSize measurePicture(PictureSize from) const;
+    // A picture of the width and height asked for within what a bitmap may hold
+    // (BitmapData::maxSide, maxPixels): each side cut to the longest side, then the height to the
+    // pixels the width leaves.
+    static PictureSize withinBitmapLimits(double width, double height);
+    // The size the last picture made would have had, when it was cut to the bitmap limits (a
+    // text taller or wider than a bitmap may be, drawn as far as it fits); nothing otherwise.
+    const std::optional<PictureSize>& get_pictureCutFrom() const { return _pictureCutFrom; }
     // Brings the picture up to date and moves it into the atlas, showing it from there; false,
     // with nothing changed, when the atlas has no room for it (or there is no picture).
     bool stampOnAtlas(const runtime::Ref<graphics::atlas::VorAtlas>& atlas);
@@ -210,6 +217,7 @@ public:
     BitmapRef _borderPixels;
     std::unique_ptr<platform::geom::ColorTransform> _borderColorTransform;
     bool _hasBorderAlpha = false;
+    std::optional<PictureSize> _pictureCutFrom;
 };
 
 }  // namespace voruda::text

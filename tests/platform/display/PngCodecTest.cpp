@@ -3,8 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <dlfcn.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cstring>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,10 +152,10 @@ void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<
     put32(png, at + 8 + data.size(), crc32Of(png.data() + at + 4, 4 + data.size()));
 }
 
-// A PNG of the colour type and depth whose rows (filter 0, pixel bytes counting up) are
-// `raw`; a palette image gets a palette of 256 grey entries.
-std::vector<uint8_t> pngOf(uint32_t width, uint32_t height, uint8_t colour, uint8_t depth, bool interlaced,
-                           const std::vector<uint8_t>& raw) {
+// A PNG of the kind with the given rows, palette and transparency chunk (none when empty).
+std::vector<uint8_t> pngWith(uint32_t width, uint32_t height, uint8_t colour, uint8_t depth, bool interlaced,
+                             const std::vector<uint8_t>& raw, const std::vector<uint8_t>& palette,
+                             const std::vector<uint8_t>& transparency) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header(13, 0);
     put32(header, 0, width);
@@ -159,21 +164,28 @@ std::vector<uint8_t> pngOf(uint32_t width, uint32_t height, uint8_t colour, uint
     header[9] = colour;
     header[12] = interlaced ? 1 : 0;
     appendChunk(png, "IHDR", header);
-    if (colour == 3) {
-        std::vector<uint8_t> palette;
-        for (int i = 0; i < 256; ++i) palette.insert(palette.end(), 3, static_cast<uint8_t>(i));
-        appendChunk(png, "PLTE", palette);
-    }
+    if (!palette.empty()) appendChunk(png, "PLTE", palette);
+    if (!transparency.empty()) appendChunk(png, "tRNS", transparency);
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> packed(packedSize);
     compress(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()));
     packed.resize(packedSize);
     // In two chunks, as encoders that split their data write it.
-    std::size_t half = packed.size() / 2;
-    appendChunk(png, "IDAT", {packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(half)});
-    appendChunk(png, "IDAT", {packed.begin() + static_cast<std::ptrdiff_t>(half), packed.end()});
+    std::size_t third = packed.size() / 3;
+    appendChunk(png, "IDAT", {packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(third)});
+    appendChunk(png, "IDAT", {packed.begin() + static_cast<std::ptrdiff_t>(third), packed.end()});
     appendChunk(png, "IEND", {});
     return png;
+}
+
+// A PNG of the colour type and depth whose rows (filter 0, pixel bytes counting up) are
+// `raw`; a palette image gets a palette of 256 grey entries.
+std::vector<uint8_t> pngOf(uint32_t width, uint32_t height, uint8_t colour, uint8_t depth, bool interlaced,
+                           const std::vector<uint8_t>& raw) {
+    std::vector<uint8_t> palette;
+    if (colour == 3)
+        for (int i = 0; i < 256; ++i) palette.insert(palette.end(), 3, static_cast<uint8_t>(i));
+    return pngWith(width, height, colour, depth, interlaced, raw, palette, {});
 }
 
 // The filtered rows an image of that size and kind holds, counted by walking its passes pixel
@@ -296,6 +308,210 @@ TEST(PngCodec, DamagedPngsAreRefusedWithTheirReasonAndTheDecoderSaysNothing) {
     std::vector<uint8_t> trailing = good;
     trailing.insert(trailing.end(), 100, 0xAB);
     EXPECT_TRUE(PngCodec::decode(trailing));
+}
+
+}  // namespace
+
+namespace {
+
+// Every byte zlib's inflate gives in this program, counted on the way: the codec's own calls and
+// those of any library that inflates.
+std::atomic<uint64_t> inflatedBytes{0};
+
+}  // namespace
+
+extern "C" int inflate(z_streamp stream, int flush) {
+    using Inflate = int (*)(z_streamp, int);
+    static const Inflate real = reinterpret_cast<Inflate>(dlsym(RTLD_NEXT, "inflate"));
+    const uLong before = stream->total_out;
+    const int status = real(stream, flush);
+    inflatedBytes += stream->total_out - before;
+    return status;
+}
+
+namespace {
+
+// What SDL2_image's decoder makes of a PNG, as ARGB32 pixels.
+std::optional<std::vector<uint32_t>> decodedBySdlImage(const std::vector<uint8_t>& png) {
+    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
+    if (!loaded) return std::nullopt;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb) return std::nullopt;
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(argb->w) * argb->h);
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(&pixels[static_cast<std::size_t>(y) * argb->w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
+                    static_cast<std::size_t>(argb->w) * 4);
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return pixels;
+}
+
+// The codec's own decoder against SDL2_image's over a seeded sweep of every colour type and
+// depth, plain and interlaced, at sizes whose passes are partly empty, with every row filter,
+// random palettes and palette transparency (single transparent entries, which SDL2_image keys,
+// and graded ones): the same pixels, bit for bit.
+TEST(PngCodec, TheDecoderAgreesWithSdlImageOverASeededSweep) {
+    struct Kind {
+        uint8_t colour, depth;
+    };
+    const std::vector<Kind> kinds = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16},
+                                     {3, 1}, {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        for (int round = 0; round < 40; ++round) {
+            const Kind k = kinds[random() % kinds.size()];
+            const uint32_t w = 1 + random() % 19, h = 1 + random() % 13;
+            const bool interlaced = random() % 2 == 0;
+            const int bits = k.colour == 0 || k.colour == 3 ? k.depth : k.depth * (k.colour == 2 ? 3 : k.colour == 4 ? 2 : 4);
+            std::vector<uint8_t> raw = rowsOf(w, h, bits, interlaced);
+            // Random filters and samples, row by row as rowsOf laid them out.
+            std::vector<uint32_t> rowStarts;
+            {
+                const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4}, {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+                std::size_t at = 0;
+                for (int p = 0; p < (interlaced ? 7 : 1); ++p) {
+                    const uint32_t x0 = interlaced ? passes[p][0] : 0, y0 = interlaced ? passes[p][1] : 0;
+                    const uint32_t dx = interlaced ? passes[p][2] : 1, dy = interlaced ? passes[p][3] : 1;
+                    const uint32_t columns = w > x0 ? (w - x0 + dx - 1) / dx : 0, rows = h > y0 ? (h - y0 + dy - 1) / dy : 0;
+                    if (columns == 0) continue;
+                    const std::size_t length = (columns * static_cast<uint32_t>(bits) + 7) / 8 + 1;
+                    for (uint32_t r = 0; r < rows; ++r, at += length) {
+                        raw[at] = static_cast<uint8_t>(random() % 5);
+                        for (std::size_t i = 1; i < length; ++i) raw[at + i] = static_cast<uint8_t>(random());
+                    }
+                }
+                ASSERT_EQ(at, raw.size());
+            }
+            std::vector<uint8_t> palette, transparency;
+            if (k.colour == 3) {
+                const std::size_t colours = std::size_t{1} << k.depth;
+                for (std::size_t i = 0; i < 3 * colours; ++i) palette.push_back(static_cast<uint8_t>(random()));
+                const uint32_t style = random() % 3;
+                const std::size_t entries = random() % (colours + 1);
+                for (std::size_t i = 0; i < entries && style > 0; ++i)
+                    transparency.push_back(style == 1 ? 255 : static_cast<uint8_t>(random()));
+                if (style == 1 && entries > 0) transparency[random() % entries] = 0;
+            }
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round << " colour " << int(k.colour)
+                                            << " depth " << int(k.depth) << " " << w << " x " << h
+                                            << (interlaced ? " interlaced" : "") << " tRNS " << transparency.size());
+            const std::vector<uint8_t> png = pngWith(w, h, k.colour, k.depth, interlaced, raw, palette, transparency);
+            std::string reason;
+            auto ours = PngCodec::decode(png, &reason);
+            auto theirs = decodedBySdlImage(png);
+            ASSERT_TRUE(ours) << reason;
+            ASSERT_TRUE(theirs) << IMG_GetError();
+            ASSERT_EQ(ours->pixels.size(), theirs->size());
+            for (std::size_t i = 0; i < theirs->size(); ++i)
+                ASSERT_EQ(ours->pixels[i], (*theirs)[i]) << "pixel " << i % w << ", " << i / w;
+        }
+    }
+}
+
+// A colour named by the transparency chunk of a grey or RGB image is transparent at its full
+// depth, and no other is.
+TEST(PngCodec, TheColourTheTransparencyChunkNamesIsTransparent) {
+    // Grey 8-bit: samples 0, 128, 255 with 128 named.
+    std::vector<uint8_t> grey = pngWith(3, 1, 0, 8, false, {0, 0, 128, 255}, {}, {0, 128});
+    auto image = PngCodec::decode(grey);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0xFF000000u, 0x00808080u, 0xFFFFFFFFu}));
+    // RGB 16-bit: only the exact 16-bit colour, not one with the same high bytes.
+    std::vector<uint8_t> rgb = pngWith(2, 1, 2, 16, false, {0, 0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0x12, 0x35, 0x56, 0x78, 0x9A, 0xBC},
+                                       {}, {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC});
+    image = PngCodec::decode(rgb);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0x0012569Au, 0xFF12569Au}));
+}
+
+// A PNG's image data is inflated once, whether it is sound or refused for its rows.
+TEST(PngCodec, APngsDataIsInflatedOnce) {
+    struct Case {
+        uint32_t w, h;
+        uint8_t colour, depth;
+        bool interlaced;
+    };
+    for (const Case& c : {Case{40, 30, 6, 8, false}, Case{33, 17, 2, 16, true}, Case{200, 3, 0, 4, false}}) {
+        const int bits = c.colour == 0 ? c.depth : c.colour == 2 ? 3 * c.depth : 4 * c.depth;
+        std::vector<uint8_t> raw = rowsOf(c.w, c.h, bits, c.interlaced);
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " colour " << int(c.colour));
+        inflatedBytes = 0;
+        ASSERT_TRUE(PngCodec::decode(pngWith(c.w, c.h, c.colour, c.depth, c.interlaced, raw, {}, {})));
+        EXPECT_EQ(inflatedBytes.load(), raw.size());
+        // One row too many: refused, its data inflated once to the row past the last.
+        std::vector<uint8_t> longer = raw;
+        longer.insert(longer.end(), raw.begin(), raw.begin() + 40);
+        inflatedBytes = 0;
+        std::string reason;
+        EXPECT_FALSE(PngCodec::decode(pngWith(c.w, c.h, c.colour, c.depth, c.interlaced, longer, {}, {}), &reason));
+        EXPECT_EQ(reason.rfind("it is damaged: its image data holds more rows", 0), 0u) << reason;
+        EXPECT_LE(inflatedBytes.load(), raw.size() + 1);
+    }
+}
+
+// A JPEG made by SDL2_image's encoder of a picture of noise.
+std::vector<uint8_t> noiseJpeg(int width, int height) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    std::mt19937 random(7);
+    SDL_LockSurface(s);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = 0xFF000000u | (random() & 0xFFFFFFu);
+    SDL_UnlockSurface(s);
+    std::vector<uint8_t> out(1 << 20);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    int rc = IMG_SaveJPG_RW(s, rw, 0, 90);
+    out.resize(rc == 0 ? static_cast<std::size_t>(SDL_RWtell(rw)) : 0);
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+// A JPEG cut short, or whose frame header states far more pixels than its scans can hold, is
+// refused with its reason before any bitmap is made; a sound one, and one with bytes after its
+// end marker, decode.
+TEST(PngCodec, ACutShortJpegIsRefusedWithItsReason) {
+    const std::vector<uint8_t> jpeg = noiseJpeg(40, 24);
+    ASSERT_GT(jpeg.size(), 400u);
+    ASSERT_TRUE(PngCodec::decode(jpeg));
+    std::vector<uint8_t> trailing = jpeg;
+    trailing.insert(trailing.end(), 50, 0xAB);
+    EXPECT_TRUE(PngCodec::decode(trailing));
+    // Where the frame header and the first scan stand.
+    std::size_t frame = 2, scan = 0;
+    while (!(jpeg[frame + 1] >= 0xC0 && jpeg[frame + 1] <= 0xC2)) frame += 2 + (std::size_t{jpeg[frame + 2]} << 8 | jpeg[frame + 3]);
+    for (scan = frame; jpeg[scan + 1] != 0xDA;) scan += 2 + (std::size_t{jpeg[scan + 2]} << 8 | jpeg[scan + 3]);
+
+    struct Case {
+        std::string name, reason;
+        std::vector<uint8_t> jpeg;
+    };
+    std::vector<Case> cases;
+    for (std::size_t keep : {jpeg.size() - 2, jpeg.size() / 2, scan + 20, scan + 2})
+        cases.push_back({"cut to " + std::to_string(keep), "it is cut short",
+                         {jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(keep)}});
+    {
+        // 8192 x 8192, within the pixel bound, from the scans of 40 x 24.
+        std::vector<uint8_t> claiming = jpeg;
+        claiming[frame + 5] = 0x20;
+        claiming[frame + 6] = 0x00;
+        claiming[frame + 7] = 0x20;
+        claiming[frame + 8] = 0x00;
+        ASSERT_EQ(PngCodec::readHeader(claiming)->width, 8192);
+        cases.push_back({"8192 x 8192 stated", "it is cut short: its scans hold ", claiming});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        auto cost = testsupport::Cost::of([&] { EXPECT_FALSE(BitmapData::fromBytes(c.jpeg)); });
+        EXPECT_TRUE(cost.refusesCheaply(c.jpeg.size()));
+        EXPECT_FALSE(PngCodec::decode(c.jpeg, &reason));
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
 }
 
 }  // namespace

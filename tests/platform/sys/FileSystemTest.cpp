@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Lib.h"
@@ -155,7 +156,13 @@ TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
         EXPECT_GT(FileSystem::maxBytesOf(kind), std::size_t{1} << 20);
         EXPECT_EQ(FileSystem::readRegularFile(dir + "/four", kind).maxBytes, FileSystem::maxBytesOf(kind));
     }
-    EXPECT_EQ(FileSystem::maxBytesOf(Kind::SOUND), std::size_t{256} << 20);
+    // The bounds docs/architecture.md gives, kind by kind.
+    constexpr std::size_t MiB = std::size_t{1} << 20;
+    const std::pair<Kind, std::size_t> bounds[] = {{Kind::IMAGE, 1024 * MiB}, {Kind::SOUND, 256 * MiB},
+                                                   {Kind::FONT, 64 * MiB},    {Kind::TEXT, 64 * MiB},
+                                                   {Kind::BYTES, 64 * MiB},   {Kind::LAYOUT, 8 * MiB},
+                                                   {Kind::MANIFEST, 16 * MiB}};
+    for (const auto& [kind, bound] : bounds) EXPECT_EQ(FileSystem::maxBytesOf(kind), bound) << int(kind);
     FileSystem::failReads(EACCES);
     auto refused = FileSystem::readRegularFile(dir + "/four", 100);
     EXPECT_EQ(refused.outcome, Outcome::UNREADABLE);
@@ -167,6 +174,31 @@ TEST_F(FileSystemTest, ARegularFileReadRefusesWhatIsNoPlainFileAndSaysWhy) {
     } catch (const runtime::Error& e) {
         EXPECT_EQ(e.message(), "Cannot read " + dir + "/pipe: it is a named pipe, not a file");
     }
+}
+
+// What a read examined is the file's device, inode, change time to the nanosecond and size, as
+// the system gives them; the file at the path stamps the same until it changes. Another file
+// renamed over it is another inode; nothing is a stamp for a missing file.
+TEST_F(FileSystemTest, AReadStampsWhatItExamined) {
+    const std::string path = dir + "/stamped.bin";
+    FileSystem::saveContent(path, "abc");
+    auto read = FileSystem::readRegularFile(path, 100);
+    ASSERT_TRUE(read.stamp);
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(read.stamp->device, static_cast<uint64_t>(st.st_dev));
+    EXPECT_EQ(read.stamp->inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_EQ(read.stamp->changeSeconds, static_cast<int64_t>(st.st_ctim.tv_sec));
+    EXPECT_EQ(read.stamp->changeNanoseconds, static_cast<int64_t>(st.st_ctim.tv_nsec));
+    EXPECT_EQ(read.stamp->size, 3u);
+    EXPECT_EQ(FileSystem::stampOf(path), read.stamp);
+    FileSystem::saveContent(path + ".new", "abc");
+    FileSystem::rename(path + ".new", path);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(FileSystem::stampOf(path)->inode, static_cast<uint64_t>(st.st_ino));
+    EXPECT_NE(FileSystem::stampOf(path), read.stamp);
+    EXPECT_FALSE(FileSystem::stampOf(dir + "/missing"));
+    EXPECT_FALSE(FileSystem::readRegularFile(dir + "/missing", 100).stamp);
 }
 
 TEST_F(FileSystemTest, FullPathAndModificationTime) {

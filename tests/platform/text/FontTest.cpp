@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +188,58 @@ TEST_F(FontTest, FontFromAFile) {
     EXPECT_EQ(missing->get_fontType(), FontType::DEVICE);
     EXPECT_FALSE(missing->hasGlyphs("a"));
     EXPECT_EQ(missing->bytes(), nullptr);
+}
+
+// A family named by a font file's path that is missing or damaged when first asked for is drawn
+// with the fallback, and with its own face once the file is mended, however it is mended: made
+// anew, written again in place with its time set back, replaced by a rename of a copy that
+// keeps the damaged file's time.
+TEST_F(FontTest, AFontFileThatFailedIsReadAgainOnceMended) {
+    const std::string dir = testsupport::makeTestDir("fontfiles");
+    auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    const auto sameTime = std::filesystem::file_time_type(std::chrono::seconds(1700000000));
+    std::vector<uint8_t> damaged = mono_;
+    std::fill(damaged.begin(), damaged.begin() + 64, uint8_t{0x5A});
+    struct Way {
+        std::string name;
+        std::function<void(const std::string&)> damage, mend;
+    };
+    const std::vector<Way> ways = {
+        {"missing, then made", [](const std::string&) {}, [&](const std::string& path) { write(path, mono_); }},
+        {"damaged, mended in place with its time set back",
+         [&](const std::string& path) {
+             write(path, damaged);
+             std::filesystem::last_write_time(path, sameTime);
+         },
+         [&](const std::string& path) {
+             write(path, mono_);
+             std::filesystem::last_write_time(path, sameTime);
+         }},
+        {"damaged, replaced by a copy with its time",
+         [&](const std::string& path) {
+             write(path, damaged);
+             std::filesystem::last_write_time(path, sameTime);
+         },
+         [&](const std::string& path) {
+             write(path + ".copy", mono_);
+             std::filesystem::last_write_time(path + ".copy", sameTime);
+             std::filesystem::rename(path + ".copy", path);
+         }},
+    };
+    int n = 0;
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string path = dir + "/Mono" + std::to_string(n++) + ".ttf";
+        way.damage(path);
+        EXPECT_NE(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);
+        EXPECT_NE(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);  // still failed, unchanged
+        const uint64_t revision = FontRegistry::revision();
+        way.mend(path);
+        EXPECT_EQ(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);
+        EXPECT_GT(FontRegistry::revision(), revision);  // what the family resolves to changed
+    }
 }
 
 TEST_F(FontTest, FullNames) {

@@ -255,6 +255,40 @@ runtime::Value U::json(const std::string& id, const std::string& ext, const std:
     return runtime::Json::parse(*text);
 }
 
+namespace {
+
+U::XmlResult refuseDocument(const std::string& path, const std::string& why, const char* method, int line) {
+    runtime::Trace::trace(runtime::Value("Warning: the layout document " + path + " is refused: " + why),
+                          {"voruda/addons/ui/U.cpp", line, "U", method, {}});
+    return {};
+}
+
+// The layout document that `text` (read from `path`) holds, within the bounds of one; a text
+// beyond them is refused with a warning that names the path and the bound.
+U::XmlResult layoutDocument(const std::string& path, const std::string& text, bool getAccess, const char* method) {
+    if (text.size() > U::kMaxDocumentBytes)
+        return refuseDocument(path,
+                              "it is " + std::to_string(text.size()) + " bytes long, more than the bound of " +
+                                  std::to_string(U::kMaxDocumentBytes) + " bytes",
+                              method, __LINE__);
+    U::XmlResult result;
+    try {
+        result.element = Xml::parse(text).firstElement();
+    } catch (const runtime::XmlError& error) {
+        throw runtime::XmlError(path + ": " + error.message());
+    }
+    result.bytes = text.size();
+    result.elements = result.element.countElements(U::kMaxDocumentElements);
+    if (result.elements > U::kMaxDocumentElements)
+        return refuseDocument(path, "it holds more than the bound of " + std::to_string(U::kMaxDocumentElements) +
+                                        " elements",
+                              method, __LINE__);
+    if (result.element && getAccess) result.access = runtime::make<XmlAccess>(result.element);
+    return result;
+}
+
+}  // namespace
+
 U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAccess, const std::string& dir) {
     using platform::assets::Assets;
     std::string name = id;
@@ -265,28 +299,10 @@ U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAcces
     }
     std::string path = folder + name + "." + ext;
     if (!Assets::exists(path, platform::assets::AssetType::TEXT)) return {};
-    auto text = Assets::getText(path);
+    // A file beyond the bound is refused before it is read (the library names it).
+    auto text = Assets::getText(path, platform::sys::FileSystem::FileKind::LAYOUT);
     if (!text) return {};
-    auto refuse = [&path](const std::string& why) {
-        runtime::Trace::trace(runtime::Value("Warning: the layout document " + path + " is refused: " + why),
-                              {"voruda/addons/ui/U.cpp", __LINE__, "U", "xml", {}});
-        return XmlResult{};
-    };
-    if (text->size() > kMaxDocumentBytes)
-        return refuse("it is " + std::to_string(text->size()) + " bytes long, more than the bound of " +
-                      std::to_string(kMaxDocumentBytes) + " bytes");
-    XmlResult result;
-    try {
-        result.element = Xml::parse(*text).firstElement();
-    } catch (const runtime::XmlError& error) {
-        throw runtime::XmlError(path + ": " + error.message());
-    }
-    result.bytes = text->size();
-    result.elements = result.element.countElements(kMaxDocumentElements);
-    if (result.elements > kMaxDocumentElements)
-        return refuse("it holds more than the bound of " + std::to_string(kMaxDocumentElements) + " elements");
-    if (result.element && getAccess) result.access = runtime::make<XmlAccess>(result.element);
-    return result;
+    return layoutDocument(path, *text, getAccess, "xml");
 }
 
 Ref<XmlAccess> U::getXML(const std::string& name, const std::string& dir) {
@@ -294,8 +310,12 @@ Ref<XmlAccess> U::getXML(const std::string& name, const std::string& dir) {
 }
 
 Xml U::readXml(const std::string& path) {
-    if (!platform::sys::FileSystem::exists(path)) return {};
-    return Xml::parse(platform::sys::FileSystem::getContent(path)).firstElement();
+    using platform::sys::FileSystem;
+    FileSystem::RegularRead read = FileSystem::readRegularFile(path, FileSystem::FileKind::LAYOUT);
+    if (read.outcome == FileSystem::RegularRead::Outcome::MISSING) return {};
+    if (read.outcome != FileSystem::RegularRead::Outcome::READ)
+        return refuseDocument(path, read.refusal(), "readXml", __LINE__).element;
+    return layoutDocument(path, std::string(read.bytes.begin(), read.bytes.end()), false, "readXml").element;
 }
 
 Ref<XmlAccess> U::readFast(const std::string& path) {

@@ -9,6 +9,7 @@
 #include "platform/display/BlendMode.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
+#include "platform/sys/FileSystem.h"
 #include "runtime/Array.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
@@ -109,8 +110,10 @@ public:
     // The bounds of a layout document: one file, and one load with every file it injects and
     // includes beside its own (VorUI.load). Generous for real screens: every element becomes a
     // widget of a few kilobytes, and 10,000 load in well under a second. `xml` refuses a
-    // document beyond them as missing, with a warning that names its path and the bound.
-    static constexpr std::size_t kMaxDocumentBytes = std::size_t{8} << 20;
+    // document beyond them as missing, with a warning that names its path and the bound; a
+    // file's bytes are its kind's (FileSystem::FileKind::LAYOUT), refused before it is read.
+    static constexpr std::size_t kMaxDocumentBytes =
+        platform::sys::FileSystem::maxBytesOf(platform::sys::FileSystem::FileKind::LAYOUT);
     static constexpr std::size_t kMaxDocumentElements = 50000;
     // One JSON value from the start of the asset's text; null when the text is absent or empty.
     static runtime::Value json(const std::string& id, const std::string& ext = "json",
@@ -118,6 +121,8 @@ public:
     static XmlResult xml(const std::string& id, const std::string& ext = "xml", bool getAccess = true,
                          const std::string& dir = "assets/xml/");
     static runtime::Ref<runtime::XmlAccess> getXML(const std::string& name, const std::string& dir = "");
+    // A layout document read from a file by its path, within the same bounds as `xml` (refused
+    // beyond them, or when the file cannot be read, as `xml` refuses); a missing file is absent.
     static runtime::Xml readXml(const std::string& path);
     static runtime::Ref<runtime::XmlAccess> readFast(const std::string& path);
     // Replaces the file in one step: a failed write keeps what was there. File-system errors

@@ -9,6 +9,7 @@
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "runtime/Str.h"
+#include "runtime/Trace.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
@@ -19,6 +20,7 @@
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
+#include "voruda/text/VorText.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda::addons::ui {
@@ -64,6 +66,22 @@ void loadTextFinish(const VorUI::Element& data, const runtime::Ref<T>& text, int
         runtime::Reflect::callMethod(runtime::Value(std::static_pointer_cast<runtime::Object>(text)), "get_height", {})
             .asFloat();
     if (current != height) text->resize(text->get_width(), height);
+}
+
+// A text whose picture had to be cut to the bitmap limits is named once, with its element.
+void loadTextWarnIfCut(const VorUI::Element& data, const text::VorText& text, const char* method, int line) {
+    const auto& cut = text.get_pictureCutFrom();
+    if (!cut) return;
+    const std::string name = U::xml_name(data->x());
+    const auto fit = text::VorText::withinBitmapLimits(cut->width, cut->height);
+    auto pixels = [](double w, double h) {
+        return std::to_string(Num::toInt(w)) + " x " + std::to_string(Num::toInt(h));
+    };
+    runtime::Trace::trace(
+        runtime::Value("Warning: the <" + data->x().nodeName() + "> " + (name.empty() ? "without a name" : "\"" + name + "\"") +
+                       " is larger than a bitmap may be (" + pixels(cut->width, cut->height) + " pixels): it is drawn cut to " +
+                       pixels(fit.width, fit.height)),
+        {"voruda/addons/ui/VorUILoadText.cpp", line, "VorUI", method, {}});
 }
 
 }  // namespace
@@ -114,6 +132,7 @@ runtime::Ref<VorUIText> VorUI::_loadText(const Element& data) {
     // Once more through a blank, so that the field is rebuilt with everything set.
     widget->set_text(" ");
     widget->set_text(a.text);
+    loadTextWarnIfCut(data, *widget, "_loadText", __LINE__);
     return widget;
 }
 
@@ -136,6 +155,7 @@ runtime::Ref<VorUIInputText> VorUI::_loadInputText(const Element& data) {
     a.border->apply(widget);
     widget->drawFrame();
     loadTextFinish(data, widget, a.height);
+    loadTextWarnIfCut(data, *widget, "_loadInputText", __LINE__);
     return widget;
 }
 

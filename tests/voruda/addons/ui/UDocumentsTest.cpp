@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/assets/AssetLibrary.h"
 #include "platform/assets/Assets.h"
@@ -13,6 +15,8 @@
 #include "runtime/Trace.h"
 #include "runtime/XmlAccess.h"
 #include "runtime/XmlError.h"
+#include "runtime/ClassInfo.h"
+#include "tests/support/Cost.h"
 #include "tests/support/MemoryAssetLibrary.h"
 #include "tests/support/TestDir.h"
 #include "voruda/addons/ui/U.h"
@@ -193,6 +197,52 @@ TEST_F(UDocumentsTest, ReadingFiles) {
     EXPECT_FALSE(U::readXml(dir + "/missing.xml"));
     EXPECT_EQ(U::readFast(dir + "/missing.xml"), nullptr);
     EXPECT_FALSE(thrownText([&] { U::readXml(dir + "/bad.xml"); }).empty());
+}
+
+// A layout document read by its path keeps the bounds of one read as an asset, by its C++ name
+// and by name alike: a file of more elements than the bound, or longer than the layout bound
+// (refused before it is read), gives nothing and one warning naming the path and the bound.
+TEST_F(UDocumentsTest, AFileReadByItsPathKeepsTheBoundsOfALayoutDocument) {
+    std::vector<std::string> warnings;
+    runtime::Trace::setHandler([&](const runtime::Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
+    const std::string dir = testsupport::makeTestDir("UDocumentsTest.Bounds");
+    auto elements = [](std::size_t n) {
+        std::string text = "<data>";
+        for (std::size_t i = 1; i < n; ++i) text += "<x/>";
+        return text + "</data>";
+    };
+    FileSystem::saveContent(dir + "/full.xml", elements(U::kMaxDocumentElements));
+    FileSystem::saveContent(dir + "/many.xml", elements(60000));
+    FileSystem::saveContent(dir + "/long.xml", "<data><!--" + std::string(9 << 20, '-') + "--></data>");
+    ASSERT_LT(std::filesystem::file_size(dir + "/many.xml"), U::kMaxDocumentBytes);
+    const auto& readFast = *U::staticClassInfo().findStaticMethod("readFast");
+    struct Case {
+        std::string file, warning;  // no warning: read
+    };
+    const std::vector<Case> cases = {
+        {"full.xml", ""},
+        {"many.xml", "it holds more than the bound of 50000 elements"},
+        {"long.xml", "it is larger than 8 MiB"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + "/" + c.file;
+        const std::string warning = "Warning: the layout document " + path + " is refused: " + c.warning;
+        for (int way = 0; way < 3; ++way) {
+            warnings.clear();
+            bool read = false;
+            auto cost = testsupport::Cost::of([&] {
+                if (way == 0) read = bool(U::readXml(path));
+                if (way == 1) read = U::readFast(path) != nullptr;
+                if (way == 2) read = !readFast({runtime::Value(path)}).isNull();
+            });
+            EXPECT_EQ(read, c.warning.empty()) << way;
+            EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{warning}) << way;
+            if (c.file == "long.xml" && cost.peakBytes) {
+                EXPECT_LT(*cost.peakBytes, std::size_t{1} << 20) << way;
+            }
+        }
+    }
 }
 
 TEST_F(UDocumentsTest, WritingFiles) {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,8 @@
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/ThrownValue.h"
+#include "runtime/Trace.h"
+#include "platform/display/BitmapData.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
 #include "voruda/VorG.h"
@@ -363,6 +366,42 @@ TEST_F(VorUILoadTextTest, FontSizesNoTextUsesAnyMoreAreReleased) {
         layout->destroy();
     }
     EXPECT_LE(platform::text::FontRegistry::openFaces(), before + platform::text::FontRegistry::kRecentFaces);
+}
+
+// A text whose picture would pass the bitmap limits (taller, or wider, than a bitmap may be) is
+// drawn cut to them, named once with its element, and the rest of the layout loads. The limits
+// are lowered for the test, so the pictures stay small.
+TEST_F(VorUILoadTextTest, ATextTooLargeForABitmapIsCutAndTheLayoutLoads) {
+    using platform::display::BitmapData;
+    BitmapData::setLimits(512, 1 << 17);
+    std::vector<std::string> warnings;
+    runtime::Trace::setHandler([&](const Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
+    const std::string words = "The quick brown fox jumps over the lazy dog 0123456789";
+    auto layout = runtime::make<UI>(element("<data>"
+                                            "<text id='fits' text='" + words + "' width='200' size='8'/>"
+                                            "<text id='tall' text='" + words + "' width='200' size='60'/>"
+                                            "<text id='wide' text='" + words + "' width='600' size='30'/>"
+                                            "<input_text id='typed' text='" + words + "' width='600' size='30'/>"
+                                            "<text id='after' text='after' width='50'/>"
+                                            "</data>"));
+    runtime::Trace::reset();
+    BitmapData::resetLimits();
+    for (const char* id : {"fits", "tall", "wide", "typed", "after"}) {
+        SCOPED_TRACE(id);
+        auto text = std::dynamic_pointer_cast<voruda::text::VorText>(layout->getAsset(id));
+        ASSERT_TRUE(text);
+        ASSERT_TRUE(text->graphic && text->graphic->bitmap);
+        EXPECT_LE(text->graphic->bitmap->get_width(), 512);
+        EXPECT_LE(text->graphic->bitmap->get_height(), 512);
+        EXPECT_LE(int64_t{text->graphic->bitmap->get_width()} * text->graphic->bitmap->get_height(), 1 << 17);
+    }
+    ASSERT_EQ(warnings.size(), 3u) << testing::PrintToString(warnings);
+    EXPECT_THAT(warnings[0], testing::StartsWith("Warning: the <text> \"tall\" is larger than a bitmap may be (200 x "));
+    EXPECT_THAT(warnings[0], testing::EndsWith("pixels): it is drawn cut to 200 x 512"));
+    EXPECT_THAT(warnings[1], testing::StartsWith("Warning: the <text> \"wide\" is larger than a bitmap may be (600 x "));
+    EXPECT_THAT(warnings[1], testing::HasSubstr("pixels): it is drawn cut to 512 x "));
+    EXPECT_THAT(warnings[2], testing::StartsWith("Warning: the <input_text> \"typed\" is larger than a bitmap may be"));
+    layout->destroy();
 }
 
 // A tall outlined text fits its font size step by step; each step only measures, so it builds
