@@ -1,7 +1,5 @@
 #include "platform/display/PngCodec.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <iterator>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/JpegReader.h"
 #include "platform/display/PngReader.h"
 #include "platform/sys/FileSystem.h"
 
@@ -35,7 +34,6 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const std::vector<u
 }  // namespace
 
 namespace {
-
 
 constexpr uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
@@ -91,91 +89,6 @@ std::optional<PngCodec::Header> readJpegHeader(std::span<const uint8_t> b) {
     return std::nullopt;
 }
 
-// Walks a JPEG's segments and scans before the decoder sees them: each segment must lie inside
-// the file, every scan's data must end at a marker and the end marker must follow, and the scans
-// of a Huffman-coded frame must hold at least a bit for each 8 x 8 block of each component (the
-// shortest code of a block's first coefficient is one bit), so a file cut short, or one whose
-// header states far more pixels than its data can hold, is refused with a reason of ours. The
-// decoder would fill what is missing with grey and say nothing. Nothing when the file is sound.
-std::optional<std::string> jpegShortfall(std::span<const uint8_t> b) {
-    std::size_t i = 2;
-    uint64_t blocks = 0;       // of the frame's components, each over its own sampled size
-    bool huffman = true;
-    bool sawFrame = false, sawScan = false;
-    uint64_t scanBytes = 0;    // entropy-coded data, markers left out
-    for (;;) {
-        if (i >= b.size()) return "it is cut short: it ends before its end marker";
-        if (b[i] != 0xFF) return "it is damaged: a segment does not begin with a marker";
-        if (i + 1 >= b.size()) return "it is cut short: it ends before its end marker";
-        const uint8_t marker = b[i + 1];
-        if (marker == 0xFF) {  // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD9) break;
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
-            i += 2;
-            continue;
-        }
-        if (marker == 0xD8) return "it is damaged: a second start marker stands inside it";
-        if (i + 4 > b.size()) return "it is cut short: a segment runs past the end of the file";
-        const std::size_t length = PngReader::bigEndian16(&b[i + 2]);
-        if (length < 2) return "it is damaged: a segment states a length JPEG does not allow";
-        if (length > b.size() - i - 2) return "it is cut short: a segment runs past the end of the file";
-        const uint8_t* segment = &b[i + 4];
-        if (isJpegFrame(marker) && !sawFrame) {
-            // Precision, height, width, the components (identifier, sampling factors, table).
-            if (length < 8) return "it is damaged: its frame header is too short";
-            const uint64_t height = PngReader::bigEndian16(segment + 1), width = PngReader::bigEndian16(segment + 3);
-            const std::size_t components = segment[5];
-            if (components == 0 || length < 8 + 3 * components) return "it is damaged: its frame header is too short";
-            uint64_t maxH = 1, maxV = 1;
-            for (std::size_t c = 0; c < components; ++c) {
-                maxH = std::max<uint64_t>(maxH, segment[6 + 3 * c + 1] >> 4);
-                maxV = std::max<uint64_t>(maxV, segment[6 + 3 * c + 1] & 15);
-            }
-            for (std::size_t c = 0; c < components; ++c) {
-                const uint64_t h = std::max<uint64_t>(1, segment[6 + 3 * c + 1] >> 4);
-                const uint64_t v = std::max<uint64_t>(1, segment[6 + 3 * c + 1] & 15);
-                const uint64_t columns = (width * h + maxH - 1) / maxH, rows = (height * v + maxV - 1) / maxV;
-                blocks += ((columns + 7) / 8) * ((rows + 7) / 8);
-            }
-            huffman = marker < 0xC8;
-            sawFrame = true;
-        }
-        i += 2 + length;
-        if (marker != 0xDA) continue;
-        // The scan's entropy-coded data runs to the next marker other than a restart; 0xFF 0x00
-        // is a stuffed 0xFF of the data.
-        sawScan = true;
-        for (;;) {
-            if (i >= b.size()) return "it is cut short: it ends inside a scan";
-            if (b[i] != 0xFF) {
-                ++scanBytes;
-                ++i;
-                continue;
-            }
-            if (i + 1 >= b.size()) return "it is cut short: it ends inside a scan";
-            const uint8_t next = b[i + 1];
-            if (next == 0x00) {
-                ++scanBytes;
-                i += 2;
-            } else if (next == 0xFF) {
-                ++i;
-            } else if (next >= 0xD0 && next <= 0xD7) {
-                i += 2;
-            } else {
-                break;
-            }
-        }
-    }
-    if (!sawScan) return "it holds no scan";
-    if (huffman && scanBytes * 8 < blocks)
-        return "it is cut short: its scans hold " + std::to_string(scanBytes) + " bytes, too few for the " +
-               std::to_string(blocks) + " blocks of the size its header states";
-    return std::nullopt;
-}
-
 // A PNG's stated pixels need at least this many bytes of compressed data.
 bool pngHoldsItsPixels(std::span<const uint8_t> b, const PngCodec::Header& h) {
     int bits = PngReader::bitsPerPixel(b[8 + 8 + 9], b[8 + 8 + 8]);
@@ -212,37 +125,10 @@ std::optional<PngCodec::Image> PngCodec::decode(std::span<const uint8_t> bytes, 
         if (!pixels) return refuse(why);
         return Image{static_cast<int32_t>(header->width), static_cast<int32_t>(header->height), std::move(*pixels)};
     }
-    if (auto shortfall = jpegShortfall(bytes)) return refuse(*shortfall);
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return refuse(SDL_GetError());
-    SDL_Surface* loaded = IMG_LoadJPG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return refuse(std::string("the decoder refused it: ") + IMG_GetError());
-    if (loaded->w != header->width || loaded->h != header->height) {
-        SDL_FreeSurface(loaded);
-        return refuse("the decoded size differs from the size its header states");
-    }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return refuse(SDL_GetError());
-
-    std::optional<Image> result;
-    int64_t w = argb->w;
-    int64_t h = argb->h;
-    if (SDL_LockSurface(argb) == 0) {
-        Image image;
-        image.width = static_cast<int32_t>(w);
-        image.height = static_cast<int32_t>(h);
-        image.pixels.resize(static_cast<std::size_t>(w * h));
-        const auto* base = static_cast<const uint8_t*>(argb->pixels);
-        for (int64_t y = 0; y < h; ++y)
-            std::memcpy(image.pixels.data() + y * w, base + y * argb->pitch,
-                        static_cast<std::size_t>(w) * 4);
-        SDL_UnlockSurface(argb);
-        result = std::move(image);
-    }
-    SDL_FreeSurface(argb);
-    return result;
+    std::string why;
+    auto pixels = JpegReader::decode(bytes, header->width, header->height, why);
+    if (!pixels) return refuse(why);
+    return Image{static_cast<int32_t>(header->width), static_cast<int32_t>(header->height), std::move(*pixels)};
 }
 
 std::optional<PngCodec::Image> PngCodec::decodeFile(const std::string& path, std::string* reason,

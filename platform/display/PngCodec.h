@@ -12,9 +12,9 @@ namespace platform::display {
 
 // Image files to and from unpremultiplied ARGB32 pixels. PNG and JPEG are read, no other
 // format: the size is taken from the file's header first, and only an image within
-// BitmapData's limits is decoded: a PNG by PngReader (its data inflated once), a JPEG through
-// SDL2_image (without SDL initialisation) once its segments and scans are found whole. Encoding
-// writes a PNG with zlib.
+// BitmapData's limits is decoded: a PNG by PngReader (its data inflated once), a JPEG by
+// JpegReader (on libjpeg, once its segments and scans are found whole). Encoding writes a PNG
+// with zlib.
 class PngCodec {
 public:
     struct Image {

@@ -29,9 +29,19 @@ struct Chunks {
     std::span<const uint8_t> palette, transparency;
 };
 
-// From the signature to IEND: each chunk inside the file with its checksum.
+// A chunk type as text, letters only.
+std::string nameOf(const uint8_t* type) {
+    std::string name;
+    for (int i = 0; i < 4; ++i)
+        name += (type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z') ? char(type[i]) : '?';
+    return name;
+}
+
+// From the signature to IEND: each chunk inside the file with its checksum, the header once and
+// first, no critical chunk this reader does not know, a transparency chunk after the palette.
 std::optional<std::string> walkChunks(std::span<const uint8_t> b, Chunks& chunks) {
     std::size_t at = 8;
+    bool sawTransparency = false;
     for (;;) {
         if (at == b.size()) return "it is cut short: it ends before its end chunk";
         if (b.size() - at < 12) return "it is cut short: a chunk runs past the end of the file";
@@ -42,16 +52,24 @@ std::optional<std::string> walkChunks(std::span<const uint8_t> b, Chunks& chunks
         const uint8_t* data = type + 4;
         auto is = [type](const char* name) { return std::memcmp(type, name, 4) == 0; };
         const uLong crc = crc32(crc32(0L, Z_NULL, 0), type, 4 + length);
-        if (crc != PngReader::bigEndian32(data + length)) {
-            std::string name;
-            for (int i = 0; i < 4; ++i)
-                name += (type[i] >= 'A' && type[i] <= 'Z') || (type[i] >= 'a' && type[i] <= 'z') ? char(type[i]) : '?';
-            return "it is damaged: its " + name + " chunk fails its checksum";
-        }
+        if (crc != PngReader::bigEndian32(data + length))
+            return "it is damaged: its " + nameOf(type) + " chunk fails its checksum";
         if (is("IEND")) return std::nullopt;
+        if (is("IHDR") && at != 8) return std::string("it is damaged: it holds a second IHDR chunk");
         if (is("IDAT")) chunks.data.emplace_back(data, length);
-        if (is("PLTE") && chunks.palette.empty()) chunks.palette = {data, length};
-        if (is("tRNS") && chunks.transparency.empty()) chunks.transparency = {data, length};
+        if (is("PLTE")) {
+            if (sawTransparency) return std::string("it is damaged: its tRNS chunk stands before its PLTE chunk");
+            if (chunks.palette.empty()) chunks.palette = {data, length};
+        }
+        if (is("tRNS")) {
+            sawTransparency = true;
+            if (chunks.transparency.empty()) chunks.transparency = {data, length};
+        }
+        // A chunk whose type begins with a capital letter is critical: a reader that does not
+        // know it cannot show the image.
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && !is("IHDR") && !is("PLTE") && !is("IDAT"))
+            return "it is damaged: it holds a critical chunk " + nameOf(type) + " this reader does not know";
         at += 12 + length;
     }
 }
@@ -96,6 +114,8 @@ public:
             if (z_.avail_out == 0) return "it is damaged: its image data holds more rows than its header states";
             if (auto error = judge(status)) return error;
         }
+        // An empty chunk after the stream's end adds no data.
+        while (next_ < data_.size() && data_[next_].empty()) ++next_;
         if (z_.avail_in > 0 || next_ < data_.size())
             return "it is damaged: image data follows the end of its compressed stream";
         return std::nullopt;
@@ -272,11 +292,15 @@ std::optional<std::vector<uint32_t>> PngReader::decode(std::span<const uint8_t> 
     const uint8_t depth = ihdr[8], colour = ihdr[9];
     const bool interlaced = ihdr[12] != 0;
     const int bits = bitsPerPixel(colour, depth);
+    if (ihdr[10] != 0) return refuse("it is damaged: its header states a compression method PNG does not have");
+    if (ihdr[11] != 0) return refuse("it is damaged: its header states a filter method PNG does not have");
+    if (ihdr[12] > 1) return refuse("it is damaged: its header states an interlace method PNG does not have");
     Chunks chunks;
     if (auto damage = walkChunks(png, chunks)) return refuse(*damage);
     if (chunks.data.empty()) return refuse("it holds no image data");
     if (colour == 3 && (chunks.palette.empty() || chunks.palette.size() % 3 != 0))
         return refuse("it is damaged: its palette is missing or not whole");
+    if (colour == 3 && chunks.palette.size() > 3 * 256) return refuse("it is damaged: its palette has more than 256 entries");
 
     Inflation stream(chunks.data);
     if (auto error = stream.start()) return refuse(*error);

@@ -12,7 +12,10 @@ namespace platform::display {
 // checksum) without inflating anything, then the image data is inflated once, a row at a time,
 // each row unfiltered as it comes and its pixels written as unpremultiplied ARGB32. Data that
 // ends before the last row, holds more rows than the header states, does not inflate or is
-// followed by more image data is refused with its reason in words; the decoder prints nothing.
+// followed by more image data is refused with its reason in words (an empty data chunk adds
+// none), as is a header stating a compression, filter or interlace method PNG does not have, a
+// second header chunk, a critical chunk the reader does not know, a transparency chunk before
+// the palette and a palette of more than 256 entries; the decoder prints nothing.
 // Every colour type and depth, interlaced or not; 16-bit samples keep their high byte, grey
 // below 8 bits is scaled to 0..255, and a palette entry or colour named by tRNS takes its alpha.
 class PngReader {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/PngCodec.h"
+#include "tests/platform/display/SdlImageDecode.h"
 #include "tests/support/Cost.h"
 
 using platform::display::BitmapData;
@@ -331,25 +333,6 @@ extern "C" int inflate(z_streamp stream, int flush) {
 
 namespace {
 
-// What SDL2_image's decoder makes of a PNG, as ARGB32 pixels.
-std::optional<std::vector<uint32_t>> decodedBySdlImage(const std::vector<uint8_t>& png) {
-    SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));
-    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
-    SDL_RWclose(rw);
-    if (!loaded) return std::nullopt;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!argb) return std::nullopt;
-    std::vector<uint32_t> pixels(static_cast<std::size_t>(argb->w) * argb->h);
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y)
-        std::memcpy(&pixels[static_cast<std::size_t>(y) * argb->w], static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch,
-                    static_cast<std::size_t>(argb->w) * 4);
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
-    return pixels;
-}
-
 // The codec's own decoder against SDL2_image's over a seeded sweep of every colour type and
 // depth, plain and interlaced, at sizes whose passes are partly empty, with every row filter,
 // random palettes and palette transparency (single transparent entries, which SDL2_image keys,
@@ -402,7 +385,7 @@ TEST(PngCodec, TheDecoderAgreesWithSdlImageOverASeededSweep) {
             const std::vector<uint8_t> png = pngWith(w, h, k.colour, k.depth, interlaced, raw, palette, transparency);
             std::string reason;
             auto ours = PngCodec::decode(png, &reason);
-            auto theirs = decodedBySdlImage(png);
+            auto theirs = testsupport::decodedBySdlImage(png, IMG_LoadPNG_RW);
             ASSERT_TRUE(ours) << reason;
             ASSERT_TRUE(theirs) << IMG_GetError();
             ASSERT_EQ(ours->pixels.size(), theirs->size());
@@ -426,6 +409,132 @@ TEST(PngCodec, TheColourTheTransparencyChunkNamesIsTransparent) {
     image = PngCodec::decode(rgb);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixels, (std::vector<uint32_t>{0x0012569Au, 0xFF12569Au}));
+}
+
+// Keys below 8 bits are compared with the sample, not the scaled grey; 16-bit keys with the
+// whole sample; an index past a short palette is opaque black, whatever tRNS says of the
+// entries the palette has.
+TEST(PngCodec, TransparencyKeysAndPaletteEdges) {
+    struct Case {
+        std::string name;
+        std::vector<uint8_t> png;
+        std::vector<uint32_t> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"grey 2-bit, key 2", pngWith(4, 1, 0, 2, false, {0, 0x1B}, {}, {0, 2}),
+         {0xFF000000u, 0xFF555555u, 0x00AAAAAAu, 0xFFFFFFFFu}},
+        {"grey 2-bit, key 170 (the scaled grey of 2)", pngWith(4, 1, 0, 2, false, {0, 0x1B}, {}, {0, 170}),
+         {0xFF000000u, 0xFF555555u, 0xFFAAAAAAu, 0xFFFFFFFFu}},
+        {"grey 16-bit, key 0x1234", pngWith(3, 1, 0, 16, false, {0, 0x12, 0x34, 0x12, 0x56, 0x34, 0x12}, {}, {0x12, 0x34}),
+         {0x00121212u, 0xFF121212u, 0xFF343434u}},
+        {"index past a 2-entry palette", pngWith(4, 1, 3, 2, false, {0, 0x1B}, {10, 20, 30, 40, 50, 60}, {0, 0}),
+         {0x000A141Eu, 0x0028323Cu, 0xFF000000u, 0xFF000000u}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        auto image = PngCodec::decode(c.png, &reason);
+        ASSERT_TRUE(image) << reason;
+        EXPECT_EQ(image->pixels, c.pixels);
+    }
+}
+
+// The chunk and header rules of the format: each breach refused with its reason; an unknown
+// ancillary chunk is passed over, and an empty data chunk anywhere adds no data.
+TEST(PngCodec, ChunkAndHeaderRules) {
+    const std::vector<uint8_t> raw = rowsOf(5, 3, 8, false);
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 256; ++i) palette.insert(palette.end(), {uint8_t(i), uint8_t(255 - i), 7});
+    const std::vector<uint8_t> good = pngWith(5, 3, 3, 8, false, raw, palette, {0, 128});
+    ASSERT_TRUE(PngCodec::decode(good));
+    const std::size_t afterHeader = 8 + 25;
+    // The good file with `chunk` inserted at `at`.
+    auto with = [&](std::size_t at, const char* type, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> chunk;
+        appendChunk(chunk, type, data);
+        std::vector<uint8_t> png = good;
+        png.insert(png.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+        return png;
+    };
+    // The good file with the header's byte `at` set to `value` and its checksum mended.
+    auto headerWith = [&](std::size_t at, uint8_t value) {
+        std::vector<uint8_t> png = good;
+        png[16 + at] = value;
+        put32(png, 29, crc32Of(png.data() + 12, 17));
+        return png;
+    };
+    const std::size_t endChunk = good.size() - 12;
+    std::vector<uint8_t> header(good.begin() + 16, good.begin() + 29);
+    std::vector<uint8_t> transparencyFirst = pngWith(5, 3, 3, 8, false, raw, {}, {0, 128});
+    {
+        std::vector<uint8_t> plte;
+        appendChunk(plte, "PLTE", palette);
+        const std::size_t idat = afterHeader + 12 + 2;  // after the tRNS chunk of 2 bytes
+        transparencyFirst.insert(transparencyFirst.begin() + static_cast<std::ptrdiff_t>(idat), plte.begin(), plte.end());
+    }
+    std::vector<uint8_t> bigPalette = palette;
+    bigPalette.resize(300 * 3, 9);
+    std::vector<uint8_t> damagedTransparency = good;
+    damagedTransparency[afterHeader + 12 + 768 + 8] ^= 1;  // the tRNS chunk's first byte
+    struct Case {
+        std::string name, reason;
+        std::vector<uint8_t> png;
+    };
+    const std::vector<Case> refused = {
+        {"compression 1", "it is damaged: its header states a compression method", headerWith(10, 1)},
+        {"filter method 1", "it is damaged: its header states a filter method", headerWith(11, 1)},
+        {"interlace 2", "it is damaged: its header states an interlace method", headerWith(12, 2)},
+        {"an unknown critical chunk", "it is damaged: it holds a critical chunk ABCD", with(afterHeader, "ABCD", {1, 2})},
+        {"a second IHDR", "it is damaged: it holds a second IHDR chunk", with(afterHeader, "IHDR", header)},
+        {"tRNS before PLTE", "it is damaged: its tRNS chunk stands before its PLTE chunk", transparencyFirst},
+        {"a palette of 300 entries", "it is damaged: its palette has more than 256 entries",
+         pngWith(5, 3, 3, 8, false, raw, bigPalette, {})},
+        {"a damaged tRNS", "it is damaged: its tRNS chunk fails its checksum", damagedTransparency},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        EXPECT_FALSE(PngCodec::decode(c.png, &reason));
+        EXPECT_EQ(reason.rfind(c.reason, 0), 0u) << reason;
+    }
+    auto expected = PngCodec::decode(good);
+    const std::size_t firstData = afterHeader + 12 + 768 + 12 + 2;
+    const std::vector<Case> accepted = {
+        {"an unknown ancillary chunk", "", with(afterHeader, "quIt", {1, 2})},
+        {"an empty IDAT after the stream's end", "", with(endChunk, "IDAT", {})},
+        {"an empty IDAT first", "", with(firstData, "IDAT", {})},
+    };
+    for (const Case& c : accepted) {
+        SCOPED_TRACE(c.name);
+        std::string reason;
+        auto image = PngCodec::decode(c.png, &reason);
+        ASSERT_TRUE(image) << reason;
+        EXPECT_EQ(image->pixels, expected->pixels);
+    }
+}
+
+// A sound file cut at every length, each cut decoded from a copy of exactly its size: refused,
+// as cut short once its header is whole.
+TEST(PngCodec, EveryCutIsRefused) {
+    std::vector<uint8_t> palette;
+    for (int i = 0; i < 16; ++i) palette.insert(palette.end(), {uint8_t(16 * i), 3, 200});
+    const std::vector<std::vector<uint8_t>> pngs = {
+        pngWith(7, 5, 3, 4, true, rowsOf(7, 5, 4, true), palette, {0, 50, 100}),
+        pngWith(6, 4, 0, 16, false, rowsOf(6, 4, 16, false), {}, {0, 9}),
+    };
+    for (const auto& png : pngs) {
+        ASSERT_TRUE(PngCodec::decode(png));
+        for (std::size_t n = 0; n < png.size(); ++n) {
+            SCOPED_TRACE("cut to " + std::to_string(n));
+            std::unique_ptr<uint8_t[]> copy(new uint8_t[n == 0 ? 1 : n]);
+            std::memcpy(copy.get(), png.data(), n);
+            std::string reason;
+            ASSERT_FALSE(PngCodec::decode(std::span<const uint8_t>(copy.get(), n), &reason));
+            if (n >= 8 + 25) {
+                ASSERT_EQ(reason.rfind("it is cut short", 0), 0u) << reason;
+            }
+        }
+    }
 }
 
 // A PNG's image data is inflated once, whether it is sound or refused for its rows.

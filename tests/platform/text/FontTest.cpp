@@ -193,7 +193,7 @@ TEST_F(FontTest, FontFromAFile) {
 // A family named by a font file's path that is missing or damaged when first asked for is drawn
 // with the fallback, and with its own face once the file is mended, however it is mended: made
 // anew, written again in place with its time set back, replaced by a rename of a copy that
-// keeps the damaged file's time.
+// keeps the damaged file's time; then it is not read again at later asks.
 TEST_F(FontTest, AFontFileThatFailedIsReadAgainOnceMended) {
     const std::string dir = testsupport::makeTestDir("fontfiles");
     auto write = [](const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -239,6 +239,12 @@ TEST_F(FontTest, AFontFileThatFailedIsReadAgainOnceMended) {
         way.mend(path);
         EXPECT_EQ(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);
         EXPECT_GT(FontRegistry::revision(), revision);  // what the family resolves to changed
+        // Read once after its mend: later asks neither read it nor move the revision, even with
+        // the file gone.
+        const uint64_t mended = FontRegistry::revision();
+        std::filesystem::remove(path);
+        for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);
+        EXPECT_EQ(FontRegistry::revision(), mended);
     }
 }
 
