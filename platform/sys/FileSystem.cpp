@@ -1,10 +1,12 @@
 #include "platform/sys/FileSystem.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -103,6 +105,19 @@ std::string leftoverPrefix(const std::string& path) {
     return "." + fs::path(path).filename().string() + ".tmp-";
 }
 constexpr std::size_t kLeftoverSuffix = 6;
+
+// A new file older than this is a leftover even where the folder cannot be locked.
+constexpr auto kLeftoverAge = std::chrono::minutes(10);
+
+// Writers hold the folder's lock shared from making their new file until it is renamed; the
+// removal of leftovers holds it alone. (flock on the folder itself: no file of ours is added,
+// and the lock of a writer that died goes with it.)
+bool lockFolder(int folder, int how) {
+    for (;;) {
+        if (::flock(folder, how) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
 
 }  // namespace
 
@@ -240,10 +255,19 @@ std::string FileSystem::getContent(const std::string& path) {
 void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> bytes) {
     if (path.empty()) throw Error("Cannot write a file without a name");
     fs::path target(path);
+    const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) fail("Cannot write", path, errno);
+    // Where the folder cannot be locked the write goes on; leftovers are then judged by age.
+    lockFolder(dir, LOCK_SH);
     std::string pattern = (target.parent_path() / (leftoverPrefix(path) + "XXXXXX")).string();
     std::vector<char> name = temporaryFilePattern(pattern);
     int fd = makeTemporaryFile(name);
-    if (fd < 0) fail("Cannot write", path, errno);
+    if (fd < 0) {
+        const int error = errno;
+        ::close(dir);
+        fail("Cannot write", path, error);
+    }
     std::string temp(name.data());
     int error = 0;
     bool ok = writeAll(fd, bytes, error);
@@ -257,18 +281,19 @@ void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> by
         error = errno;
         ok = false;
     }
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = errno;
-        ok = false;
-    }
     if (!ok) {
         ::unlink(temp.c_str());
+        ::close(dir);
         fail("Cannot write", path, error);
     }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = errno;
+        ::unlink(temp.c_str());
+        ::close(dir);
+        throw Error("Cannot write " + path + ": its new file " + temp + " could not be renamed over it: " +
+                    std::strerror(error));
+    }
     // The rename is only lasting once the folder's entry is on disk.
-    std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) fail("Cannot write", path, errno);
     error = ::fsync(dir) == 0 ? 0 : errno;
     ::close(dir);
     if (error != 0 && error != EINVAL) fail("Cannot write", path, error);
@@ -279,11 +304,24 @@ void FileSystem::removeLeftoverWrites(const std::string& path) {
     std::string prefix = leftoverPrefix(path);
     std::error_code ec;
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return;
+    // A writer holding the lock may be about to rename its new file: nothing is removed then
+    // (a leftover waits for the next time). Without locks, only old new files are leftovers.
+    bool locked = lockFolder(dir, LOCK_EX | LOCK_NB);
+    if (!locked && errno == EWOULDBLOCK) {
+        ::close(dir);
+        return;
+    }
+    const auto now = fs::file_time_type::clock::now();
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
-        if (name.size() == prefix.size() + kLeftoverSuffix && name.compare(0, prefix.size(), prefix) == 0)
-            ::unlink(entry.path().c_str());
+        if (name.size() != prefix.size() + kLeftoverSuffix || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code timeError;
+        if (!locked && !(now - fs::last_write_time(entry.path(), timeError) > kLeftoverAge && !timeError)) continue;
+        ::unlink(entry.path().c_str());
     }
+    ::close(dir);
 }
 
 void FileSystem::saveContent(const std::string& path, const std::string& text) {

@@ -109,11 +109,14 @@ public:
     // Atomic replace: the bytes go to a new file beside the target, which is flushed to disk and
     // then renamed over the target; then the folder is flushed, so the new contents survive a
     // power loss. On any failure the new file is removed and the target keeps its previous
-    // contents (or stays absent).
+    // contents (or stays absent); a failed rename names the new file.
     static void writeBytes(const std::string& path, std::span<const uint8_t> bytes);
     static void saveContent(const std::string& path, const std::string& text);
     // Removes the new files that interrupted atomic writes of `path` left beside it (a process
-    // killed between creating and renaming one). Failures are ignored.
+    // killed between creating and renaming one), never one a live writer is about to rename:
+    // writers hold the folder's lock (flock) shared while their new file exists, and the removal
+    // takes it alone or removes nothing; where the folder cannot be locked, only new files older
+    // than ten minutes go. Failures are ignored.
     static void removeLeftoverWrites(const std::string& path);
 
     // The absolute, normalised form of a path (symbolic links resolved where the file exists);

@@ -3,8 +3,10 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -152,6 +154,41 @@ TEST_F(SharedObjectTest, LeftoversOfInterruptedWritesAreRemoved) {
     store->flush();
     EXPECT_EQ(present(leftovers), 0u);
     EXPECT_EQ(present(others), others.size());
+}
+
+// Two processes opening and flushing the store of one name in one folder, many times each:
+// neither removes the other's write in progress, so no flush fails and the file always reads.
+TEST_F(SharedObjectTest, TwoProcessesFlushingOneFolderLoseNoSave) {
+    constexpr int kFlushes = 150;
+    // The flushes that failed, each opening the store anew as a starting process does.
+    auto flushes = [](int writer) {
+        int failed = 0;
+        for (int i = 0; i < kFlushes; ++i) {
+            SharedObject::reset();
+            try {
+                auto store = SharedObject::getLocal("voruda");
+                store->get_data()->set("writer", Value(writer));
+                store->get_data()->set("n", Value(i));
+                store->flush();
+            } catch (const runtime::Error&) {
+                ++failed;
+            }
+        }
+        return failed;
+    };
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(std::min(flushes(2), 100));
+    const int failed = flushes(1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "flushes the other process lost";
+    EXPECT_EQ(failed, 0);
+    const Value last = stored("voruda", "n");
+    EXPECT_EQ(last.toString(), std::to_string(kFlushes - 1));
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename(), "voruda.sol");  // no new file left, none moved aside
 }
 
 TEST_F(SharedObjectTest, AFailedWriteKeepsThePreviousContents) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -81,6 +83,36 @@ TEST_F(FileSystemTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     FileSystem::failWritesAfter(std::nullopt);
     FileSystem::saveContent(path, "new");
     EXPECT_EQ(FileSystem::getContent(path), "new");
+}
+
+// A rename that fails names the new file it could not rename, and leaves none behind.
+TEST_F(FileSystemTest, AFailedRenameNamesTheNewFile) {
+    const std::string path = dir + "/taken";
+    std::filesystem::create_directories(path + "/inside");  // a folder that is not empty
+    try {
+        FileSystem::saveContent(path, "x");
+        ADD_FAILURE() << "the write did not fail";
+    } catch (const runtime::Error& e) {
+        const std::string prefix = "Cannot write " + path + ": its new file " + dir + "/.taken.tmp-";
+        EXPECT_EQ(e.message().rfind(prefix, 0), 0u) << e.message();
+        EXPECT_NE(e.message().find(" could not be renamed over it: "), std::string::npos) << e.message();
+    }
+    EXPECT_EQ(filesIn(dir), 1u);
+}
+
+// A new file beside a save is removed as a leftover only while no writer holds the folder's
+// lock: one a live writer is about to rename stays.
+TEST_F(FileSystemTest, LeftoversAreRemovedOnlyWhenNoWriterHoldsTheFolder) {
+    const std::string path = dir + "/save.sol", leftover = dir + "/.save.sol.tmp-Ab12Cd";
+    FileSystem::saveContent(leftover, "partial");
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_SH), 0);  // as a writer between making and renaming its file
+    FileSystem::removeLeftoverWrites(path);
+    EXPECT_TRUE(FileSystem::exists(leftover));
+    ::close(folder);  // the writer gone
+    FileSystem::removeLeftoverWrites(path);
+    EXPECT_FALSE(FileSystem::exists(leftover));
 }
 
 TEST_F(FileSystemTest, AWriteReachesTheDiskWithItsFolderEntry) {
