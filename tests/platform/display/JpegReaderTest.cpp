@@ -117,7 +117,7 @@ std::size_t segmentAt(const std::vector<uint8_t>& jpeg, uint8_t marker) {
 // the same files with fill bytes before their markers and bytes after their end.
 TEST(JpegReader, SoundFilesDecodeAsBefore) {
     for (const Kind& kind : soundKinds())
-        for (auto [w, h] : {std::pair{33, 17}, std::pair{8, 8}, std::pair{1, 1}}) {
+        for (auto [w, h] : {std::pair{48, 48}, std::pair{33, 17}, std::pair{8, 8}, std::pair{1, 1}}) {
             SCOPED_TRACE(kind.name + " " + std::to_string(w) + " x " + std::to_string(h));
             const std::vector<uint8_t> jpeg = encode(kind, w, h);
             auto theirs = testsupport::decodedBySdlImage(jpeg, IMG_LoadJPG_RW);
@@ -164,7 +164,8 @@ TEST(JpegReader, InvertedCmykDecodesToItsColours) {
 TEST(JpegReader, EveryCutIsRefused) {
     for (const Kind& kind : {soundKinds()[5], soundKinds()[7], soundKinds()[9]}) {
         SCOPED_TRACE(kind.name);
-        const std::vector<uint8_t> jpeg = encode(kind, 40, 24);
+        // Nine MCUs of 16 x 16: the restarts reach RST7 and begin again.
+        const std::vector<uint8_t> jpeg = encode(kind, 48, 48);
         const std::size_t frameEnd = segmentAt(jpeg, kind.progressive ? 0xC2 : 0xC0) + 19;
         const std::size_t firstScan = segmentAt(jpeg, 0xDA);
         std::string reason;
