@@ -34,8 +34,8 @@ public:
     static std::optional<Header> readHeader(std::span<const uint8_t> bytes);
     // Nothing for data that is not a readable PNG or JPEG, for an image larger than BitmapData
     // allows, for a PNG too short to hold the pixels its header claims or damaged, or for a JPEG
-    // cut short or far too short for its stated size; `reason`, when given, then receives why
-    // (in words of ours, the JPEG decoder's, or the file system's for a file).
+    // cut short, far too short for its stated size, arithmetic-coded or damaged; `reason`, when
+    // given, then receives why (in words of ours, libjpeg's, or the file system's for a file).
     static std::optional<Image> decode(std::span<const uint8_t> bytes, std::string* reason = nullptr);
     // A file read as an IMAGE file; `stamp`, when given, receives what the reader examined.
     static std::optional<Image> decodeFile(const std::string& path, std::string* reason = nullptr,

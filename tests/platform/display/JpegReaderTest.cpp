@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>  // jpeglib.h needs FILE and size_t first
-#include <jpeglib.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -15,6 +12,7 @@
 #include "platform/display/PngCodec.h"
 #include "tests/platform/display/SdlImageDecode.h"
 #include "tests/support/Cost.h"
+#include "tests/support/JpegEncode.h"
 
 using platform::display::BitmapData;
 using platform::display::PngCodec;
@@ -24,74 +22,31 @@ namespace jpeg_reader_test {
 // How a test picture is written by libjpeg's encoder.
 struct Kind {
     std::string name;
-    int components = 3;               // 1 grey, 3 colour, 4 inverted CMYK
-    int sampling = 22;                // the first component's factors: 22 is 4:2:0, 21 4:2:2, 11 4:4:4
-    bool progressive = false;
-    bool optimised = false;
-    int restartRows = 0;              // a restart marker every that many MCU rows
-    unsigned restartBlocks = 0;       // or every that many MCUs
-    bool arithmetic = false;
+    testsupport::JpegSettings settings;
 };
-
-// A sample of component `c` at x, y.
-using Samples = std::function<uint8_t(int x, int y, int c)>;
 
 // A picture of smooth bands and noise (so its scans hold stuffed 0xFF bytes), or of `samples`,
 // written as `kind`.
-std::vector<uint8_t> encode(const Kind& kind, int width, int height, Samples samples = {}) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &out, &size);
-    info.image_width = static_cast<JDIMENSION>(width);
-    info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = kind.components;
-    info.in_color_space = kind.components == 1 ? JCS_GRAYSCALE : kind.components == 4 ? JCS_CMYK : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    if (kind.components == 3) {
-        info.comp_info[0].h_samp_factor = kind.sampling / 10;
-        info.comp_info[0].v_samp_factor = kind.sampling % 10;
-    }
-    if (kind.progressive) jpeg_simple_progression(&info);
-    info.optimize_coding = kind.optimised ? TRUE : FALSE;
-    info.restart_in_rows = kind.restartRows;
-    info.restart_interval = kind.restartBlocks;
-    info.arith_code = kind.arithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&info, TRUE);
+std::vector<uint8_t> encode(const Kind& kind, int width, int height,
+                            std::function<uint8_t(int x, int y, int c)> samples = {}) {
     std::mt19937 random(5);
     if (!samples)
         samples = [&](int x, int y, int c) { return static_cast<uint8_t>((x * 7 + y * 3 + c * 60) / 2 + random() % 64); };
-    std::vector<uint8_t> row(static_cast<std::size_t>(width) * kind.components);
-    while (info.next_scanline < info.image_height) {
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < kind.components; ++c)
-                row[static_cast<std::size_t>(x * kind.components + c)] = samples(x, static_cast<int>(info.next_scanline), c);
-        JSAMPROW rows[1] = {row.data()};
-        jpeg_write_scanlines(&info, rows, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::vector<uint8_t> bytes(out, out + size);
-    std::free(out);
-    return bytes;
+    return testsupport::encodeJpeg(kind.settings, width, height, samples);
 }
 
 const std::vector<Kind>& soundKinds() {
     static const std::vector<Kind> kinds = {
-        {"baseline 4:2:0", 3, 22},
-        {"baseline 4:2:2", 3, 21},
-        {"baseline 4:4:4", 3, 11},
-        {"grey", 1},
-        {"optimised", 3, 22, false, true},
-        {"restart every MCU", 3, 22, false, false, 0, 1},
-        {"restart every row", 3, 11, false, false, 1},
-        {"progressive", 3, 22, true},
-        {"progressive grey", 1, 11, true},
-        {"progressive with restarts", 3, 22, true, false, 0, 2},
+        {"baseline 4:2:0", {3, 22}},
+        {"baseline 4:2:2", {3, 21}},
+        {"baseline 4:4:4", {3, 11}},
+        {"grey", {1}},
+        {"optimised", {3, 22, false, true}},
+        {"restart every MCU", {3, 22, false, false, 0, 1}},
+        {"restart every row", {3, 11, false, false, 1}},
+        {"progressive", {3, 22, true}},
+        {"progressive grey", {1, 11, true}},
+        {"progressive with restarts", {3, 22, true, false, 0, 2}},
     };
     return kinds;
 }
@@ -142,7 +97,7 @@ TEST(JpegReader, SoundFilesDecodeAsBefore) {
 // its inks make.
 TEST(JpegReader, InvertedCmykDecodesToItsColours) {
     // Left half cyan ink only (red gone), right half half black.
-    const std::vector<uint8_t> jpeg = encode({"inverted CMYK", 4}, 16, 8, [](int x, int, int c) -> uint8_t {
+    const std::vector<uint8_t> jpeg = encode({"inverted CMYK", {4}}, 16, 8, [](int x, int, int c) -> uint8_t {
         if (x < 8) return c == 0 ? 0 : 255;
         return c == 3 ? 128 : 255;
     });
@@ -166,7 +121,7 @@ TEST(JpegReader, EveryCutIsRefused) {
         SCOPED_TRACE(kind.name);
         // Nine MCUs of 16 x 16: the restarts reach RST7 and begin again.
         const std::vector<uint8_t> jpeg = encode(kind, 48, 48);
-        const std::size_t frameEnd = segmentAt(jpeg, kind.progressive ? 0xC2 : 0xC0) + 19;
+        const std::size_t frameEnd = segmentAt(jpeg, kind.settings.progressive ? 0xC2 : 0xC0) + 19;
         const std::size_t firstScan = segmentAt(jpeg, 0xDA);
         std::string reason;
         ASSERT_TRUE(decodeExactly(jpeg, jpeg.size(), reason)) << reason;
@@ -196,8 +151,8 @@ TEST(JpegReader, ArithmeticCodingAndScansTooShortForTheSizeAreRefusedCheaply) {
     };
     std::vector<Case> cases;
     for (bool progressive : {false, true}) {
-        Kind kind{"arithmetic", 3, 22, progressive};
-        kind.arithmetic = true;
+        Kind kind{"arithmetic", {3, 22, progressive}};
+        kind.settings.arithmetic = true;
         const std::vector<uint8_t> small = encode(kind, 40, 24);
         cases.push_back({progressive ? "progressive arithmetic" : "arithmetic", "it is arithmetic-coded", small});
         std::vector<uint8_t> claiming = small;
