@@ -159,7 +159,7 @@ TEST_F(SharedObjectTest, LeftoversOfInterruptedWritesAreRemoved) {
 // Two processes opening and flushing the store of one name in one folder, many times each:
 // neither removes the other's write in progress, so no flush fails and the file always reads.
 TEST_F(SharedObjectTest, TwoProcessesFlushingOneFolderLoseNoSave) {
-    constexpr int kFlushes = 150;
+    constexpr int kFlushes = 200;
     // The flushes that failed, each opening the store anew as a starting process does.
     auto flushes = [](int writer) {
         int failed = 0;
