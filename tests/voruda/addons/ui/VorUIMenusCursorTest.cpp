@@ -242,7 +242,7 @@ TEST_F(VorUIMenusCursorTest, PadAPressesAsEnterDoesTappedOrHeld) {
         bool pad;
         int held;
     } cases[] = {
-        {"Enter tapped", false, 1}, {"Enter held", false, 3}, {"A tapped", true, 1}, {"A held", true, 3}};
+        {"A held", true, 3}, {"A tapped", true, 1}, {"Enter tapped", false, 1}, {"Enter held", false, 3}};
     for (const auto& c : cases) {
         Ref<VorUIDropDownMenu> menu;
         Ref<voruda::addons::ui::VorUIButton> button;
