@@ -412,8 +412,12 @@ def ui_buttons():
 
 
 def ui_panels():
+    # The drop-down's box, sliced with corners of one pixel (1,1,14,14): square corners and a
+    # flat fill, so no piece of a rounded corner or a shine is stretched along its edges or
+    # over its middle when the box grows.
     s, c = surface(16, 16)
-    panel(c, 0, 0, 16, 16, PAPER, SLATE, 3, PAPER_HI)
+    c.rectangle(0.5, 0.5, 15, 15)
+    outline(c, PAPER, SLATE)
     save(s, UI + "box.png")
 
     s, c = surface(16, 16)

@@ -9,6 +9,7 @@
 
 #include "runtime/Trace.h"
 #include "tests/examples/ExampleFixture.h"
+#include "tests/support/TestDir.h"
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/text/VorText.h"
 

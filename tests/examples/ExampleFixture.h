@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "examples/ExampleStartUp.h"
 #include "examples/MazeState.h"
@@ -12,11 +17,10 @@
 #include "platform/Lib.h"
 #include "platform/assets/Assets.h"
 #include "platform/headless/HeadlessStage.h"
+#include "platform/net/SharedObject.h"
 #include "platform/text/Font.h"
 #include "platform/ui/Mouse.h"
 #include "runtime/Trace.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TestDir.h"
 #include "voruda/VorG.h"
 #include "voruda/VorGame.h"
 #include "voruda/addons/transition/VorTransitionableState.h"
@@ -30,6 +34,40 @@
 
 namespace testsupport {
 
+// The fixture needs nothing beyond the installed engine and GoogleTest, so a game's own tests
+// can start from a copy of it. A fresh folder of the test's own, under $VORUDA_TEST_ROOT (else
+// the system's temporary folder).
+inline std::string exampleTestFolder(const std::string& name) {
+    const char* root = std::getenv("VORUDA_TEST_ROOT");
+    const std::filesystem::path base = root && *root ? root : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(base);
+    std::string pattern = (base / (name + "-XXXXXX")).string();
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data())) throw std::runtime_error("cannot make the folder " + pattern);
+    return buffer.data();
+}
+
+// The save slot's folder while it lives: the engine reads VORUDA_STORAGE_DIR when a slot binds.
+class ExampleStorageFolder {
+public:
+    explicit ExampleStorageFolder(const std::string& folder) {
+        if (const char* old = std::getenv("VORUDA_STORAGE_DIR")) previous = old;
+        setenv("VORUDA_STORAGE_DIR", folder.c_str(), 1);
+    }
+    ~ExampleStorageFolder() {
+        if (previous)
+            setenv("VORUDA_STORAGE_DIR", previous->c_str(), 1);
+        else
+            unsetenv("VORUDA_STORAGE_DIR");
+    }
+    ExampleStorageFolder(const ExampleStorageFolder&) = delete;
+    ExampleStorageFolder& operator=(const ExampleStorageFolder&) = delete;
+
+private:
+    std::optional<std::string> previous;
+};
+
 // The example's statics and the engine's, as a fresh process has them.
 inline void resetExampleStatics() {
     voruda::util::VorTimer::resetStatics();
@@ -40,6 +78,8 @@ inline void resetExampleStatics() {
     voruda::addons::ui::VorUI9SliceSprite::reset();
     voruda::addons::ui::U::reset();
     voruda::addons::ui::VorUIAssets::reset();
+    // The save slot's live stores: a case that bound a slot leaves its data in them.
+    platform::net::SharedObject::reset();
     examples::ExampleStartUp::assetRoot = VORUDA_EXAMPLES_DIR;
 }
 
@@ -101,8 +141,8 @@ protected:
 
     // The folder the example's "assets/..." files are read from; empty for its sources.
     std::string assetFolder;
-    std::string storageDir = makeTestDir("example");
-    ScopedEnv storage{"VORUDA_STORAGE_DIR", storageDir};
+    std::string storageDir = exampleTestFolder("example");
+    ExampleStorageFolder storage{storageDir};
     std::unique_ptr<platform::headless::HeadlessStage> headless;
     int32_t now = 1000;
 };

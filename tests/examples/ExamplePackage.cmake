@@ -2,7 +2,8 @@
 #   cmake -DBUILD=<this build> -DSOURCE=<the source tree> -DWORK=<a folder of its own>
 #         [-DLAUNCHER=<compiler launcher>] -P ExamplePackage.cmake
 # installs the build's engine under WORK/prefix, copies examples/ and the headless run test
-# into WORK/src beside tests/examples/package/CMakeLists.txt, configures and builds them in
+# (its fixture needs nothing of the tree's test support) into WORK/src beside
+# tests/examples/package/CMakeLists.txt, configures and builds them in
 # WORK/build with find_package(voruda), and runs the test. The build folder is kept between
 # runs: the installed and copied files keep their times, so a run after a change of nothing
 # compiles nothing.
@@ -26,9 +27,6 @@ file(COPY ${SOURCE}/examples DESTINATION ${WORK}/src)
 file(COPY ${SOURCE}/tests/examples/package/CMakeLists.txt DESTINATION ${WORK}/src)
 file(COPY ${SOURCE}/tests/examples/ExampleFixture.h ${SOURCE}/tests/examples/ExampleRunTest.cpp
      DESTINATION ${WORK}/src/tests/examples)
-file(COPY ${SOURCE}/tests/support/ScopedEnv.h ${SOURCE}/tests/support/TestDir.h
-          ${SOURCE}/tests/support/TestDir.cpp
-     DESTINATION ${WORK}/src/tests/support)
 
 set(launcher "")
 if(LAUNCHER)

@@ -19,6 +19,8 @@
 #include "tests/examples/ExampleFixture.h"
 #include "tests/support/EngineWindowFixture.h"
 #include "tests/support/ReferenceImage.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TestDir.h"
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"

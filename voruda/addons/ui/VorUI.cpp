@@ -1,5 +1,8 @@
 #include "voruda/addons/ui/VorUI.h"
 
+#include <algorithm>
+#include <unordered_set>
+
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
@@ -78,7 +81,10 @@ void VorUI::construct(const Element& data, const runtime::Ref<IEventGetter>& own
     VorUIGroup::construct(0, 0);
     _ptr = owner;
     _ptr_tongue = tongue;
-    if (superIndex) _superIndexUI = superIndex;
+    if (superIndex) {
+        _superIndexUI = superIndex;
+        superIndex->addNested(selfAs<VorUI>());
+    }
     if (variables) {
         _variable_index.emplace();
         for (const auto& [key, value] : *variables) _variable_index->set(key, value);
@@ -86,7 +92,52 @@ void VorUI::construct(const Element& data, const runtime::Ref<IEventGetter>& own
     if (data) load(data);
 }
 
-void VorUI::setSuperIndex(const runtime::Ref<VorUI>& superIndex) { _superIndexUI = superIndex; }
+void VorUI::setSuperIndex(const runtime::Ref<VorUI>& superIndex) {
+    _superIndexUI = superIndex;
+    if (superIndex) superIndex->addNested(selfAs<VorUI>());
+    indexChanged();
+}
+
+void VorUI::addNested(const runtime::Ref<VorUI>& nested) {
+    if (!nested || nested.get() == this) return;
+    if (_nested.size() >= _nestedPruneAt) {
+        // Layouts made and dropped again and again keep no entries for ever.
+        std::erase_if(_nested, [](const runtime::WeakRef<VorUI>& weak) { return weak.expired(); });
+        _nestedPruneAt = std::max<std::size_t>(8, 2 * _nested.size());
+    }
+    _nested.push_back(nested);
+    indexChanged();
+}
+
+std::vector<runtime::Ref<VorUI>> VorUI::nestedLayouts() {
+    std::vector<runtime::Ref<VorUI>> order;
+    std::unordered_set<const VorUI*> seen{this};
+    auto visit = [&](const VorUI& from) {
+        for (const auto& weak : from._nested) {
+            auto nested = weak.lock();
+            // Only a layout that still names this one as its parent is below it.
+            if (nested && nested->_superIndexUI.lock().get() == &from && seen.insert(nested.get()).second)
+                order.push_back(std::move(nested));
+        }
+    };
+    visit(*this);
+    for (std::size_t i = 0; i < order.size(); ++i) visit(*order[i]);
+    return order;
+}
+
+VorUI::WidgetRef VorUI::findBelow(const std::string& key) {
+    if (_belowRevision != s_indexRevision) {
+        _below.clear();
+        for (const auto& nested : nestedLayouts()) {
+            if (!nested->_asset_index) continue;
+            for (const auto& [name, widget] : *nested->_asset_index)
+                if (widget) _below.try_emplace(name, widget);
+        }
+        _belowRevision = s_indexRevision;
+    }
+    auto found = _below.find(key);
+    return found == _below.end() ? nullptr : found->second.lock();
+}
 
 namespace {
 void appendVorUIKey(std::optional<std::vector<std::string>>& list, const std::string& key) {
@@ -121,9 +172,14 @@ VorUI::Element VorUI::getDefinition(const std::string& key, bool recursive) {
 VorUI::WidgetRef VorUI::getAsset(const std::string& key, bool recursive) {
     if (_asset_index)
         if (const WidgetRef* found = _asset_index->find(key); found && *found) return *found;
-    if (recursive)
-        if (auto parent = superIndex()) return parent->getAsset(key, recursive);
-    return nullptr;
+    if (!recursive) return nullptr;
+    auto parent = superIndex();
+    // Bounded, so parents set in a ring end too.
+    for (int depth = 0; parent && depth < 256; ++depth, parent = parent->superIndex())
+        if (parent->_asset_index)
+            if (const WidgetRef* found = parent->_asset_index->find(key); found && *found) return *found;
+    if (_elementPass || !_asset_index || key.empty()) return nullptr;
+    return findBelow(key);
 }
 
 bool VorUI::hasAsset(const std::string& key, bool recursive) { return getAsset(key, recursive) != nullptr; }
@@ -259,6 +315,12 @@ void VorUI::update(double elapsed) {
 }
 
 void VorUI::destroy() {
+    // Its widgets leave the cursors first, its nested layouts' with them in one walk.
+    tellCursorsGone(this);
+    _cursors.clear();
+    _nested.clear();
+    _below.clear();
+    indexChanged();
     releaseTooltips();
     if (_group_index) _group_index->clear();
     _group_index.reset();

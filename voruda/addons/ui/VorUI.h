@@ -41,6 +41,7 @@ class FontDef;
 class VorUI9SliceSprite;
 class VorUIBar;
 class VorUICheckBox;
+class VorUICursor;
 class VorUIInputText;
 class VorUILine;
 class VorUIDropDownMenu;
@@ -104,6 +105,11 @@ public:
     // nested too deep throws a runtime::Error.
     void load(const Element& data);
     void setSuperIndex(const runtime::Ref<VorUI>& superIndex);
+    // The layouts below this one, breadth-first as getAsset searches them (live ones only).
+    std::vector<runtime::Ref<VorUI>> nestedLayouts();
+    // Every layout's index or nesting changed: what a layout knows of the names below it is
+    // made again at its next lookup there.
+    static void indexChanged() { ++s_indexRevision; }
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
     // ignored when already listed, and once `cleanup` has run.
     void addToCleanup(const std::string& key);
@@ -118,6 +124,11 @@ public:
     // Lookups (VorUI.cpp). A key this layout lacks is looked up in the parent layout when
     // recursive, which may go on to its own parent. Before the first load and after destroy a
     // layout has no maps: it finds nothing and lists nothing.
+    // A widget that neither this layout nor those above it have is then looked for, when
+    // recursive, in the layouts made inside this one (tab pages and nested layouts, nearest
+    // first: breadth-first, each level in the order they were made), so a screen finds the
+    // widgets of its tab pages by name. Not while this layout loads its elements: their
+    // references keep to this layout and those above it.
     WidgetRef getAsset(const std::string& key, bool recursive = true);
     bool hasAsset(const std::string& key, bool recursive = true);
     runtime::Ref<VorUIGroup> getGroup(const std::string& key, bool recursive = true);
@@ -441,6 +452,7 @@ public:
     // A drop-down menu taking the focus silences every other clickable widget of the layout;
     // losing it lets them all read input again. Other widgets change nothing. A subclass may
     // add to either, calling this one.
+    // The drop-down's open list is drawn by this layout after its widgets (`draw`).
     virtual void onFocus(const WidgetRef& widget);
     virtual void onFocusLost(const WidgetRef& widget);
     // Sets a clickable widget's skipButtonUpdate (a drop-down menu that is the exempt widget
@@ -470,8 +482,15 @@ public:
     // While the safe input delay holds, the members stand still; it counts the engine's step
     // length, not the argument.
     void update(double elapsed) override;
+    // The members; then the open list of a drop-down that holds this layout's focus.
+    void draw() override;
+    // A layout dropped without destroy changes what the layouts above it hold below them.
+    ~VorUI() override { indexChanged(); }
     // Drops the maps and lists and the references up, then destroys the members.
     void destroy() override;
+    // A cursor that took this layout's widgets, held weakly: the widgets this layout or one
+    // nested in it destroys, gives up or replaces leave it (VorUICursor::forgetWidgets).
+    void registerCursor(const runtime::Ref<VorUICursor>& cursor);
 
     bool do_safe_input_delay = true;
     double safe_input_delay_time = 0.01;
@@ -503,6 +522,26 @@ public:
 private:
     // The held moves to the start, made in turn by list.
     void sendHeldToBack();
+
+    // The layouts made with this one above them, held weakly, in the order they were made
+    // (expired ones pruned now and then), and the names their indexes hold, breadth-first,
+    // the first holder of each: made afresh at a lookup after any layout's index or nesting
+    // changed (`s_indexRevision`).
+    std::vector<runtime::WeakRef<VorUI>> _nested;
+    std::size_t _nestedPruneAt = 8;
+    std::unordered_map<std::string, runtime::WeakRef<interfaces::IVorUIWidget>> _below;
+    std::uint64_t _belowRevision = 0;
+    static inline std::uint64_t s_indexRevision = 1;
+    bool _elementPass = false;
+    void addNested(const runtime::Ref<VorUI>& nested);
+    WidgetRef findBelow(const std::string& key);
+
+    // The cursors of this layout and of the layouts above it (VorUICursors.cpp).
+    std::vector<runtime::WeakRef<VorUICursor>> _cursors;
+    std::vector<runtime::Ref<VorUICursor>> cursorsToTell();
+    // The thing and everything its groups hold leave those cursors; the replacement's widgets
+    // take their places.
+    void tellCursorsGone(runtime::Object* thing, const WidgetRef& replacement = nullptr);
 
     struct HeldMove {
         runtime::Ref<voruda::group::VorTypedGroup> list;

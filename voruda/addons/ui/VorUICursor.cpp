@@ -32,6 +32,7 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/interfaces/ICursorPointable.h"
+#include "voruda/group/VorTypedGroup.h"
 #include "voruda/input/VorInputState.h"
 #include "voruda/input/gamepad/VorGamepad.h"
 #include "voruda/input/gamepad/VorGamepadInputID.h"
@@ -431,7 +432,8 @@ void VorUICursor::_checkKeys() {
         location = std::min(wasAt, cursorCount(widgets()) - 1);
         _updateCursor();
     }
-    if (_clickKeysJustPressed()) {
+    const bool clickJustPressed = _clickKeysJustPressed();
+    if (clickJustPressed) {
         if (ignoreNextInput) {
             ignoreNextInput = false;
         } else {
@@ -440,7 +442,9 @@ void VorUICursor::_checkKeys() {
             _doPress();
         }
     }
-    if (_clickKeysPressed()) {
+    // The step of the press counts as held: a pad button reads pressed only from the step
+    // after it went down, and without the move a one-step tap would be released off the widget.
+    if (clickJustPressed || _clickKeysPressed()) {
         _clickPressed = true;
         _doMouseMove();
         return;
@@ -625,16 +629,95 @@ int32_t VorUICursor::_sortXYWidgetList(const Ref<CursorWidgetList>& a,
 }
 
 void VorUICursor::sortWidgets(SortMethod method, Widgets* list) {
+    refreshShown();
+    sortList(method, list);
+}
+
+void VorUICursor::sortList(SortMethod method, Widgets* list) {
     if (!list) list = widgets();
     if (!list) return;
     if (method == SortMethod::ID)
-        runtime::StableSort::sort(*list, &VorUICursor::_sortIDVisible);
+        _sortedByID.insert(list);
     else
-        runtime::StableSort::sort(*list, &VorUICursor::_sortXYVisible);
+        _sortedByID.erase(list);
+    // The order of the plain comparators, with "shown" for their "visible"; each widget's key
+    // is read once, and equal keys keep their order.
+    struct Key {
+        bool shown;
+        double first, second;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(list->size());
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const auto& w = (*list)[i];
+        if (!w)
+            keys.push_back({false, 0, 0, i});
+        else if (method == SortMethod::ID)
+            keys.push_back({isShown(w), static_cast<double>(w->get_ID()), 0, i});
+        else
+            keys.push_back({isShown(w), w->get_y(), w->get_x(), i});
+    }
+    // A null entry sorts with the hidden ones, as one at (0, 0) (or of ID 0) would.
+    std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        if (a.shown != b.shown) return a.shown;
+        if (a.first != b.first) return a.first < b.first;
+        return a.second < b.second;
+    });
+    Widgets sorted;
+    sorted.reserve(list->size());
+    for (const auto& key : keys) sorted.push_back((*list)[key.index]);
+    list->swap(sorted);
+}
+
+bool VorUICursor::isShown(const WidgetRef& widget) const {
+    return widget && widget->get_visible() &&
+           !_hiddenByGroup.count(dynamic_cast<const void*>(widget.get()));
+}
+
+namespace {
+
+// Every object below a hidden (or non-existent) group of the group, nested groups walked.
+void cursorHiddenBelow(const Ref<VorBasic>& thing, bool hiddenAbove, std::unordered_set<const void*>& into) {
+    auto group = group::VorTypedGroup::resolveGroup(thing);
+    if (!group || !group->members) return;
+    const bool hidden = hiddenAbove || !thing->visible || !thing->exists;
+    for (std::size_t i = 0; group->members && i < group->members->size(); ++i) {
+        const auto member = (*group->members)[i];
+        if (!member) continue;
+        if (hidden) into.insert(dynamic_cast<const void*>(member.get()));
+        cursorHiddenBelow(member, hidden, into);
+    }
+}
+
+}  // namespace
+
+void VorUICursor::refreshShown() {
+    _hiddenByGroup.clear();
+    std::erase_if(_layouts, [](const runtime::WeakRef<VorUI>& weak) { return weak.expired(); });
+    for (const auto& weak : _layouts)
+        if (auto ui = weak.lock()) cursorHiddenBelow(ui, false, _hiddenByGroup);
+}
+
+void VorUICursor::sortListsAgain() {
+    const auto current = getCurrentWidget();
+    refreshShown();
+    for (const auto& record : _lists)
+        if (record)
+            sortList(_sortedByID.count(&record->widgets) ? SortMethod::ID : SortMethod::XY, &record->widgets);
+    if (!current || location < 0) return;
+    auto* list = widgets();
+    if (!list) return;
+    auto at = std::find(list->begin(), list->end(), current);
+    if (at != list->end()) location = static_cast<int32_t>(at - list->begin());
 }
 
 void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
     if (!ui || _destroyed) return;
+    ui->registerCursor(selfAs<VorUICursor>());
+    if (std::none_of(_layouts.begin(), _layouts.end(), [&](const auto& weak) { return weak.lock() == ui; }))
+        _layouts.push_back(ui);
+    refreshShown();
     if (ui->cursorLists) {
         const auto lists = *ui->cursorLists;
         for (const auto& list : lists) addWidgetList(list);
@@ -658,7 +741,7 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
         }
     }
     // As addWidget for each of them: one stable sort gives the order of one sort per member.
-    if (added) sortWidgets(SortMethod::XY, list);
+    if (added) sortList(SortMethod::XY, list);
 }
 
 void VorUICursor::addWidget(const WidgetRef& widget) {
@@ -666,7 +749,7 @@ void VorUICursor::addWidget(const WidgetRef& widget) {
     if (!list) return;
     cursorCollect(widget, *list);
     // The sort is stable, so one sort after the walk gives the order of a sort after every add.
-    sortWidgets(SortMethod::XY, list);
+    sortList(SortMethod::XY, list);
 }
 
 void VorUICursor::addWidgetList(const Widgets& list) {
@@ -704,7 +787,53 @@ void VorUICursor::addWidgetList(const Widgets& list) {
     // Every record is sorted below, the new one with it: its widgets need no sort of their own.
     for (const auto& w : list) cursorCollect(w, record->widgets);
     runtime::StableSort::sort(_lists, &VorUICursor::_sortXYWidgetList);
-    for (const auto& r : _lists) sortWidgets(SortMethod::XY, &r->widgets);
+    for (const auto& r : _lists) sortList(SortMethod::XY, &r->widgets);
+}
+
+void VorUICursor::forgetWidgets(const std::unordered_set<const void*>& gone,
+                                const WidgetRef& replacement) {
+    if (_destroyed || gone.empty()) return;
+    auto isGone = [&gone](const WidgetRef& w) {
+        return w && gone.count(dynamic_cast<const void*>(w.get())) > 0;
+    };
+    const WidgetRef current = getCurrentWidget();
+    const auto currentRecord = _current;
+    const bool wasVisible = visible;
+    const int32_t wasAt = location;
+    Widgets replacing;
+    if (replacement) cursorCollect(replacement, replacing);
+    bool changed = false;
+    for (auto& record : _lists) {
+        if (!record) continue;
+        const auto before = record->widgets.size();
+        std::erase_if(record->widgets, isGone);
+        if (record->widgets.size() == before) continue;
+        changed = true;
+        if (!replacing.empty()) {
+            record->widgets.insert(record->widgets.end(), replacing.begin(), replacing.end());
+            sortList(_sortedByID.count(&record->widgets) ? SortMethod::ID : SortMethod::XY, &record->widgets);
+        }
+    }
+    if (!changed) return;
+    std::erase_if(_lists, [this](const Ref<CursorWidgetList>& r) {
+        if (r && !r->widgets.empty()) return false;
+        if (r) _sortedByID.erase(&r->widgets);
+        return true;
+    });
+    if (_lists.empty()) _lists.push_back(runtime::make<CursorWidgetList>(0, 0, 0, 0));
+    // The list the cursor was in, where it now stands; else the one that took its index.
+    const auto kept = std::find(_lists.begin(), _lists.end(), currentRecord);
+    listIndex = kept != _lists.end()
+                    ? static_cast<int32_t>(kept - _lists.begin())
+                    : std::clamp(listIndex, 0, static_cast<int32_t>(_lists.size()) - 1);
+    _current = _lists[static_cast<size_t>(listIndex)];
+    WidgetRef target = current && !isGone(current) ? current : nullptr;
+    if (!target && current && !replacing.empty()) target = replacing.front();
+    if (wasAt < 0)
+        set_location(-1);
+    else if (!target || !jumpTo(target))
+        findVisibleLocation(wasAt, true, true);
+    if (!wasVisible && visible) set_visible(false);
 }
 
 bool VorUICursor::removeWidget(const WidgetRef& widget, Widgets* list) {
@@ -713,7 +842,7 @@ bool VorUICursor::removeWidget(const WidgetRef& widget, Widgets* list) {
     auto it = std::find(list->begin(), list->end(), widget);
     if (it == list->end()) return false;
     list->erase(it);
-    sortWidgets(SortMethod::XY, list);
+    sortList(SortMethod::XY, list);
     return true;
 }
 
@@ -738,12 +867,13 @@ int32_t VorUICursor::set_listIndex(int32_t value) {
 }
 
 void VorUICursor::findVisibleLocation(int32_t start, bool forward, bool wrap_) {
+    refreshShown();
     set_location(start);
     if (location == -1) return;
     bool wrapped = false;
     for (;;) {
         auto widget = getCurrentWidget();
-        if (widget && widget->get_visible()) return;
+        if (isShown(widget)) return;
         const int32_t last = cursorCount(widgets()) - 1;
         const int32_t end = forward ? last : 0;
         if (location == end) {
@@ -775,13 +905,14 @@ bool VorUICursor::jumpTo(const WidgetRef& widget) {
 }
 
 bool VorUICursor::jumpToXY(double px, double py) {
+    refreshShown();
     int32_t bestList = -1, bestIndex = -1;
     double bestDistance = 0;
     for (size_t i = 0; i < _lists.size(); ++i) {
         const auto& ws = _lists[i]->widgets;
         for (size_t j = 0; j < ws.size(); ++j) {
             const auto& w = ws[j];
-            if (!w || !w->get_visible()) continue;
+            if (!isShown(w)) continue;
             const double wx = w->get_x(), wy = w->get_y(), ww = w->get_width(),
                          wh = w->get_height();
             if (!(wx <= px && px <= wx + ww && wy <= py && py <= wy + wh)) continue;
@@ -827,13 +958,15 @@ void VorUICursor::_doInput(int32_t dx, int32_t dy, int32_t recursion) {
         ignoreNextInput = false;
         return;
     }
+    // Shown and hidden as the layouts stand now: a tab page shown since takes its place.
+    sortListsAgain();
     // A hidden widget reached is stepped past by taking the same step again, at most as many
     // times as the list then holds widgets.
     CursorPressTables tables;
     WidgetRef reported;
     for (int32_t attempt = recursion;; ++attempt) {
         reported = cursorStep(*this, dx, dy, tables);
-        if (!reported || reported->get_visible() || attempt >= cursorCount(widgets())) break;
+        if (!reported || isShown(reported) || attempt >= cursorCount(widgets())) break;
     }
     report("cursor_jump", reported);
 }
@@ -851,6 +984,9 @@ void VorUICursor::destroy() {
         if (record) record->widgets.clear();
     _lists.clear();
     _current = nullptr;
+    _layouts.clear();
+    _hiddenByGroup.clear();
+    _sortedByID.clear();
 }
 
 runtime::ClassInfo& VorUICursor::staticClassInfo() {

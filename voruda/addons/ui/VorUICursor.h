@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "runtime/Function.h"
@@ -38,11 +39,17 @@ class VorUIMouse;
 // on the widget. Moves, presses and releases are reported to `callback` as "cursor_jump",
 // "cursor_down" and "cursor_click" with the widget concerned.
 //
-// The widgets are kept in one or more lists (`_lists`), each sorted by position, visible ones
-// first; `location` indexes the current list and `listIndex` the lists. Horizontal steps go
+// The widgets are kept in one or more lists (`_lists`), each sorted by position, shown ones
+// first (a widget counts as shown when it is visible and no group holding it in its layout is
+// hidden, so the widgets of a tab page not shown are passed over); the lists are sorted again
+// at every navigation step, so a page shown later takes its place by position; `location` indexes the current list and `listIndex` the lists. Horizontal steps go
 // along the list (and on to the neighbouring list), vertical ones to the nearest row above or
 // below; with `wrap` both go round. A vertical step without a current widget moves nothing and
 // reports a null widget.
+//
+// A layout the cursor took widgets from (addWidgetsFromUI) tells it of those it destroys, gives
+// up or replaces (its destroy, removeAsset, replaceAsset), so the cursor never stops on a
+// widget gone from its screen. A screen that builds its layout again registers the new one.
 //
 // After destroy the cursor holds no bindings and no widgets, and update does nothing.
 class VorUICursor : public VorUISprite {
@@ -126,6 +133,13 @@ public:
     bool jumpToXY(double x, double y);
     // The current list (null after destroy).
     Widgets* widgets() const;
+    // Takes the widgets (named by their objects' addresses) out of every list: the layout
+    // that held them was destroyed or gave them up. With a replacement, its widgets join each
+    // list that lost one. A list left without widgets goes (one empty list stays). The cursor
+    // stays on its widget when that stays (or on the replacement of it), else on the first
+    // visible widget from its place on; whether it is shown does not change.
+    void forgetWidgets(const std::unordered_set<const void*>& gone,
+                       const WidgetRef& replacement = nullptr);
 
     // ---- Ordering ----
     static int32_t _sortXYVisible(const WidgetRef& a, const WidgetRef& b);
@@ -183,12 +197,29 @@ public:
     void _updateCursor();
     void _flipAnchor(const std::string& side, const runtime::Ref<VorObject>& target);
 
+    // Whether the widget is on screen: visible itself and in no hidden group of the layouts it
+    // came from (a tab page not shown, a group hidden by the game). Read as the last refresh
+    // found the layouts: navigation, jumps and sorts refresh first.
+    bool isShown(const WidgetRef& widget) const;
+
 private:
     void report(const char* event, const WidgetRef& widget);
+    // The widgets of the layouts the cursor took widgets from that stand in a hidden group.
+    void refreshShown();
+    // The list sorted as sortWidgets does, with what the last refresh found.
+    void sortList(SortMethod method, Widgets* list);
+    // Each list sorted again, shown widgets first, by the method it was last sorted with; the
+    // cursor stays on its widget.
+    void sortListsAgain();
     void dispatchMouse(const char* type, double x, double y);
 
     // The record whose widgets are the current list.
     runtime::Ref<CursorWidgetList> _current;
+    // The layouts given to addWidgetsFromUI, held weakly, and what the last refresh found.
+    std::vector<runtime::WeakRef<VorUI>> _layouts;
+    std::unordered_set<const void*> _hiddenByGroup;
+    // The lists sorted by ID (the others by position).
+    std::unordered_set<const Widgets*> _sortedByID;
     bool _destroyed = false;
 };
 

@@ -258,6 +258,7 @@ void VorUI::load(const Element& data) {
     auto keep = weak_from_this().lock();
     _group_index.emplace();
     _asset_index.emplace();
+    indexChanged();
     _tag_index.emplace();
     _definition_index.emplace();
     _mode_index.emplace();
@@ -346,10 +347,19 @@ void VorUI::load(const Element& data) {
         add(group);
     }
 
-    for (const Xml& node : root.elements()) {
-        if (!_asset_index) break;
-        _injectLoad->current = _injectLoad->linkOf(node, injects.base);
-        _loadSub(vorUIDocumentAccess(node));
+    {
+        // The elements' references keep to this layout and those above it.
+        struct ElementPass {
+            bool& flag;
+            bool was;
+            ~ElementPass() { flag = was; }
+        } pass{_elementPass, _elementPass};
+        _elementPass = true;
+        for (const Xml& node : root.elements()) {
+            if (!_asset_index) break;
+            _injectLoad->current = _injectLoad->linkOf(node, injects.base);
+            _loadSub(vorUIDocumentAccess(node));
+        }
     }
     _injectLoad->current = injects.base;
     if (_asset_index) _postLoad(data);
@@ -434,6 +444,7 @@ void VorUI::_loadSub(const Element& data) {
     _loadGlobals(data, thing);
     if (!name.empty()) {
         if (_asset_index) _asset_index->set(name, thing);
+        indexChanged();
         runtime::Reflect::setProperty(Value(VorUICast::to<runtime::Object>(thing)), "name", Value(name));
         const std::string tags = U::xml_str(x, "tags");
         if (!tags.empty()) _addTags(Str::split(tags, ","), name);

@@ -292,6 +292,41 @@ void VorUIDropDownMenu::update(double elapsed) {
     if (!over) showList(false);
 }
 
+bool VorUIDropDownMenu::isListPart(const VorBasic* member) const {
+    if (!member) return false;
+    if (dropPanel && member == dropPanel.get()) return true;
+    for (const auto& button : list)
+        if (button && member == button.get()) return true;
+    return false;
+}
+
+void VorUIDropDownMenu::draw() {
+    auto layer = _listLayer.lock();
+    if (!layer || !dropPanel || !dropPanel->visible) {
+        _listWaiting = false;
+        VorUIGroup::draw();
+        return;
+    }
+    drawMembers(false);
+    _listWaiting = true;
+}
+
+void VorUIDropDownMenu::drawList() {
+    _listWaiting = false;
+    drawMembers(true);
+}
+
+void VorUIDropDownMenu::drawMembers(bool listParts) {
+    const Ref<group::VorTypedGroup> inner = group;
+    if (!inner) return;
+    // The list is read again at every index, as the group's own loop does.
+    for (std::size_t i = 0; inner->members && i < inner->members->size(); ++i) {
+        const auto member = (*inner->members)[i];
+        if (member && member->exists && member->visible && isListPart(member.get()) == listParts)
+            member->draw();
+    }
+}
+
 bool VorUIDropDownMenu::set_visible(bool value) {
     const bool panelShown = dropPanel && dropPanel->visible;
     std::vector<bool> shown;

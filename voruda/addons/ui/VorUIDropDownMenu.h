@@ -18,6 +18,7 @@ namespace voruda::addons::ui {
 class StrNameLabel;
 class VorUI9SliceSprite;
 class VorUIButton;
+class VorUI;
 class VorUIDropDownHeader;
 
 // A closed box showing the current choice that opens, when its header is clicked, a panel of
@@ -25,7 +26,8 @@ class VorUIDropDownHeader;
 // callback with the item's id and reports "click_dropdown" (data: the id, with `params`); the
 // items report nothing of their own, the header's arrow keeps its "click_button". A left press
 // outside the open menu closes it. While open, the menu holds the screen's layout focus
-// (VorUI::forceFocus), which silences every other clickable widget of the layout.
+// (VorUI::forceFocus), which silences every other clickable widget of the layout, and that
+// layout draws the open list after all its widgets, so no widget that comes later covers it.
 //
 // Items are id/label pairs; each item button is named by its id. The direction is decided
 // when the buttons are placed (construction, setData, a new direction), not when the menu
@@ -57,6 +59,12 @@ public:
     // The panel and the items keep their own visibility: hiding and showing the menu never
     // opens or closes it.
     bool set_visible(bool value) override;
+    // While the list is open and the layout holding the focus for it draws it above its other
+    // widgets (`_listLayer`), the menu draws the rest and leaves the list waiting for it.
+    void draw() override;
+    // The panel and the item buttons, in the menu's drawing order; the layout holding the focus
+    // calls it after its widgets when the list waits.
+    void drawList();
 
     void updateButtonPositions();
     bool dropsUp() const;
@@ -99,8 +107,15 @@ public:
     runtime::Ref<runtime::Array> params;
     Direction dropDirection = Direction::Automatic;
     runtime::Ref<runtime::Function> callback;
+    // The layout whose focus the open list holds (VorUI::onFocus); it draws the list last.
+    runtime::WeakRef<VorUI> _listLayer;
+    // Drawn without its list in this frame: the layer draws the list.
+    bool _listWaiting = false;
 
 private:
+    bool isListPart(const VorBasic* member) const;
+    // The members that are (or are not) the panel and the item buttons, as the group draws.
+    void drawMembers(bool listParts);
     double itemHeight() const;
     double itemWidth() const;
     void setHeaderText(const std::string& text);

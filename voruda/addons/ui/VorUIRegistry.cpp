@@ -60,14 +60,17 @@ bool VorUI::addAsset(const WidgetRef& asset, const std::string& key, const std::
             add(sprite);
     }
     _asset_index->set(key, asset);
+    indexChanged();
     return true;
 }
 
 VorUI::WidgetRef VorUI::removeAsset(const std::string& key, bool destroy) {
     auto thing = getAsset(key, false);
     if (!thing) return nullptr;
+    tellCursorsGone(std::dynamic_pointer_cast<runtime::Object>(thing).get());
     replaceInGroup(vorUIRegistrySprite(thing), nullptr, true);
     _asset_index->remove(key);
+    indexChanged();
     // Destroyed, its tooltips leave the screen now; given back, they are no longer the layout's.
     dropTooltipsOf(thing, destroy);
     if (destroy) {
@@ -92,8 +95,10 @@ VorUI::WidgetRef VorUI::replaceAsset(const std::string& key, const WidgetRef& re
         replacement->set_y(y);
     }
     replaceInGroup(vorUIRegistrySprite(old), vorUIRegistrySprite(replacement), false);
+    tellCursorsGone(oldObject.get(), replacement);
     _asset_index->remove(key);
     _asset_index->set(key, replacement);
+    indexChanged();
     dropTooltipsOf(old, destroyOld);
     if (destroyOld) {
         if (auto sprite = vorUIRegistrySprite(old)) sprite->destroy();

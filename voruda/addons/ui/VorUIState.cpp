@@ -192,6 +192,11 @@ void VorUIState::reloadUI() {
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
     if (auto found = lookUpLayout(_xml_id, false, false)) _ui->load(found);
+    // The old layout's widgets left the cursor with it; it takes the new one's, drawn above it.
+    if (cursor) {
+        remove(cursor, true);
+        addCursor();
+    }
     _reload = false;
     _reload_countdown = 0;
 }

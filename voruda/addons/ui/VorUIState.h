@@ -74,7 +74,8 @@ public:
                                          const std::string& liveFilePath = "");
     void loadUIFromData(const VorUI::Element& data);
     // A new empty layout in place of the old one, loaded from the layout file when one is
-    // found under "assets/xml/"; lookup errors go on to the caller.
+    // found under "assets/xml/"; lookup errors go on to the caller. The cursor, when there is
+    // one, then takes the new layout's widgets and stands on the first visible one.
     void reloadUI();
 
     // The layout file of an id: under "assets/xml/", then (when asked) as a path relative to

@@ -134,6 +134,11 @@ void VorUISubState::reloadUI() {
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
     _ui->load(VorUIState::lookUpLayout(_xml_id, false, false));
+    // The old layout's widgets left the cursor with it; it takes the new one's, drawn above it.
+    if (cursor) {
+        remove(cursor, true);
+        addCursor();
+    }
     _reload = false;
     _reload_countdown = 0;
 }

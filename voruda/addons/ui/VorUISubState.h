@@ -59,7 +59,8 @@ public:
                                          const runtime::Ref<interfaces::IFireTongue>& tongue = nullptr,
                                          const std::string& liveFilePath = "");
     // A new layout in place of the old one, loaded with what the lookup under "assets/xml/"
-    // gives (nothing found: an empty load); lookup errors go on to the caller.
+    // gives (nothing found: an empty load); lookup errors go on to the caller. The cursor, when
+    // there is one, then takes the new layout's widgets and stands on the first visible one.
     void reloadUI();
 
     runtime::Ref<VorUITooltipManager> get_tooltips() const override { return tooltips; }

@@ -39,11 +39,25 @@ void suppressVorUITextsMembers(VorUI& ui, VorUIGroup& group, const VorUI::Widget
 }  // namespace
 
 void VorUI::onFocus(const WidgetRef& widget) {
-    if (isDropDownMenu(widget)) suppressVorUITextsMembers(*this, *this, widget, true);
+    if (!isDropDownMenu(widget)) return;
+    suppressVorUITextsMembers(*this, *this, widget, true);
+    // Its open list is drawn after this layout's widgets.
+    std::dynamic_pointer_cast<VorUIDropDownMenu>(widget)->_listLayer = selfAs<VorUI>();
 }
 
 void VorUI::onFocusLost(const WidgetRef& widget) {
-    if (isDropDownMenu(widget)) suppressVorUITextsMembers(*this, *this, nullptr, false);
+    if (!isDropDownMenu(widget)) return;
+    suppressVorUITextsMembers(*this, *this, nullptr, false);
+    auto menu = std::dynamic_pointer_cast<VorUIDropDownMenu>(widget);
+    if (menu->_listLayer.lock().get() == this) menu->_listLayer.reset();
+}
+
+void VorUI::draw() {
+    VorUIGroup::draw();
+    // The focused drop-down drew itself without its open list: the list comes over everything.
+    if (auto menu = std::dynamic_pointer_cast<VorUIDropDownMenu>(focus);
+        menu && menu->_listWaiting && menu->_listLayer.lock().get() == this)
+        menu->drawList();
 }
 
 void VorUI::setWidgetSuppression(const WidgetRef& asset, const WidgetRef& exempt, bool suppressed) {

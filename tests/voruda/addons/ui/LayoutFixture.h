@@ -71,6 +71,8 @@ protected:
         widget->name = name;
         target->add(widget);
         target->_asset_index->set(name, widget);
+        // Written past the layout's own calls: the layouts above are told.
+        UI::indexChanged();
         return widget;
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/events/JoystickEvent.h"
 #include "runtime/ClassBuilder.h"
 #include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/addons/ui/StrNameLabel.h"
@@ -16,6 +17,10 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
+#include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/gamepad/VorGamepadInputID.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
+#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
 #include "voruda/input/keyboard/VorKey.h"
 
 using runtime::make;
@@ -81,6 +86,27 @@ protected:
         for (int i = 0; i < std::max(held, 1); ++i) step();
         headless->keyUp(voruda::input::keyboard::VorKey::ENTER, '\r');
         step();
+    }
+    // The click of one kind held for `held` steps (at least one), then released for one step:
+    // Enter, or button A of the pad that `connectPad` connected.
+    void press(bool pad, int held) {
+        if (!pad) return enter(held);
+        auto raw = voruda::VorG::gamepads->getByID(0)->mapping->getRawID(
+            voruda::input::gamepad::VorGamepadInputID::A);
+        headless->joystick(platform::events::JoystickEvent::BUTTON_DOWN, 0, raw);
+        for (int i = 0; i < std::max(held, 1); ++i) step();
+        headless->joystick(platform::events::JoystickEvent::BUTTON_UP, 0, raw);
+        step();
+    }
+    void connectPad() {
+        headless->joystick(platform::events::JoystickEvent::DEVICE_ADDED, 0, 0);
+        step();
+    }
+    // The screen shown with the real pointer parked away from its widgets; its cursor.
+    Ref<VorUICursor> showParked(const Ref<MenusCursorScreen>& screen) {
+        pointer(470, 260);
+        show(screen);
+        return screen->cursor;
     }
     // Tab until the cursor stands on the widget; whether it got there within 20 presses.
     template <class W>
@@ -175,9 +201,7 @@ TEST_F(VorUIMenusCursorTest, EnterOnAnOpenListsItemChoosesItWhereverThePointerIs
             ui->add(tabs);
             ui->add(menu);
         };
-        pointer(470, 260);
-        show(screen);
-        auto cursor = screen->cursor;
+        auto cursor = showParked(screen);
         ASSERT_TRUE(cursor) << c.name;
         if (c.cursorFirst) {
             screen->remove(cursor, true);
@@ -202,6 +226,60 @@ TEST_F(VorUIMenusCursorTest, EnterOnAnOpenListsItemChoosesItWhereverThePointerIs
         EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "tab_menu_click"), 0)
             << c.name;
         EXPECT_EQ(tabs->get_selected_tab_id(), tabBefore) << c.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The click bound to a pad's A works as Enter does, whether tapped for one step or held: on a
+// plain button, and on the item of an open drop-down (the real pointer parked away from it).
+// The pad is connected after the screen started; the cursor takes it at its next update.
+TEST_F(VorUIMenusCursorTest, PadAPressesAsEnterDoesTappedOrHeld) {
+    const struct {
+        const char* name;
+        bool pad;
+        int held;
+    } cases[] = {
+        {"A held", true, 3}, {"A tapped", true, 1}, {"Enter tapped", false, 1}, {"Enter held", false, 3}};
+    for (const auto& c : cases) {
+        Ref<VorUIDropDownMenu> menu;
+        Ref<voruda::addons::ui::VorUIButton> button;
+        int clicks = 0;
+        auto screen = make<MenusCursorScreen>();
+        screen->_makeCursor = true;
+        screen->fill = [&](const Ref<voruda::addons::ui::VorUI>& ui) {
+            button = make<voruda::addons::ui::VorUIButton>(
+                40, 40, std::string("go"), runtime::Function::make([&clicks](const runtime::Values&) {
+                    ++clicks;
+                    return runtime::Value();
+                }));
+            menu = make<VorUIDropDownMenu>(300, 40,
+                                           VorUIDropDownMenu::makeStrIdLabelArray({"easy", "normal", "hard"}));
+            ui->add(button);
+            ui->add(menu);
+        };
+        auto cursor = showParked(screen);
+        ASSERT_TRUE(cursor) << c.name;
+        cursor->setDefaultKeys(VorUICursor::KEYS_TAB | VorUICursor::GAMEPAD_DPAD);
+        if (c.pad) connectPad();
+
+        ASSERT_TRUE(tabTo(cursor, button)) << c.name;
+        press(c.pad, c.held);
+        EXPECT_EQ(clicks, 1) << c.name << ": the button";
+
+        ASSERT_TRUE(tabTo(cursor, menu->header->button)) << c.name;
+        press(c.pad, c.held);
+        ASSERT_TRUE(menu->dropPanel->visible) << c.name << ": the header opens the list";
+        ASSERT_TRUE(tabTo(cursor, menu->list[2])) << c.name;
+        screen->eventData.clear();
+        press(c.pad, c.held);
+        step();
+        EXPECT_EQ(menu->get_selectedId(), std::optional<std::string>("hard")) << c.name;
+        EXPECT_FALSE(menu->dropPanel->visible) << c.name;
+        EXPECT_NE(std::find(screen->eventData.begin(), screen->eventData.end(), "hard"), screen->eventData.end())
+            << c.name << ": click_dropdown with the item";
     }
 }
 
