@@ -130,13 +130,44 @@ VorUI::WidgetRef VorUI::findBelow(const std::string& key) {
         _below.clear();
         for (const auto& nested : nestedLayouts()) {
             if (!nested->_asset_index) continue;
-            for (const auto& [name, widget] : *nested->_asset_index)
-                if (widget) _below.try_emplace(name, widget);
+            for (const auto& [name, widget] : *nested->_asset_index) {
+                ++s_belowWork;
+                if (widget) ++_below.try_emplace(name, Below{widget, 0}).first->second.holders;
+            }
         }
         _belowRevision = s_indexRevision;
     }
     auto found = _below.find(key);
-    return found == _below.end() ? nullptr : found->second.lock();
+    return found == _below.end() ? nullptr : found->second.widget.lock();
+}
+
+void VorUI::indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after) {
+    // The layouts above, nearest first; a ring, a destroyed layout on the way or a nesting
+    // deeper than layouts go leaves it to the next lookups to make everything again.
+    std::vector<VorUI*> above;
+    auto up = superIndex();
+    for (; up; up = up->superIndex()) {
+        if (up.get() == this || up->_destroyedOnce || above.size() >= 64 ||
+            std::find(above.begin(), above.end(), up.get()) != above.end()) {
+            indexChanged();
+            return;
+        }
+        above.push_back(up.get());
+    }
+    for (VorUI* layout : above) {
+        if (layout->_belowRevision != s_indexRevision) continue;  // made again at its next lookup
+        auto found = layout->_below.find(key);
+        const bool alone = found != layout->_below.end() && found->second.holders == 1 &&
+                           before && found->second.widget.lock() == before;
+        if (!before && after && found == layout->_below.end())
+            layout->_below.emplace(key, Below{after, 1});  // the only holder
+        else if (alone && after)
+            found->second.widget = after;
+        else if (alone)
+            layout->_below.erase(found);
+        else if (before || after)
+            layout->_belowRevision = 0;  // another holder may come first: made again
+    }
 }
 
 namespace {
@@ -318,6 +349,7 @@ void VorUI::destroy() {
     // Its widgets leave the cursors first, its nested layouts' with them in one walk.
     tellCursorsGone(this);
     _cursors.clear();
+    _destroyedOnce = true;
     _nested.clear();
     _below.clear();
     indexChanged();

@@ -110,6 +110,8 @@ public:
     // Every layout's index or nesting changed: what a layout knows of the names below it is
     // made again at its next lookup there.
     static void indexChanged() { ++s_indexRevision; }
+    // Entries of layouts' indexes read to make again what they know of the names below them.
+    static std::uint64_t belowWork() { return s_belowWork; }
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
     // ignored when already listed, and once `cleanup` has run.
     void addToCleanup(const std::string& key);
@@ -526,12 +528,21 @@ private:
     // The layouts made with this one above them, held weakly, in the order they were made
     // (expired ones pruned now and then), and the names their indexes hold, breadth-first,
     // the first holder of each: made afresh at a lookup after any layout's index or nesting
-    // changed (`s_indexRevision`).
+    // changed (`s_indexRevision`). A name given, given up or replaced in one layout is
+    // written into what the layouts above it know, where that is plain (`indexEdited`).
+    struct Below {
+        runtime::WeakRef<interfaces::IVorUIWidget> widget;  // of the first holder
+        std::size_t holders = 0;                            // layouts below that hold the name
+    };
     std::vector<runtime::WeakRef<VorUI>> _nested;
     std::size_t _nestedPruneAt = 8;
-    std::unordered_map<std::string, runtime::WeakRef<interfaces::IVorUIWidget>> _below;
+    std::unordered_map<std::string, Below> _below;
     std::uint64_t _belowRevision = 0;
     static inline std::uint64_t s_indexRevision = 1;
+    static inline std::uint64_t s_belowWork = 0;
+    bool _destroyedOnce = false;
+    // This layout's index now holds `after` under `key` where it held `before` (either null).
+    void indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after);
     bool _elementPass = false;
     void addNested(const runtime::Ref<VorUI>& nested);
     WidgetRef findBelow(const std::string& key);

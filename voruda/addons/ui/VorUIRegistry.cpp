@@ -60,7 +60,7 @@ bool VorUI::addAsset(const WidgetRef& asset, const std::string& key, const std::
             add(sprite);
     }
     _asset_index->set(key, asset);
-    indexChanged();
+    indexEdited(key, nullptr, asset);
     return true;
 }
 
@@ -70,7 +70,7 @@ VorUI::WidgetRef VorUI::removeAsset(const std::string& key, bool destroy) {
     tellCursorsGone(std::dynamic_pointer_cast<runtime::Object>(thing).get());
     replaceInGroup(vorUIRegistrySprite(thing), nullptr, true);
     _asset_index->remove(key);
-    indexChanged();
+    indexEdited(key, thing, nullptr);
     // Destroyed, its tooltips leave the screen now; given back, they are no longer the layout's.
     dropTooltipsOf(thing, destroy);
     if (destroy) {
@@ -98,7 +98,7 @@ VorUI::WidgetRef VorUI::replaceAsset(const std::string& key, const WidgetRef& re
     tellCursorsGone(oldObject.get(), replacement);
     _asset_index->remove(key);
     _asset_index->set(key, replacement);
-    indexChanged();
+    indexEdited(key, old, replacement);
     dropTooltipsOf(old, destroyOld);
     if (destroyOld) {
         if (auto sprite = vorUIRegistrySprite(old)) sprite->destroy();

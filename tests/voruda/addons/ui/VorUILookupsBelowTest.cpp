@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -47,7 +48,7 @@ TEST_F(VorUILookupsBelowTest, TheNamesKeptBelowALayoutMatchThePlainLookupStepByS
         for (int stepNo = 0; stepNo < 150; ++stepNo) {
             const auto at = live[pick(live.size())];
             const std::string& name = names[pick(names.size())];
-            switch (pick(8)) {
+            switch (pick(9)) {
                 case 0:
                     if (live.size() < 12) live.push_back(layout(at));
                     break;
@@ -70,6 +71,14 @@ TEST_F(VorUILookupsBelowTest, TheNamesKeptBelowALayoutMatchThePlainLookupStepByS
                 case 4:
                     at->replaceAsset(name, runtime::make<VorUIRegion>(0, 0, 2, 2));
                     break;
+                case 5: {
+                    // Moved under another layout that is not below it.
+                    const auto to = live[pick(live.size())];
+                    const auto below = at->nestedLayouts();
+                    if (at != live.front() && to != at && std::find(below.begin(), below.end(), to) == below.end())
+                        at->setSuperIndex(to);
+                    break;
+                }
                 default:
                     at->addAsset(runtime::make<VorUIRegion>(0, 0, 1, 1), name);
                     break;
@@ -80,6 +89,27 @@ TEST_F(VorUILookupsBelowTest, TheNamesKeptBelowALayoutMatchThePlainLookupStepByS
                         << "seed " << seed << ", step " << stepNo << ", key \"" << key << "\"";
         }
     }
+}
+
+// Filling a page with names, each looked up from the layout above it as it comes: what the
+// layout knows of the names below it grows with them, and is not made again each time.
+TEST_F(VorUILookupsBelowTest, NamesGivenOneByOneBelowALayoutCostInProportion) {
+    auto work = [this](int n) {
+        auto root = layout();
+        auto page = layout(root);
+        root->getAsset("none");
+        const auto start = VorUI::belowWork();
+        for (int i = 0; i < n; ++i) {
+            const std::string name = "w" + std::to_string(i);
+            page->addAsset(runtime::make<VorUIRegion>(0, 0, 1, 1), name);
+            EXPECT_TRUE(root->getAsset(name));
+        }
+        for (int i = 0; i < n; i += 2) page->removeAsset("w" + std::to_string(i), true);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(root->getAsset("w" + std::to_string(i)) != nullptr, i % 2 == 1);
+        return VorUI::belowWork() - start;
+    };
+    const auto small = work(500), large = work(1000);
+    EXPECT_LE(large, 2 * small + 8) << small << " then " << large;
 }
 
 }  // namespace
