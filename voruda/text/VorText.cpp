@@ -625,8 +625,14 @@ void VorText::applyBorderTransparency() {
         uint32_t* faded = border.pixelData();
         uint32_t* shown = picture.pixelData();
         const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        // A fade of the alpha alone leaves a clear pixel as it is: most of the copies' bitmap.
+        const platform::geom::ColorTransform& fade = *_borderColorTransform;
+        const bool alphaOnly = fade.redMultiplier == 1 && fade.greenMultiplier == 1 && fade.blueMultiplier == 1 &&
+                               fade.redOffset == 0 && fade.greenOffset == 0 && fade.blueOffset == 0 &&
+                               fade.alphaOffset == 0;
         for (std::size_t i = 0; i < count; ++i) {
-            const uint32_t pixel = _borderColorTransform->apply(faded[i]);
+            if (alphaOnly && !(faded[i] >> 24)) continue;
+            const uint32_t pixel = fade.apply(faded[i]);
             faded[i] = pixel;
             if (pixel >> 24) shown[i] = pixel;
         }
