@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 
 namespace runtime {
@@ -28,6 +29,12 @@ public:
 
     bool empty() const { return target_ == nullptr && serial_ == 0 && code_ == Code{}; }
     const void* target() const { return target_; }
+    // Equal ids give equal hashes.
+    std::size_t hash() const {
+        std::size_t h = std::hash<const void*>{}(target_) ^ (std::hash<std::uint64_t>{}(serial_) * 0x9E3779B97F4A7C15ull);
+        for (unsigned char c : code_) h = (h ^ c) * 0x100000001B3ull;
+        return h;
+    }
 
     friend bool operator==(const FunctionId& a, const FunctionId& b) {
         return a.target_ == b.target_ && a.serial_ == b.serial_ && a.code_ == b.code_;

@@ -1,5 +1,7 @@
 #include "platform/events/EventDispatcher.h"
 
+#include <algorithm>
+
 #include "runtime/ClassBuilder.h"
 
 namespace platform::events {
@@ -43,31 +45,58 @@ bool EventDispatcher::sameListener(const Key& a, const Key& b) {
     return !a.owner.owner_before(b.owner) && !b.owner.owner_before(a.owner);
 }
 
-void EventDispatcher::dropGone(std::map<std::string, List>& lists, const std::string& type) {
+void EventDispatcher::unindex(Listeners& listeners, const Entry& entry) {
+    auto [first, last] = listeners.byId.equal_range(entry.key.id.hash());
+    for (auto it = first; it != last; ++it) {
+        if (it->second == &entry) {
+            listeners.byId.erase(it);
+            return;
+        }
+    }
+}
+
+void EventDispatcher::dropGone(Lists& lists, const std::string& type) {
     auto found = lists.find(type);
     if (found == lists.end()) return;
-    List& list = found->second;
-    std::erase_if(list, [](const std::shared_ptr<Entry>& entry) {
+    Listeners& listeners = found->second;
+    listWork_ += listeners.entries.size();
+    std::erase_if(listeners.entries, [&listeners](const std::shared_ptr<Entry>& entry) {
+        if (entry->removed) return true;
         if (!entry->gone()) return false;
         entry->removed = true;
+        unindex(listeners, *entry);
         return true;
     });
-    if (list.empty()) lists.erase(found);
+    listeners.flagged = 0;
+    if (listeners.entries.empty()) lists.erase(found);
+}
+
+void EventDispatcher::compact(Listeners& listeners) {
+    if (listeners.flagged * 2 <= listeners.entries.size()) return;
+    listWork_ += listeners.entries.size();
+    std::erase_if(listeners.entries, [](const std::shared_ptr<Entry>& entry) { return entry->removed; });
+    listeners.flagged = 0;
 }
 
 void EventDispatcher::addEntry(const std::string& type, Key key, Listener listener, bool useCapture,
                                int32_t priority) {
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
-    // The look for the same listener walks the list anyway; dropping the gone ones on the way
-    // keeps the list as long as its live listeners, whatever number of objects came and went.
+    // Dropping the gone ones keeps the list as long as its live listeners, whatever number of
+    // objects came and went.
     dropGone(lists, type);
-    List& list = lists[type];
-    for (const auto& entry : list) {
-        if (sameListener(entry->key, key)) return;
+    Listeners& listeners = lists[type];
+    auto [first, last] = listeners.byId.equal_range(key.id.hash());
+    for (auto it = first; it != last; ++it) {
+        ++listWork_;
+        if (sameListener(it->second->key, key)) return;
     }
     auto entry = std::make_shared<Entry>(Entry{std::move(key), std::move(listener), priority, false});
-    auto at = list.begin();
-    while (at != list.end() && (*at)->priority >= priority) ++at;
+    // Sorted by priority, higher first: the new entry goes behind every entry of its priority.
+    List& list = listeners.entries;
+    auto at = std::partition_point(list.begin(), list.end(),
+                                   [priority](const std::shared_ptr<Entry>& e) { return e->priority >= priority; });
+    listWork_ += static_cast<uint64_t>(list.end() - at);
+    listeners.byId.emplace(entry->key.id.hash(), entry.get());
     list.insert(at, std::move(entry));
 }
 
@@ -75,27 +104,33 @@ void EventDispatcher::removeEntry(const std::string& type, const Key& key, bool 
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
     auto found = lists.find(type);
     if (found == lists.end()) return;
-    List& list = found->second;
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (sameListener((*it)->key, key)) {
-            (*it)->removed = true;
-            list.erase(it);
+    Listeners& listeners = found->second;
+    auto [first, last] = listeners.byId.equal_range(key.id.hash());
+    for (auto it = first; it != last; ++it) {
+        ++listWork_;
+        if (sameListener(it->second->key, key)) {
+            it->second->removed = true;
+            listeners.byId.erase(it);
+            ++listeners.flagged;
             break;
         }
     }
-    if (list.empty()) lists.erase(found);
+    if (listeners.live() == 0)
+        lists.erase(found);
+    else
+        compact(listeners);
 }
 
 std::size_t EventDispatcher::listenerCount(const std::string& type, bool useCapture) const {
     const auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
     auto found = lists.find(type);
-    return found == lists.end() ? 0 : found->second.size();
+    return found == lists.end() ? 0 : found->second.live();
 }
 
 void EventDispatcher::removeAllEventListeners() {
     for (auto* lists : {&bubbleListeners_, &captureListeners_}) {
-        for (auto& [type, list] : *lists) {
-            for (auto& entry : list) entry->removed = true;
+        for (auto& [type, listeners] : *lists) {
+            for (auto& entry : listeners.entries) entry->removed = true;
         }
         lists->clear();
     }
@@ -118,7 +153,7 @@ void EventDispatcher::invokeListeners(Event& event, bool capture) {
     auto found = lists.find(event.type);
     if (found == lists.end()) return;
     // A snapshot: listeners added now wait for the next dispatch; removed ones are flagged.
-    List snapshot = found->second;
+    List snapshot = found->second.entries;
     event.currentTarget_ = this;
     bool metGone = false;
     for (const auto& entry : snapshot) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/events/Event.h"
@@ -20,6 +21,11 @@ namespace platform::events {
 // and removing uses the same identity.
 // A listener removed during a dispatch is not called if it has not been reached yet; one added
 // during a dispatch is first called by the next dispatch.
+//
+// Each list keeps an index of its entries by function identity, so a removal finds its entry in
+// constant expected time; a removed entry is only flagged, and the list is compacted once the
+// flagged entries outnumber the others (or by the next add, which walks the list anyway), so
+// removing every listener of a list one at a time costs in proportion to their number.
 class EventDispatcher : public runtime::Object {
     RUNTIME_CLASS(EventDispatcher)
 public:
@@ -84,6 +90,9 @@ public:
     // The entries kept for the type and phase, those of gone objects not yet dropped included:
     // what a dispatch of the type walks.
     std::size_t listenerCount(const std::string& type, bool useCapture = false) const;
+    // Entries the list walks, searches and moves have visited since the dispatcher was made
+    // (dispatches not counted): a count of work for the tests; never reset.
+    uint64_t listWork() const { return listWork_; }
 
 protected:
     // Calls this object's listeners of the event's type for one phase.
@@ -105,10 +114,23 @@ private:
         bool gone() const { return key.owned && key.owner.expired(); }
     };
     using List = std::vector<std::shared_ptr<Entry>>;
+    // One type's listeners for one phase: the entries in calling order, the flagged ones among
+    // them not yet taken out, and the live ones by their function identity's hash.
+    struct Listeners {
+        List entries;
+        std::size_t flagged = 0;
+        std::unordered_multimap<std::size_t, Entry*> byId;
+        std::size_t live() const { return entries.size() - flagged; }
+    };
+    using Lists = std::map<std::string, Listeners>;
 
     static bool sameListener(const Key& a, const Key& b);
-    // Flags and takes out the entries of gone objects; drops the list once it is empty.
-    static void dropGone(std::map<std::string, List>& lists, const std::string& type);
+    // Flags and takes out the entries of gone objects, and the removed ones still kept; drops
+    // the list once it is empty.
+    void dropGone(Lists& lists, const std::string& type);
+    // Takes the removed entries out of the list, when they outnumber the others.
+    void compact(Listeners& listeners);
+    static void unindex(Listeners& listeners, const Entry& entry);
 
     void addEntry(const std::string& type, Key key, Listener listener, bool useCapture, int32_t priority);
     void removeEntry(const std::string& type, const Key& key, bool useCapture);
@@ -134,8 +156,9 @@ private:
         };
     }
 
-    std::map<std::string, List> bubbleListeners_;
-    std::map<std::string, List> captureListeners_;
+    Lists bubbleListeners_;
+    Lists captureListeners_;
+    uint64_t listWork_ = 0;
 };
 
 }  // namespace platform::events

@@ -78,7 +78,12 @@ void VorText::construct(double x_, double y_, double fieldWidth, OptString text_
 
     set_allowCollisions(0);
     set_moves(false);
-    drawFrame();
+    // The picture's bitmap is made at its size now, as every later change finds it, but its
+    // text waits for the first draw or measure: the settings that usually follow a
+    // construction would each draw it again.
+    fitPicture();
+    _regen = true;
+    dirty = true;
     shadowOffset = math::VorPoint::get(1, 1);
 }
 
@@ -441,9 +446,7 @@ bool VorText::stampOnAtlas(const Ref<graphics::atlas::VorAtlas>& atlas) {
     return true;
 }
 
-void VorText::regenGraphic() {
-    if (!textField || !_regen) return;
-
+bool VorText::fitPicture() {
     double oldWidth = graphic ? graphic->width : 0;
     double oldHeight = graphic ? graphic->height : VERTICAL_GUTTER;
     double newWidth = textField->get_width();
@@ -458,17 +461,22 @@ void VorText::regenGraphic() {
         _pictureCutFrom.reset();
     newWidth = fit.width;
     newHeight = fit.height;
+    if (oldWidth == newWidth && oldHeight == newHeight) return false;
+    set_height(newHeight);
+    std::string key = VorG::bitmap ? VorG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
+    makeGraphic(runtime::Num::toInt(newWidth), runtime::Num::toInt(newHeight), VorColor(0), false, key);
+    if (_hasBorderAlpha && graphic && graphic->bitmap) _borderPixels = graphic->bitmap->clone();
+    // The object's own height: the picture is current now (or could not be made).
+    frameHeight = runtime::Num::toInt(VorSprite::get_height());
+    textField->set_height(VorSprite::get_height() * 1.2);
+    _flashRect = platform::geom::Rectangle(0, 0, newWidth, newHeight);
+    return true;
+}
 
-    if (oldWidth != newWidth || oldHeight != newHeight) {
-        set_height(newHeight);
-        std::string key = VorG::bitmap ? VorG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
-        makeGraphic(runtime::Num::toInt(newWidth), runtime::Num::toInt(newHeight), VorColor(0), false, key);
-        if (_hasBorderAlpha && graphic && graphic->bitmap) _borderPixels = graphic->bitmap->clone();
-        // The object's own height: the picture is current now (or could not be made).
-        frameHeight = runtime::Num::toInt(VorSprite::get_height());
-        textField->set_height(VorSprite::get_height() * 1.2);
-        _flashRect = platform::geom::Rectangle(0, 0, newWidth, newHeight);
-    } else {
+void VorText::regenGraphic() {
+    if (!textField || !_regen) return;
+
+    if (!fitPicture()) {
         if (graphic && graphic->bitmap) graphic->bitmap->fillRect(_flashRect, 0u);
         if (_hasBorderAlpha) {
             // A scratch bitmap left from a picture of another size is made again.
@@ -483,6 +491,7 @@ void VorText::regenGraphic() {
 
     std::string shown = textField->get_text();
     if (!shown.empty() && graphic && graphic->bitmap) {
+        ++picturesMade_;
         copyTextFormat(_defaultFormat, _formatAdjusted, true);
         _matrix.identity();
         applyBorderStyle();
@@ -513,6 +522,20 @@ VorText::PictureSize VorText::measurePicture(PictureSize from) const {
     next.spriteHeight = newHeight;
     return next;
 }
+
+VorText::PictureSize VorText::sizeOnceMade() const {
+    const PictureSize now{VorSprite::get_width(), VorSprite::get_height()};
+    if (!textField || !_regen) return now;
+    const PictureSize next = measurePicture({static_cast<double>(graphic ? graphic->width : 0),
+                                            static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)});
+    // A picture of the same size keeps the sprite's size; a new one gives it the picture's.
+    if (!next.remade) return now;
+    return {VorG::bitmap ? next.width : now.width, VorG::bitmap ? next.height : next.spriteHeight};
+}
+
+double VorText::measuredWidth() const { return sizeOnceMade().width; }
+
+double VorText::measuredHeight() const { return sizeOnceMade().height; }
 
 VorText::PictureSize VorText::withinBitmapLimits(double width, double height) {
     const double side = BitmapData::maxSide();
@@ -587,9 +610,38 @@ void VorText::applyBorderTransparency() {
     if (!_hasBorderAlpha || !_borderPixels || !graphic || !graphic->bitmap) return;
     if (!_borderColorTransform) _borderColorTransform = std::make_unique<platform::geom::ColorTransform>();
     _borderColorTransform->alphaMultiplier = alphaOf(borderColor);
-    _borderPixels->colorTransform(_borderPixels->get_rect(), *_borderColorTransform);
-    graphic->bitmap->draw(*_borderPixels, platform::geom::Matrix(), nullptr, platform::display::BlendMode::NORMAL,
-                          nullptr, true);
+    BitmapData& border = *_borderPixels;
+    BitmapData& picture = *graphic->bitmap;
+    const int32_t w = picture.get_width(), h = picture.get_height();
+    // The picture as the regeneration leaves it: cleared over its whole size, and the copies'
+    // bitmap as large. There the copies, faded, drawn over it under the identity are the faded
+    // copies themselves where they show (drawing a pixel over a clear one gives that pixel,
+    // smoothed or not, since every pixel centre falls on a texel centre) and clear elsewhere: one
+    // pass, fading and drawing together.
+    const bool clearPicture = _flashRect.x <= 0 && _flashRect.y <= 0 && _flashRect.x + _flashRect.width >= w &&
+                              _flashRect.y + _flashRect.height >= h;
+    if (clearPicture && border.get_width() == w && border.get_height() == h && border.get_transparent() &&
+        picture.get_transparent() && !border.disposed() && !picture.disposed()) {
+        uint32_t* faded = border.pixelData();
+        uint32_t* shown = picture.pixelData();
+        const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+        // A fade of the alpha alone leaves a clear pixel as it is: most of the copies' bitmap.
+        const platform::geom::ColorTransform& fade = *_borderColorTransform;
+        const bool alphaOnly = fade.redMultiplier == 1 && fade.greenMultiplier == 1 && fade.blueMultiplier == 1 &&
+                               fade.redOffset == 0 && fade.greenOffset == 0 && fade.blueOffset == 0 &&
+                               fade.alphaOffset == 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (alphaOnly && !(faded[i] >> 24)) continue;
+            const uint32_t pixel = fade.apply(faded[i]);
+            faded[i] = pixel;
+            if (pixel >> 24) shown[i] = pixel;
+        }
+        border.touch();
+        picture.touch();
+        return;
+    }
+    border.colorTransform(border.get_rect(), *_borderColorTransform);
+    picture.draw(border, platform::geom::Matrix(), nullptr, platform::display::BlendMode::NORMAL, nullptr, true);
 }
 
 void VorText::applyFormats(const TextFormatRef& formatAdjusted, bool useBorderColor) {

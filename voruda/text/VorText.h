@@ -48,7 +48,9 @@ class VorTextFormatRange;
 // translucent border colour gives a border of that opacity under an opaque text.
 //
 // Every change that affects the picture sets `_regen`; the picture is rebuilt the next time the
-// sprite is drawn, measured (width, height) or its frame is computed. A picture of the same size
+// sprite is drawn, measured (width, height) or its frame is computed. A new text has its
+// picture's bitmap at its size, but the text is first drawn into it then, so settings made right
+// after construction cost no drawing of their own. A picture of the same size
 // is redrawn in its own bitmap; a new size takes a new graphic under a new "text…" key and the
 // old one leaves the bitmap cache once nothing uses it. Alpha reaches the text only through the
 // colour transform; its colour lives in the text format.
@@ -170,6 +172,13 @@ public:
     // The size the picture would have once brought up to date if it were `from` now, found
     // without making or drawing anything.
     PictureSize measurePicture(PictureSize from) const;
+    // What get_width and get_height give, found without making the picture: the size bringing
+    // the picture up to date gives the sprite. A button centring its label measures it so while
+    // its settings are still coming, and the picture is made once, after them.
+    double measuredWidth() const;
+    double measuredHeight() const;
+    // Pictures drawn by regenGraphic since the program began: a count of work for the tests.
+    static uint64_t picturesMade() { return picturesMade_; }
     // A picture of the width and height asked for within what a bitmap may hold
     // (BitmapData::maxSide, maxPixels): each side cut to the longest side, then the height to the
     // pixels the width leaves.
@@ -218,6 +227,13 @@ public:
     std::unique_ptr<platform::geom::ColorTransform> _borderColorTransform;
     bool _hasBorderAlpha = false;
     std::optional<PictureSize> _pictureCutFrom;
+
+private:
+    // Gives the picture a new bitmap when the text's size changed: true when it did so.
+    bool fitPicture();
+    // The sprite's size once the picture is up to date.
+    PictureSize sizeOnceMade() const;
+    static inline uint64_t picturesMade_ = 0;
 };
 
 }  // namespace voruda::text

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 
 #include "platform/display/BitmapData.h"
@@ -62,6 +63,46 @@ TEST_F(VorTextRenderTest, ATextDrawnThroughACameraPutsItsInkWhereTheLayoutSays) 
         }
     }
     testsupport::endTextScene(scene);
+}
+
+}  // namespace
+
+namespace {
+
+// The picture of a text with a translucent border against the same picture composited the plain
+// way: the border copies (as the text keeps them) drawn smoothed onto a cleared bitmap, then the
+// text itself drawn over them as the text draws it. Texts, sizes, border styles, sizes,
+// qualities and colours from a seeded sweep; every pixel must match.
+TEST_F(VorTextRenderTest, ATranslucentBorderComposesAsTheSmoothedDrawWould) {
+    using voruda::text::VorTextBorderStyle;
+    std::mt19937 random(87);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* words[] = {"Button 7", "Wg", "A long label, with commas", "i|l.", "Quiet\nTwo lines", "%&@#"};
+    const VorTextBorderStyle styles[] = {VorTextBorderStyle::SHADOW, VorTextBorderStyle::OUTLINE,
+                                         VorTextBorderStyle::OUTLINE_FAST};
+    int compared = 0;
+    for (int round = 0; round < 40; ++round) {
+        auto text = make<VorText>(0, 0, pick(0, 1) ? 0 : pick(20, 120), std::string(words[pick(0, 5)]), pick(6, 20));
+        text->set_color(voruda::util::VorColor(0xFF000000u | static_cast<uint32_t>(random() & 0xFFFFFF)));
+        const uint32_t alpha = static_cast<uint32_t>(pick(1, 254));
+        const double size = pick(1, 8) * 0.5;
+        text->setBorderStyle(styles[pick(0, 2)],
+                             voruda::util::VorColor(alpha << 24 | static_cast<uint32_t>(random() & 0xFFFFFF)), size,
+                             pick(1, 4) * 0.25);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + text->get_text());
+        text->regenGraphic();
+        ASSERT_TRUE(text->graphic && text->graphic->bitmap && text->_borderPixels);
+        const BitmapData& shown = *text->graphic->bitmap;
+        auto plain = make<BitmapData>(shown.get_width(), shown.get_height(), true, 0u);
+        plain->draw(*text->_borderPixels, platform::geom::Matrix(), nullptr, platform::display::BlendMode::NORMAL,
+                    nullptr, true);
+        text->drawTextFieldTo(plain);
+        for (int y = 0; y < shown.get_height(); ++y)
+            for (int x = 0; x < shown.get_width(); ++x)
+                ASSERT_EQ(shown.getPixel32(x, y), plain->getPixel32(x, y)) << "at " << x << "," << y;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 40);
 }
 
 }  // namespace

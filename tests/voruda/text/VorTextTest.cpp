@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <limits>
+#include <random>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,14 +60,21 @@ protected:
     }
 };
 
-TEST_F(VorTextTest, ConstructionMeasuresTheFieldAndDrawsTheFirstPicture) {
+TEST_F(VorTextTest, ConstructionMeasuresTheFieldAndDrawsTheFirstPictureWhenFirstMeasured) {
+    const uint64_t made = VorText::picturesMade();
     auto empty = make<VorText>();
     EXPECT_EQ(empty->text, "");
     EXPECT_EQ(empty->textField->get_text(), " ");
-    EXPECT_FALSE(empty->_regen);
+    // The picture's bitmap, not yet drawn: the settings that follow a construction would each
+    // draw it again.
+    EXPECT_TRUE(empty->_regen);
+    ASSERT_TRUE(empty->graphic);
+    EXPECT_EQ(empty->graphic->width, measuringField(" ")->get_width());
+    EXPECT_EQ(VorText::picturesMade(), made);
     auto blank = measuringField(" ");
     EXPECT_EQ(blank->get_textHeight(), 9);  // one line of the pixel font
     EXPECT_EQ(empty->get_height(), blank->get_textHeight() + VorText::VERTICAL_GUTTER);
+    EXPECT_FALSE(empty->_regen);
     EXPECT_EQ(empty->get_width(), blank->get_width());
     EXPECT_TRUE(empty->get_autoSize());
     EXPECT_FALSE(empty->get_wordWrap());
@@ -530,3 +538,65 @@ TEST_F(VorTextTest, StampOnAtlasShowsTheCurrentPictureFromTheAtlas) {
     atlas->destroy();
     small->destroy();
 }
+
+namespace {
+
+// The size a text reports without making its picture, held step by step against the size the
+// made picture gives: a seeded sweep of texts, sizes, field widths, wrapping, borders, range
+// formats and sizes set on the sprite itself, measured after one change or several, with and
+// without a bitmap cache. Measuring so makes no picture.
+TEST_F(VorTextTest, TheSizeMeasuredWithoutAPictureIsTheSizeThePictureGives) {
+    std::mt19937 random(8701);
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* texts[] = {"", "Hi", "Button 12", "A label that is long enough to wrap somewhere", "Two\nlines",
+                           "   ", "W"};
+    const VorTextBorderStyle styles[] = {VorTextBorderStyle::NONE, VorTextBorderStyle::SHADOW,
+                                         VorTextBorderStyle::OUTLINE, VorTextBorderStyle::OUTLINE_FAST};
+    const auto cache = VorG::bitmap;
+    int compared = 0, remade = 0;
+    for (int round = 0; round < 30; ++round) {
+        if (round == 25) VorG::bitmap = nullptr;
+        auto t = make<VorText>(0, 0, pick(0, 1) ? 0 : pick(10, 150), std::string(texts[pick(0, 6)]), pick(4, 24));
+        for (int step = 0; step < 25; ++step) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", step " + std::to_string(step));
+            switch (pick(0, 8)) {
+                case 0: t->set_text(texts[pick(0, 6)]); break;
+                case 1: t->set_size(pick(1, 30)); break;
+                case 2: t->set_fieldWidth(pick(0, 3) == 0 ? 0 : pick(5, 200) + (pick(0, 1) ? 0.5 : 0)); break;
+                case 3: t->set_wordWrap(pick(0, 1)); break;
+                case 4:
+                    t->setBorderStyle(styles[pick(0, 3)], VorColor(pick(0, 1) ? 0x80FF0000u : 0xFF00FF00u),
+                                      pick(1, 6) * 0.5);
+                    break;
+                case 5: t->set_alignment(std::string(pick(0, 1) ? "right" : "center")); break;
+                case 6:
+                    t->set_width(pick(1, 90));
+                    t->set_height(pick(1, 40) + (pick(0, 1) ? 0.25 : 0));
+                    break;
+                case 7: {
+                    auto format = make<voruda::text::VorTextFormat>();
+                    format->format->size = pick(4, 30);
+                    t->addFormat(format, pick(0, 3), pick(4, 9));
+                    break;
+                }
+                default: t->set_autoSize(pick(0, 1)); break;
+            }
+            if (pick(0, 2) == 0) continue;  // another change before the next measure
+            const uint64_t made = VorText::picturesMade();
+            const bool pending = t->_regen;
+            const double w = t->measuredWidth(), h = t->measuredHeight();
+            ASSERT_EQ(VorText::picturesMade(), made);
+            ASSERT_EQ(t->_regen, pending);
+            const double widthBefore = t->frameWidth;
+            ASSERT_EQ(w, t->get_width());
+            ASSERT_EQ(h, t->get_height());
+            remade += t->frameWidth != widthBefore;
+            ++compared;
+        }
+    }
+    VorG::bitmap = cache;
+    EXPECT_GT(compared, 300);
+    EXPECT_GT(remade, 30);
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
+#include "voruda/addons/ui/LoadImageCache.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
@@ -881,7 +882,7 @@ UBitmapRef U::getBmp(const Value& image) {
     }
     if (!key) return nullptr;
     if (auto cached = uCachedBitmap(*key)) return cached;
-    return platform::assets::Assets::getBitmapData(*key, false);
+    return LoadImageCache::get(*key);
 }
 
 std::optional<std::string> U::loadScaledImage(const std::string& id, double w, double h, bool smooth) {

@@ -157,7 +157,9 @@ void VorUIButton::resetHelpers() {
     const int32_t w = static_cast<int32_t>(get_width());
     label->frameWidth = w;
     label->set_width(w);
-    label->set_fieldWidth(label->get_width());
+    // Measured without drawing the picture: a skin loaded while the label's settings are still
+    // coming would draw it once more.
+    label->set_fieldWidth(label->measuredWidth());
     label->set_size(label->get_size());
 }
 

@@ -14,6 +14,7 @@
 #include "voruda/VorBasic.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/addons/ui/LoadImageCache.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUI9SliceSprite.h"
@@ -256,6 +257,8 @@ void VorUI::load(const Element& data) {
     // Held: the screen's answers to the load's requests and events may let go of this layout
     // (a reload from inside a reload); a layout destroyed meanwhile loads no more.
     auto keep = weak_from_this().lock();
+    // Each image the load names is decoded once.
+    const LoadImageCache::Scope images;
     _group_index.emplace();
     _asset_index.emplace();
     indexChanged();

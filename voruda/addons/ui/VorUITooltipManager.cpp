@@ -18,6 +18,7 @@
 #include "voruda/addons/ui/VorUITooltip.h"
 #include "voruda/addons/ui/VorUITooltipEntry.h"
 #include "voruda/addons/ui/interfaces/IVorUIButton.h"
+#include "voruda/group/VorTypedGroup.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorValueConv.h"
@@ -261,7 +262,22 @@ void VorUITooltipManager::removeWhere(Pick pick) {
         list[kept++] = std::move(list[i]);
     }
     list.resize(kept);
-    if (!gone.empty()) rebuildIndex();
+    if (gone.empty()) return;
+    rebuildIndex();
+    // The proxies leave their screen together: moved behind its other members in one pass, then
+    // taken off its end, so no removal moves the members behind it.
+    std::vector<Ref<VorSprite>> proxies;
+    for (const auto& entry : gone)
+        if (entry->forObject)
+            if (auto proxy = std::dynamic_pointer_cast<VorSprite>(entry->proxy)) proxies.push_back(proxy);
+    for (const auto& screen : {Ref<group::VorTypedGroup>(state.lock()), Ref<group::VorTypedGroup>(subState.lock())}) {
+        if (!screen || proxies.empty()) continue;
+        std::vector<group::VorTypedGroup::Move> moves;
+        moves.reserve(proxies.size());
+        for (const auto& proxy : proxies) moves.push_back({proxy, 1});
+        screen->moveMembers(moves);
+        for (auto it = proxies.rbegin(); it != proxies.rend(); ++it) screen->remove(*it, true);
+    }
     for (const auto& entry : gone) release(*entry);
 }
 

@@ -425,15 +425,32 @@ void VorUITypedButton<T>::destroy() {
 
 // ---- Label placement, resizing, style ----
 
+namespace detail {
+
+// A label's size as measuring it gives, found without making a text label's picture: a button
+// places its label while the label's settings are still coming in.
+inline double labelWidth(const VorSprite& label) {
+    const auto* shown = dynamic_cast<const text::VorText*>(&label);
+    return shown ? shown->measuredWidth() : label.get_width();
+}
+inline double labelHeight(const VorSprite& label) {
+    const auto* shown = dynamic_cast<const text::VorText*>(&label);
+    return shown ? shown->measuredHeight() : label.get_height();
+}
+
+}  // namespace detail
+
 template <class T>
 void VorUITypedButton<T>::autoCenterLabel() {
     if (!this->label || !_centerLabelOffset) return;
     const double w = this->get_width();
     const double h = this->get_height();
-    double labelWidth = this->label->get_width();
+    double labelWidth;
     if (auto text = std::dynamic_pointer_cast<VorUIText>(runtime::Ref<VorSprite>(this->label)))
         labelWidth = text->get_fieldWidth();
-    _centerLabelOffset->set((w - labelWidth) * 0.5, (h - this->label->get_height()) * 0.5);
+    else
+        labelWidth = detail::labelWidth(*this->label);
+    _centerLabelOffset->set((w - labelWidth) * 0.5, (h - detail::labelHeight(*this->label)) * 0.5);
 }
 
 template <class T>
@@ -460,8 +477,8 @@ void VorUITypedButton<T>::doResize(double w, double h, bool redraw) {
     const double oldHeight = this->get_height();
     double dx = 0, dy = 0;
     if (this->label) {
-        dx = oldWidth - this->label->get_width();
-        dy = oldHeight - this->label->get_height();
+        dx = oldWidth - detail::labelWidth(*this->label);
+        dy = oldHeight - detail::labelHeight(*this->label);
     }
     // A NaN size counts as none.
     if (!(w > 0)) w = 80;

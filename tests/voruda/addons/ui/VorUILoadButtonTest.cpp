@@ -332,6 +332,41 @@ TEST_F(VorUILoadButtonTest, RadioGroupsLoadedAndDestroyedLeaveNothingCached) {
     EXPECT_EQ(voruda::VorG::bitmap->size(), cached);
 }
 
+// A button's label is drawn once by the load that makes it, after all its settings (size,
+// colour, alignment, border, the state colours), and placed by the picture it ends with: its
+// centring is that of the made picture, and a draw afterwards makes no picture again.
+TEST_F(VorUILoadButtonTest, EachLabelIsDrawnOnceAfterItsSettings) {
+    const char* texts[] = {"<text size='9' color='0xFF202020' align='left'><color name='over' color='0xFFFFE040'/></text>",
+                           "<text size='14' color='0xFFFFFFFF'/>",
+                           "<text size='6' border='outline' border_color='0x80000000' border_size='2'/>",
+                           "<text size='11' color='0xFF336699' align='right' width='50'/>"};
+    const int count = 24;
+    std::string doc;
+    for (int i = 0; i < count; ++i)
+        doc += "<button label='Label " + std::to_string(i) + (i % 5 == 0 ? " with more words" : "") + "' width='" +
+               std::to_string(50 + i % 3 * 20) + "' height='" + std::to_string(18 + i % 2 * 8) + "'>" + texts[i % 4] +
+               "</button>";
+    const uint64_t made = voruda::text::VorText::picturesMade();
+    std::vector<Ref<VorUIButton>> buttons;
+    runtime::Xml root = runtime::Xml::parse("<data>" + doc + "</data>");
+    for (const runtime::Xml& node : root.firstElement().elementsNamed("button"))
+        buttons.push_back(runtime::cast<VorUIButton>(std::dynamic_pointer_cast<runtime::Object>(
+            ui->_loadButton(runtime::make<runtime::XmlAccess>(node), true, false, ""))));
+    ASSERT_EQ(buttons.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(voruda::text::VorText::picturesMade() - made, static_cast<uint64_t>(count));
+    for (int i = 0; i < count; ++i) {
+        SCOPED_TRACE(i);
+        const auto& b = buttons[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(b && b->label);
+        EXPECT_FALSE(b->label->_regen);
+        const auto offset = b->getCenterLabelOffset();
+        EXPECT_EQ(offset->x, (b->get_width() - b->label->get_fieldWidth()) * 0.5);
+        EXPECT_EQ(offset->y, (b->get_height() - b->label->get_height()) * 0.5);
+        b->draw();
+    }
+    EXPECT_EQ(voruda::text::VorText::picturesMade() - made, static_cast<uint64_t>(count));
+}
+
 TEST_F(VorUILoadButtonTest, FormatButtonTextSetsFormatAndStateColours) {
     struct Case {
         const char* text;

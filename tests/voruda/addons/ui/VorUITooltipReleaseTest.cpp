@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Lib.h"
+#include "platform/display/Stage.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
@@ -277,6 +279,14 @@ namespace {
 
 class VorUITooltipOwnershipTest : public VorUITooltipReleaseTest {
 protected:
+    // n nested layouts, each a region with a tooltip.
+    static std::string nestedTooltipLayouts(int n) {
+        std::string text = "<data>";
+        for (int i = 0; i < n; ++i)
+            text += "<layout name='n" + std::to_string(i) + "'><region id='r' width='5' height='5'><tooltip text='t" +
+                    std::to_string(i) + "'/></region></layout>";
+        return text + "</data>";
+    }
     static constexpr const char* kTippedButton =
         "<data><button id='b' x='100' y='100' width='60' height='20' label='B'><tooltip text='layout tip'/></button>"
         "<region id='stay' x='300' y='10' width='6' height='6'><tooltip text='stays'/></region></data>";
@@ -370,12 +380,8 @@ TEST_F(VorUITooltipOwnershipTest, DestroyingNestedLayoutsCostsTheirNumberNotItsS
     auto& manager = *screen->tooltips;
     auto readsFor = [&](int n) {
         manager.clear();
-        std::string text = "<data>";
-        for (int i = 0; i < n; ++i)
-            text += "<layout name='n" + std::to_string(i) + "'><region id='r' width='5' height='5'><tooltip text='t" +
-                    std::to_string(i) + "'/></region></layout>";
         auto layout = runtime::make<VorUI>(nullptr, screen);
-        layout->load(element(text + "</data>"));
+        layout->load(element(nestedTooltipLayouts(n)));
         EXPECT_EQ(manager.list.size(), static_cast<std::size_t>(n));
         const std::size_t before = manager.entriesRead();
         layout->destroy();
@@ -385,6 +391,39 @@ TEST_F(VorUITooltipOwnershipTest, DestroyingNestedLayoutsCostsTheirNumberNotItsS
     const std::size_t small = readsFor(150), large = readsFor(300);
     EXPECT_GT(small, 0u);
     EXPECT_LE(double(large), 2.2 * double(small)) << small << " entries read for 150 layouts, " << large << " for 300";
+}
+
+// The same destroy's real work grows as the layouts do: the screen's member index entries the
+// proxies' removals move (a removal from the front of the screen moves every member behind it)
+// and the stage's listener entries the buttons' removals search and move.
+TEST_F(VorUITooltipOwnershipTest, DestroyingNestedLayoutsMovesAndSearchesInProportion) {
+    auto root = platform::Lib::get_current();
+    auto stage = root ? root->get_stage() : nullptr;
+    ASSERT_TRUE(stage);
+    auto& manager = *screen->tooltips;
+    struct Work {
+        uint64_t members = 0, listeners = 0;
+    };
+    auto workFor = [&](int n) {
+        manager.clear();
+        auto layout = runtime::make<VorUI>(nullptr, screen);
+        layout->load(element(nestedTooltipLayouts(n)));
+        screen->add(layout);
+        EXPECT_EQ(manager.list.size(), static_cast<std::size_t>(n));
+        EXPECT_GE(members(*screen), static_cast<std::size_t>(n));
+        const Work before{screen->indexWork(), stage->listWork()};
+        screen->remove(layout, true);
+        layout->destroy();
+        EXPECT_TRUE(manager.list.empty());
+        return Work{screen->indexWork() - before.members, stage->listWork() - before.listeners};
+    };
+    const Work small = workFor(150), large = workFor(300);
+    EXPECT_GT(small.members, 0u);
+    EXPECT_GT(small.listeners, 0u);
+    EXPECT_LE(double(large.members), 2.2 * double(small.members))
+        << small.members << " member entries moved for 150 layouts, " << large.members << " for 300";
+    EXPECT_LE(double(large.listeners), 2.2 * double(small.listeners))
+        << small.listeners << " listener entries visited for 150 layouts, " << large.listeners << " for 300";
 }
 
 }  // namespace
