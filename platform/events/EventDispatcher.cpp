@@ -1,7 +1,5 @@
 #include "platform/events/EventDispatcher.h"
 
-#include <algorithm>
-
 #include "runtime/ClassBuilder.h"
 
 namespace platform::events {
@@ -68,6 +66,7 @@ void EventDispatcher::dropGone(Lists& lists, const std::string& type) {
         return true;
     });
     listeners.flagged = 0;
+    listeners.sweepAt = 2 * listeners.entries.size() + 8;
     if (listeners.entries.empty()) lists.erase(found);
 }
 
@@ -81,9 +80,10 @@ void EventDispatcher::compact(Listeners& listeners) {
 void EventDispatcher::addEntry(const std::string& type, Key key, Listener listener, bool useCapture,
                                int32_t priority) {
     auto& lists = useCapture ? captureListeners_ : bubbleListeners_;
-    // Dropping the gone ones keeps the list as long as its live listeners, whatever number of
-    // objects came and went.
-    dropGone(lists, type);
+    // Dropping the gone ones keeps the list within twice its live listeners, whatever number of
+    // objects came and went; walked only once it has doubled, a run of adds costs in proportion.
+    if (auto found = lists.find(type); found != lists.end() && found->second.entries.size() >= found->second.sweepAt)
+        dropGone(lists, type);
     Listeners& listeners = lists[type];
     auto [first, last] = listeners.byId.equal_range(key.id.hash());
     for (auto it = first; it != last; ++it) {

@@ -116,10 +116,12 @@ private:
     using List = std::vector<std::shared_ptr<Entry>>;
     // One type's listeners for one phase: the entries in calling order, the flagged ones among
     // them not yet taken out, and the live ones by their function identity's hash.
+    // An add walks the list for gone entries once it has doubled since the last walk (`sweepAt`).
     struct Listeners {
         List entries;
         std::size_t flagged = 0;
         std::unordered_multimap<std::size_t, Entry*> byId;
+        std::size_t sweepAt = 0;
         std::size_t live() const { return entries.size() - flagged; }
     };
     using Lists = std::map<std::string, Listeners>;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <string>
@@ -158,7 +159,7 @@ TEST(EventDispatcher, ANewObjectWhereAGoneOneStoodIsAListenerOfItsOwn) {
     EXPECT_EQ(log.size(), 2u);
 }
 
-TEST(EventDispatcher, EntriesOfGoneObjectsAreDroppedWhenMetOrWhenAListenerIsAdded) {
+TEST(EventDispatcher, EntriesOfGoneObjectsAreDroppedWhenMetOrByTheAddsThatFollow) {
     for (bool byDispatch : {true, false}) {
         SCOPED_TRACE(byDispatch ? "a dispatch meets them" : "a listener is added");
         auto d = make<EventDispatcher>();
@@ -177,14 +178,43 @@ TEST(EventDispatcher, EntriesOfGoneObjectsAreDroppedWhenMetOrWhenAListenerIsAdde
             EXPECT_EQ(kept->hits, 1);
             EXPECT_EQ(d->listenerCount("x"), 1u);
         } else {
-            d->addEventListener("x", r.note("added"));
-            EXPECT_EQ(d->listenerCount("x"), 2u);
+            // An add walks the list once it has doubled since its last walk: within as many adds
+            // as it holds, the gone entries are taken out.
+            for (int i = 0; i < 50; ++i) d->addEventListener("x", r.note("added"));
+            EXPECT_EQ(d->listenerCount("x"), 51u);
         }
         kept.reset();
         d->dispatchEvent(e);
-        EXPECT_EQ(d->listenerCount("x"), byDispatch ? 0u : 1u);
+        EXPECT_EQ(d->listenerCount("x"), byDispatch ? 0u : 50u);
         EXPECT_EQ(d->hasEventListener("x"), !byDispatch);
     }
+}
+
+// Objects that each add a listener and are dropped without removing it, and listeners added
+// one after another: the list stays within a bound of its live listeners and the adds' walks
+// cost in proportion to their number.
+TEST(EventDispatcher, RunsOfAddsCostInProportionAndKeepNoGoneEntriesForEver) {
+    auto work = [](int n) {
+        auto d = make<EventDispatcher>();
+        std::size_t longest = 0;
+        std::vector<runtime::Ref<Handler>> live;
+        for (int i = 0; i < n; ++i) {
+            auto passing = make<Handler>();
+            d->addEventListener("x", passing.get(), &Handler::onEvent);
+            longest = std::max(longest, d->listenerCount("x"));
+        }
+        EXPECT_LE(longest, 9u) << "a dropped object's entry is kept";
+        for (int i = 0; i < n; ++i) {
+            live.push_back(make<Handler>());
+            d->addEventListener("x", live.back().get(), &Handler::onEvent);
+        }
+        Event e("x");
+        d->dispatchEvent(e);
+        EXPECT_EQ(d->listenerCount("x"), static_cast<std::size_t>(n));
+        return d->listWork();
+    };
+    const auto small = work(1000), large = work(2000);
+    EXPECT_LE(large, 2 * small + 64) << small << " then " << large;
 }
 
 // stage > outer > inner
