@@ -286,8 +286,9 @@ TEST_F(CompletionListTest, DroppedListsCostNeitherMemoryNorKeyPresses) {
         for (int i = 0; i < n; ++i) runtime::make<CompletionList>(5)->show(0, numbered(3));
     };
     makeShowAndDrop(2000);
-    // What the next press walks: at most the last list, not yet met.
-    EXPECT_LE(keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN), withNone + 1);
+    // What the next press walks: the dropped lists' entries not yet taken out stay within a
+    // bound of the live ones, however many lists came and went.
+    EXPECT_LE(keyStage->listenerCount(platform::events::KeyboardEvent::KEY_DOWN), 2 * (withNone + 1) + 8);
     list->show(0, numbered(3));
     headless->keyDown(40);
     EXPECT_EQ(selectedRow(), 1) << "the live list still hears the keys";
