@@ -13,6 +13,7 @@
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/tile/VorDrawStack.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 
