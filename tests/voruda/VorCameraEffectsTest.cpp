@@ -207,7 +207,8 @@ TEST_F(CameraEffectsTest, CompletionsThatRestartRemoveOrDestroyTheirCameraGoOn) 
             if (effect == Effect::Fade) cam->fade(0xFF000000, 0.05, false, onComplete);
             if (effect == Effect::Shake) cam->shake(0.01, 0.05, onComplete);
             onComplete = nullptr;
-            for (int i = 0; i < 10 && heard.empty(); ++i) VorG::cameras->update(kStep);
+            // Stepped through the pointer the list gives, as a game's code may step a camera.
+            for (int i = 0; i < 10 && heard.empty(); ++i) cam->update(kStep);
             EXPECT_EQ(heard, words);
             // Taken out of the list, the camera is gone; restarted, it runs its new effect.
             EXPECT_EQ(watch.expired(), deed != Deed::StartAgain);

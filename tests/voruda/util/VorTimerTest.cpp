@@ -207,6 +207,12 @@ TEST_F(VorTimerTest, ForEachAndCallbacksCancelTimersOnlyTheManagerHolds) {
     EXPECT_EQ(visited, 4);
     EXPECT_TRUE(manager->timers().empty());
 
+    // Cancelled through the list's own entry: the list lets go of it during the cancel.
+    std::weak_ptr<VorTimer> listed = timer()->start(1, note("t"), 0);
+    manager->timers().front()->cancel();
+    EXPECT_TRUE(listed.expired());
+    EXPECT_TRUE(manager->timers().empty());
+
     // The first to call back cancels the rest: none of them calls back, and none is passed over
     // by the step (a removal moves the last timer into the gap).
     std::vector<std::weak_ptr<VorTimer>> all;
