@@ -727,16 +727,20 @@ double VorObject::computeOverlapY(const Ref<VorObject>& object1, const Ref<VorOb
 
 bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2, bool horizontal) {
     if (!object1 || !object2) return false;
-    VorObject& o1 = *object1;
-    VorObject& o2 = *object2;
+    // Held, with the points read after the position setters: a setter may be a game's own, which
+    // may destroy either object (dropping its points) or let go of it.
+    const Ref<VorObject> held1 = object1, held2 = object2;
+    VorObject& o1 = *held1;
+    VorObject& o2 = *held2;
     bool immovable1 = o1.immovable;
     bool immovable2 = o2.immovable;
     if (immovable1 && immovable2) return false;
     if (auto handed = tilemapHandOff(object1, object2, horizontal ? &VorObject::separateX : &VorObject::separateY))
         return *handed;
-    if (!o1.velocity || !o2.velocity) return false;
+    if (!o1.velocity || !o2.velocity || !o1.last || !o2.last) return false;
+    const Ref<math::VorPoint> velocity1 = o1.velocity, velocity2 = o2.velocity, last1 = o1.last, last2 = o2.last;
 
-    double overlap = computeOverlap(object1, object2, true, horizontal);
+    double overlap = computeOverlap(held1, held2, true, horizontal);
     if (overlap == 0) return false;
 
     auto along = [horizontal](const VorObject& o) { return horizontal ? o.x : o.y; };
@@ -744,15 +748,15 @@ bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>
         if (horizontal) o.set_x(value);
         else o.set_y(value);
     };
-    auto speed = [horizontal](const VorObject& o) { return horizontal ? o.velocity->x : o.velocity->y; };
-    auto setSpeed = [horizontal](VorObject& o, double value) {
-        if (horizontal) o.velocity->set_x(value);
-        else o.velocity->set_y(value);
+    auto speed = [horizontal](const math::VorPoint& v) { return horizontal ? v.x : v.y; };
+    auto setSpeed = [horizontal](math::VorPoint& v, double value) {
+        if (horizontal) v.set_x(value);
+        else v.set_y(value);
     };
-    double d1 = o1.y - o1.last->y;
-    double d2 = o2.y - o2.last->y;
-    double vel1 = speed(o1);
-    double vel2 = speed(o2);
+    double d1 = o1.y - last1->y;
+    double d2 = o2.y - last2->y;
+    double vel1 = speed(*velocity1);
+    double vel2 = speed(*velocity2);
 
     if (!immovable1 && !immovable2) {
         double half = overlap * 0.5;
@@ -766,17 +770,17 @@ bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>
         double nv1 = std::sqrt(vel2 * vel2 * mass2 / mass1) * (vel2 > 0 ? 1 : -1);
         double nv2 = std::sqrt(vel1 * vel1 * mass1 / mass2) * (vel1 > 0 ? 1 : -1);
         double average = (nv1 + nv2) * 0.5;
-        setSpeed(o1, average + (nv1 - average) * o1.elasticity);
-        setSpeed(o2, average + (nv2 - average) * o2.elasticity);
+        setSpeed(*velocity1, average + (nv1 - average) * o1.elasticity);
+        setSpeed(*velocity2, average + (nv2 - average) * o2.elasticity);
     } else if (!immovable1) {
         setAlong(o1, along(o1) - overlap);
-        setSpeed(o1, vel2 - vel1 * o1.elasticity);
+        setSpeed(*velocity1, vel2 - vel1 * o1.elasticity);
         // A rider that came down onto a moving platform is carried by the platform's step.
-        if (!horizontal && o1.collisonXDrag && o2.active && o2.moves && d1 > d2) o1.set_x(o1.x + (o2.x - o2.last->x));
+        if (!horizontal && o1.collisonXDrag && o2.active && o2.moves && d1 > d2) o1.set_x(o1.x + (o2.x - last2->x));
     } else {
         setAlong(o2, along(o2) + overlap);
-        setSpeed(o2, vel1 - vel2 * o2.elasticity);
-        if (!horizontal && o2.collisonXDrag && o1.active && o1.moves && d1 < d2) o2.set_x(o2.x + (o1.x - o1.last->x));
+        setSpeed(*velocity2, vel1 - vel2 * o2.elasticity);
+        if (!horizontal && o2.collisonXDrag && o1.active && o1.moves && d1 < d2) o2.set_x(o2.x + (o1.x - last1->x));
     }
     return true;
 }

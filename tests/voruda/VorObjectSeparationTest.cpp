@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <utility>
 
 #include "runtime/Reflect.h"
 #include "runtime/Value.h"
@@ -297,4 +299,60 @@ TEST_F(VorObjectSeparationTest, ReachableByNameAsFunctionValues) {
     EXPECT_EQ(runtime::Reflect::callMethod(cls, "computeOverlapY", {Value(deep), Value(floor), Value(false)}),
               Value(10.0));
     EXPECT_EQ(runtime::Reflect::callMethod(cls, "separate", {Value(), Value(floor)}), Value(false));
+}
+
+namespace {
+
+// An object whose position setter, once armed, destroys it (dropping its velocity and last
+// position) or lets go of the last hold on it.
+struct Fragile : VorObject {
+    RUNTIME_CLASS(Fragile)
+    enum class Deed { None, Destroy, LetGo } deed = Deed::None;
+    Ref<VorObject>* holder = nullptr;
+    void strike() {
+        const Deed d = std::exchange(deed, Deed::None);
+        if (d == Deed::Destroy) destroy();
+        if (d == Deed::LetGo && holder) std::exchange(holder, nullptr)->reset();
+    }
+    double set_x(double value) override {
+        strike();
+        return VorObject::set_x(value);
+    }
+    double set_y(double value) override {
+        strike();
+        return VorObject::set_y(value);
+    }
+};
+
+runtime::ClassInfo& Fragile::staticClassInfo() {
+    static runtime::ClassInfo info("test.Fragile", &VorObject::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// A separation goes on over objects its position setters destroy or let go of.
+TEST_F(VorObjectSeparationTest, APositionSetterThatDestroysOrLetsGoOfItsObjectEndsTheSeparationSafely) {
+    for (auto deed : {Fragile::Deed::Destroy, Fragile::Deed::LetGo}) {
+        for (bool first : {true, false}) {
+            for (bool immovableOther : {false, true}) {
+                SCOPED_TRACE(testing::Message() << static_cast<int>(deed) << first << immovableOther);
+                Ref<VorObject> fragile = make<Fragile>(0, 0, 10, 10);
+                Ref<VorObject> other = make<VorObject>(5, 0, 10, 10);
+                fragile->last->set(-5, 0);
+                fragile->velocity->set(50, 0);
+                other->last->set(10, 0);
+                other->velocity->set(-50, 0);
+                other->immovable = immovableOther;
+                auto& f = static_cast<Fragile&>(*fragile);
+                f.deed = deed;
+                f.holder = &fragile;
+                std::weak_ptr<VorObject> weak = fragile;
+                // Passed by its only holder, which its setter empties.
+                if (first) VorObject::separateX(fragile, other);
+                else VorObject::separateX(other, fragile);
+                EXPECT_EQ(weak.expired(), deed == Fragile::Deed::LetGo);
+            }
+        }
+    }
 }

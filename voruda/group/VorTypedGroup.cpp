@@ -410,7 +410,14 @@ void VorTypedGroup::sort(const Comparator& function, int32_t order) {
     // The comparator may destroy this group (which lets go of the list) or let go of it.
     const auto held = weak_from_this().lock();
     const std::shared_ptr<Members> list = members;
-    runtime::StableSort::sort(*list, [&](const Member& a, const Member& b) { return function(order, a, b); });
+    // Sorted apart from the list: the comparator may remove, add or replace members, and a list
+    // changed under the sort would be left corrupt. The order is taken only by a list the
+    // comparator left as it was.
+    const Members before = *list;
+    Members sorted = before;
+    runtime::StableSort::sort(sorted, [&](const Member& a, const Member& b) { return function(order, a, b); });
+    if (members != list || *list != before) return;
+    *list = std::move(sorted);
     rebuildIndex(false);
 }
 

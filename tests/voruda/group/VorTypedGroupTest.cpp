@@ -222,6 +222,39 @@ TEST_F(VorGroupTest, SortIsStable) {
     EXPECT_EQ(*group->members, (VorTypedGroup::Members{items[0], items[2], items[3], items[1], items[4]}));
 }
 
+// A comparator that changes the list (a member removed with or without splicing, one added)
+// leaves the list as it made it, unsorted and whole: the removed member is freed, nothing is
+// lost or doubled.
+TEST_F(VorGroupTest, AComparatorThatChangesTheListLeavesItAsItMadeIt) {
+    for (int change = 0; change < 3; ++change) {
+        SCOPED_TRACE(change);
+        group = make<VorGroup>();
+        std::vector<std::weak_ptr<Item>> weak;
+        for (int k = 0; k < 6; ++k) weak.push_back(std::static_pointer_cast<Item>(group->add(item(5 - k))));
+        bool changed = false;
+        group->sort([&](int32_t order, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
+            if (!changed) {
+                changed = true;
+                if (change == 2) group->add(item(9));
+                else group->remove(weak[2].lock(), change == 0);
+            }
+            return voruda::util::VorSort::byValues(order, std::static_pointer_cast<Item>(a)->key,
+                                                   std::static_pointer_cast<Item>(b)->key);
+        });
+        EXPECT_EQ(weak[2].expired(), change != 2);
+        std::vector<int> keys;
+        for (const auto& m : *group->members) keys.push_back(m ? std::static_pointer_cast<Item>(m)->key : -1);
+        const std::vector<std::vector<int>> expected = {{5, 4, 2, 1, 0}, {5, 4, -1, 2, 1, 0}, {5, 4, 3, 2, 1, 0, 9}};
+        EXPECT_EQ(keys, expected[static_cast<std::size_t>(change)]);
+        // Sorted again by an untroubled comparator.
+        group->sort([](int32_t order, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
+            if (!a || !b) return 0;
+            return voruda::util::VorSort::byValues(order, std::static_pointer_cast<Item>(a)->key,
+                                                   std::static_pointer_cast<Item>(b)->key);
+        });
+    }
+}
+
 TEST_F(VorGroupTest, LifeCycleReachesMembersAndDestroyedGroupActsEmpty) {
     auto items = fill(3);
     items[1]->active = false;

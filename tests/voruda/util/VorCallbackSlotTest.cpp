@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "runtime/Function.h"
 #include "runtime/Value.h"
+#include "tests/support/Cost.h"
 
 namespace {
 
@@ -60,6 +62,64 @@ TEST(VorCallbackSlot, BehavesAsTheFunctionItHolds) {
     Slot fromNull(nullptr);
     EXPECT_FALSE(fromNull);
     EXPECT_EQ(calls, 4);
+
+    EXPECT_THROW(fromNull.call(1), std::bad_function_call);
+    Slot direct = [](int v) { return v - 1; };
+    EXPECT_EQ(direct.call(8), 7);
+}
+
+// A call runs a function that lives until it returns: a callback that clears its own slot,
+// replaces it, or destroys the slot's owner goes on using its captures (the sanitizer sees a
+// use of freed memory otherwise), and the slot is as the callback left it.
+TEST(VorCallbackSlot, ACallOutlivesWhatTheCallbackDoesToItsSlot) {
+    struct Owner {
+        Slot slot;
+    };
+    enum class Deed { Clear, Replace, DestroyOwner, ClearThenCallAgain };
+    for (Deed deed : {Deed::Clear, Deed::Replace, Deed::DestroyOwner, Deed::ClearThenCallAgain}) {
+        SCOPED_TRACE(static_cast<int>(deed));
+        auto owner = std::make_unique<Owner>();
+        std::string heard;
+        const std::string words(64, 'w');  // long enough to live on the heap with the lambda
+        int depth = 0;
+        owner->slot = [&, words](int v) {
+            ++depth;
+            switch (deed) {
+            case Deed::Clear: owner->slot = nullptr; break;
+            case Deed::Replace: owner->slot = [](int w) { return -w; }; break;
+            case Deed::DestroyOwner: owner.reset(); break;
+            case Deed::ClearThenCallAgain:
+                // A nested call through the same slot while the outer one runs holds it twice.
+                if (depth == 1) owner->slot.call(v);
+                owner->slot = nullptr;
+                break;
+            }
+            heard += words;  // the captures are used after the deed
+            return v + static_cast<int>(words.size());
+        };
+        EXPECT_EQ(owner->slot.call(1), 65);
+        EXPECT_EQ(heard.size(), words.size() * (deed == Deed::ClearThenCallAgain ? 2 : 1));
+        switch (deed) {
+        case Deed::Clear:
+        case Deed::ClearThenCallAgain: EXPECT_FALSE(owner->slot); break;
+        case Deed::Replace: EXPECT_EQ(owner->slot.call(3), -3); break;
+        case Deed::DestroyOwner: EXPECT_FALSE(owner); break;
+        }
+    }
+}
+
+// A call allocates nothing, and an empty slot is one pointer.
+TEST(VorCallbackSlot, ACallIsCheap) {
+    static_assert(sizeof(Slot) == sizeof(void*));
+    Slot slot = [big = std::string(100, 'b')](int v) { return v + static_cast<int>(big.size()); };
+    int sum = 0;
+    const testsupport::Cost cost = testsupport::Cost::of([&] {
+        for (int i = 0; i < 100; ++i) sum += slot.call(i);
+    });
+    EXPECT_EQ(sum, 100 * 100 + 4950);
+    if (cost.allocations) {
+        EXPECT_EQ(*cost.allocations, 0);
+    }
 }
 
 // By name a slot reads as a function value (null when empty) and is written from one.
@@ -83,6 +143,60 @@ TEST(VorCallbackSlot, ConvertsToAndFromValues) {
     back.function()(std::string("run"));
     EXPECT_EQ(heard, "by value run");
     EXPECT_FALSE(runtime::fromValue<Named>(runtime::Value()));
+}
+
+}  // namespace
+
+namespace {
+
+using ValueSlot = voruda::util::VorCallbackSlot<runtime::Function>;
+
+// A function value's slot shares the function (its identity), reads as the reference, and a
+// call holds it: a listener that empties or replaces its slot, or destroys the owner, goes on.
+TEST(VorCallbackSlot, AFunctionValueSlotHoldsItsCall) {
+    struct Owner {
+        ValueSlot slot;
+    };
+    enum class Deed { Clear, Replace, DestroyOwner };
+    for (Deed deed : {Deed::Clear, Deed::Replace, Deed::DestroyOwner}) {
+        SCOPED_TRACE(static_cast<int>(deed));
+        auto owner = std::make_unique<Owner>();
+        std::string heard;
+        const std::string words(64, 'v');
+        runtime::Ref<runtime::Function> replacement = runtime::Function::make([](const runtime::Values&) {
+            return runtime::Value(7);
+        });
+        owner->slot = runtime::Function::make([&, words](const runtime::Values& args) {
+            switch (deed) {
+            case Deed::Clear: owner->slot = nullptr; break;
+            case Deed::Replace: owner->slot = replacement; break;
+            case Deed::DestroyOwner: owner.reset(); break;
+            }
+            heard += words + args.at(0).asString();
+            return runtime::Value(1);
+        });
+        EXPECT_EQ(owner->slot.call(std::string("!")).asInt(), 1);
+        EXPECT_EQ(heard, words + "!");
+        if (deed == Deed::Replace) {
+            EXPECT_TRUE(owner->slot == replacement);
+            EXPECT_EQ(owner->slot.callWith({}).asInt(), 7);
+        } else if (deed == Deed::Clear) {
+            EXPECT_FALSE(owner->slot);
+            EXPECT_TRUE(owner->slot == nullptr);
+            EXPECT_THROW(owner->slot.callWith({}), std::bad_function_call);
+        }
+    }
+
+    // Shared identity, and by name it reads and writes as the function value.
+    runtime::Ref<runtime::Function> f = runtime::Function::make([](const runtime::Values&) { return runtime::Value(); });
+    ValueSlot a = f;
+    ValueSlot b = a;
+    EXPECT_TRUE(a == b);
+    const runtime::Ref<runtime::Function>& asRef = b;
+    EXPECT_EQ(asRef, f);
+    EXPECT_EQ(runtime::toValue(a).asFunction(), f);
+    EXPECT_TRUE(runtime::fromValue<ValueSlot>(runtime::Value(f)) == f);
+    EXPECT_FALSE(runtime::fromValue<ValueSlot>(runtime::Value()));
 }
 
 }  // namespace
