@@ -12,6 +12,7 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/interfaces/IHasParams.h"
 #include "voruda/addons/ui/interfaces/IVorUIClickable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::addons::ui {
 
@@ -98,7 +99,7 @@ public:
     runtime::Ref<VorUI9SliceSprite> dropPanel;
     runtime::Ref<runtime::Array> params;
     Direction dropDirection = Direction::Automatic;
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
 
 private:
     double itemHeight() const;
