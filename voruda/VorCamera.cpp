@@ -122,6 +122,9 @@ void VorCamera::destroy() {
 bool VorCamera::_headOfDrawStackSet() const { return _drawStack._headOfDrawStack != nullptr; }
 
 void VorCamera::update(double elapsed) {
+    // Held for the step: an effect's completion may remove or destroy the camera, or reset the
+    // camera list that holds it.
+    const Ref<VorCamera> held = selfAs<VorCamera>();
     if (target) updateFollow();
     updateScroll();
     updateFlash(elapsed);
@@ -525,7 +528,7 @@ void VorCamera::setFilters(const runtime::Value& filters) { _filters = filters; 
 void VorCamera::updateFlash(double elapsed) {
     if (_fxFlashAlpha > 0) {
         _fxFlashAlpha -= elapsed / _fxFlashDuration;
-        if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete->call({});
+        if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete.callWith({});
     }
 }
 
@@ -548,14 +551,14 @@ void VorCamera::updateFade(double elapsed) {
 
 void VorCamera::completeFade() {
     _fxFadeCompleted = true;
-    if (_fxFadeComplete) _fxFadeComplete->call({});
+    if (_fxFadeComplete) _fxFadeComplete.callWith({});
 }
 
 void VorCamera::updateShake(double elapsed) {
     if (_fxShakeDuration <= 0) return;
     _fxShakeDuration -= elapsed;
     if (_fxShakeDuration <= 0) {
-        if (_fxShakeComplete) _fxShakeComplete->call({});
+        if (_fxShakeComplete) _fxShakeComplete.callWith({});
         return;
     }
     if (!flashSprite || !VorG::random) return;

@@ -17,6 +17,7 @@
 #include "voruda/graphics/tile/VorDrawStack.h"
 #include "voruda/math/VorMatrix.h"
 #include "voruda/util/VorAxes.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::display {
 class Graphics;
@@ -199,19 +200,19 @@ public:
     runtime::Ref<math::VorPoint> _flashOffset;
     int32_t _fxFlashColor = 0;
     double _fxFlashDuration = 0;
-    Callback _fxFlashComplete;
+    util::VorCallbackSlot<runtime::Function> _fxFlashComplete;
     double _fxFlashAlpha = 0;
     int32_t _fxFadeColor = 0;
     runtime::Ref<math::VorPoint> _lastTargetPosition;
     runtime::Ref<math::VorPoint> _scrollTarget;
     double _fxFadeDuration = 0;
     bool _fxFadeIn = false;
-    Callback _fxFadeComplete;
+    util::VorCallbackSlot<runtime::Function> _fxFadeComplete;
     bool _fxFadeCompleted = true;
     double _fxFadeAlpha = 0;
     double _fxShakeIntensity = 0;
     double _fxShakeDuration = 0;
-    Callback _fxShakeComplete;
+    util::VorCallbackSlot<runtime::Function> _fxShakeComplete;
     util::VorAxes _fxShakeAxes = util::VorAxes::XY;
     runtime::Ref<math::VorPoint> _point;
     runtime::Value _filters;

@@ -58,8 +58,8 @@ void VorGame::create(Event&) {
     auto stage = get_stage();
     if (!stage) return;
     removeEventListener<VorGame, Event>("addedToStage", this, &VorGame::create);
-    _startTime = getTimer();
-    _total = getTimer() - _startTime;
+    _startTime = getTimer.call();
+    _total = getTimer.call() - _startTime;
     VorG::set_fullscreen(_startFullscreen);
     stage->set_scaleMode(platform::display::StageScaleMode::NO_SCALE);
     stage->set_align(platform::display::StageAlign::TOP_LEFT);
@@ -260,7 +260,7 @@ void VorGame::resizeGame(int32_t width, int32_t height) {
         if (effect) effect->rebuild();
 }
 
-int32_t VorGame::getTicks() { return getTimer() - _startTime; }
+int32_t VorGame::getTicks() { return getTimer.call() - _startTime; }
 
 void VorGame::setFilters(const Value& filters) { _filters = filters; }
 

@@ -7,6 +7,7 @@
 #include "platform/display/Sprite.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::events {
 class Event;
@@ -94,7 +95,7 @@ public:
     // effect is rebuilt when the game is resized.
     std::vector<runtime::Ref<effects::postprocess::PostProcess>> postProcesses;
     // Integer milliseconds; replaceable (also by name) so tests can drive a clock of their own.
-    std::function<int32_t()> getTimer;
+    util::VorCallbackSlot<int32_t()> getTimer;
 
 private:
     void requestInitialState();

@@ -45,9 +45,11 @@ util::VorColor VorState::set_bgColor(util::VorColor value) {
 }
 
 void VorState::resetSubState() {
-    // Held locally: the close callback may open or close sub-states of its own.
+    // Held locally: the close callback may open or close sub-states of its own, clear or
+    // replace itself, destroy the sub-state or switch away from this state.
+    const Ref<VorState> self = selfAs<VorState>();
     if (Ref<VorSubState> closing = subState) {
-        if (closing->closeCallback) closing->closeCallback();
+        if (closing->closeCallback) closing->closeCallback.call();
         if (destroySubStates) closing->destroy();
     }
     subState = _requestedSubState;

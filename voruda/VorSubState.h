@@ -4,6 +4,7 @@
 
 #include "runtime/Ref.h"
 #include "voruda/VorState.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda {
@@ -30,7 +31,7 @@ public:
     void destroy() override;
 
     // Called when the host closes or replaces this sub-state.
-    std::function<void()> closeCallback;
+    util::VorCallbackSlot<void()> closeCallback;
     runtime::Ref<system::VorBGSprite> _bgSprite;
     runtime::WeakRef<VorState> _parentState;
     util::VorColor _bgColor = util::VorColor::TRANSPARENT;

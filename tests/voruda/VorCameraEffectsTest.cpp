@@ -3,6 +3,8 @@
 #include "tests/support/CameraFixture.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
@@ -166,3 +168,50 @@ TEST_F(CameraEffectsTest, FiltersFollowTheEnabledFlag) {
 }
 
 }  // namespace
+
+// A completion may start its effect again (a fade back in after a fade out), take its camera out
+// of the list, destroy it, or reset the cameras, and then go on using its captures: the camera
+// and the completion it runs are held until it returns. The camera is held by the list alone.
+TEST_F(CameraEffectsTest, CompletionsThatRestartRemoveOrDestroyTheirCameraGoOn) {
+    enum class Effect { Flash, Fade, Shake };
+    enum class Deed { StartAgain, Remove, Destroy, ResetCameras };
+    for (Effect effect : {Effect::Flash, Effect::Fade, Effect::Shake}) {
+        for (Deed deed : {Deed::StartAgain, Deed::Remove, Deed::Destroy, Deed::ResetCameras}) {
+            SCOPED_TRACE(testing::Message() << "effect " << static_cast<int>(effect) << ", deed "
+                                            << static_cast<int>(deed));
+            VorG::cameras->reset();
+            Ref<VorCamera> listed = make<VorCamera>();
+            VorG::cameras->add(listed);
+            VorCamera* cam = listed.get();
+            std::weak_ptr<VorCamera> watch = listed;
+            listed = nullptr;
+            camera = nullptr;
+            std::string heard;
+            const std::string words(48, 'c');
+            auto onComplete = runtime::Function::make([&, cam, words](const runtime::Values&) {
+                switch (deed) {
+                    case Deed::StartAgain:
+                        if (effect == Effect::Flash) cam->flash(0xFFFFFFFF, 0.05);
+                        if (effect == Effect::Fade) cam->fade(0xFF000000, 0.05, true);
+                        if (effect == Effect::Shake) cam->shake(0.01, 0.05);
+                        break;
+                    case Deed::Remove: VorG::cameras->remove(watch.lock(), false); break;
+                    case Deed::Destroy: VorG::cameras->remove(watch.lock(), true); break;
+                    case Deed::ResetCameras: VorG::cameras->reset(); break;
+                }
+                heard += words;
+                return runtime::Value();
+            });
+            if (effect == Effect::Flash) cam->flash(0xFFFFFFFF, 0.05, onComplete);
+            if (effect == Effect::Fade) cam->fade(0xFF000000, 0.05, false, onComplete);
+            if (effect == Effect::Shake) cam->shake(0.01, 0.05, onComplete);
+            onComplete = nullptr;
+            for (int i = 0; i < 10 && heard.empty(); ++i) VorG::cameras->update(kStep);
+            EXPECT_EQ(heard, words);
+            // Taken out of the list, the camera is gone; restarted, it runs its new effect.
+            EXPECT_EQ(watch.expired(), deed != Deed::StartAgain);
+            for (int i = 0; i < 10; ++i) VorG::cameras->update(kStep);
+            EXPECT_EQ(heard, words);
+        }
+    }
+}

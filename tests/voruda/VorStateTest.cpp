@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -189,6 +190,34 @@ TEST_F(VorStateTest, ReplacingCallsTheOldCallbackThenDestroysThenCreatesTheNewOn
         host->openSubState(a);
         EXPECT_EQ(step(), (Log{"inputs reset", "|", "draw h", "draw a"}));
         EXPECT_EQ(host->subState, a);
+    }
+}
+
+// A close callback may clear or replace itself, or destroy its sub-state, and go on using its
+// captures: the callback runs held until it returns.
+TEST_F(VorStateTest, CloseCallbackThatClearsReplacesOrDestroysGoesOn) {
+    enum class Deed { Clear, Replace, DestroySubState };
+    for (Deed deed : {Deed::Clear, Deed::Replace, Deed::DestroySubState}) {
+        SCOPED_TRACE(static_cast<int>(deed));
+        host = screen("H");
+        host->destroySubStates = false;
+        auto sub = screen("S");
+        const std::string words(48, 's');
+        sub->closeCallback = [this, sub = sub.get(), deed, words] {
+            switch (deed) {
+                case Deed::Clear: sub->closeCallback = nullptr; break;
+                case Deed::Replace: sub->closeCallback = [this] { log.push_back("replacement"); }; break;
+                case Deed::DestroySubState: sub->destroy(); break;
+            }
+            log.push_back("closed " + words.substr(0, 2));
+        };
+        host->openSubState(sub);
+        step();
+        sub->close();
+        const Log closed = step();
+        EXPECT_NE(std::find(closed.begin(), closed.end(), "closed ss"), closed.end());
+        EXPECT_EQ(host->subState, nullptr);
+        EXPECT_EQ(static_cast<bool>(sub->closeCallback), deed == Deed::Replace);
     }
 }
 

@@ -333,18 +333,16 @@ void VorAnimationController::randomFrame() {
 
 void VorAnimationController::fireCallback() {
     if (!callback) return;
-    // A copy: the callback may replace itself.
-    FrameCallback call = callback;
+    // The slot holds the function for its call: the callback may replace itself.
     if (Ref<VorAnimation> current = _curAnim)
-        call(current->name, current->curFrame, frameIndex);
+        callback.call(current->name, current->curFrame, frameIndex);
     else
-        call(std::nullopt, frameIndex, frameIndex);
+        callback.call(std::nullopt, frameIndex, frameIndex);
 }
 
 void VorAnimationController::fireFinishCallback(const std::optional<std::string>& name) {
     if (!finishCallback) return;
-    FinishCallback call = finishCallback;
-    call(name);
+    finishCallback.call(name);
 }
 
 void VorAnimationController::byNamesHelper(std::vector<int32_t>& addTo,

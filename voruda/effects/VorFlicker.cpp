@@ -117,13 +117,14 @@ void VorFlicker::flickerProgress(const Ref<util::VorTimer>& firedTimer) {
     if (!running()) return;
     auto self = selfAs<VorFlicker>();
     object->set_visible(!object->visible);
-    // Called through copies: a callback that stops or restarts this flicker clears the fields.
-    if (Callback progress = progressCallback) progress(self);
+    // The slots hold their functions for the calls: a callback that stops or restarts this
+    // flicker clears the fields.
+    if (progressCallback) progressCallback.call(self);
     // The progress callback may have stopped this flicker: then there is nothing to complete.
     if (!running()) return;
     if (timer->loops > 0 && timer->loops - timer->_loopsCounter == 0) {
         object->set_visible(endVisibility);
-        if (Callback completion = completionCallback) completion(self);
+        if (completionCallback) completionCallback.call(self);
         if (running()) release();
     }
 }

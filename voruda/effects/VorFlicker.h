@@ -7,6 +7,7 @@
 #include "runtime/Ref.h"
 #include "voruda/util/IVorDestroyable.h"
 #include "voruda/util/VorPool.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda {
 class VorObject;
@@ -61,8 +62,8 @@ public:
     ObjectRef object;
     bool endVisibility = true;
     runtime::Ref<util::VorTimer> timer;
-    Callback completionCallback;
-    Callback progressCallback;
+    util::VorCallbackSlot<void(const runtime::Ref<VorFlicker>&)> completionCallback;
+    util::VorCallbackSlot<void(const runtime::Ref<VorFlicker>&)> progressCallback;
     double duration = 0;
     double interval = 0;
 

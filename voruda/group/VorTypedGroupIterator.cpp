@@ -17,7 +17,7 @@ bool VorTypedGroupIterator::hasNext() {
         runtime::Ref<VorBasic> entry;
         if (_groupMembers && static_cast<std::size_t>(_cursor) < _groupMembers->size())
             entry = (*_groupMembers)[static_cast<std::size_t>(_cursor)];
-        if (entry && (!_filter || _filter(entry))) break;
+        if (entry && (!_filter || _filter.call(entry))) break;
         ++_cursor;
     }
     return _cursor < _length;

@@ -7,6 +7,7 @@
 
 #include "runtime/Object.h"
 #include "voruda/VorBasic.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::group {
 
@@ -25,7 +26,7 @@ public:
     bool hasNext();
 
     std::shared_ptr<Members> _groupMembers;
-    Filter _filter;
+    util::VorCallbackSlot<bool(const runtime::Ref<VorBasic>&)> _filter;
     int32_t _cursor = 0;
     int32_t _length = 0;
 };

@@ -86,6 +86,7 @@ void VorTypedSpriteGroup::initVars() {
 }
 
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::clone() {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     auto copy = runtime::make<VorTypedSpriteGroup>(x, y, get_maxSize());
     eachMember([&](const Sprite& sprite) { copy->add(sprite->clone()); });
     return copy;
@@ -263,6 +264,7 @@ void VorTypedSpriteGroup::destroy() {
 }
 
 void VorTypedSpriteGroup::reset(double x_, double y_) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     revive();
     setPosition(x_, y_);
     eachMember([&](const Sprite& sprite) { sprite->reset(x_, y_); });
@@ -271,6 +273,7 @@ void VorTypedSpriteGroup::reset(double x_, double y_) {
 // ---- Position and settings ----
 
 void VorTypedSpriteGroup::setPosition(double x_, double y_) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     double dx = x_ - x;
     double dy = y_ - y;
     eachMember([&](const Sprite& sprite) {
@@ -285,6 +288,7 @@ void VorTypedSpriteGroup::setPosition(double x_, double y_) {
 }
 
 double VorTypedSpriteGroup::set_x(double value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (!_skipTransformChildren && exists && value != x) pass(&VorTypedSpriteGroup::xTransform, value - x);
     x = value;
     geometryChanged();
@@ -292,6 +296,7 @@ double VorTypedSpriteGroup::set_x(double value) {
 }
 
 double VorTypedSpriteGroup::set_y(double value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (!_skipTransformChildren && exists && value != y) pass(&VorTypedSpriteGroup::yTransform, value - y);
     y = value;
     geometryChanged();
@@ -299,11 +304,13 @@ double VorTypedSpriteGroup::set_y(double value) {
 }
 
 double VorTypedSpriteGroup::set_angle(double value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != angle) pass(&VorTypedSpriteGroup::angleTransform, value - angle);
     return angle = value;
 }
 
 double VorTypedSpriteGroup::set_alpha(double value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value < 0) value = 0;
     if (value > 1) value = 1;
     if (exists && value != alpha) {
@@ -316,76 +323,91 @@ double VorTypedSpriteGroup::set_alpha(double value) {
 }
 
 int32_t VorTypedSpriteGroup::set_facing(int32_t direction) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && direction != facing) pass(&VorTypedSpriteGroup::facingTransform, direction);
     return facing = direction;
 }
 
 bool VorTypedSpriteGroup::set_flipX(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != flipX) pass(&VorTypedSpriteGroup::flipXTransform, value);
     return flipX = value;
 }
 
 bool VorTypedSpriteGroup::set_flipY(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != flipY) pass(&VorTypedSpriteGroup::flipYTransform, value);
     return flipY = value;
 }
 
 bool VorTypedSpriteGroup::set_moves(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != moves) pass(&VorTypedSpriteGroup::movesTransform, value);
     return moves = value;
 }
 
 bool VorTypedSpriteGroup::set_immovable(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != immovable) pass(&VorTypedSpriteGroup::immovableTransform, value);
     return immovable = value;
 }
 
 bool VorTypedSpriteGroup::set_solid(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != get_solid()) pass(&VorTypedSpriteGroup::solidTransform, value);
     return VorSprite::set_solid(value);
 }
 
 bool VorTypedSpriteGroup::set_pixelPerfectRender(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && pixelPerfectRender != value) pass(&VorTypedSpriteGroup::pixelPerfectTransform, value);
     return VorSprite::set_pixelPerfectRender(value);
 }
 
 util::VorColor VorTypedSpriteGroup::set_color(util::VorColor value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != color) pass(&VorTypedSpriteGroup::gColorTransform, static_cast<int32_t>(value));
     return color = value;
 }
 
 VorSprite::Blend VorTypedSpriteGroup::set_blend(Blend value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != blend) pass(&VorTypedSpriteGroup::blendTransform, value);
     return blend = value;
 }
 
 bool VorTypedSpriteGroup::set_visible(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != visible) pass(&VorTypedSpriteGroup::visibleTransform, value);
     return VorSprite::set_visible(value);
 }
 
 bool VorTypedSpriteGroup::set_active(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != active) pass(&VorTypedSpriteGroup::activeTransform, value);
     return VorSprite::set_active(value);
 }
 
 bool VorTypedSpriteGroup::set_alive(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != alive) pass(&VorTypedSpriteGroup::aliveTransform, value);
     return VorSprite::set_alive(value);
 }
 
 bool VorTypedSpriteGroup::set_exists(bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != exists) pass(&VorTypedSpriteGroup::existsTransform, value);
     return VorSprite::set_exists(value);
 }
 
 VorCameraList VorTypedSpriteGroup::set_cameras(const VorCameraList& value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != get_cameras()) pass(&VorTypedSpriteGroup::camerasTransform, value);
     return VorSprite::set_cameras(value);
 }
 
 double VorTypedSpriteGroup::extent(double VorObject::*position, double (VorObject::*size)() const) const {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (get_length() == 0) return 0;
     bool any = false;
     double low = std::numeric_limits<double>::infinity();
@@ -439,6 +461,7 @@ VorSprite::FramesRef VorTypedSpriteGroup::set_frames(const FramesRef& value) { r
 // ---- Questions ----
 
 bool VorTypedSpriteGroup::isOnScreen(const Ref<VorCamera>& camera) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     bool result = false;
     eachMember([&](const Sprite& sprite) {
         if (!result && sprite->exists && sprite->visible && sprite->isOnScreen(camera)) result = true;
@@ -478,6 +501,7 @@ bool VorTypedSpriteGroup::overlapsPoint(const Ref<VorPoint>& point, bool inScree
 }
 
 bool VorTypedSpriteGroup::pixelsOverlapPoint(const Ref<VorPoint>& point, int32_t mask, const Ref<VorCamera>& camera) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     return askWithPoint(point, [&] {
         bool result = false;
         eachMember([&](const Sprite& sprite) {
@@ -512,14 +536,17 @@ void VorTypedSpriteGroup::transformChildren_platform_display_BlendMode(const Tra
 }
 
 void VorTypedSpriteGroup::transformChildren_Int(const Transform<int32_t>& function, int32_t value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
 void VorTypedSpriteGroup::transformChildren_Float(const Transform<double>& function, double value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
 void VorTypedSpriteGroup::transformChildren_Bool(const Transform<bool>& function, bool value) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
@@ -612,6 +639,7 @@ void VorTypedSpriteGroup::scrollFactorTransform(const Sprite& sprite, Ref<VorPoi
 }
 
 void VorTypedSpriteGroup::pointCallback(VorPoint& point, Pass<Ref<VorPoint>> function) {
+    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     // Fired from initVars too, before the inner group exists: nothing to pass on then.
     if (!group) return;
     pass(function, point.selfAs<VorPoint>());

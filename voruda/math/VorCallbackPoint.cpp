@@ -17,19 +17,19 @@ void VorCallbackPoint::construct(Callback setXCallback, Callback setYCallback, C
 
 VorPoint* VorCallbackPoint::set(double x_, double y_) {
     VorPoint::set(x_, y_);
-    if (_setXYCallback) _setXYCallback(*this);
+    if (_setXYCallback) _setXYCallback.call(*this);
     return this;
 }
 
 double VorCallbackPoint::set_x(double value) {
     x = value;
-    if (_setXCallback) _setXCallback(*this);
+    if (_setXCallback) _setXCallback.call(*this);
     return value;
 }
 
 double VorCallbackPoint::set_y(double value) {
     y = value;
-    if (_setYCallback) _setYCallback(*this);
+    if (_setYCallback) _setYCallback.call(*this);
     return value;
 }
 

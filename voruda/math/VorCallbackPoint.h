@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "voruda/math/VorPoint.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::math {
 
@@ -23,9 +24,9 @@ public:
     void destroy() override;
     void put() override {}
 
-    Callback _setXCallback;
-    Callback _setYCallback;
-    Callback _setXYCallback;
+    util::VorCallbackSlot<void(VorPoint&)> _setXCallback;
+    util::VorCallbackSlot<void(VorPoint&)> _setYCallback;
+    util::VorCallbackSlot<void(VorPoint&)> _setXYCallback;
 };
 
 }  // namespace voruda::math

@@ -25,8 +25,8 @@ double VorQuadTree::_objectRightEdge = 0;
 double VorQuadTree::_objectBottomEdge = 0;
 int32_t VorQuadTree::_list = A_LIST;
 bool VorQuadTree::_useBothLists = false;
-const VorQuadTree::ProcessCallback* VorQuadTree::_processingCallback = nullptr;
-const VorQuadTree::NotifyCallback* VorQuadTree::_notifyCallback = nullptr;
+const VorQuadTree::ProcessSlot* VorQuadTree::_processingCallback = nullptr;
+const VorQuadTree::NotifySlot* VorQuadTree::_notifyCallback = nullptr;
 Ref<VorLinkedList> VorQuadTree::_iterator;
 double VorQuadTree::_objectHullX = 0;
 double VorQuadTree::_objectHullY = 0;
@@ -360,9 +360,9 @@ bool VorQuadTree::overlapNode() {
                 _objectHullX < _checkObjectHullX + _checkObjectHullWidth &&
                 _objectHullY + _objectHullHeight > _checkObjectHullY &&
                 _objectHullY < _checkObjectHullY + _checkObjectHullHeight) {
-                if (!_processingCallback || (*_processingCallback)(_object, check)) {
+                if (!_processingCallback || _processingCallback->call(_object, check)) {
                     overlapProcessed = true;
-                    if (_notifyCallback) (*_notifyCallback)(_object, check);
+                    if (_notifyCallback) _notifyCallback->call(_object, check);
                 }
             }
         }

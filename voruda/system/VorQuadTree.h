@@ -6,6 +6,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "voruda/math/VorRect.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda {
 class VorBasic;
@@ -34,6 +35,8 @@ class VorQuadTree : public math::VorRect {
 public:
     using NotifyCallback = std::function<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
     using ProcessCallback = std::function<bool(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
+    using NotifySlot = util::VorCallbackSlot<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
+    using ProcessSlot = util::VorCallbackSlot<bool(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
 
     static constexpr int32_t A_LIST = 0;
     static constexpr int32_t B_LIST = 1;
@@ -53,8 +56,8 @@ public:
     static bool _useBothLists;
     // The callbacks of the walk in progress, held by its root (so a nested test never replaces
     // a callback that is running).
-    static const ProcessCallback* _processingCallback;
-    static const NotifyCallback* _notifyCallback;
+    static const ProcessSlot* _processingCallback;
+    static const NotifySlot* _notifyCallback;
     static runtime::Ref<VorLinkedList> _iterator;
     static double _objectHullX;
     static double _objectHullY;
@@ -74,8 +77,8 @@ public:
         double objectLeftEdge = 0, objectTopEdge = 0, objectRightEdge = 0, objectBottomEdge = 0;
         int32_t list = A_LIST;
         bool useBothLists = false;
-        const ProcessCallback* processingCallback = nullptr;
-        const NotifyCallback* notifyCallback = nullptr;
+        const ProcessSlot* processingCallback = nullptr;
+        const NotifySlot* notifyCallback = nullptr;
         runtime::Ref<VorLinkedList> iterator;
         double objectHull[4] = {0, 0, 0, 0};
         double checkObjectHull[4] = {0, 0, 0, 0};
@@ -139,8 +142,8 @@ public:
 
 private:
     // The callbacks given to load, owned by the root they were loaded into.
-    ProcessCallback _process;
-    NotifyCallback _notify;
+    ProcessSlot _process;
+    NotifySlot _notify;
 
     void addSingle(const runtime::Ref<VorObject>& object);
     // The rectangle, its edges and whether it splits.

@@ -254,8 +254,8 @@ void VorSound::stopped() {
     // The callback may let go of this sound (destroy the sounds, drop the field holding it):
     // the sound is held for the call. (Not always made owned: then its owner holds it.)
     const std::shared_ptr<runtime::Object> held = weak_from_this().lock();
-    // A copy: the callback may replace or drop the sound's own.
-    if (Callback callback = onComplete) callback();
+    // The slot holds the function for its call: the callback may replace or drop it.
+    if (onComplete) onComplete.call();
     if (looped) {
         cleanup(false, true);
         play(false, loopTime, endTime);

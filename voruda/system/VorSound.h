@@ -8,6 +8,7 @@
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "voruda/VorBasic.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::events {
 class Event;
@@ -109,7 +110,7 @@ public:
     double amplitudeLeft = 0;
     double amplitudeRight = 0;
     bool autoDestroy = false;
-    Callback onComplete;
+    util::VorCallbackSlot<void()> onComplete;
     runtime::Ref<VorSoundGroup> group;
     bool looped = false;
     double loopTime = 0;

@@ -125,8 +125,9 @@ void VorSplash::create() {
 void VorSplash::timerCallback(const Ref<util::VorTimer>&) {
     // Nothing left to show (all shown, or the splash is destroyed).
     if (_curPart < 0 || _curPart >= static_cast<int32_t>(_functions.size())) return;
-    Ref<runtime::Function> drawer = _functions[_curPart];
-    if (drawer) drawer->call({});
+    // Held: a drawer may destroy the splash or let go of it.
+    const auto held = weak_from_this().lock();
+    if (const auto& drawer = _functions[static_cast<std::size_t>(_curPart)]) drawer.callWith({});
     if (_text) {
         if (_curPart < static_cast<int32_t>(_colors.size()))
             _text->set_textColor(static_cast<uint32_t>(_colors[_curPart]));

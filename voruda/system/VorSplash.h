@@ -8,6 +8,7 @@
 #include "runtime/Ref.h"
 #include "voruda/VorState.h"
 #include "voruda/util/VorColor.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::display {
 class Graphics;
@@ -63,7 +64,7 @@ public:
     runtime::Ref<platform::text::TextField> _text;
     std::vector<double> _times;
     std::vector<int32_t> _colors;
-    std::vector<runtime::Ref<runtime::Function>> _functions;
+    std::vector<util::VorCallbackSlot<runtime::Function>> _functions;
     int32_t _curPart = 0;
     util::VorColor _cachedBgColor;
     bool _cachedTimestep = false;

@@ -304,7 +304,7 @@ void VorBaseTilemap::randomizeIndices() {
         int32_t chosen = old;
         for (std::size_t j = 0; j < _randomIndices->size(); ++j) {
             if ((*_randomIndices)[j] != old) continue;
-            double drawn = _randomLambda ? _randomLambda() : (VorG::random ? VorG::random->float_() : 0.0);
+            double drawn = _randomLambda ? _randomLambda.call() : (VorG::random ? VorG::random->float_() : 0.0);
             static const std::vector<int32_t> none;
             const std::vector<int32_t>& choices =
                 _randomChoices && j < _randomChoices->size() ? (*_randomChoices)[j] : none;

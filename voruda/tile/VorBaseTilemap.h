@@ -12,6 +12,7 @@
 #include "runtime/Value.h"
 #include "voruda/VorObject.h"
 #include "voruda/tile/VorTilemapAutoTiling.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::tile {
 
@@ -159,7 +160,7 @@ public:
     std::optional<std::vector<int32_t>> customTileRemap;
     std::optional<std::vector<int32_t>> _randomIndices;
     std::optional<std::vector<std::vector<int32_t>>> _randomChoices;
-    RandomSource _randomLambda;
+    util::VorCallbackSlot<double()> _randomLambda;
     // One per tile index, filled by the concrete tilemap.
     std::vector<runtime::Ref<VorObject>> _tileObjects;
     int32_t _startingIndex = 0;

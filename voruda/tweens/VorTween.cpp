@@ -152,18 +152,19 @@ void VorTween::restart() {
 }
 
 double VorTween::applyEase(double value) const {
-    Ref<runtime::Function> fn = ease;
-    Value result = fn->call(runtime::Values{Value(value)});
+    Value result = ease.call(value);
     return result.isNull() ? 0.0 : result.asFloat();
 }
 
-void VorTween::call(const Ref<runtime::Function>& callback) {
-    // Held here: the callback may destroy this tween, which drops the field's reference.
-    Ref<runtime::Function> fn = callback;
-    if (fn) fn->call(runtime::Values{Value(std::static_pointer_cast<VorTween>(shared_from_this()))});
+void VorTween::call(const util::VorCallbackSlot<runtime::Function>& callback) {
+    // The slot holds the function for the call: the callback may destroy this tween, which
+    // empties the field.
+    if (callback) callback.call(std::static_pointer_cast<VorTween>(shared_from_this()));
 }
 
 void VorTween::update(double elapsed) {
+    // Held for the step: the ease and the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     _secondsSinceStart += elapsed;
     double delay = executions > 0 ? loopDelay : startDelay;
     if (_secondsSinceStart < delay) return;

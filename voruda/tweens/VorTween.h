@@ -8,6 +8,7 @@
 #include "runtime/Object.h"
 #include "runtime/Value.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda {
@@ -137,10 +138,10 @@ public:
 
     bool active = false;
     double duration = 0;
-    runtime::Ref<runtime::Function> ease;
-    runtime::Ref<runtime::Function> onStart;
-    runtime::Ref<runtime::Function> onUpdate;
-    runtime::Ref<runtime::Function> onComplete;
+    util::VorCallbackSlot<runtime::Function> ease;
+    util::VorCallbackSlot<runtime::Function> onStart;
+    util::VorCallbackSlot<runtime::Function> onUpdate;
+    util::VorCallbackSlot<runtime::Function> onComplete;
     int32_t type = ONESHOT;
     bool finished = false;
     double scale = 0;
@@ -159,7 +160,7 @@ protected:
     // An option by name; null when the options value has no such field.
     static runtime::Value option(const runtime::Value& options, const char* name);
     double applyEase(double value) const;
-    void call(const runtime::Ref<runtime::Function>& callback);
+    void call(const util::VorCallbackSlot<runtime::Function>& callback);
     void addChainedTween(const runtime::Ref<VorTween>& tween);
 
     runtime::WeakRef<VorTweenManager> _manager;

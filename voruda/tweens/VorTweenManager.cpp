@@ -1,6 +1,7 @@
 #include "voruda/tweens/VorTweenManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Error.h"
@@ -174,6 +175,7 @@ Value VorTweenManager::callFactory(VorTweenManager& manager, const std::string& 
 Ref<VorTween> VorTweenManager::add(Ref<VorTween> tween, bool start) {
     if (!tween) return nullptr;
     _tweens.push_back(tween);
+    if (_added) _added->push_back(tween);
     if (start) tween->start();
     return tween;
 }
@@ -194,30 +196,46 @@ void VorTweenManager::clear() {
     while (!_tweens.empty()) remove(_tweens.front(), true);
 }
 
+// The passes below walk the list as it was when they began: a removal moves the last tween into
+// the removed one's place, so a callback that cancels or removes another tween would otherwise
+// make the walk skip one. A tween cancelled or removed meanwhile is inactive and is passed over.
+template <class Step>
+void VorTweenManager::walk(Step&& step) {
+    // Held: a callback may let go of the manager.
+    const auto held = weak_from_this().lock();
+    Tweens added;
+    struct Watch {
+        Tweens*& slot;
+        Tweens* outer;
+        ~Watch() { slot = outer; }
+    } watch{_added, std::exchange(_added, &added)};
+    const Tweens tweens = _tweens;
+    for (const Ref<VorTween>& t : tweens) step(t);
+    for (std::size_t i = 0; i < added.size(); ++i) step(Ref<VorTween>(added[i]));
+}
+
 void VorTweenManager::completeAll() {
-    for (std::size_t i = 0; i < _tweens.size(); ++i) {
-        Ref<VorTween> t = _tweens[i];
+    walk([](const Ref<VorTween>& t) {
         if ((t->type & (VorTween::LOOPING | VorTween::PINGPONG)) == 0 && t->active) t->update(1.79e+308);
-    }
+    });
 }
 
 void VorTweenManager::forEach(const std::function<void(const Ref<VorTween>&)>& function) {
-    for (std::size_t i = 0; i < _tweens.size(); ++i) {
-        Ref<VorTween> t = _tweens[i];
-        function(t);
-    }
+    const Tweens tweens = _tweens;
+    for (const Ref<VorTween>& t : tweens) function(t);
 }
 
 void VorTweenManager::update(double elapsed) {
-    // Owning references: a tween removed and destroyed during the pass still gets its finish.
+    // Owning references: a tween removed and destroyed during the pass is still readable.
     Tweens finishedTweens;
-    for (std::size_t i = 0; i < _tweens.size();) {
-        Ref<VorTween> t = _tweens[i++];
-        if (!t->active) continue;
+    walk([&](const Ref<VorTween>& t) {
+        if (!t->active) return;
         t->update(elapsed);
         if (t->finished) finishedTweens.push_back(t);
-    }
-    for (std::size_t i = 0; i < finishedTweens.size(); ++i) finishedTweens[i]->finish();
+    });
+    // One that an earlier finish cancelled calls nothing more.
+    for (const Ref<VorTween>& t : finishedTweens)
+        if (t->active) t->finish();
 }
 
 void VorTweenManager::destroy() {

@@ -113,8 +113,9 @@ public:
     void completeAll();
     void forEach(const std::function<void(const runtime::Ref<VorTween>&)>& function);
 
-    // Updates every active tween, re-reading the list's length (tweens added meanwhile are
-    // updated too), then finishes the ones that reached their end, in list order.
+    // Updates every active tween of the list as the step found it, then the ones added
+    // meanwhile, then finishes the ones that reached their end, in that order. A tween cancelled
+    // or removed by another's callback is passed over, and none is skipped by a removal.
     void update(double elapsed) override;
     // Leaves the list as it is and stops listening to the state switch.
     void destroy() override;
@@ -123,8 +124,13 @@ public:
 
 private:
     runtime::Ref<runtime::Function> clearListener();
+    // Runs `step` on each tween listed when it begins, then on each one added while it runs.
+    template <class Step>
+    void walk(Step&& step);
 
     Tweens _tweens;
+    // While a walk runs, the tweens added meanwhile (null otherwise).
+    Tweens* _added = nullptr;
 };
 
 }  // namespace voruda::tweens

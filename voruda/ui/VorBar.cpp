@@ -100,8 +100,8 @@ double VorBar::set_value(double v) {
     // A callback may destroy the bar and drop the last reference to it.
     auto keep = weak_from_this().lock();
     value = clamped(v);
-    if (value == min && emptyCallback) emptyCallback->call({});
-    if (value == max && filledCallback) filledCallback->call({});
+    if (value == min && emptyCallback) emptyCallback.callWith({});
+    if (value == max && filledCallback) filledCallback.callWith({});
     if (value == min && killOnEmpty) kill();
     updateEmptyBar();
     updateFilledBar();

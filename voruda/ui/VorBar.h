@@ -12,6 +12,7 @@
 #include "runtime/Value.h"
 #include "voruda/VorSprite.h"
 #include "voruda/ui/VorBarFillDirection.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda::graphics::frames {
@@ -152,8 +153,8 @@ public:
     double range = 100;
     double pct = 1;
     int32_t numDivisions = 100;
-    FunctionRef emptyCallback;
-    FunctionRef filledCallback;
+    util::VorCallbackSlot<runtime::Function> emptyCallback;
+    util::VorCallbackSlot<runtime::Function> filledCallback;
     runtime::Value parent;
     std::string parentVariable;
     int32_t barWidth = 100;

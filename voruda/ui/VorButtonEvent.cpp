@@ -17,8 +17,10 @@ void VorButtonEvent::destroy() {
 }
 
 void VorButtonEvent::fire() {
-    // Held here: a callback that destroys this event must not free the function while it runs.
-    if (auto call = callback) call->call({});
+    // Held: a callback that destroys this event (or drops its last holder) must free neither
+    // the function while it runs nor the event before its sound is read.
+    const auto held = weak_from_this().lock();
+    if (callback) callback.callWith({});
     if (auto play = sound) play->play(true);
 }
 

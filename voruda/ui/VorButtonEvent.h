@@ -4,6 +4,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::system {
 class VorSound;
@@ -26,7 +27,7 @@ public:
     // (or the button that owns it), and then no sound plays.
     void fire();
 
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
     runtime::Ref<system::VorSound> sound;
 };
 

@@ -3,6 +3,7 @@
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::util {
 
@@ -21,7 +22,7 @@ public:
     virtual bool has(const Listener& listener) = 0;
 
     // The signal's own dispatch bound to it; called with the signal's arguments.
-    runtime::Ref<runtime::Function> dispatch;
+    VorCallbackSlot<runtime::Function> dispatch;
 };
 
 }  // namespace voruda::util

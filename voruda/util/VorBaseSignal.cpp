@@ -22,6 +22,10 @@ void VorBaseSignal::remove(const Listener& listener) {
         pendingRemove.push_back(handler);
         return;
     }
+    removeHandler(handler);
+}
+
+void VorBaseSignal::removeHandler(const Handler& handler) {
     for (auto it = handlers.begin(); it != handlers.end(); ++it) {
         if (*it == handler) {
             handlers.erase(it);
@@ -36,10 +40,20 @@ bool VorBaseSignal::has(const Listener& listener) {
     return getHandler(listener) != nullptr;
 }
 
-void VorBaseSignal::removeAll() { VorDestroyUtil::destroyArray(&handlers); }
+void VorBaseSignal::removeAll() {
+    if (processingListeners) {
+        pendingRemove.insert(pendingRemove.end(), handlers.begin(), handlers.end());
+        return;
+    }
+    VorDestroyUtil::destroyArray(&handlers);
+}
 
 void VorBaseSignal::destroy() {
     if (destroyed) return;
+    if (processingListeners) {
+        destroyPending = true;
+        return;
+    }
     removeAll();
     handlers.clear();
     pendingRemove.clear();
@@ -72,12 +86,14 @@ bool VorBaseSignal::sameListener(const Listener& a, const Listener& b) {
 }
 
 void VorBaseSignal::dispatchWith(const runtime::Values& args) {
+    // Held for the walk: a listener may let go of the signal's last holder.
+    const auto held = weak_from_this().lock();
     processingListeners = true;
     try {
         // The length is read again at every step: listeners added meanwhile run in this walk.
         for (std::size_t i = 0; i < handlers.size();) {
             Handler handler = handlers[i++];
-            if (handler->listener) handler->listener->call(args);
+            if (handler->listener) handler->listener.callWith(args);
             if (handler->dispatchOnce) remove(handler->listener);
         }
     } catch (...) {
@@ -89,9 +105,15 @@ void VorBaseSignal::dispatchWith(const runtime::Values& args) {
 
 void VorBaseSignal::finishDispatch() {
     processingListeners = false;
-    if (pendingRemove.empty()) return;
-    for (std::size_t i = 0; i < pendingRemove.size(); ++i) remove(pendingRemove[i]->listener);
+    // The queue is taken first: a handler's destroy runs no outside code, but the list it
+    // leaves must be the one read next.
+    std::vector<Handler> removals = std::move(pendingRemove);
     pendingRemove = {};
+    for (const Handler& handler : removals) removeHandler(handler);
+    if (destroyPending) {
+        destroyPending = false;
+        destroy();
+    }
 }
 
 namespace {

@@ -9,8 +9,9 @@
 namespace voruda::util {
 
 // The listener list and every signal operation except the arity of the dispatch. Removals asked
-// for during a dispatch are queued in `pendingRemove` and applied when the dispatch ends, so the
-// walk never sees the list shortened by `remove`.
+// for during a dispatch (`remove`, `removeAll`, `destroy`) are queued and applied when the
+// dispatch ends, so the walk never sees the list shortened under it. The signal is held while
+// it dispatches: a listener may drop its last holder while others follow.
 class VorBaseSignal : public IVorSignal {
     RUNTIME_CLASS(VorBaseSignal)
 
@@ -21,7 +22,7 @@ public:
     void addOnce(const Listener& listener) override;
     void remove(const Listener& listener) override;
     bool has(const Listener& listener) override;
-    // Empties the list at once, also inside a dispatch, which then ends.
+    // Empties the list; inside a dispatch, when the dispatch ends (the walk goes on meanwhile).
     void removeAll() override;
     void destroy() override;
 
@@ -37,6 +38,8 @@ public:
     bool processingListeners = false;
     // After destroy the lists read as absent by name.
     bool destroyed = false;
+    // A destroy asked for during a dispatch.
+    bool destroyPending = false;
 
 protected:
     // The one dispatch algorithm behind dispatch0 ... dispatch4. A listener that throws ends the
@@ -46,6 +49,7 @@ protected:
 
 private:
     void finishDispatch();
+    void removeHandler(const Handler& handler);
 };
 
 }  // namespace voruda::util

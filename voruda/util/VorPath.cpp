@@ -200,8 +200,7 @@ VorPath::PointRef VorPath::advancePath(bool snap) {
     }
     if (completed && onComplete) {
         const Ref<VorObject> objectBefore = object.lock();
-        Callback complete = onComplete;
-        complete(self);
+        onComplete.call(self);
         // Detached or destroyed by the callback: nothing is left to head for.
         if (object.lock() != objectBefore) return nullptr;
     }

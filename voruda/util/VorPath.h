@@ -11,6 +11,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda {
 class VorObject;
@@ -94,7 +95,7 @@ public:
     double angle = 0;
     bool autoCenter = true;
     bool active = false;
-    Callback onComplete;
+    VorCallbackSlot<void(const runtime::Ref<VorPath>&)> onComplete;
     int32_t nodeIndex = 0;
     bool finished = false;
     int32_t _mode = FORWARD;

@@ -86,9 +86,9 @@ bool VorSave::erase() {
 }
 
 bool VorSave::onDone(VorSaveStatus status) {
-    // The callback may rebind or destroy this slot; keep what the rest of the step needs.
-    auto callback = _onComplete;
-    if (callback) callback(status == VorSaveStatus::SUCCESS);
+    // Held: the callback may rebind or destroy this save, or let go of its last holder.
+    const auto held = weak_from_this().lock();
+    if (_onComplete) _onComplete.call(status == VorSaveStatus::SUCCESS);
     if (_closeRequested) destroy();
     return status == VorSaveStatus::SUCCESS;
 }

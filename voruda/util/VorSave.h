@@ -8,6 +8,7 @@
 #include "runtime/AnonObject.h"
 #include "runtime/Object.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorSaveStatus.h"
 
 namespace platform::net {
@@ -48,7 +49,7 @@ public:
     runtime::Ref<runtime::AnonObject> data;
     std::optional<std::string> name;
     runtime::Ref<platform::net::SharedObject> _sharedObject;
-    std::function<void(bool)> _onComplete;
+    VorCallbackSlot<void(bool)> _onComplete;
     bool _closeRequested = false;
     // Why the last binding or flush was refused; empty when it was not.
     std::string lastError;

@@ -3,6 +3,7 @@
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::util {
 
@@ -16,7 +17,7 @@ public:
     // Drops the listener only; a removed handler is recognised by its null listener.
     void destroy() override;
 
-    runtime::Ref<runtime::Function> listener;
+    VorCallbackSlot<runtime::Function> listener;
     bool dispatchOnce = false;
 };
 

@@ -37,10 +37,12 @@ Ref<VorTimer> VorTimer::reset(double newDuration) {
 }
 
 void VorTimer::cancel() {
+    // Held: the manager's list may be the timer's last holder.
+    const Ref<VorTimer> self = selfAs<VorTimer>();
     finished = true;
     active = false;
     if (auto m = manager(); m && _inManager) {
-        m->remove(selfAs<VorTimer>());
+        m->remove(self);
         _inManager = false;
     }
 }
@@ -60,7 +62,7 @@ void VorTimer::onLoopFinished() {
     // Held for the call: the callback may destroy this timer (which lets go of the callback) or
     // let go of it.
     const Ref<VorTimer> self = selfAs<VorTimer>();
-    if (const Ref<runtime::Function> callback = onComplete) callback->call({runtime::Value(self)});
+    if (onComplete) onComplete.call(self);
     if (finished) cancel();
 }
 

@@ -5,6 +5,7 @@
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::util {
 
@@ -51,7 +52,7 @@ public:
     int32_t loops = 0;
     bool active = false;
     bool finished = false;
-    runtime::Ref<runtime::Function> onComplete;
+    VorCallbackSlot<runtime::Function> onComplete;
     double _timeCounter = 0;
     int32_t _loopsCounter = 0;
     bool _inManager = false;

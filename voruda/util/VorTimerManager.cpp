@@ -33,7 +33,9 @@ void VorTimerManager::update(double elapsed) {
         timer->update(elapsed);
         if (timer->_loopsCounter != before) looped.push_back(timer);
     }
-    for (std::size_t i = 0; i < looped.size(); ++i) looped[i]->onLoopFinished();
+    // A timer that an earlier callback of this step cancelled calls nothing.
+    for (const Ref<VorTimer>& timer : looped)
+        if (timer->active) timer->onLoopFinished();
 }
 
 void VorTimerManager::completeAll() {
@@ -65,7 +67,9 @@ void VorTimerManager::clear() {
 }
 
 void VorTimerManager::forEach(const std::function<void(const Ref<VorTimer>&)>& function) {
-    for (std::size_t i = 0; i < _timers.size(); ++i) function(_timers[i]);
+    // Over the timers as they were: the function may cancel, start or drop any of them.
+    const Timers timers = _timers;
+    for (const Ref<VorTimer>& timer : timers) function(timer);
 }
 
 void VorTimerManager::destroy() {

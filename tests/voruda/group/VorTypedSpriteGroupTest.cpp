@@ -651,3 +651,57 @@ TEST_F(SpriteGroupTest, ACallThatDestroysItsOwnSpriteGroupEndsOverAnEmptyGroup) 
         EXPECT_EQ(doomed->group, nullptr);
     }
 }
+
+namespace {
+
+// A member whose setters, once armed, let go of the holder of the sprite group it is in.
+struct LettingGo : VorSprite {
+    RUNTIME_CLASS(LettingGo)
+    Ref<VorSpriteGroup>* holder = nullptr;
+    void letGo() {
+        if (holder) std::exchange(holder, nullptr)->reset();
+    }
+    double set_x(double value) override { return letGo(), VorSprite::set_x(value); }
+    double set_alpha(double value) override { return letGo(), VorSprite::set_alpha(value); }
+    bool set_visible(bool value) override { return letGo(), VorSprite::set_visible(value); }
+    bool set_active(bool value) override { return letGo(), VorSprite::set_active(value); }
+};
+
+runtime::ClassInfo& LettingGo::staticClassInfo() {
+    static runtime::ClassInfo info("test.LettingGo", &VorSprite::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// A setter that passes its value to the members holds the group: a member's setter that lets
+// go of the group's last holder leaves the group to finish the call (and the members after it
+// get the value too).
+TEST_F(SpriteGroupTest, ASetterWhoseMemberLetsGoOfTheGroupFinishes) {
+    struct Setter {
+        const char* name;
+        std::function<void(VorSpriteGroup&)> set;
+        std::function<bool(const VorSprite&)> reached;
+    };
+    const std::vector<Setter> setters = {
+        {"set_x", [](VorSpriteGroup& g) { g.set_x(g.x + 10); }, [](const VorSprite& s) { return s.x == 10; }},
+        {"set_alpha", [](VorSpriteGroup& g) { g.set_alpha(0.5); }, [](const VorSprite& s) { return s.alpha == 0.5; }},
+        {"set_visible", [](VorSpriteGroup& g) { g.set_visible(false); }, [](const VorSprite& s) { return !s.visible; }},
+        {"set_active", [](VorSpriteGroup& g) { g.set_active(false); }, [](const VorSprite& s) { return !s.active; }},
+    };
+    for (const Setter& setter : setters) {
+        SCOPED_TRACE(setter.name);
+        auto owned = make<VorSpriteGroup>();
+        std::weak_ptr<VorSpriteGroup> weak = owned;
+        auto first = make<LettingGo>();
+        auto second = make<VorSprite>();
+        owned->add(first);
+        owned->add(second);
+        first->holder = &owned;
+        setter.set(*owned);
+        EXPECT_FALSE(owned);
+        EXPECT_TRUE(weak.expired());
+        EXPECT_TRUE(setter.reached(*first));
+        EXPECT_TRUE(setter.reached(*second));
+    }
+}

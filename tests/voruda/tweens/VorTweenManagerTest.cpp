@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,47 @@ TEST_F(VorTweenManagerTest, ForEachSeesEveryTweenInOrder) {
     std::vector<Ref<VorTween>> seen;
     manager->forEach([&](const Ref<VorTween>& t) { seen.push_back(t); });
     EXPECT_EQ(seen, (std::vector<Ref<VorTween>>{a, b}));
+}
+
+// forEach walks the tweens as they were: cancelling each one stops all of them.
+TEST_F(VorTweenManagerTest, ForEachCancellingEveryTweenStopsThemAll) {
+    std::vector<std::weak_ptr<VorTween>> all;
+    for (int i = 0; i < 4; ++i) all.push_back(VorTween::num(0, 1, 1));
+    int visited = 0;
+    manager->forEach([&](const Ref<VorTween>& t) {
+        ++visited;
+        t->cancel();
+    });
+    EXPECT_EQ(visited, 4);
+    EXPECT_TRUE(manager->tweens().empty());
+    for (const auto& weak : all) EXPECT_TRUE(weak.expired());
+}
+
+// A tween cancelled by another's callback in the same step runs no callback, and the step
+// passes over none of the others (a removal moves the last tween into the gap).
+TEST_F(VorTweenManagerTest, ATweenCancelledByAnothersCallbackIsNotUpdatedAndSkipsNone) {
+    struct Case {
+        int canceller, cancelled;
+        const char* firstStep;
+    };
+    for (const Case& c : {Case{1, 0, "ABCD"}, Case{1, 3, "ABC"}, Case{0, 1, "ACD"}, Case{2, 1, "ABCD"}}) {
+        SCOPED_TRACE(testing::Message() << c.canceller << " cancels " << c.cancelled);
+        manager->clear();
+        std::string log;
+        std::vector<std::weak_ptr<VorTween>> all(4);
+        for (int i = 0; i < 4; ++i) {
+            const char name = static_cast<char>('A' + i);
+            all[static_cast<std::size_t>(i)] = VorTween::num(
+                0, 1, 1, options({{"onUpdate", callback([&log, &all, &c, i, name](auto&) {
+                                       if (i == c.canceller)
+                                           if (auto other = all[static_cast<std::size_t>(c.cancelled)].lock()) other->cancel();
+                                       log += name;
+                                   })}}));
+        }
+        step(0.25);
+        EXPECT_EQ(log, c.firstStep);
+        EXPECT_EQ(manager->tweens().size(), 3u);
+    }
 }
 
 TEST_F(VorTweenManagerTest, FactoriesUseTheirOwnManager) {

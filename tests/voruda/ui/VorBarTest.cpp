@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,32 @@ TEST_F(VorBarTest, CallbacksRunOnEveryAssignmentThatReachesAnEnd) {
     EXPECT_EQ(calls.filled, 2);
     EXPECT_EQ(other.filled, 1);
     EXPECT_TRUE(bar->alive);
+}
+
+// An empty or filled callback may destroy the bar, or let go of its last holder, and go on
+// using its captures; the bar's value is set as asked.
+TEST_F(VorBarTest, CallbacksThatDestroyOrDropTheirBarGoOn) {
+    for (bool filled : {false, true}) {
+        for (bool dropLastHolder : {false, true}) {
+            SCOPED_TRACE(testing::Message() << filled << dropLastHolder);
+            auto bar = make<VorBar>();
+            std::weak_ptr<VorBar> watch = bar;
+            std::string heard;
+            const std::string words(48, 'b');
+            auto callback = runtime::Function::make([&, words](const runtime::Values&) {
+                if (dropLastHolder) bar = nullptr;
+                else bar->destroy();
+                heard += words;
+                return Value();
+            });
+            if (filled) bar->setCallbacks(nullptr, callback);
+            else bar->setCallbacks(callback, nullptr);
+            callback = nullptr;
+            bar->set_value(filled ? 100 : 0);
+            EXPECT_EQ(heard, words);
+            EXPECT_EQ(watch.expired(), dropLastHolder);
+        }
+    }
 }
 
 TEST_F(VorBarTest, AValueThatIsNoNumberStaysOneAndDrawsNothing) {

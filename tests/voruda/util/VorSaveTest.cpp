@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,6 +96,34 @@ TEST_F(VorSaveTest, BindFlushAndRebindRoundTrip) {
     other->destroy();
     ASSERT_TRUE(save->bind("voruda"));
     EXPECT_EQ(save->data->get("volume"), Value(0.4));
+}
+
+// A completion may let go of the game's own save, rebind it or destroy it, and go on using its
+// captures; the flush (or close) finishes on the save it began with.
+TEST_F(VorSaveTest, ACompletionThatDropsRebindsOrDestroysItsSaveGoesOn) {
+    enum class Deed { Drop, Rebind, Destroy };
+    for (bool close : {false, true}) {
+        for (Deed deed : {Deed::Drop, Deed::Rebind, Deed::Destroy}) {
+            SCOPED_TRACE(testing::Message() << close << static_cast<int>(deed));
+            save = runtime::make<VorSave>();
+            ASSERT_TRUE(save->bind("voruda"));
+            std::weak_ptr<VorSave> weak = save;
+            std::string heard;
+            const std::string words(48, 'v');
+            auto done = [&, words](bool ok) {
+                switch (deed) {
+                    case Deed::Drop: save = nullptr; break;
+                    case Deed::Rebind: save->bind("other"); break;
+                    case Deed::Destroy: save->destroy(); break;
+                }
+                heard += words + (ok ? "!" : "?");
+            };
+            const bool flushed = close ? save->close(0, done) : save->flush(0, done);
+            EXPECT_TRUE(flushed);
+            EXPECT_EQ(heard, words + "!");
+            EXPECT_EQ(weak.expired(), deed == Deed::Drop);
+        }
+    }
 }
 
 TEST_F(VorSaveTest, CloseWritesThenUnbinds) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -116,12 +117,43 @@ TEST_F(VorSignalFixture, ReAddWithAddInsideOnceListenerThrows) {
     EXPECT_THROW(dispatch(), runtime::ThrownValue);
 }
 
-TEST_F(VorSignalFixture, RemoveAllInsideListenerEndsDispatch) {
-    signal->add(listener("a", [&] { signal->removeAll(); }));
-    signal->add(listener("b"));
-    dispatch();
-    EXPECT_EQ(log, "a");
-    EXPECT_TRUE(signal->handlers.empty());
+// A listener that empties or destroys the signal, or lets go of its last holder, goes on
+// using its captures; the walk goes on to the listeners after it, and the emptying takes effect
+// when the dispatch ends.
+TEST(VorSignalTest, ListenerThatEmptiesDestroysOrDropsItsSignalGoesOn) {
+    enum class Deed { RemoveAll, Destroy, DropLastHolder };
+    for (Deed deed : {Deed::RemoveAll, Deed::Destroy, Deed::DropLastHolder}) {
+        SCOPED_TRACE(static_cast<int>(deed));
+        Ref<VorSignal0> signal = runtime::make<VorSignal0>();
+        std::weak_ptr<VorSignal0> watch = signal;
+        std::string log;
+        const std::string name(40, 'a');  // on the heap with the listener
+        signal->add(Function::make([&, name](const Values&) {
+            switch (deed) {
+                case Deed::RemoveAll: signal->removeAll(); break;
+                case Deed::Destroy: signal->destroy(); break;
+                case Deed::DropLastHolder: signal = nullptr; break;
+            }
+            log += name.substr(0, 1);  // the captures, after the deed
+            return Value();
+        }));
+        signal->add(Function::make([&log](const Values&) {
+            log += "b";
+            return Value();
+        }));
+        // Called through the pointer the only holder gives, as a field's signal is.
+        signal->dispatch0();
+        EXPECT_EQ(log, "ab");
+        if (deed == Deed::DropLastHolder) {
+            EXPECT_TRUE(watch.expired());
+            continue;
+        }
+        EXPECT_FALSE(signal->processingListeners);
+        EXPECT_TRUE(signal->handlers.empty());
+        EXPECT_EQ(signal->destroyed, deed == Deed::Destroy);
+        signal->dispatch0();
+        EXPECT_EQ(log, "ab");
+    }
 }
 
 TEST_F(VorSignalFixture, NestedDispatchAppliesOuterRemovalsAndShiftsTheWalk) {
@@ -165,7 +197,7 @@ TEST(VorSignalTest, BoundMethodIdentityAndArguments) {
     }));
     signal->add(runtime::methodOf(owner, &Owner::onEvent));
     EXPECT_TRUE(signal->has(runtime::methodOf(owner, &Owner::onEvent)));
-    signal->dispatch->call({Value(1), Value("x")});
+    signal->dispatch.callWith({Value(1), Value("x")});
     ASSERT_EQ(got.size(), 2u);
     EXPECT_EQ(got[0], Value(1));
     EXPECT_EQ(got[1], Value("x"));

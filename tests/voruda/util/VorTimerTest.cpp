@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -182,14 +183,43 @@ TEST_F(VorTimerTest, CallbacksThatCancelOrStartTimers) {
              }));
     b->start(1, note("b"), 2);
     manager->update(1);
-    // b's loop had ended before a cancelled it; c was started after the counting pass.
-    EXPECT_EQ(log, "a b ");
+    // b's loop had ended before a cancelled it, but cancelled it calls nothing; c was started
+    // after the counting pass.
+    EXPECT_EQ(log, "a ");
     EXPECT_TRUE(b->finished);
     EXPECT_DOUBLE_EQ(c->_timeCounter, 0);
     ASSERT_EQ(manager->timers().size(), 1u);
     EXPECT_EQ(manager->timers()[0], c);
     manager->update(0.5);
-    EXPECT_EQ(log, "a b c ");
+    EXPECT_EQ(log, "a c ");
+}
+
+// Timers only the manager holds: cancelling each from forEach (or from another's callback)
+// lets the list go of it while the walk goes on; every timer is reached once.
+TEST_F(VorTimerTest, ForEachAndCallbacksCancelTimersOnlyTheManagerHolds) {
+    for (int i = 0; i < 4; ++i) timer()->start(1, note("t"), 0);
+    int visited = 0;
+    manager->forEach([&](const Ref<VorTimer>& t) {
+        ++visited;
+        t->cancel();
+        log += t->finished ? "" : "running ";
+    });
+    EXPECT_EQ(visited, 4);
+    EXPECT_TRUE(manager->timers().empty());
+
+    // The first to call back cancels the rest: none of them calls back, and none is passed over
+    // by the step (a removal moves the last timer into the gap).
+    std::vector<std::weak_ptr<VorTimer>> all;
+    for (int i = 0; i < 4; ++i)
+        all.push_back(timer()->start(1, note(std::to_string(i), [&] {
+            for (const auto& weak : all)
+                if (auto other = weak.lock(); other && other->active) other->cancel();
+        })));
+    log.clear();
+    manager->update(1);
+    EXPECT_EQ(log, "0 ");
+    EXPECT_TRUE(manager->timers().empty());
+    for (const auto& weak : all) EXPECT_TRUE(weak.expired());
 }
 
 TEST_F(VorTimerTest, RemovalMovesTheLastTimerIntoTheGap) {

@@ -48,22 +48,21 @@ InputFrontEnd::Manager InputFrontEnd::replace(const Manager& oldManager, const M
     return nullptr;
 }
 
-// Index loops that re-read the length: a manager may register another while it runs.
-void InputFrontEnd::reset() {
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->reset();
+// Index loops that re-read the length: a manager may register another while it runs. Each
+// manager is held for its call: a game's manager may replace itself in the list (or the list's
+// other managers) while it runs.
+void InputFrontEnd::eachManager(void (input::IVorInputManager::*call)()) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (const Manager manager = list[i]) ((*manager).*call)();
 }
 
-void InputFrontEnd::update() {
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->update();
-}
+void InputFrontEnd::reset() { eachManager(&input::IVorInputManager::reset); }
 
-void InputFrontEnd::onFocus() {
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->onFocus();
-}
+void InputFrontEnd::update() { eachManager(&input::IVorInputManager::update); }
 
-void InputFrontEnd::onFocusLost() {
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->onFocusLost();
-}
+void InputFrontEnd::onFocus() { eachManager(&input::IVorInputManager::onFocus); }
+
+void InputFrontEnd::onFocusLost() { eachManager(&input::IVorInputManager::onFocusLost); }
 
 void InputFrontEnd::onStateSwitch() {
     if (resetOnStateSwitch) reset();

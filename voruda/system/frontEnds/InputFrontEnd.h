@@ -50,6 +50,9 @@ public:
 
     std::vector<Manager> list;
     bool resetOnStateSwitch = true;
+
+private:
+    void eachManager(void (input::IVorInputManager::*call)());
 };
 
 }  // namespace voruda::system::frontEnds

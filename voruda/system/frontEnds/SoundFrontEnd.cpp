@@ -143,7 +143,7 @@ void SoundFrontEnd::destroy(bool forceDestroy) {
 
 void SoundFrontEnd::toggleMuted() {
     muted = !muted;
-    if (volumeHandler) volumeHandler(muted ? 0 : volume);
+    if (volumeHandler) volumeHandler.call(muted ? 0 : volume);
     showSoundTray();
 }
 
@@ -195,7 +195,7 @@ void SoundFrontEnd::loadSavedPrefs() {
 
 double SoundFrontEnd::set_volume(double value) {
     value = value < 0 ? 0 : value > 1 ? 1 : value;
-    if (volumeHandler) volumeHandler(muted ? 0 : value);
+    if (volumeHandler) volumeHandler.call(muted ? 0 : value);
     return volume = value;
 }
 

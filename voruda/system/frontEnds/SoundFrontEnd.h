@@ -9,6 +9,7 @@
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::media {
 class Sound;
@@ -76,7 +77,7 @@ public:
 
     runtime::Ref<VorSound> music;
     bool muted = false;
-    std::function<void(double)> volumeHandler;
+    util::VorCallbackSlot<void(double)> volumeHandler;
     std::vector<int32_t> volumeUpKeys;
     std::vector<int32_t> volumeDownKeys;
     std::vector<int32_t> muteKeys;

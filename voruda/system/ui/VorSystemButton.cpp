@@ -62,9 +62,8 @@ void VorSystemButton::onMouseUp(MouseEvent&) {
     if (!enabled || !_mouseDown) return;
     set_toggled(!toggled);
     _mouseDown = false;
-    // Held here: the handler may destroy the button, which drops the field's reference.
-    Ref<runtime::Function> handler = upHandler;
-    if (handler) handler->call({});
+    // The slot holds the handler for its call: it may destroy the button, which empties it.
+    if (upHandler) upHandler.callWith({});
 }
 
 void VorSystemButton::onMouseDown(MouseEvent&) { _mouseDown = true; }

@@ -4,6 +4,7 @@
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "voruda/util/IVorDestroyable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::display {
 class Bitmap;
@@ -42,7 +43,7 @@ public:
     void onMouseOut(platform::events::MouseEvent& event);
     void onMouseOver(platform::events::MouseEvent& event);
 
-    runtime::Ref<runtime::Function> upHandler;
+    util::VorCallbackSlot<runtime::Function> upHandler;
     bool enabled = true;
     bool toggleMode = false;
     bool toggled = false;

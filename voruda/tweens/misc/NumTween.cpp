@@ -21,10 +21,12 @@ NumTween* NumTween::tween(double fromValue, double toValue, double duration,
 }
 
 void NumTween::update(double elapsed) {
+    // Held: the callbacks may let go of the tween's last holder; the slot holds the function
+    // for its call, which may destroy the tween (emptying the field).
+    const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     value = _start + _range * scale;
-    // A copy: the callback may destroy this tween, which empties the field.
-    if (auto fn = _tweenFunction) fn(value);
+    if (_tweenFunction) _tweenFunction.call(value);
 }
 
 void NumTween::destroy() {

@@ -21,7 +21,7 @@ public:
     void update(double elapsed) override;
 
     double value = 0;
-    std::function<void(double)> _tweenFunction;
+    util::VorCallbackSlot<void(double)> _tweenFunction;
     double _start = 0;
     double _range = 0;
 };

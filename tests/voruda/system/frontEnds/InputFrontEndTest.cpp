@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -160,4 +161,52 @@ TEST_F(InputFrontEndTest, ReachableByName) {
     EXPECT_TRUE(inputs->callMethod("replace", {given, replacement}).isNull());
     inputs->setField("resetOnStateSwitch", Value(false));
     EXPECT_FALSE(inputs->resetOnStateSwitch);
+}
+
+namespace {
+
+// A manager that, in any call, replaces itself in the list with a fresh one (the list's hold on
+// it is then its last), and goes on using its own fields.
+struct SelfReplacing : Recording {
+    InputFrontEnd* inputs = nullptr;
+    std::string words = std::string(48, 'm');
+    void swap(const char* call) {
+        auto fresh = std::make_shared<PlainPad>();
+        fresh->log = log;
+        fresh->tag = "fresh";
+        inputs->replace(inputs->list.front(), Ref<IVorInputManager>(fresh));
+        note(call);
+        *log += words.substr(0, 1) + " ";
+    }
+    void reset() override { swap("reset"); }
+    void update() override { swap("update"); }
+    void onFocus() override { swap("onFocus"); }
+    void onFocusLost() override { swap("onFocusLost"); }
+};
+
+}  // namespace
+
+// Each manager is held for its call: one that replaces itself in the list finishes its call.
+TEST_F(InputFrontEndTest, AManagerThatReplacesItselfFinishesItsCall) {
+    const std::vector<std::pair<const char*, void (InputFrontEnd::*)()>> calls = {
+        {"reset", &InputFrontEnd::reset},
+        {"update", &InputFrontEnd::update},
+        {"onFocus", &InputFrontEnd::onFocus},
+        {"onFocusLost", &InputFrontEnd::onFocusLost},
+    };
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        inputs = make<InputFrontEnd>();
+        log.clear();
+        auto replacing = manager<SelfReplacing>("old");
+        replacing->inputs = inputs.get();
+        std::weak_ptr<SelfReplacing> weak = replacing;
+        inputs->add(Ref<IVorInputManager>(replacing));
+        replacing = nullptr;
+        ((*inputs).*call)();
+        EXPECT_EQ(log, std::string("old.") + name + " m ");
+        EXPECT_TRUE(weak.expired());
+        ((*inputs).*call)();
+        EXPECT_EQ(log, std::string("old.") + name + " m fresh." + name + " ");
+    }
 }

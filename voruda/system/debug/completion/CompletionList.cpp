@@ -82,7 +82,7 @@ void CompletionList::close() {
         filter = std::nullopt;
     }
     _closing = false;
-    if (closed) closed->call({});
+    if (closed) closed.callWith({});
 }
 
 std::optional<std::string> CompletionList::set_filter(const std::optional<std::string>& value) {
@@ -94,11 +94,13 @@ std::optional<std::string> CompletionList::set_filter(const std::optional<std::s
 
 void CompletionList::onKeyDown(KeyboardEvent& event) {
     if (!get_visible()) return;
+    // Held: the callbacks may destroy the list or drop its last holder before it closes.
+    const auto held = weak_from_this().lock();
     switch (event.keyCode) {
         case kCompletionListEnter:
             if (completed) {
                 bool inside = selectedIndex >= 0 && selectedIndex < count();
-                completed->call({inside ? Value(items[static_cast<std::size_t>(selectedIndex)]) : Value()});
+                completed.callWith({inside ? Value(items[static_cast<std::size_t>(selectedIndex)]) : Value()});
             }
             close();
             return;
@@ -152,7 +154,7 @@ void CompletionList::updateSelectedItem() {
     if (row >= 0 && row < rows()) entries[static_cast<std::size_t>(row)]->set_selected(true);
     if (selectionChanged) {
         bool inside = selectedIndex >= 0 && selectedIndex < count();
-        selectionChanged->call({inside ? Value(items[static_cast<std::size_t>(selectedIndex)]) : Value()});
+        selectionChanged.callWith({inside ? Value(items[static_cast<std::size_t>(selectedIndex)]) : Value()});
     }
 }
 

@@ -9,6 +9,7 @@
 #include "runtime/ClassInfo.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace platform::events {
 class KeyboardEvent;
@@ -53,9 +54,9 @@ public:
     // 2: starts with `start`; 1: starts with it after its leading underscores; 0: neither.
     static int32_t startsWithExt(const std::string& text, const std::string& start);
 
-    runtime::Ref<runtime::Function> completed;
-    runtime::Ref<runtime::Function> selectionChanged;
-    runtime::Ref<runtime::Function> closed;
+    util::VorCallbackSlot<runtime::Function> completed;
+    util::VorCallbackSlot<runtime::Function> selectionChanged;
+    util::VorCallbackSlot<runtime::Function> closed;
     std::optional<std::string> filter;
     std::vector<std::string> items;
     std::vector<runtime::Ref<CompletionListEntry>> entries;

@@ -7,6 +7,7 @@
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "runtime/Ref.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::system::debug::log {
 
@@ -38,7 +39,7 @@ public:
     bool underlined = false;
     std::optional<std::string> errorSound;
     bool openConsole = false;
-    runtime::Ref<runtime::Function> callbackFunction;
+    util::VorCallbackSlot<runtime::Function> callbackFunction;
 
     static runtime::Ref<LogStyle> NORMAL;
     static runtime::Ref<LogStyle> WARNING;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,6 +237,47 @@ TEST_F(CompletionListTest, SelectionChangedReportsTheCandidate) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].asString(), "b");
     list->selectionChanged = nullptr;
+}
+
+// Each of the three callbacks may clear itself or let go of the list (taking it off the stage
+// and dropping the last holder) and go on using its captures; the key's handling finishes.
+TEST_F(CompletionListTest, CallbacksThatClearThemselvesOrDropTheListGoOn) {
+    using Slot = voruda::util::VorCallbackSlot<runtime::Function>;
+    struct Case {
+        const char* name;
+        Slot CompletionList::*slot;
+        int key;
+    };
+    const Case cases[] = {{"completed", &CompletionList::completed, 13},
+                          {"selectionChanged", &CompletionList::selectionChanged, 40},
+                          {"closed", &CompletionList::closed, 27}};
+    for (const Case& c : cases) {
+        for (bool dropList : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.name << (dropList ? " drops the list" : " clears itself"));
+            if (!list) {
+                list = runtime::make<CompletionList>(5);
+                platform::Lib::get_current()->addChild(list);
+            }
+            std::weak_ptr<CompletionList> weak = list;
+            std::string heard;
+            const std::string words(48, 'k');
+            CompletionList* raw = list.get();
+            raw->show(0, numbered(3));
+            (*list).*c.slot = runtime::Function::make([&, raw, words, slot = c.slot, dropList](const runtime::Values&) {
+                if (dropList) {
+                    platform::Lib::get_current()->removeChild(list);
+                    list = nullptr;
+                } else {
+                    (*raw).*slot = nullptr;
+                }
+                heard += words;
+                return Value();
+            });
+            headless->keyDown(c.key);
+            EXPECT_EQ(heard, words);
+            EXPECT_EQ(weak.expired(), dropList);
+        }
+    }
 }
 
 TEST_F(CompletionListTest, AWideLabelIsCutAndTheRowKeepsItsWidth) {
