@@ -34,8 +34,10 @@
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
 #include "voruda/addons/ui/VorUIRadioGroup.h"
@@ -322,6 +324,8 @@ protected:
                     // The exit's own object is the transition it waited for (a game ends its
                     // running screen by a switch, below).
                     if (screen && screen->subState) screen->subState->destroy();
+                } else if (r.hook == Hook::Cursor) {
+                    if (screen && screen->cursor) screen->cursor->destroy();
                 } else if (layoutHook(r.hook)) {
                     if (layout) layout->destroy();
                 } else if (auto own = widget<voruda::VorBasic>(layout, key)) {
@@ -446,22 +450,15 @@ protected:
                 clickObject(object("b0"));
                 break;
             case Hook::Over:
-            case Hook::Out: {
-                double x = 0, y = 0;
-                if (!centre(object("b0"), x, y)) break;
-                pointer(x, y);
-                frames(2);
-                pointer(400, 250);
-                frames(2);
-                break;
-            }
+            case Hook::Out:
             case Hook::Tooltip: {
+                // Over the button and away; resting there long enough for the tooltip.
                 double x = 0, y = 0;
                 if (!centre(object("b0"), x, y)) break;
                 pointer(x, y);
-                frames(12);
+                frames(hook == Hook::Tooltip ? 12 : 2);
                 pointer(400, 250);
-                frames(1);
+                frames(2);
                 break;
             }
             case Hook::SpriteClick: clickObject(object("sb")); break;
@@ -540,17 +537,19 @@ protected:
         }
     }
 
-    // The text button's event of the hook (up, down, over, out), or the sprite button's click.
+    // A button's event for the hook: down, over, out, else up (the click).
     static Ref<voruda::ui::VorButtonEvent> buttonEvent(const Ref<VorObject>& b, Hook which) {
-        if (auto sprite = std::dynamic_pointer_cast<VorUISpriteButton>(b)) return sprite->onUp;
-        auto text = std::dynamic_pointer_cast<VorUIButton>(b);
-        if (!text) return nullptr;
-        switch (which) {
-            case Hook::Down: return text->onDown;
-            case Hook::Over: return text->onOver;
-            case Hook::Out: return text->onOut;
-            default: return text->onUp;
-        }
+        auto pick = [which](auto& button) {
+            switch (which) {
+                case Hook::Down: return button.onDown;
+                case Hook::Over: return button.onOver;
+                case Hook::Out: return button.onOut;
+                default: return button.onUp;
+            }
+        };
+        if (auto sprite = std::dynamic_pointer_cast<VorUISpriteButton>(b)) return pick(*sprite);
+        if (auto text = std::dynamic_pointer_cast<VorUIButton>(b)) return pick(*text);
+        return nullptr;
     }
 
     // A pop-up's hook, armed when the pop-up is made.
@@ -676,13 +675,16 @@ protected:
                     };
                 }
                 break;
-            case Hook::Cursor: {
-                screen->hooks.onCursor = handler(reach);
-                reach->clear = [weakScreen] {
-                    if (auto s = weakScreen.lock()) s->hooks.onCursor = nullptr;
-                };
+            case Hook::Cursor:
+                // The game's own function in the cursor's slot, in place of the screen's.
+                if (auto cursor = screen->cursor) {
+                    cursor->callback = handlerValue(reach);
+                    runtime::WeakRef<voruda::addons::ui::VorUICursor> weak = cursor;
+                    reach->clear = [weak] {
+                        if (auto c = weak.lock()) c->callback = nullptr;
+                    };
+                }
                 break;
-            }
             case Hook::LayoutEvent: onScreenEvent({"finish_load", "post_load"}); break;
             case Hook::LayoutRequest: {
                 const std::function<void()> act = handler(reach);
@@ -844,6 +846,71 @@ TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunn
     }
     EXPECT_GT(scenesActed, kScenes / 2);
     expectAFreshScreen();
+}
+
+// A call made through a plain reference (as a walk over a list or the focus cursor makes it) on
+// a widget only its layout holds: the callback or the screen's event takes the widget out of the
+// layout and goes on with its captures, and the call holds the widget for what it reads after.
+TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) {
+    using Call = void (*)(VorObject&);
+    struct Case {
+        Hook hook;
+        Hook event;  // the button event armed, for a sprite button's
+        Call call;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Hook::Click, Hook::Click, [](VorObject& o) { static_cast<VorUIButton&>(o).onUpHandler(); }, "text up"},
+        {Hook::Down, Hook::Down, [](VorObject& o) { static_cast<VorUIButton&>(o).onDownHandler(); }, "text down"},
+        {Hook::Over, Hook::Over, [](VorObject& o) { static_cast<VorUIButton&>(o).onOverHandler(); }, "text over"},
+        {Hook::Out, Hook::Out, [](VorObject& o) { static_cast<VorUIButton&>(o).onOutHandler(); }, "text out"},
+        {Hook::SpriteClick, Hook::Click, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onUpHandler(); },
+         "sprite up"},
+        {Hook::SpriteClick, Hook::Down, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onDownHandler(); },
+         "sprite down"},
+        {Hook::SpriteClick, Hook::Over, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onOverHandler(); },
+         "sprite over"},
+        {Hook::SpriteClick, Hook::Out, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onOutHandler(); },
+         "sprite out"},
+        {Hook::CheckBox, Hook::CheckBox, [](VorObject& o) { static_cast<VorUICheckBox&>(o)._clickCheck(); },
+         "check box"},
+        {Hook::Radio, Hook::Radio,
+         [](VorObject& o) {
+             auto& group = static_cast<VorUIRadioGroup&>(o);
+             group._onClick(group.getRadios()->get(1).as<VorUICheckBox>(), true);
+         },
+         "radio group"},
+        {Hook::DropDown, Hook::DropDown, [](VorObject& o) { static_cast<VorUIDropDownMenu&>(o).onClickItem(1); },
+         "drop-down"},
+        {Hook::TabMenu, Hook::TabMenu, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
+         "tab menu"},
+        {Hook::FieldEnter, Hook::FieldEnter,
+         [](VorObject& o) { static_cast<voruda::addons::ui::VorUIInputText&>(o).onChange(VorInputText::ENTER_ACTION); },
+         "field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reach = std::make_shared<Reach>();
+        reach->hook = c.hook;
+        reach->deed = Deed::RemoveAsset;
+        auto screen = show(newScreen());
+        reach->screen = screen;
+        if (c.hook == Hook::SpriteClick) {
+            auto event = buttonEvent(widget<VorObject>(screen->_ui, "sb"), c.event);
+            ASSERT_TRUE(event);
+            event->callback = handlerValue(reach);
+        } else {
+            arm(screen, reach);
+        }
+        armed = true;
+        VorObject* raw = widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
+        ASSERT_TRUE(raw);
+        c.call(*raw);
+        EXPECT_EQ(reach->runs, 1);
+        EXPECT_FALSE(reach->trail.empty());
+        EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
+        armed = false;
+    }
 }
 
 }  // namespace
