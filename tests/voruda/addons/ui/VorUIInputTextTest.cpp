@@ -176,6 +176,8 @@ TEST_F(VorUIInputTextOnScreenTest, ACallbackThatTakesTheFieldAwayGoesOnWithItsCa
                 case Hook::FocusGained: field->focusGained = act; break;
                 case Hook::FocusLost: field->focusLost = act; break;
             }
+            // The field holds the callback alone, as when the game set it.
+            act = nullptr;
             field = nullptr;
             switch (hook) {
                 case Hook::Typed: headless->textInput("c"); break;
