@@ -21,9 +21,9 @@
 
 namespace {
 
-// The folders scanned, and the ones within them left out.
+// The folders scanned (the engine and its toolkit), and the ones within them left out.
 const std::vector<std::string> kScanned = {"voruda"};
-const std::vector<std::string> kLeftOut = {"voruda/addons"};
+const std::vector<std::string> kLeftOut = {};
 // The one place a plain function is kept: inside the slot.
 const std::vector<std::string> kExempt = {"voruda/util/VorCallbackSlot.h"};
 

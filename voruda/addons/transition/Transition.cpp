@@ -50,7 +50,7 @@ void Transition::setStatus(int32_t status) {
 }
 
 std::function<void()> Transition::get_finishCallback() const {
-    return _effect ? _effect->finishCallback : nullptr;
+    return _effect ? _effect->finishCallback.function() : nullptr;
 }
 
 std::function<void()> Transition::set_finishCallback(const std::function<void()>& value) {

@@ -34,10 +34,10 @@ void TransitionEffect::onFinish(const Ref<util::VorTimer>&) {
     _finishTimer = nullptr;
     finished = true;
     if (finishCallback) {
-        // Cleared before the call, which may destroy this effect.
-        auto callback = std::move(finishCallback);
+        // Taken out before the call, so it runs once; the call may destroy this effect.
+        const auto callback = std::move(finishCallback);
         finishCallback = nullptr;
-        callback();
+        callback.call();
     }
 }
 

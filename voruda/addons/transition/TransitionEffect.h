@@ -6,6 +6,7 @@
 #include "runtime/Ref.h"
 #include "voruda/addons/transition/TransitionStatus.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::util {
 class VorTimer;
@@ -31,7 +32,7 @@ public:
     // Also cancels the finish timer, so nothing calls into a destroyed effect. Safe twice.
     void destroy() override;
 
-    std::function<void()> finishCallback;
+    util::VorCallbackSlot<void()> finishCallback;
     bool finished = false;
     bool _started = false;
     int32_t _endStatus = TransitionStatus::IN;

@@ -91,9 +91,8 @@ void VorTransitionableState::transitionOut(const std::function<void()>& onExit) 
         transition->set_finishCallback(callbackTo(&VorTransitionableState::finishTransOut));
         transition->start(TransitionStatus::IN);
     } else if (_onExit) {
-        // Held locally: the callback may switch states.
-        auto callback = _onExit;
-        callback();
+        // The callback may switch states or set another exit.
+        _onExit.call();
     }
 }
 
@@ -107,10 +106,7 @@ void VorTransitionableState::finishTransIn() { closeSubState(); }
 void VorTransitionableState::finishTransOut() {
     transOutFinished = true;
     if (!_exiting) closeSubState();
-    if (_onExit) {
-        auto callback = _onExit;
-        callback();
-    }
+    if (_onExit) _onExit.call();
 }
 
 bool VorTransitionableState::get_hasTransIn() const { return playsTransition(transIn); }

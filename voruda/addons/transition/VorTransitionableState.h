@@ -4,6 +4,7 @@
 
 #include "runtime/Ref.h"
 #include "voruda/VorState.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::addons::transition {
 
@@ -59,7 +60,7 @@ public:
     runtime::Ref<TransitionData> transOut;
     bool transOutFinished = false;
     bool _exiting = false;
-    std::function<void()> _onExit;
+    util::VorCallbackSlot<void()> _onExit;
 
 private:
     // The state the exit leads to: the only one switchTo agrees to once the exit has finished.

@@ -168,11 +168,11 @@ void VorInputText::update(double elapsed) {
             set_hasFocus(true);
             dropSelection();
             _dragAnchor = caretIndex;
-            if (!had && focusGained) focusGained->call({});
+            if (!had && focusGained) focusGained.call();
         } else {
             bool had = hasFocus;
             set_hasFocus(false);
-            if (had && focusLost) focusLost->call({});
+            if (had && focusLost) focusLost.call();
         }
     } else if (_dragAnchor >= 0 && hasFocus && mouse->get_pressed()) {
         int32_t at = getCaretIndex();
@@ -592,7 +592,7 @@ Ref<runtime::Array> VorInputText::set_params(const Ref<runtime::Array>& value) {
 }
 
 void VorInputText::onChange(const std::string& action) {
-    if (callback) callback->call({Value(text), Value(action)});
+    if (callback) callback.call(text, action);
 }
 
 // ---- Selection ----

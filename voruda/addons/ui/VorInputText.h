@@ -9,6 +9,7 @@
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "voruda/text/VorText.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 
 namespace platform::display {
@@ -164,15 +165,15 @@ public:
     runtime::Ref<VorSprite> get_compositionUnderline() const { return _compositionUnderline; }
 
     runtime::Ref<runtime::Regex> customFilterPattern;
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
     bool background = false;
     int32_t caretColor = static_cast<int32_t>(0xFF000000u);
     int32_t caretWidth = 1;
     runtime::Ref<runtime::Array> params;
     bool hasFocus = false;
     int32_t caretIndex = 0;
-    runtime::Ref<runtime::Function> focusGained;
-    runtime::Ref<runtime::Function> focusLost;
+    util::VorCallbackSlot<runtime::Function> focusGained;
+    util::VorCallbackSlot<runtime::Function> focusLost;
     int32_t forceCase = ALL_CASES;
     int32_t maxLength = 0;
     int32_t lines = 1;

@@ -17,6 +17,7 @@
 #include "voruda/addons/ui/Rounding.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/interfaces/IEventGetter.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda {
 class VorObject;
@@ -77,6 +78,7 @@ public:
     using Element = runtime::Ref<runtime::XmlAccess>;
     using Variables = runtime::OrderedMap<std::string, std::string>;
     using TextFallback = std::function<std::string(const std::string& flag, const std::string& context, bool safe)>;
+    using TextFallbackSlot = util::VorCallbackSlot<std::string(const std::string& flag, const std::string& context, bool safe)>;
     using WidgetRef = runtime::Ref<interfaces::IVorUIWidget>;
 
     // Null when there is no game, no state, or the deepest open screen is no UI state.
@@ -500,7 +502,7 @@ public:
     double failed_by = 0;
     std::string liveFilePath;
     WidgetRef focus;
-    TextFallback getTextFallback;
+    TextFallbackSlot getTextFallback;
     std::optional<std::vector<std::vector<WidgetRef>>> cursorLists;
     runtime::Ref<interfaces::IFireTongue> _ptr_tongue;
     Element _data;

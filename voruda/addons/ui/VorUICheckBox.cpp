@@ -179,7 +179,7 @@ void VorUICheckBox::_clickCheck() {
     checked = now;
     // The callback may destroy the check box.
     auto keep = shared_from_this();
-    if (auto call = callback) call->call({});
+    if (callback) callback.call();
     if (broadcastToVorUI) VorUI::event(CLICK_EVENT, Value(keep), Value(checked), params);
 }
 

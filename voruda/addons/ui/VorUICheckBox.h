@@ -14,6 +14,7 @@
 #include "voruda/addons/ui/interfaces/IHasParams.h"
 #include "voruda/addons/ui/interfaces/ILabeled.h"
 #include "voruda/addons/ui/interfaces/IVorUIClickable.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 
 namespace voruda::util {
@@ -95,7 +96,7 @@ public:
     double textY = 0;
     double box_space = 2;
     bool skipButtonUpdate = false;
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
 };
 
 }  // namespace voruda::addons::ui

@@ -483,7 +483,7 @@ void VorUICursor::dispatchMouse(const char* type, double x, double y) {
 }
 
 void VorUICursor::report(const char* event, const WidgetRef& widget) {
-    if (auto call = callback) call->call({Value(std::string(event)), runtime::toValue(widget)});
+    if (callback) callback.call(std::string(event), runtime::toValue(widget));
 }
 
 void VorUICursor::_doPress(const Ref<math::VorPoint>& given) {

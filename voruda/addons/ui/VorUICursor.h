@@ -13,6 +13,7 @@
 #include "voruda/addons/ui/GamepadAutoConnectPreference.h"
 #include "voruda/addons/ui/SortMethod.h"
 #include "voruda/addons/ui/VorUISprite.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda {
 class VorCamera;
@@ -161,7 +162,7 @@ public:
     static int32_t _wrapX(int32_t dX, int32_t value, int32_t max);
 
     // ---- Fields ----
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
     bool wrap = true;
     int32_t location = -1;
     int32_t listIndex = 0;

@@ -272,7 +272,7 @@ void VorUIDropDownMenu::onClickItem(int32_t index) {
     const std::string id = button->name;
     selectSomething(id, dropDownMenuLabel(button));
     showList(false);
-    if (auto call = callback) call->call({Value(id)});
+    if (callback) callback.call(id);
     if (broadcastToVorUI) VorUI::event(CLICK_EVENT, Value(keep), Value(id), params);
 }
 

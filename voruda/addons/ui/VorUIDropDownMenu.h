@@ -12,6 +12,7 @@
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/interfaces/IHasParams.h"
 #include "voruda/addons/ui/interfaces/IVorUIClickable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::addons::ui {
 
@@ -106,7 +107,7 @@ public:
     runtime::Ref<VorUI9SliceSprite> dropPanel;
     runtime::Ref<runtime::Array> params;
     Direction dropDirection = Direction::Automatic;
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
     // The layout whose focus the open list holds (VorUI::onFocus); it draws the list last.
     runtime::WeakRef<VorUI> _listLayer;
     // Drawn without its list in this frame: the layer draws the list.

@@ -20,9 +20,10 @@ void VorUIInputText::resize(double w, double h) {
 }
 
 void VorUIInputText::onChange(const std::string& action) {
+    // Held: the callback may take the field away; the events come after it.
+    const Value sender(std::static_pointer_cast<runtime::Object>(shared_from_this()));
     VorInputText::onChange(action);
     if (!broadcastToVorUI) return;
-    const Value sender(std::static_pointer_cast<runtime::Object>(shared_from_this()));
     auto report = [&](const char* event) { VorUI::event(event, sender, Value(text), params); };
     if (action == ENTER_ACTION) {
         report(ENTER_EVENT);

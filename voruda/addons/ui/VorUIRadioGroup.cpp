@@ -232,7 +232,7 @@ bool VorUIRadioGroup::_onClick(const Ref<VorUICheckBox>& check, bool callBack) {
         auto keep = shared_from_this();
         const OptString id = get_selectedId();
         const Value data = id ? Value(*id) : Value();
-        if (auto call = callback) call->call({data});
+        if (callback) callback.call(data);
         if (broadcastToVorUI) VorUI::event(CLICK_EVENT, Value(keep), data, params);
     }
     return true;

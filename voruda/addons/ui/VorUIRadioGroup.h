@@ -12,6 +12,7 @@
 #include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/interfaces/IHasParams.h"
 #include "voruda/addons/ui/interfaces/IVorUIClickable.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::math {
 class VorPoint;
@@ -101,7 +102,7 @@ public:
     StyleRef activeStyle;
     StyleRef inactiveStyle;
     bool skipButtonUpdate = false;
-    runtime::Ref<runtime::Function> callback;
+    util::VorCallbackSlot<runtime::Function> callback;
     ArrayRef params;
     bool fixedSize = false;
     ArrayRef _list_active;

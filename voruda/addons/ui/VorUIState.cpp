@@ -66,7 +66,8 @@ void VorUIState::create() {
         _ui->load(nullptr);
     }
     addCursor();
-    tooltips->init();
+    // The load's events may have let go of the manager.
+    if (auto manager = tooltips) manager->init();
     transition::VorTransitionableState::create();
     if (_ui) _ui->cleanup();
 }
@@ -168,7 +169,7 @@ runtime::Value VorUIState::getRequest(const std::string&, const runtime::Value&,
 
 std::string VorUIState::getText(const std::string& flag, const std::string& context, bool safe) {
     if (_tongue) return _tongue->get(flag, context, safe);
-    if (getTextFallback) return getTextFallback(flag, context, safe);
+    if (getTextFallback) return getTextFallback.call(flag, context, safe);
     return flag;
 }
 
@@ -191,6 +192,8 @@ void VorUIState::reloadUI() {
     }
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
+    // The new layout's texts fall back as the first one's did.
+    if (getTextFallback) _ui->getTextFallback = getTextFallback;
     if (auto found = lookUpLayout(_xml_id, false, false)) _ui->load(found);
     // The old layout's widgets left the cursor with it; it takes the new one's, drawn above it.
     if (cursor) {

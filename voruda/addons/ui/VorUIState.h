@@ -30,6 +30,7 @@ class VorUIState : public transition::VorTransitionableState, public interfaces:
 
 public:
     using TextFallback = VorUI::TextFallback;
+    using TextFallbackSlot = VorUI::TextFallbackSlot;
 
     // Every UI state and sub-state takes it as its tongue when created, when set.
     static runtime::Ref<interfaces::IFireTongue> static_tongue;
@@ -108,7 +109,7 @@ public:
     bool reload_ui_on_resize = false;
     bool _reload = false;
     int32_t _reload_countdown = 0;
-    TextFallback getTextFallback;
+    TextFallbackSlot getTextFallback;
 
 private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();

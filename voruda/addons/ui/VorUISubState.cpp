@@ -38,7 +38,8 @@ void VorUISubState::create() {
     }
     addCursor();
     if (VorG::mouse) VorG::mouse->set_visible(true);
-    tooltips->init();
+    // The load's events may have let go of the manager.
+    if (auto manager = tooltips) manager->init();
     VorSubState::create();
     if (_ui) _ui->cleanup();
     if (auto parent = std::dynamic_pointer_cast<VorUIState>(_parentState.lock()))
@@ -111,7 +112,7 @@ runtime::Value VorUISubState::getRequest(const std::string&, const runtime::Valu
 
 std::string VorUISubState::getText(const std::string& flag, const std::string& context, bool safe) {
     if (_tongue) return _tongue->get(flag, context, safe);
-    if (getTextFallback) return getTextFallback(flag, context, safe);
+    if (getTextFallback) return getTextFallback.call(flag, context, safe);
     return flag;
 }
 
@@ -133,6 +134,8 @@ void VorUISubState::reloadUI() {
     }
     _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
     add(_ui);
+    // The new layout's texts fall back as the first one's did.
+    _ui->getTextFallback = getTextFallback;
     _ui->load(VorUIState::lookUpLayout(_xml_id, false, false));
     // The old layout's widgets left the cursor with it; it takes the new one's, drawn above it.
     if (cursor) {

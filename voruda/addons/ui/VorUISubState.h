@@ -26,6 +26,7 @@ class VorUISubState : public VorSubState, public interfaces::IVorUIState {
 
 public:
     using TextFallback = VorUI::TextFallback;
+    using TextFallbackSlot = VorUI::TextFallbackSlot;
 
     void construct(util::VorColor bgColor = util::VorColor::TRANSPARENT);
 
@@ -84,7 +85,7 @@ public:
     bool reload_ui_on_resize = false;
     bool _reload = false;
     int32_t _reload_countdown = 0;
-    TextFallback getTextFallback;
+    TextFallbackSlot getTextFallback;
 
 private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();

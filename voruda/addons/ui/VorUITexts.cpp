@@ -10,7 +10,7 @@ namespace voruda::addons::ui {
 
 std::string VorUI::getText(const std::string& flag, const std::string& context, bool safe, const std::string& code) {
     if (_ptr_tongue) return formatFromCode(_ptr_tongue->get(flag, context, safe), code);
-    if (getTextFallback) return formatFromCode(getTextFallback(flag, context, safe), code);
+    if (getTextFallback) return formatFromCode(getTextFallback.call(flag, context, safe), code);
     return flag;
 }
 

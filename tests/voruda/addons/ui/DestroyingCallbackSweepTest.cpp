@@ -1,10 +1,15 @@
-// The toolkit's callbacks that hand control to outside code, swept: in small seeded scenes a
-// button's click, over, out or down callback, the screen's layout event or tooltip hook, or a
-// transition's finish destroys, removes or replaces one of the things in play (the widget, its
-// layout, its group, the screen's layout or the screen itself by a switch or a pop-up, the
-// transition, the tooltips), every hook with every deed, and the frames go on with the pointer
-// moving and pressing. Nothing may read what the callback let go of (the sanitizers would say
-// so) and every later step runs to its end.
+// The toolkit's calls that hand control to outside code, swept. Every hook the toolkit has (a
+// button's four events, a sprite button's click, the check box, the radio group, the drop-down,
+// the tab menu, the stepper, the scrolling list's arrows, the input field's change and focus
+// callbacks, the focus cursor, the layout's events and requests, the text fallback, the
+// tooltip hook, the fade and tiles transitions' finish, the transitionable state's exit, a
+// pop-up's layout events) is armed with a deed on its own object, its owner (the layout), its
+// manager (the tooltips) or the screen (built again, switched, covered by a pop-up, its pop-up
+// closed), or with clearing itself. The handler goes on using its captures after its deed, as
+// game code does, and the frames go on with the pointer, the keys and typed text. First every
+// hook with every deed, then random scenes of several hooks fired in a seeded order. Nothing
+// may read what a deed let go of (the sanitizers would say so) and every later step runs to
+// its end.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,55 +30,88 @@
 #include "voruda/addons/transition/Transition.h"
 #include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/transition/TransitionStatus.h"
+#include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
-#include "voruda/addons/ui/VorUIGroup.h"
+#include "voruda/addons/ui/VorUICheckBox.h"
+#include "voruda/addons/ui/VorUICursor.h"
+#include "voruda/addons/ui/VorUIDropDownHeader.h"
+#include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUIList.h"
+#include "voruda/addons/ui/VorUINumericStepper.h"
+#include "voruda/addons/ui/VorUIRadioGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
+#include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/ui/VorButtonEvent.h"
+#include "voruda/util/VorCallbackSlot.h"
 #include "voruda/util/VorColor.h"
 #include "voruda/util/VorSignal0.h"
 
 using runtime::Ref;
+using runtime::Value;
+using voruda::VorObject;
 using voruda::addons::transition::Transition;
 using voruda::addons::transition::TransitionData;
 using voruda::addons::transition::TransitionStatus;
+using voruda::addons::ui::VorInputText;
 using voruda::addons::ui::VorUI;
 using voruda::addons::ui::VorUIButton;
-using voruda::addons::ui::VorUIGroup;
+using voruda::addons::ui::VorUICheckBox;
+using voruda::addons::ui::VorUIDropDownMenu;
+using voruda::addons::ui::VorUIList;
+using voruda::addons::ui::VorUINumericStepper;
+using voruda::addons::ui::VorUIRadioGroup;
 using voruda::addons::ui::VorUIRegion;
+using voruda::addons::ui::VorUISpriteButton;
 using voruda::addons::ui::VorUIState;
+using voruda::addons::ui::VorUISubState;
+using voruda::addons::ui::VorUITabMenu;
+using voruda::util::VorCallbackSlot;
 
 namespace {
 
 // Game steps that ran to their end.
 int sweepFrames = 0;
 
-// A screen whose layout events and tooltip hook run what the scene armed.
+// What a screen's own hooks run: the game's handlers, kept as game code keeps them.
+struct ScreenHooks {
+    VorCallbackSlot<void(const std::string& name)> onEvent;
+    VorCallbackSlot<void(const std::string& name)> onRequest;
+    VorCallbackSlot<void()> onTooltip;
+    VorCallbackSlot<void()> onCursor;
+};
+
+// A screen whose layout events and requests, tooltip hook and cursor events run what the scene
+// armed.
 class SweepScreen : public VorUIState {
     RUNTIME_CLASS(SweepScreen)
 
 public:
-    void getEvent(const std::string& name, const runtime::Value& sender, const runtime::Value& data,
+    void getEvent(const std::string& name, const Value& sender, const Value& data,
                   const Ref<runtime::Array>& params) override {
         VorUIState::getEvent(name, sender, data, params);
-        if (onEvent) {
-            auto run = onEvent;
-            run();
-        }
+        if (hooks.onEvent) hooks.onEvent.call(name);
+    }
+    Value getRequest(const std::string& name, const Value& sender, const Value& data,
+                     const Ref<runtime::Array>& params) override {
+        if (hooks.onRequest) hooks.onRequest.call(name);
+        return VorUIState::getRequest(name, sender, data, params);
     }
     void onShowTooltip(const Ref<voruda::addons::ui::VorUITooltip>& tooltip) override {
         VorUIState::onShowTooltip(tooltip);
-        if (onTooltip) {
-            auto run = onTooltip;
-            run();
-        }
+        if (hooks.onTooltip) hooks.onTooltip.call();
     }
-    std::function<void()> onEvent;
-    std::function<void()> onTooltip;
+    void onCursorEvent(const std::string& code, const Ref<voruda::addons::ui::interfaces::IVorUIWidget>& widget) override {
+        VorUIState::onCursorEvent(code, widget);
+        if (hooks.onCursor) hooks.onCursor.call();
+    }
+    ScreenHooks hooks;
 };
 
 runtime::ClassInfo& SweepScreen::staticClassInfo() {
@@ -85,228 +123,700 @@ runtime::ClassInfo& SweepScreen::staticClassInfo() {
     return info;
 }
 
-// Three buttons with tooltips (one in a group, one in a nested layout), a region and a check box
-// with one, and a radio group.
+// A pop-up with a layout of its own, whose events run what the scene armed.
+class SweepPopup : public VorUISubState {
+    RUNTIME_CLASS(SweepPopup)
+
+public:
+    void getEvent(const std::string& name, const Value& sender, const Value& data,
+                  const Ref<runtime::Array>& params) override {
+        VorUISubState::getEvent(name, sender, data, params);
+        if (onEvent) onEvent.call(name);
+    }
+    VorCallbackSlot<void(const std::string& name)> onEvent;
+};
+
+runtime::ClassInfo& SweepPopup::staticClassInfo() {
+    static runtime::ClassInfo info("tests.SweepPopup", &VorUISubState::staticClassInfo());
+    return info;
+}
+
+// A list member whose visibility setter is the game's: the list's scroll calls it.
+class SweepMember : public VorUIRegion {
+    RUNTIME_CLASS(SweepMember)
+
+public:
+    bool set_visible(bool value) override {
+        const bool was = VorUIRegion::set_visible(value);
+        if (onSetVisible) onSetVisible.call();
+        return was;
+    }
+    VorCallbackSlot<void()> onSetVisible;
+};
+
+runtime::ClassInfo& SweepMember::staticClassInfo() {
+    static runtime::ClassInfo info("tests.SweepMember", &VorUIRegion::staticClassInfo());
+    return info;
+}
+
+// A button with a tooltip, a sprite button, a check box, a radio group, an input field, a
+// stepper, a drop-down, a tab menu, an element the screen is asked for, a nested layout; the
+// scrolling list is added by the scene.
 constexpr const char* kSweepLayout =
     "<data><group id='g'/>"
-    "<button id='b0' x='20' y='20' width='60' height='20' label='A'><tooltip text='a'/></button>"
-    "<button id='b1' x='100' y='20' width='60' height='20' label='B' group='g'><tooltip text='b'/></button>"
-    "<region id='r' x='180' y='20' width='40' height='20'><tooltip text='r'/></region>"
-    "<checkbox id='k' x='20' y='140' label='K'><tooltip text='k'/></checkbox>"
-    "<radio_group id='rg' x='200' y='140'><radio id='ra' label='A'/><radio id='rb' label='B'/></radio_group>"
-    "<layout name='inner'><button id='c0' x='20' y='80' width='60' height='20' label='C'><tooltip text='c'/>"
-    "</button></layout></data>";
+    "<button id='b0' x='20' y='20' width='60' height='20' label='A' group='g'><tooltip text='a'/></button>"
+    "<button id='sb' x='20' y='50'><sprite src='raw:voruda/voruda-ui/img/plus_mark'/></button>"
+    "<checkbox id='k' x='20' y='80' label='K'><tooltip text='k'/></checkbox>"
+    "<radio_group id='rg' x='20' y='110'><radio id='ra' label='A'/><radio id='rb' label='B'/></radio_group>"
+    "<input_text id='f' x='120' y='20' width='80' text='ab'/>"
+    "<numeric_stepper id='s' x='120' y='60'/>"
+    "<dropdown id='d' x='240' y='20'><data name='a' label='Apple'/><data name='b' label='Banana'/></dropdown>"
+    "<tab_menu id='t' x='240' y='150' width='120' height='60'><tab name='p' label='P'/><tab name='q' label='Q'/>"
+    "</tab_menu>"
+    "<probe id='p'/>"
+    "<layout name='inner'><button id='c0' x='20' y='200' width='60' height='20' label='C'/></layout></data>";
+constexpr const char* kPopupLayout =
+    "<data><button id='pb' x='300' y='200' width='50' height='20' label='P'><tooltip text='p'/></button></data>";
 
-// Where each button lies, and which layout holds it.
-struct SweepButton {
-    const char* key;
-    double x, y;
-    bool nested;
+enum class Hook {
+    Click,
+    Down,
+    Over,
+    Out,
+    SpriteClick,
+    CheckBox,
+    Radio,
+    DropDown,
+    TabMenu,
+    Stepper,
+    ListArrow,
+    FieldTyped,
+    FieldEnter,
+    FocusGained,
+    FocusLost,
+    Cursor,
+    LayoutEvent,
+    LayoutRequest,
+    TextFallback,
+    Tooltip,
+    FadeFinish,
+    TilesFinish,
+    Exit,
+    PopupEvent,
+    kCount
 };
-constexpr SweepButton kSweepButtons[] = {{"b0", 50, 30, false}, {"b1", 130, 30, false}, {"c0", 50, 90, true}};
+const char* const kHookNames[] = {"click",        "down",          "over",          "out",          "sprite click",
+                                  "check box",    "radio",         "drop-down",     "tab menu",     "stepper",
+                                  "list arrow",   "field typed",   "field enter",   "focus gained", "focus lost",
+                                  "cursor",       "layout event",  "layout request", "text fallback", "tooltip",
+                                  "fade finish",  "tiles finish",  "exit",          "pop-up event"};
 
-enum class Hook { Click, Down, Over, Out, LayoutEvent, TooltipHook, TransitionFinish, kCount };
 enum class Deed {
-    DestroyWidget,
+    DestroySelf,
+    ClearHook,
     RemoveAsset,
-    ReplaceAsset,
     GiveBack,
     DestroyLayout,
     ReloadScreen,
-    DestroyGroup,
+    DropTooltips,
     SwitchState,
     OpenPopup,
-    CloseTransition,
-    DestroyTransition,
-    ClearTooltips,
-    DropTooltips,
+    ClosePopup,
     kCount
 };
+const char* const kDeedNames[] = {"destroy itself", "clear the hook", "remove from the layout", "give back",
+                                  "destroy the layout", "reload the screen", "drop the tooltips", "switch state",
+                                  "open a pop-up", "close the pop-up"};
+
+constexpr int kHooks = static_cast<int>(Hook::kCount), kDeeds = static_cast<int>(Deed::kCount);
+static_assert(std::size(kHookNames) == kHooks && std::size(kDeedNames) == kDeeds);
+
+// The widget a hook belongs to, by key in the screen's layout (or the pop-up's).
+const char* hookKey(Hook hook) {
+    switch (hook) {
+        case Hook::Click:
+        case Hook::Down:
+        case Hook::Over:
+        case Hook::Out:
+        case Hook::Tooltip:
+        case Hook::LayoutEvent:
+        case Hook::LayoutRequest:
+        case Hook::TextFallback:
+        case Hook::Cursor: return "b0";
+        case Hook::SpriteClick: return "sb";
+        case Hook::CheckBox: return "k";
+        case Hook::Radio: return "rg";
+        case Hook::DropDown: return "d";
+        case Hook::TabMenu: return "t";
+        case Hook::Stepper: return "s";
+        case Hook::ListArrow: return "l";
+        case Hook::FieldTyped:
+        case Hook::FieldEnter:
+        case Hook::FocusGained:
+        case Hook::FocusLost: return "f";
+        case Hook::PopupEvent: return "pb";
+        default: return "b0";
+    }
+}
+
+// The hooks whose own object is the layout, the transition or the screen rather than a widget.
+bool layoutHook(Hook hook) {
+    return hook == Hook::LayoutEvent || hook == Hook::LayoutRequest || hook == Hook::TextFallback;
+}
 
 class DestroyingCallbackSweepTest : public testsupport::UIStateFixture {
 protected:
     void SetUp() override {
         UIStateFixture::SetUp();
         layouts->layouts["assets/xml/sweep.xml"] = kSweepLayout;
+        layouts->layouts["assets/xml/sweep_popup.xml"] = kPopupLayout;
         voruda::VorG::signals->postUpdate->add(runtime::Function::make([](const runtime::Values&) {
             ++sweepFrames;
-            return runtime::Value();
+            return Value();
         }));
     }
 
-    Ref<SweepScreen> newScreen() {
+    // What a scene's handler reaches, shared with it: a handler may outlive its scene.
+    struct Reach {
+        Hook hook = Hook::Click;
+        Deed deed = Deed::DestroySelf;
+        runtime::WeakRef<SweepScreen> screen;
+        runtime::WeakRef<SweepPopup> popup;
+        runtime::WeakRef<Transition> transition;
+        // Empties the slot the hook was armed in.
+        std::function<void()> clear;
+        int runs = 0;
+        int depth = 0;
+        std::vector<std::string> trail;
+    };
+
+    Ref<SweepScreen> newScreen(bool withCursor = false) {
         auto made = runtime::make<SweepScreen>();
         made->_xml_id = "sweep";
+        made->_makeCursor = withCursor;
         return made;
     }
 
-    // The layout that holds the button, and the button (null once gone).
-    Ref<VorUI> layoutOf(const Ref<SweepScreen>& screen, const SweepButton& b) {
-        if (!screen || !screen->_ui) return nullptr;
-        if (!b.nested) return screen->_ui;
-        return std::dynamic_pointer_cast<VorUI>(screen->_ui->getAsset("inner", false));
+    static Ref<VorUI> layoutOf(const Reach& r) {
+        if (r.hook == Hook::PopupEvent) {
+            auto popup = r.popup.lock();
+            return popup ? popup->_ui : nullptr;
+        }
+        auto screen = r.screen.lock();
+        return screen ? screen->_ui : nullptr;
     }
-    Ref<VorUIButton> buttonOf(const Ref<SweepScreen>& screen, const SweepButton& b) {
-        auto layout = layoutOf(screen, b);
-        return layout ? std::dynamic_pointer_cast<VorUIButton>(layout->getAsset(b.key, false)) : nullptr;
+    template <class T>
+    static Ref<T> widget(const Ref<VorUI>& layout, const std::string& key) {
+        return layout ? std::dynamic_pointer_cast<T>(layout->getAsset(key, false)) : nullptr;
+    }
+
+    // The deed, done to what the handler finds when it runs, as game code would find it.
+    static void doDeed(Reach& r) {
+        auto screen = r.screen.lock();
+        auto popup = r.popup.lock();
+        auto layout = layoutOf(r);
+        const std::string key = hookKey(r.hook);
+        switch (r.deed) {
+            case Deed::DestroySelf:
+                if (r.hook == Hook::FadeFinish || r.hook == Hook::TilesFinish) {
+                    if (auto t = r.transition.lock()) t->destroy();
+                } else if (r.hook == Hook::Exit) {
+                    // The exit's own object is the transition it waited for (a game ends its
+                    // running screen by a switch, below).
+                    if (screen && screen->subState) screen->subState->destroy();
+                } else if (r.hook == Hook::Cursor) {
+                    if (screen && screen->cursor) screen->cursor->destroy();
+                } else if (layoutHook(r.hook)) {
+                    if (layout) layout->destroy();
+                } else if (auto own = widget<voruda::VorBasic>(layout, key)) {
+                    own->destroy();
+                }
+                break;
+            case Deed::ClearHook:
+                if (r.clear) {
+                    auto clear = r.clear;
+                    clear();
+                }
+                break;
+            case Deed::RemoveAsset:
+                if (layout) layout->removeAsset(key);
+                break;
+            case Deed::GiveBack:
+                // Taken out without destroy, and dropped.
+                if (layout) layout->removeAsset(key, false);
+                break;
+            case Deed::DestroyLayout:
+                if (layout) layout->destroy();
+                break;
+            case Deed::ReloadScreen:
+                if (r.hook == Hook::PopupEvent && popup)
+                    popup->reloadUI();
+                else if (screen)
+                    screen->reloadUI();
+                break;
+            case Deed::DropTooltips:
+                // Destroyed and let go, as the screen's destroy does.
+                if (r.hook == Hook::PopupEvent && popup && popup->tooltips) {
+                    popup->tooltips->destroy();
+                    popup->tooltips = nullptr;
+                } else if (screen && screen->tooltips) {
+                    screen->tooltips->destroy();
+                    screen->tooltips = nullptr;
+                }
+                break;
+            case Deed::SwitchState: {
+                auto next = runtime::make<SweepScreen>();
+                next->_xml_id = "sweep";
+                voruda::VorG::switchState(next);
+                break;
+            }
+            case Deed::OpenPopup:
+                // A pop-up in front: the screen is no longer the leaf its widgets report to.
+                if (screen) screen->openSubState(runtime::make<VorUISubState>());
+                break;
+            case Deed::ClosePopup:
+                if (screen) screen->closeSubState();
+                break;
+            case Deed::kCount: break;
+        }
+    }
+
+    // The handler: the deed at most three times, at most once from inside itself (a reload's
+    // own events would reload for ever), and after the deed its captures in use.
+    static std::function<void()> handler(const std::shared_ptr<Reach>& reach) {
+        const std::string tag = std::string(kHookNames[static_cast<int>(reach->hook)]) + " / " +
+                                kDeedNames[static_cast<int>(reach->deed)];
+        return [reach, tag] {
+            if (reach->depth >= 2 || reach->runs >= 3) return;
+            ++reach->runs;
+            ++reach->depth;
+            doDeed(*reach);
+            --reach->depth;
+            reach->trail.push_back(tag);
+        };
+    }
+    static Ref<runtime::Function> handlerValue(const std::shared_ptr<Reach>& reach) {
+        const std::function<void()> act = handler(reach);
+        const std::string tag = std::string(kHookNames[static_cast<int>(reach->hook)]);
+        return runtime::Function::make([reach, act, tag](const runtime::Values&) {
+            act();
+            reach->trail.push_back(tag);
+            return Value();
+        });
+    }
+
+    // ---- Input ----
+
+    int steps = 0;
+    void frames(int n) {
+        for (int i = 0; i < n; ++i, ++steps) step();
+    }
+    void clickAt(double x, double y) {
+        pointer(x, y);
+        frames(1);
+        press(x, y);
+        frames(1);
+        release(x, y);
+        frames(1);
+    }
+    template <class T>
+    static bool centre(const Ref<T>& given, double& x, double& y) {
+        auto o = std::dynamic_pointer_cast<VorObject>(given);
+        if (!o || !o->exists) return false;
+        x = o->x + o->get_width() / 2;
+        y = o->y + o->get_height() / 2;
+        return true;
+    }
+    template <class T>
+    void clickObject(const Ref<T>& o) {
+        double x = 0, y = 0;
+        if (centre(o, x, y)) clickAt(x, y);
+    }
+    void key(int32_t code) {
+        headless->keyDown(code);
+        frames(1);
+        headless->keyUp(code);
+        frames(1);
+    }
+
+    // Fires the hook through the input that reaches it (nothing when its widget is gone).
+    void trigger(Hook hook, const std::shared_ptr<Reach>& reach) {
+        auto screen = reach->screen.lock();
+        auto layout = layoutOf(*reach);
+        auto object = [&](const std::string& key) { return widget<VorObject>(layout, key); };
+        switch (hook) {
+            case Hook::Click:
+            case Hook::Down:
+                clickObject(object("b0"));
+                break;
+            case Hook::Over:
+            case Hook::Out:
+            case Hook::Tooltip: {
+                // Over the button and away; resting there long enough for the tooltip.
+                double x = 0, y = 0;
+                if (!centre(object("b0"), x, y)) break;
+                pointer(x, y);
+                frames(hook == Hook::Tooltip ? 12 : 2);
+                pointer(400, 250);
+                frames(2);
+                break;
+            }
+            case Hook::SpriteClick: clickObject(object("sb")); break;
+            case Hook::CheckBox:
+                if (auto k = widget<VorUICheckBox>(layout, "k")) clickObject(k->box);
+                break;
+            case Hook::Radio:
+                if (auto rg = widget<VorUIRadioGroup>(layout, "rg"); rg && rg->get_numRadios() > 1)
+                    if (auto radio = rg->getRadios()->get(1).as<VorUICheckBox>()) clickObject(radio->box);
+                break;
+            case Hook::DropDown:
+                if (auto d = widget<VorUIDropDownMenu>(layout, "d"); d && d->header) {
+                    clickObject(d->header->button);
+                    if (auto item = d->getBtnByIndex(1)) clickObject(item);
+                }
+                break;
+            case Hook::TabMenu:
+                if (auto t = widget<VorUITabMenu>(layout, "t"); t && t->get_numTabs() > 1)
+                    clickObject(t->_tabs[1]);
+                break;
+            case Hook::Stepper:
+                if (auto s = widget<VorUINumericStepper>(layout, "s")) clickObject(s->button_plus);
+                break;
+            case Hook::ListArrow:
+                if (auto l = widget<VorUIList>(layout, "l")) {
+                    clickObject(l->nextButton);
+                    clickObject(l->prevButton);
+                }
+                break;
+            case Hook::FieldTyped:
+            case Hook::FieldEnter:
+                // Focused first, then typed into or entered.
+                if (auto f = widget<VorInputText>(layout, "f"); f && !f->hasFocus) clickObject(f);
+                if (hook == Hook::FieldTyped) {
+                    headless->textInput("c");
+                    frames(1);
+                } else {
+                    key(13);
+                }
+                break;
+            case Hook::FocusGained:
+            case Hook::FocusLost:
+                if (auto f = widget<VorInputText>(layout, "f")) {
+                    clickObject(f);
+                    clickAt(400, 250);
+                }
+                break;
+            case Hook::Cursor:
+                key(9);
+                key(9);
+                break;
+            case Hook::LayoutEvent:
+            case Hook::LayoutRequest:
+            case Hook::TextFallback:
+                if (screen) screen->reloadUI();
+                frames(1);
+                break;
+            case Hook::FadeFinish:
+            case Hook::TilesFinish:
+            case Hook::Exit:
+                // The transition runs to its end.
+                for (int i = 0; i < 40 && reach->runs == 0 && hook == reach->hook; ++i) frames(1);
+                break;
+            case Hook::PopupEvent:
+                if (screen) {
+                    auto popup = runtime::make<SweepPopup>();
+                    popup->_xml_id = "sweep_popup";
+                    arm(popup, reach);
+                    reach->popup = popup;
+                    screen->openSubState(popup);
+                    frames(2);
+                    clickObject(widget<VorObject>(popup->_ui, "pb"));
+                }
+                break;
+            case Hook::kCount: break;
+        }
+    }
+
+    // A button's event for the hook: down, over, out, else up (the click).
+    static Ref<voruda::ui::VorButtonEvent> buttonEvent(const Ref<VorObject>& b, Hook which) {
+        auto pick = [which](auto& button) {
+            switch (which) {
+                case Hook::Down: return button.onDown;
+                case Hook::Over: return button.onOver;
+                case Hook::Out: return button.onOut;
+                default: return button.onUp;
+            }
+        };
+        if (auto sprite = std::dynamic_pointer_cast<VorUISpriteButton>(b)) return pick(*sprite);
+        if (auto text = std::dynamic_pointer_cast<VorUIButton>(b)) return pick(*text);
+        return nullptr;
+    }
+
+    // A pop-up's hook, armed when the pop-up is made.
+    void arm(const Ref<SweepPopup>& popup, const std::shared_ptr<Reach>& reach) {
+        if (reach->hook != Hook::PopupEvent) return;
+        const std::function<void()> act = handler(reach);
+        popup->onEvent = [act, reach](const std::string& name) {
+            if (name != "finish_load" && name != "post_load" && name != VorUIButton::CLICK_EVENT) return;
+            act();
+            reach->trail.push_back(name);
+        };
+        runtime::WeakRef<SweepPopup> weak = popup;
+        reach->clear = [weak] {
+            if (auto p = weak.lock()) p->onEvent = nullptr;
+        };
+    }
+
+    // Arms the hook on the screen as it is now: the handler in the slot the game would use.
+    void arm(const Ref<SweepScreen>& screen, const std::shared_ptr<Reach>& reach) {
+        auto layout = screen->_ui;
+        const Hook hook = reach->hook;
+        const std::string key = hookKey(hook);
+        runtime::WeakRef<SweepScreen> weakScreen = screen;
+        // A button's event: its callback slot takes the handler.
+        auto onButton = [&](Hook which) {
+            auto event = buttonEvent(widget<VorObject>(layout, key), which);
+            if (!event) return;
+            event->callback = handlerValue(reach);
+            runtime::WeakRef<voruda::ui::VorButtonEvent> weak = event;
+            reach->clear = [weak] {
+                if (auto e = weak.lock()) e->callback = nullptr;
+            };
+        };
+        // A widget's own callback slot takes the handler.
+        auto onCallback = [&](const auto& owner) {
+            if (!owner) return;
+            owner->callback = handlerValue(reach);
+            runtime::WeakRef<typename std::decay_t<decltype(owner)>::element_type> weak = owner;
+            reach->clear = [weak] {
+                if (auto w = weak.lock()) w->callback = nullptr;
+            };
+        };
+        // A screen hook that runs for the events named.
+        auto onScreenEvent = [&](std::vector<std::string> names) {
+            const std::function<void()> act = handler(reach);
+            screen->hooks.onEvent = [act, reach, names](const std::string& name) {
+                for (const auto& n : names)
+                    if (n == name) {
+                        act();
+                        reach->trail.push_back(name);
+                        return;
+                    }
+            };
+            reach->clear = [weakScreen] {
+                if (auto s = weakScreen.lock()) s->hooks.onEvent = nullptr;
+            };
+        };
+        switch (hook) {
+            case Hook::Click:
+            case Hook::Down:
+            case Hook::Over:
+            case Hook::Out:
+            case Hook::SpriteClick: onButton(hook); break;
+            case Hook::CheckBox: onCallback(widget<VorUICheckBox>(layout, key)); break;
+            case Hook::Radio: onCallback(widget<VorUIRadioGroup>(layout, key)); break;
+            case Hook::DropDown: onCallback(widget<VorUIDropDownMenu>(layout, key)); break;
+            case Hook::TabMenu: onScreenEvent({VorUITabMenu::CLICK_EVENT}); break;
+            case Hook::Stepper:
+                onScreenEvent({VorUINumericStepper::CLICK_EVENT, VorUINumericStepper::CHANGE_EVENT});
+                break;
+            case Hook::ListArrow: {
+                // Three members, one shown at a time, the game's setter on each.
+                std::vector<Ref<voruda::VorSprite>> members;
+                std::vector<Ref<SweepMember>> made;
+                for (int i = 0; i < 3; ++i) {
+                    auto m = runtime::make<SweepMember>(0, 0, 40, 20);
+                    made.push_back(m);
+                    members.push_back(m);
+                }
+                auto list = runtime::make<VorUIList>(380, 60, members, 40, 20);
+                if (layout) layout->addAsset(list, key);
+                const std::function<void()> act = handler(reach);
+                for (const auto& m : made) {
+                    m->onSetVisible = [act, reach] {
+                        // Only once the pointer is in play: the list's own set-up is no scroll.
+                        if (!armed) return;
+                        act();
+                        reach->trail.push_back("set_visible");
+                    };
+                }
+                runtime::WeakRef<VorUIList> weak = list;
+                reach->clear = [weak] {
+                    auto l = weak.lock();
+                    auto members = l ? l->get_members() : nullptr;
+                    if (!members) return;
+                    for (const auto& m : *members)
+                        if (auto s = std::dynamic_pointer_cast<SweepMember>(m)) s->onSetVisible = nullptr;
+                };
+                break;
+            }
+            case Hook::FieldTyped:
+            case Hook::FieldEnter:
+            case Hook::FocusGained:
+            case Hook::FocusLost:
+                if (auto f = widget<VorInputText>(layout, key)) {
+                    auto fn = handlerValue(reach);
+                    if (hook == Hook::FocusGained)
+                        f->focusGained = fn;
+                    else if (hook == Hook::FocusLost)
+                        f->focusLost = fn;
+                    else
+                        f->callback = fn;
+                    runtime::WeakRef<VorInputText> weak = f;
+                    reach->clear = [weak, hook] {
+                        if (auto w = weak.lock()) {
+                            if (hook == Hook::FocusGained)
+                                w->focusGained = nullptr;
+                            else if (hook == Hook::FocusLost)
+                                w->focusLost = nullptr;
+                            else
+                                w->callback = nullptr;
+                        }
+                    };
+                }
+                break;
+            case Hook::Cursor:
+                // The game's own function in the cursor's slot, in place of the screen's.
+                if (auto cursor = screen->cursor) {
+                    cursor->callback = handlerValue(reach);
+                    runtime::WeakRef<voruda::addons::ui::VorUICursor> weak = cursor;
+                    reach->clear = [weak] {
+                        if (auto c = weak.lock()) c->callback = nullptr;
+                    };
+                }
+                break;
+            case Hook::LayoutEvent: onScreenEvent({"finish_load", "post_load"}); break;
+            case Hook::LayoutRequest: {
+                const std::function<void()> act = handler(reach);
+                screen->hooks.onRequest = [act, reach](const std::string& name) {
+                    if (name != "ui_get:probe") return;
+                    act();
+                    reach->trail.push_back(name);
+                };
+                reach->clear = [weakScreen] {
+                    if (auto s = weakScreen.lock()) s->hooks.onRequest = nullptr;
+                };
+                break;
+            }
+            case Hook::TextFallback: {
+                const std::function<void()> act = handler(reach);
+                auto fallback = [act, reach](const std::string& flag, const std::string&, bool) {
+                    act();
+                    reach->trail.push_back(flag);
+                    return flag;
+                };
+                screen->getTextFallback = fallback;
+                reach->clear = [weakScreen] {
+                    if (auto s = weakScreen.lock()) {
+                        s->getTextFallback = nullptr;
+                        if (s->_ui) s->_ui->getTextFallback = nullptr;
+                    }
+                };
+                break;
+            }
+            case Hook::Tooltip:
+                screen->hooks.onTooltip = handler(reach);
+                reach->clear = [weakScreen] {
+                    if (auto s = weakScreen.lock()) s->hooks.onTooltip = nullptr;
+                };
+                break;
+            case Hook::FadeFinish:
+            case Hook::TilesFinish: {
+                auto made = runtime::make<Transition>(runtime::make<TransitionData>(
+                    hook == Hook::FadeFinish ? "fade" : "tiles", voruda::util::VorColor(0xFF000000u), 0.05));
+                made->setStatus(TransitionStatus::FULL);
+                screen->openSubState(made);
+                made->set_finishCallback(handler(reach));
+                made->start(TransitionStatus::OUT);
+                reach->transition = made;
+                runtime::WeakRef<Transition> weak = made;
+                reach->clear = [weak] {
+                    if (auto t = weak.lock()) t->set_finishCallback(nullptr);
+                };
+                break;
+            }
+            case Hook::Exit:
+                screen->transOut = runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.05);
+                screen->transitionOut(handler(reach));
+                reach->clear = [weakScreen] {
+                    if (auto s = weakScreen.lock()) s->_onExit = nullptr;
+                };
+                break;
+            case Hook::PopupEvent:
+            case Hook::kCount: break;
+        }
     }
 
     // Scenes whose hook ran at least once.
     int scenesActed = 0;
+    static inline bool armed = false;
 
-    // One scene: what the hook does to what, then the pointer's moves, chosen by the seed.
-    void runScene(Hook hook, Deed deed, uint32_t seed) {
+    // One scene: the hook armed with the deed, then fired (with `extra` more hooks' inputs in a
+    // seeded order), then the pointer, keys and typed text over everything; every step runs to
+    // its end and the game goes on to a fresh screen.
+    void runScene(Hook hook, Deed deed, uint32_t seed, int extra) {
         std::mt19937 random(seed);
         auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
-        auto screen = show(newScreen());
-        ASSERT_TRUE(screen->_ui);
-        const SweepButton& target = kSweepButtons[pick(3)];
-        SCOPED_TRACE("seed " + std::to_string(seed) + ": hook " + std::to_string(static_cast<int>(hook)) + ", deed " +
-                     std::to_string(static_cast<int>(deed)) + ", button " + target.key);
-
-        // What the hook reaches, shared with it: the hook may outlive this scene in a callback.
-        struct Reach {
-            runtime::WeakRef<SweepScreen> screen;
-            runtime::WeakRef<Transition> transition;
-            int runs = 0;
-            int depth = 0;
-        };
-        auto reach = std::make_shared<Reach>(Reach{screen, {}});
-        // Each piece found when the hook runs, as game code would find it. At most three times,
-        // and at most once from inside itself (a reload's own events would reload for ever).
-        std::function<void()> act = [this, reach, deed, &target] {
-            if (reach->depth >= 2 || reach->runs >= 3) return;
-            ++reach->runs;
-            ++reach->depth;
-            struct Done {
-                Reach& r;
-                ~Done() { --r.depth; }
-            } done{*reach};
-            auto at = reach->screen.lock();
-            auto layout = layoutOf(at, target);
-            auto button = buttonOf(at, target);
-            switch (deed) {
-                case Deed::DestroyWidget:
-                    if (button) button->destroy();
-                    break;
-                case Deed::RemoveAsset:
-                    if (layout) layout->removeAsset(target.key);
-                    break;
-                case Deed::ReplaceAsset:
-                    if (layout) layout->replaceAsset(target.key, runtime::make<VorUIRegion>(0, 0, 60, 20));
-                    break;
-                case Deed::GiveBack:
-                    // Given back and dropped.
-                    if (layout) layout->replaceAsset(target.key, runtime::make<VorUIRegion>(0, 0, 60, 20), true, true, false);
-                    break;
-                case Deed::DestroyLayout:
-                    if (layout) {
-                        if (target.nested && at && at->_ui)
-                            at->_ui->removeAsset("inner");
-                        else
-                            layout->destroy();
-                    }
-                    break;
-                case Deed::ReloadScreen:
-                    if (at) at->reloadUI();
-                    break;
-                case Deed::DestroyGroup:
-                    if (layout) {
-                        if (auto group = layout->getAssetGroup(target.key))
-                            group->destroy();
-                        else
-                            layout->destroy();
-                    }
-                    break;
-                case Deed::SwitchState:
-                    voruda::VorG::switchState(newScreen());
-                    break;
-                case Deed::OpenPopup:
-                    // A pop-up in front: the screen is no longer the leaf its widgets report to.
-                    if (at) at->openSubState(runtime::make<voruda::addons::ui::VorUISubState>());
-                    break;
-                case Deed::CloseTransition:
-                    if (at) at->closeSubState();
-                    break;
-                case Deed::DestroyTransition:
-                    if (auto t = reach->transition.lock()) t->destroy();
-                    break;
-                case Deed::ClearTooltips:
-                    if (at && at->tooltips) at->tooltips->clear();
-                    break;
-                case Deed::DropTooltips:
-                    // Destroyed and let go, as the screen's destroy does.
-                    if (at && at->tooltips) {
-                        at->tooltips->destroy();
-                        at->tooltips = nullptr;
-                    }
-                    break;
-                case Deed::kCount:
-                    break;
-            }
-        };
-        auto callback = runtime::Function::make([act](const runtime::Values&) {
-            auto run = act;
-            run();
-            return runtime::Value();
-        });
-        if (auto button = buttonOf(screen, target)) {
-            switch (hook) {
-                case Hook::Click: button->onUp->callback = callback; break;
-                case Hook::Down: button->onDown->callback = callback; break;
-                case Hook::Over: button->onOver->callback = callback; break;
-                case Hook::Out: button->onOut->callback = callback; break;
-                default: break;
-            }
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + kHookNames[static_cast<int>(hook)] + " / " +
+                     kDeedNames[static_cast<int>(deed)]);
+        auto reach = std::make_shared<Reach>();
+        reach->hook = hook;
+        reach->deed = deed;
+        armed = false;
+        auto screen = newScreen(hook == Hook::Cursor);
+        reach->screen = screen;
+        // The text fallback runs from the first load on.
+        if (hook == Hook::TextFallback) arm(screen, reach);
+        screen = show(screen);
+        // The text fallback's deed came during the first load (which a switch may have ended).
+        if (hook != Hook::TextFallback) {
+            ASSERT_TRUE(screen->_ui);
+            // The field's own hooks need the focus taken or not yet taken first.
+            if (hook == Hook::FocusLost || hook == Hook::FieldTyped || hook == Hook::FieldEnter)
+                if (auto f = widget<VorObject>(screen->_ui, "f")) clickObject(f);
+            arm(screen, reach);
         }
-        if (hook == Hook::LayoutEvent) screen->onEvent = act;
-        if (hook == Hook::TooltipHook) screen->onTooltip = act;
-        if (hook == Hook::TransitionFinish || deed == Deed::CloseTransition || deed == Deed::DestroyTransition) {
-            auto made = runtime::make<Transition>(runtime::make<TransitionData>("fade", voruda::util::VorColor(0xFF000000u), 0.05));
-            made->setStatus(TransitionStatus::FULL);
-            screen->openSubState(made);
-            if (hook == Hook::TransitionFinish) made->set_finishCallback(act);
-            made->start(TransitionStatus::OUT);
-            reach->transition = made;
-        }
+        armed = true;
         screen = nullptr;
-
-        // The pointer over the target, resting (the tooltip's delay), pressing, releasing, away,
-        // over another button; a few random steps between.
-        const double tx = target.x, ty = target.y;
-        const SweepButton& other = kSweepButtons[pick(3)];
         const int before = sweepFrames;
-        int steps = 0;
-        auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i, ++steps) step();
-        };
-        frames(2 + pick(3));
-        pointer(tx, ty);
-        frames(4 + pick(12));
-        press(tx, ty);
-        frames(1 + pick(2));
-        release(tx, ty);
-        frames(1 + pick(3));
-        pointer(other.x, other.y);
-        frames(1 + pick(3));
-        press(other.x, other.y);
-        frames(1);
-        release(other.x, other.y);
-        frames(2);
-        // The check box and the first radio, clicked.
-        for (auto [x, y] : {std::pair{25.0, 145.0}, std::pair{205.0, 145.0}}) {
-            pointer(x, y);
-            frames(1);
-            press(x, y);
-            frames(1);
-            release(x, y);
-            frames(1);
+        steps = 0;
+
+        std::vector<Hook> order{hook};
+        for (int i = 0; i < extra; ++i) order.push_back(static_cast<Hook>(pick(kHooks)));
+        std::shuffle(order.begin(), order.end(), random);
+        for (Hook h : order) {
+            // The others' inputs only: their hooks are not armed.
+            if (h == Hook::PopupEvent && h != hook) continue;
+            trigger(h, reach);
+            frames(pick(3));
         }
+        // The hook's input again; in the random scenes the pointer over every widget. Then the
+        // keys and some text.
+        trigger(hook, reach);
+        if (extra > 0) {
+            for (const char* k : {"b0", "sb", "f", "s", "d", "t", "c0"})
+                if (auto o = widget<VorObject>(layoutOf(*reach), k)) clickObject(o);
+        }
+        headless->textInput("z");
+        key(13);
+        key(9);
         pointer(400, 250);
-        frames(10);
+        frames(5);
         if (reach->runs > 0) ++scenesActed;
-        // Every step ran to its end, and the game goes on to a fresh screen.
+        if (extra == 0) {
+            EXPECT_GT(reach->runs, 0) << "the hook ran";
+        }
+        // The handler went on after each deed with its captures.
+        EXPECT_GE(static_cast<int>(reach->trail.size()), reach->runs);
+        // Every step ran to its end; the next scene's screen is made by a switch.
         EXPECT_EQ(sweepFrames - before, steps);
+        armed = false;
+    }
+
+    // After the scenes the game goes on to a fresh screen.
+    void expectAFreshScreen() {
+        const int before = sweepFrames;
+        steps = 0;
         auto fresh = newScreen();
         voruda::VorG::switchState(fresh);
         frames(2);
@@ -315,16 +825,92 @@ protected:
     }
 };
 
-TEST_F(DestroyingCallbackSweepTest, CallbacksThatDestroyWhatIsInPlayLeaveTheFramesRunning) {
-    // Every hook with every deed, the button and the moves from the scene's seed.
-    constexpr int kHooks = static_cast<int>(Hook::kCount), kDeeds = static_cast<int>(Deed::kCount);
+TEST_F(DestroyingCallbackSweepTest, EveryHookWithEveryDeedLeavesTheFramesRunning) {
     for (int scene = 0; scene < kHooks * kDeeds; ++scene) {
-        runScene(static_cast<Hook>(scene % kHooks), static_cast<Deed>(scene / kHooks), 1000u + static_cast<uint32_t>(scene));
+        runScene(static_cast<Hook>(scene % kHooks), static_cast<Deed>(scene / kHooks),
+                 1000u + static_cast<uint32_t>(scene), 0);
         if (HasFatalFailure()) return;
     }
-    // The pointer's moves reach the hooks in most scenes (a hook on a button the scene never
-    // presses again, or a transition closed first, may not run).
-    EXPECT_GT(scenesActed, kHooks * kDeeds * 2 / 3);
+    EXPECT_EQ(scenesActed, kHooks * kDeeds);
+    expectAFreshScreen();
+}
+
+TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunning) {
+    constexpr int kScenes = 40;
+    std::mt19937 random(84);
+    for (int scene = 0; scene < kScenes; ++scene) {
+        const auto hook = static_cast<Hook>(std::uniform_int_distribution<int>(0, kHooks - 1)(random));
+        const auto deed = static_cast<Deed>(std::uniform_int_distribution<int>(0, kDeeds - 1)(random));
+        runScene(hook, deed, 5000u + static_cast<uint32_t>(scene), 3);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(scenesActed, kScenes / 2);
+    expectAFreshScreen();
+}
+
+// A call made through a plain reference (as a walk over a list or the focus cursor makes it) on
+// a widget only its layout holds: the callback or the screen's event takes the widget out of the
+// layout and goes on with its captures, and the call holds the widget for what it reads after.
+TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) {
+    using Call = void (*)(VorObject&);
+    struct Case {
+        Hook hook;
+        Hook event;  // the button event armed, for a sprite button's
+        Call call;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Hook::Click, Hook::Click, [](VorObject& o) { static_cast<VorUIButton&>(o).onUpHandler(); }, "text up"},
+        {Hook::Down, Hook::Down, [](VorObject& o) { static_cast<VorUIButton&>(o).onDownHandler(); }, "text down"},
+        {Hook::Over, Hook::Over, [](VorObject& o) { static_cast<VorUIButton&>(o).onOverHandler(); }, "text over"},
+        {Hook::Out, Hook::Out, [](VorObject& o) { static_cast<VorUIButton&>(o).onOutHandler(); }, "text out"},
+        {Hook::SpriteClick, Hook::Click, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onUpHandler(); },
+         "sprite up"},
+        {Hook::SpriteClick, Hook::Down, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onDownHandler(); },
+         "sprite down"},
+        {Hook::SpriteClick, Hook::Over, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onOverHandler(); },
+         "sprite over"},
+        {Hook::SpriteClick, Hook::Out, [](VorObject& o) { static_cast<VorUISpriteButton&>(o).onOutHandler(); },
+         "sprite out"},
+        {Hook::CheckBox, Hook::CheckBox, [](VorObject& o) { static_cast<VorUICheckBox&>(o)._clickCheck(); },
+         "check box"},
+        {Hook::Radio, Hook::Radio,
+         [](VorObject& o) {
+             auto& group = static_cast<VorUIRadioGroup&>(o);
+             group._onClick(group.getRadios()->get(1).as<VorUICheckBox>(), true);
+         },
+         "radio group"},
+        {Hook::DropDown, Hook::DropDown, [](VorObject& o) { static_cast<VorUIDropDownMenu&>(o).onClickItem(1); },
+         "drop-down"},
+        {Hook::TabMenu, Hook::TabMenu, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
+         "tab menu"},
+        {Hook::FieldEnter, Hook::FieldEnter,
+         [](VorObject& o) { static_cast<voruda::addons::ui::VorUIInputText&>(o).onChange(VorInputText::ENTER_ACTION); },
+         "field"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reach = std::make_shared<Reach>();
+        reach->hook = c.hook;
+        reach->deed = Deed::RemoveAsset;
+        auto screen = show(newScreen());
+        reach->screen = screen;
+        if (c.hook == Hook::SpriteClick) {
+            auto event = buttonEvent(widget<VorObject>(screen->_ui, "sb"), c.event);
+            ASSERT_TRUE(event);
+            event->callback = handlerValue(reach);
+        } else {
+            arm(screen, reach);
+        }
+        armed = true;
+        VorObject* raw = widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
+        ASSERT_TRUE(raw);
+        c.call(*raw);
+        EXPECT_EQ(reach->runs, 1);
+        EXPECT_FALSE(reach->trail.empty());
+        EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
+        armed = false;
+    }
 }
 
 }  // namespace

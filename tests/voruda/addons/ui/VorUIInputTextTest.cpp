@@ -12,12 +12,15 @@
 #include "tests/support/PngOutput.h"
 #include "tests/support/TestDir.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
+#include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/ui/VorUIState.h"
 
 using runtime::make;
 using runtime::Ref;
 using runtime::Value;
 using voruda::addons::ui::VorUIInputText;
+using voruda::addons::ui::VorUIState;
 
 namespace {
 
@@ -106,6 +109,94 @@ TEST_F(VorUIInputTextTest, AFocusedFieldShowsTextCaretAndSelection) {
     EXPECT_EQ(frame->getPixel32(static_cast<int>(f->caret->x) * 2, static_cast<int>(f->caret->y + 4) * 2),
               0xFF000000u);
     EXPECT_TRUE(r);
+}
+
+// A field on a screen whose callback, on typed text or Enter or as it gains or loses the focus,
+// takes the field away (destroyed, removed from its layout, its layout destroyed, the screen
+// built again) and then goes on with what it captured, as game code does.
+class VorUIInputTextOnScreenTest : public testsupport::UIStateFixture {
+protected:
+    static constexpr double kFieldX = 30, kFieldY = 30;
+    void SetUp() override {
+        UIStateFixture::SetUp();
+        layouts->layouts["assets/xml/field.xml"] =
+            "<data><input_text id='f' x='30' y='30' width='100' text='ab'/></data>";
+    }
+    Ref<VorUIState> screen() {
+        auto made = make<VorUIState>();
+        made->_xml_id = "field";
+        return show(made);
+    }
+    static Ref<VorUIInputText> fieldOf(const Ref<VorUIState>& s) {
+        return s && s->_ui ? std::dynamic_pointer_cast<VorUIInputText>(s->_ui->getAsset("f")) : nullptr;
+    }
+    void clickAt(double x, double y) {
+        pointer(x, y);
+        press(x, y);
+        step();
+        release(x, y);
+        step();
+    }
+};
+
+TEST_F(VorUIInputTextOnScreenTest, ACallbackThatTakesTheFieldAwayGoesOnWithItsCaptures) {
+    enum class Hook { Typed, Enter, FocusGained, FocusLost };
+    enum class Deed { DestroyField, RemoveFromLayout, DestroyLayout, ReloadScreen };
+    for (Hook hook : {Hook::Typed, Hook::Enter, Hook::FocusGained, Hook::FocusLost}) {
+        for (Deed deed : {Deed::DestroyField, Deed::RemoveFromLayout, Deed::DestroyLayout, Deed::ReloadScreen}) {
+            SCOPED_TRACE("hook " + std::to_string(static_cast<int>(hook)) + ", deed " +
+                         std::to_string(static_cast<int>(deed)));
+            auto s = screen();
+            auto field = fieldOf(s);
+            ASSERT_TRUE(field);
+            // The focus first, for the hooks that need it, before the callback is armed.
+            if (hook != Hook::FocusGained) clickAt(kFieldX + 5, kFieldY + 3);
+            ASSERT_EQ(field->hasFocus, hook != Hook::FocusGained);
+            auto runs = std::make_shared<int>(0);
+            std::string trail;
+            runtime::WeakRef<VorUIState> weakScreen = s;
+            auto act = runtime::Function::make([runs, &trail, weakScreen, deed, tag = std::string("field")](
+                                                   const runtime::Values&) {
+                if (++*runs > 1) return Value();
+                auto at = weakScreen.lock();
+                auto f = fieldOf(at);
+                switch (deed) {
+                    case Deed::DestroyField: if (f) f->destroy(); break;
+                    case Deed::RemoveFromLayout: if (at && at->_ui) at->_ui->removeAsset("f"); break;
+                    case Deed::DestroyLayout: if (at && at->_ui) at->_ui->destroy(); break;
+                    case Deed::ReloadScreen: if (at) at->reloadUI(); break;
+                }
+                // The captures, used after the deed.
+                trail += tag + " " + std::to_string(*runs);
+                return Value();
+            });
+            switch (hook) {
+                case Hook::Typed:
+                case Hook::Enter: field->callback = act; break;
+                case Hook::FocusGained: field->focusGained = act; break;
+                case Hook::FocusLost: field->focusLost = act; break;
+            }
+            // The field holds the callback alone, as when the game set it.
+            act = nullptr;
+            field = nullptr;
+            switch (hook) {
+                case Hook::Typed: headless->textInput("c"); break;
+                case Hook::Enter: headless->keyDown(13); headless->keyUp(13); break;
+                case Hook::FocusGained: clickAt(kFieldX + 5, kFieldY + 3); break;
+                case Hook::FocusLost: clickAt(kFieldX + 300, kFieldY + 150); break;
+            }
+            EXPECT_EQ(*runs, 1);
+            EXPECT_EQ(trail, "field 1");
+            // The frames go on, and a screen built again has its field.
+            step();
+            if (deed == Deed::ReloadScreen) {
+                EXPECT_TRUE(fieldOf(s));
+            }
+            s->reloadUI();
+            step();
+            EXPECT_TRUE(fieldOf(s));
+        }
+    }
 }
 
 }  // namespace

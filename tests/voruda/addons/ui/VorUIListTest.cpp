@@ -222,9 +222,9 @@ TEST_F(VorUIListTest, GivenArrowButtonsOfThreeKinds) {
         EXPECT_EQ(list->nextButton, given);
         auto* engine = dynamic_cast<voruda::ui::VorButton*>(given.get());
         auto fire = [&] {
-            if (auto b = std::dynamic_pointer_cast<VorUIButton>(given)) return b->onUp->callback.callWith({});
-            if (auto b = std::dynamic_pointer_cast<VorUISpriteButton>(given)) return b->onUp->callback.callWith({});
-            return engine->onUp->callback.callWith({});
+            if (auto b = std::dynamic_pointer_cast<VorUIButton>(given)) return b->onUp->callback.call();
+            if (auto b = std::dynamic_pointer_cast<VorUISpriteButton>(given)) return b->onUp->callback.call();
+            return engine->onUp->callback.call();
         };
         const int before = ownClicks;
         fire();

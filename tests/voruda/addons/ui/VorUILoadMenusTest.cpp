@@ -173,9 +173,9 @@ TEST_F(VorUILoadMenusTest, StepperPlusAndMinusChildren) {
     EXPECT_TRUE(stepper->hasThis(stepper->button_minus));
     EXPECT_FALSE(plus->broadcastToVorUI) << "the stepper reports for its buttons";
     // The loaded button steps the value like the default one.
-    plus->onUp->callback.callWith({});
+    plus->onUp->callback.call();
     EXPECT_EQ(stepper->get_value(), 7);
-    stepper->button_minus->onUp->callback.callWith({});
+    stepper->button_minus->onUp->callback.call();
     EXPECT_EQ(stepper->get_value(), 5);
 }
 

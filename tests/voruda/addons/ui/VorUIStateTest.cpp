@@ -100,7 +100,7 @@ TEST_F(VorUIStateTest, CreateBuildsTheManagerTheLayoutTheEntryAndCleansUpLast) {
     EXPECT_EQ(screen->_tongue, tongue);
     EXPECT_EQ(screen->_ui->get_tongue(), tongue);
     ASSERT_TRUE(screen->_ui->getTextFallback);
-    EXPECT_EQ(screen->_ui->getTextFallback("a", "ui", true), "a!");
+    EXPECT_EQ(screen->_ui->getTextFallback.call("a", "ui", true), "a!");
     // No layout file asked for.
     EXPECT_TRUE(layouts->lookups.empty());
     screen->destroy();
@@ -259,6 +259,32 @@ TEST_F(VorUIStateTest, TextsComeFromTheTongueElseTheFallbackElseTheFlag) {
     popup->_tongue = state->_tongue;
     EXPECT_EQ(state->getText("$A"), "<$A|ui|safe>");
     EXPECT_EQ(popup->getText("$A", "btn", false), "<$A|btn|unsafe>");
+}
+
+// A layout built again, the screen's or the pop-up's, takes the screen's text fallback as the
+// first one did.
+TEST_F(VorUIStateTest, ALayoutBuiltAgainTakesTheFallback) {
+    layouts->layouts["assets/xml/fallback.xml"] = "<data><button id='b' label='$HI'/></data>";
+    auto fallback = [](const std::string& flag, const std::string&, bool) { return flag + " there"; };
+    auto label = [](const Ref<VorUI>& ui) {
+        auto button = ui ? std::dynamic_pointer_cast<VorUIButton>(ui->getAsset("b")) : nullptr;
+        return button && button->label ? button->label->get_text() : std::string("no button");
+    };
+    auto state = make<VorUIState>();
+    state->_xml_id = "fallback";
+    state->getTextFallback = fallback;
+    show(state);
+    EXPECT_EQ(label(state->_ui), "$HI there");
+    state->reloadUI();
+    EXPECT_EQ(label(state->_ui), "$HI there");
+    auto popup = make<VorUISubState>();
+    popup->_xml_id = "fallback";
+    popup->getTextFallback = fallback;
+    state->openSubState(popup);
+    step();
+    EXPECT_EQ(label(popup->_ui), "$HI there");
+    popup->reloadUI();
+    EXPECT_EQ(label(popup->_ui), "$HI there");
 }
 
 TEST_F(VorUIStateTest, VariablesSetBeforeCreateReachTheLayout) {
