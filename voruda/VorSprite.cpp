@@ -457,6 +457,8 @@ void VorSprite::destroy() {
 // ---- Frame properties ----
 
 VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
+    // Held for the call: the frame callback may let go of this sprite.
+    const auto held = weak_from_this().lock();
     if (animation) animation->destroyAnimations();
     if (value) {
         set_graphic(value->get_parent());
@@ -471,8 +473,6 @@ VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
         }
         resetHelpers();
         bakedRotationAngle = 0;
-        // The frame callback may let go of this sprite.
-        const auto held = weak_from_this().lock();
         if (animation) animation->set_frameIndex(0);
         graphicLoaded();
     } else {

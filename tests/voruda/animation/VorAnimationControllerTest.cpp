@@ -551,7 +551,8 @@ TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsEveryCallTh
     };
     const Ref<BitmapData> rotated = make<BitmapData>(10, 20, true, 0xFF00FF00u);
     const std::vector<Way> ways = {
-        {"play with other flips", false, 2, twoAnimations, [](VorSprite& s) { s.animation->play("mirrored"); }},
+        {"play with other flips", false, 2, twoAnimations,
+         [](VorSprite& s) { s.animation->play("mirrored"); }},
         {"curAnim of a still animation", true, 0,
          [twoAnimations](VorSprite& s) {
              twoAnimations(s);
@@ -560,7 +561,8 @@ TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsEveryCallTh
          [](VorSprite& s) { s.animation->set_curAnim(s.animation->getByName("still")); }},
         {"finish", true, 0, twoAnimations, [](VorSprite& s) { s.animation->finish(); }},
         {"finished", true, 0, twoAnimations, [](VorSprite& s) { s.animation->set_finished(true); }},
-        {"finish by name", true, 0, twoAnimations, [](VorSprite& s) { s.animation->callMethod("finish", {}); }},
+        {"finish by name", true, 0, twoAnimations,
+         [](VorSprite& s) { s.animation->callMethod("finish", {}); }},
         {"reset", false, 0,
          [twoAnimations](VorSprite& s) {
              twoAnimations(s);
@@ -596,31 +598,60 @@ TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsEveryCallTh
                                                     voruda::math::VorPoint::get(4, 4)),
                          true);
          }},
+        {"frames set anew", false, 0,
+         [twoAnimations](VorSprite& s) {
+             twoAnimations(s);
+             s.animation->set_frameIndex(1);
+         },
+         [](VorSprite& s) {
+             s.set_frames(VorTileFrames::fromGraphic(
+                 VorGraphic::fromBitmapData(make<BitmapData>(16, 4, true, 0u)),
+                 voruda::math::VorPoint::get(4, 4)));
+         }},
+        {"the animation's frame set", false, 1, twoAnimations,
+         [](VorSprite& s) { s.animation->_curAnim->set_curFrame(1); }},
     };
-    for (const Way& way : ways) {
-        SCOPED_TRACE(way.name);
-        auto s = named({"f0", "f1", "f2", "f3"});
-        way.prepare(*s);
-        VorSprite* raw = s.get();
-        int calls = 0;
-        if (way.onFinish)
-            s->animation->finishCallback = [raw, &calls](const std::optional<std::string>&) {
+    // The callback destroys the sprite, or lets go of its last holder.
+    for (bool drop : {false, true}) {
+        for (const Way& way : ways) {
+            // The spin reads the sprite between its steps.
+            if (drop && std::string(way.name) == "pre-rotated spin") continue;
+            SCOPED_TRACE(testing::Message() << way.name << (drop ? ", dropped" : ", destroyed"));
+            auto s = named({"f0", "f1", "f2", "f3"});
+            // The test's own reference its only holder.
+            if (drop) sprites.pop_back();
+            way.prepare(*s);
+            VorSprite* raw = s.get();
+            int calls = 0;
+            auto deed = [&s, raw, drop, &calls] {
                 ++calls;
-                raw->destroy();
+                if (drop)
+                    s = nullptr;
+                else
+                    raw->destroy();
             };
-        else
-            s->animation->callback = [raw, &calls, at = way.at](const std::optional<std::string>&, int32_t,
-                                                                 int32_t index) {
-                if (index != at) return;
-                ++calls;
-                raw->destroy();
-            };
-        way.run(*s);
-        EXPECT_EQ(calls, 1);
-        EXPECT_FALSE(s->animation);
-        EXPECT_FALSE(s->exists);
-        // Callable after: the frames go on.
-        s->update(0.1);
-        s->set_angle(45);
+            if (way.onFinish)
+                s->animation->finishCallback = [deed](const std::optional<std::string>&) {
+                    deed();
+                };
+            else
+                s->animation->callback = [deed, at = way.at](const std::optional<std::string>&,
+                                                             int32_t, int32_t index) {
+                    if (index == at) deed();
+                };
+            way.run(*raw);
+            if (drop) {
+                // The call goes on with the controller it holds, which may call back again.
+                EXPECT_GE(calls, 1);
+                EXPECT_FALSE(s);
+                continue;
+            }
+            EXPECT_EQ(calls, 1);
+            EXPECT_FALSE(s->animation);
+            EXPECT_FALSE(s->exists);
+            // Callable after: the frames go on.
+            s->update(0.1);
+            s->set_angle(45);
+        }
     }
 }

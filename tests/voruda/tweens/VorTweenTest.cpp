@@ -1,15 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "runtime/AnonObject.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/support/TweenFixture.h"
+#include "voruda/VorSprite.h"
+#include "voruda/math/VorPoint.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
-#include "voruda/tweens/VorEase.h"
 #include "voruda/tweens/TweenClasses.h"
+#include "voruda/tweens/VorEase.h"
+#include "voruda/tweens/misc/AngleTween.h"
+#include "voruda/tweens/misc/ColorTween.h"
 #include "voruda/tweens/misc/NumTween.h"
+#include "voruda/tweens/misc/VarTween.h"
+#include "voruda/tweens/motion/CircularMotion.h"
+#include "voruda/tweens/motion/CubicMotion.h"
+#include "voruda/tweens/motion/LinearMotion.h"
+#include "voruda/tweens/motion/LinearPath.h"
+#include "voruda/tweens/motion/QuadMotion.h"
+#include "voruda/tweens/motion/QuadPath.h"
 
 using runtime::Value;
 using voruda::VorG;
@@ -270,4 +283,115 @@ TEST_F(VorTweenTest, ReachedByName) {
     step(0.5);
     EXPECT_EQ(runtime::Reflect::getProperty(num, "value"), Value(3));
     EXPECT_EQ(runtime::Reflect::getProperty(num, "manager"), Value(manager));
+}
+
+namespace {
+
+// A game's own kind of tween, which keeps the base step.
+struct OwnTween : VorTween {
+    RUNTIME_CLASS(OwnTween)
+};
+
+runtime::ClassInfo& OwnTween::staticClassInfo() {
+    static runtime::ClassInfo info("test.OwnTween", &VorTween::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// A tween stepped by hand through its only holder: a start, update or number callback that lets
+// go of that holder ends the step, and a completion that does ends the finish, whatever the kind
+// of tween.
+TEST_F(VorTweenTest, ACallbackThatDropsTheOnlyHolderOfATweenSteppedByHandEndsTheStep) {
+    using voruda::math::VorPoint;
+    using voruda::tweens::VorTweenManager;
+    using Number = std::function<void(double)>;
+    struct Kind {
+        const char* name;
+        std::function<Tween(VorTweenManager&, const Value& options, const Number& number)> make;
+    };
+    auto sprite = runtime::make<voruda::VorSprite>();
+    auto target = runtime::make<testsupport::TweenTarget>();
+    auto values = runtime::AnonObject::make();
+    values->set("x", Value(10.0));
+    const VorTweenManager::Points points = {VorPoint::get(0, 0), VorPoint::get(5, 5),
+                                            VorPoint::get(10, 0)};
+    const std::vector<Kind> kinds = {
+        {"num",
+         [](VorTweenManager& m, const Value& o, const Number& number) -> Tween {
+             return m.num(0, 1, 1, o, number);
+         }},
+        {"tween",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.tween(Value(target), Value(values), 1, o);
+         }},
+        {"angle",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.angle(sprite, 0, 90, 1, o);
+         }},
+        {"color",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.color(sprite, 1, 0xFF000000, 0xFFFFFFFF, o);
+         }},
+        {"linearMotion",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.linearMotion(sprite, 0, 0, 10, 10, 1, true, o);
+         }},
+        {"quadMotion",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.quadMotion(sprite, 0, 0, 5, 9, 10, 0, 1, true, o);
+         }},
+        {"cubicMotion",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.cubicMotion(sprite, 0, 0, 3, 9, 7, 9, 10, 0, 1, o);
+         }},
+        {"circularMotion",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.circularMotion(sprite, 0, 0, 5, 0, true, 1, true, o);
+         }},
+        {"linearPath",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.linearPath(sprite, points, 1, true, o);
+         }},
+        {"quadPath",
+         [&](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             return m.quadPath(sprite, points, 1, true, o);
+         }},
+        {"a game's own",
+         [this](VorTweenManager& m, const Value& o, const Number&) -> Tween {
+             auto t = runtime::make<OwnTween>(o, manager);
+             t->duration = 1;
+             return m.add(t);
+         }},
+    };
+    for (const Kind& kind : kinds) {
+        for (const char* hook : {"onStart", "onUpdate", "number", "onComplete"}) {
+            if (std::string(hook) == "number" && std::string(kind.name) != "num") continue;
+            SCOPED_TRACE(testing::Message() << kind.name << " " << hook);
+            Tween held;
+            std::string heard;
+            const std::string words(48, 'w');
+            auto letGo = [&held, &heard, words] {
+                held = nullptr;
+                heard += words;
+            };
+            auto o = std::string(hook) == "number"
+                         ? Value()
+                         : options({{hook, callback([letGo](const Tween&) { letGo(); })}});
+            const bool byNumber = std::string(hook) == "number";
+            held = kind.make(*manager, o, [letGo, &held, byNumber](double) {
+                if (byNumber && held) letGo();
+            });
+            // Stepped by hand: the manager lets go of it.
+            manager->remove(held, false);
+            if (std::string(hook) == "onComplete") {
+                held->update(1);
+                held->finish();
+            } else {
+                held->update(0.25);
+            }
+            EXPECT_EQ(held, nullptr);
+            EXPECT_EQ(heard, words);
+        }
+    }
 }

@@ -25,6 +25,8 @@ AngleTween* AngleTween::tween(double fromAngle, double toAngle, double duration,
 }
 
 void AngleTween::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     angle = _start + _range * scale;
     if (auto s = sprite()) s->set_angle(std::fmod(angle, 360.0));

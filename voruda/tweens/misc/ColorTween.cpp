@@ -25,6 +25,8 @@ ColorTween* ColorTween::tween(double duration, util::VorColor fromColor, util::V
 }
 
 void ColorTween::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     auto channel = [this](int32_t from, int32_t to) -> uint32_t {
         int32_t c = runtime::Num::toInt((to - from) * scale + from);

@@ -74,6 +74,8 @@ void VarTween::initializeVars() {
 }
 
 void VarTween::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     double delay = executions > 0 ? loopDelay : startDelay;
     if (_secondsSinceStart < delay) {
         VorTween::update(elapsed);

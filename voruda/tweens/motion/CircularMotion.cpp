@@ -31,6 +31,8 @@ CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double
 }
 
 void CircularMotion::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     angle = _angleStart + _angleFinish * scale;
     x = _centerX + std::cos(angle) * _radius;

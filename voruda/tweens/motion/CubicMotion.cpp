@@ -26,6 +26,8 @@ CubicMotion* CubicMotion::setMotion(double fromX, double fromY, double aX, doubl
 }
 
 void CubicMotion::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     double t = scale;
     x = _fromX + 3 * t * (_aX - _fromX) + 3 * t * t * (_bX - 2 * _aX + _fromX) +

@@ -28,6 +28,8 @@ LinearMotion* LinearMotion::setMotion(double fromX, double fromY, double toX, do
 }
 
 void LinearMotion::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     x = _fromX + _moveX * scale;
     y = _fromY + _moveY * scale;

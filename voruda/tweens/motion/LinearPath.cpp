@@ -72,6 +72,8 @@ LinearPath* LinearPath::start() {
 }
 
 void LinearPath::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     // Only the points the table was built for take part.
     int32_t count = static_cast<int32_t>(std::min(points.size(), _pointT.size()));

@@ -25,6 +25,8 @@ Motion* Motion::setObject(const runtime::Ref<VorObject>& object) {
 }
 
 void Motion::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     postUpdate();
 }

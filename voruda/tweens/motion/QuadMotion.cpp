@@ -34,6 +34,8 @@ QuadMotion* QuadMotion::setMotion(double fromX, double fromY, double controlX, d
 }
 
 void QuadMotion::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     double t = scale, u = 1 - t;
     x = u * u * _fromX + 2 * u * t * _controlX + t * t * _toX;

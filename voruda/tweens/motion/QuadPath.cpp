@@ -88,6 +88,8 @@ QuadPath* QuadPath::start() {
 }
 
 void QuadPath::update(double elapsed) {
+    // Held for the step: the callbacks may let go of the tween's last holder.
+    const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     if (_numSegs < 1 || _curveT.size() < static_cast<std::size_t>(_numSegs) + 1) return;
     _index = std::clamp(_index, 0, _numSegs - 1);
