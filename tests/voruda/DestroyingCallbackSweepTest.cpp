@@ -96,7 +96,7 @@ enum Hook {
     SIGNAL_POST_UPDATE, SIGNAL_PRE_DRAW, SIGNAL_POST_DRAW, SIGNAL_FOCUS_LOST, SIGNAL_FOCUS_GAINED,
     SIGNAL_GAME_RESIZED, SIGNAL_STATE_SWITCHED, SIGNAL_PRE_STATE_CREATE, SIGNAL_OWN, STATE_CREATE,
     STATE_SWITCH_TO, STATE_RESIZE, SUB_STATE_CREATE, SUB_STATE_CLOSE, CAMERA_FLASH, CAMERA_FADE, CAMERA_SHAKE,
-    PLUGIN, INPUT_MANAGER, BAR_EMPTY, BAR_FILLED, FLICKER_PROGRESS, FLICKER_COMPLETE, SAVE, SPRITE_FADE,
+    PLUGIN, PLUGIN_DRAW, INPUT_MANAGER, BAR_EMPTY, BAR_FILLED, FLICKER_PROGRESS, FLICKER_COMPLETE, SAVE, SPRITE_FADE,
     SOUND, MUSIC, PATH, ANIMATION_FRAME, ANIMATION_FINISH, OVERLAP_NOTIFY, OVERLAP_PROCESS, COLLIDE_NOTIFY,
     BUTTON_EVENT, kHooks
 };
@@ -109,7 +109,7 @@ const char* const kHookNames[kHooks] = {
     "signal postDraw", "signal focusLost", "signal focusGained", "signal gameResized", "signal stateSwitched",
     "signal preStateCreate", "signal of the game's own", "state create", "state switchTo", "state resize",
     "sub-state create", "sub-state close", "camera flash", "camera fade", "camera shake", "plugin",
-    "input manager", "bar empty", "bar filled", "flicker progress", "flicker complete", "save", "sprite fade",
+    "plugin draw", "input manager", "bar empty", "bar filled", "flicker progress", "flicker complete", "save", "sprite fade",
     "sound", "music", "path", "animation frame", "animation finish", "overlap notify", "overlap process",
     "collide notify", "button event"};
 
@@ -163,6 +163,7 @@ struct SweepPlugin : VorBasic {
     RUNTIME_CLASS(SweepPlugin)
     std::weak_ptr<Scene> scene;
     void update(double elapsed) override;
+    void draw() override;
 };
 
 runtime::ClassInfo& SweepPlugin::staticClassInfo() {
@@ -755,15 +756,17 @@ void Scene::perFrame(SweepState& st, int frame) {
         auto event = make<voruda::ui::VorButtonEvent>();
         std::weak_ptr<voruda::ui::VorButtonEvent> weak = event;
         // Held by this frame only while it fires: the callback may destroy it or let go of it.
-        event->callback = function(BUTTON_EVENT, [weak] {
+        event->callback = function(BUTTON_EVENT, [this, weak] {
             return Strike{[weak] {
                               if (auto e = weak.lock()) e->destroy();
                           },
                           [weak] {
                               if (auto e = weak.lock()) e->callback = nullptr;
                           },
-                          [] {}};
+                          [this] { buttonEvent = nullptr; }};
         });
+        // A sound only the event holds: an event freed under its call leaves it dangling.
+        event->sound = make<VorSound>();
         voruda::ui::VorButtonEvent* firing = event.get();
         buttonEvent = std::move(event);
         firing->fire();
@@ -863,6 +866,13 @@ void SweepPlugin::update(double elapsed) {
         sc->fire(PLUGIN, {[this] { destroy(); }, [this] { VorG::plugins->remove(selfAs<VorBasic>()); },
                           [] { VorG::plugins->removeType(&SweepPlugin::staticClassInfo()); }});
     VorBasic::update(elapsed);
+}
+
+void SweepPlugin::draw() {
+    if (auto sc = scene.lock())
+        sc->fire(PLUGIN_DRAW, {[this] { destroy(); }, [this] { VorG::plugins->remove(selfAs<VorBasic>()); },
+                               [] { VorG::plugins->removeType(&SweepPlugin::staticClassInfo()); }});
+    VorBasic::draw();
 }
 
 void SweepInput::update() {

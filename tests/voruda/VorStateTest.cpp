@@ -53,8 +53,11 @@ struct Inputs : voruda::input::IVorInputManager {
 struct Screen : VorSubState {
     Log* log = nullptr;
     std::string name;
-    std::function<void()> onUpdate;
-    void create() override { log->push_back("create " + name); }
+    std::function<void()> onUpdate, onCreate;
+    void create() override {
+        if (onCreate) onCreate();
+        log->push_back("create " + name);
+    }
     void update(double elapsed) override {
         VorSubState::update(elapsed);
         if (onUpdate) onUpdate();
@@ -218,6 +221,42 @@ TEST_F(VorStateTest, CloseCallbackThatClearsReplacesOrDestroysGoesOn) {
         EXPECT_NE(std::find(closed.begin(), closed.end(), "closed ss"), closed.end());
         EXPECT_EQ(host->subState, nullptr);
         EXPECT_EQ(static_cast<bool>(sub->closeCallback), deed == Deed::Replace);
+    }
+}
+
+// The host's field is the sub-states' only holder: a close callback that destroys the host, and
+// a new sub-state whose create does, go on with their own fields.
+TEST_F(VorStateTest, CloseCallbackAndCreateThatDestroyTheHostGoOn) {
+    for (bool inCreate : {false, true}) {
+        SCOPED_TRACE(inCreate ? "create" : "close callback");
+        host = screen("H");
+        std::weak_ptr<Screen> closing, opened;
+        {
+            auto sub = screen("S");
+            const std::string words(48, 'c');
+            sub->closeCallback = [this, sub = sub.get(), words] {
+                host->destroy();
+                log.push_back("closed " + sub->name + words.substr(0, 1));
+            };
+            closing = sub;
+            host->openSubState(sub);
+        }
+        step();
+        ASSERT_FALSE(closing.expired());
+        if (inCreate) {
+            auto next = screen("N");
+            next->onCreate = [this] { host->destroy(); };
+            opened = next;
+            host->openSubState(next);
+        } else {
+            host->closeSubState();
+        }
+        const Log closed = step();
+        EXPECT_NE(std::find(closed.begin(), closed.end(), "closed Sc"), closed.end());
+        EXPECT_EQ(std::find(closed.begin(), closed.end(), "create N") != closed.end(), inCreate);
+        EXPECT_TRUE(closing.expired());
+        EXPECT_TRUE(opened.expired());
+        EXPECT_EQ(host->subState, nullptr);
     }
 }
 

@@ -529,15 +529,22 @@ runtime::ClassInfo& GroupBreaker::staticClassInfo() {
 // group: the loops go on over nothing, a smaller maximum stops cutting, a factory's object is
 // handed back without joining.
 TEST_F(VorGroupTest, ACallWhoseCallbackDestroysOrDropsTheGroupEndsOverAnEmptyGroup) {
-    for (bool drop : {false, true}) {
-        SCOPED_TRACE(drop ? "the last holder dropped" : "destroyed");
-        Ref<VorGroup> g = make<VorGroup>();
-        for (int k = 0; k < 4; ++k) g->add(item(k));
-        int calls = 0;
-        g->forEach([&](const Ref<VorBasic>&) {
-            if (++calls == 2) drop ? g.reset() : g->destroy();
-        });
-        EXPECT_EQ(calls, drop ? 4 : 2);
+    for (bool ofType : {false, true}) {
+        for (bool drop : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (ofType ? "forEachOfType, " : "forEach, ")
+                                            << (drop ? "the last holder dropped" : "destroyed"));
+            Ref<VorGroup> g = make<VorGroup>();
+            for (int k = 0; k < 4; ++k) g->add(item(k));
+            int calls = 0;
+            auto each = [&](const Ref<VorBasic>&) {
+                if (++calls == 2) drop ? g.reset() : g->destroy();
+            };
+            if (ofType)
+                g->forEachOfType(&VorBasic::staticClassInfo(), each);
+            else
+                g->forEach(each);
+            EXPECT_EQ(calls, drop ? 4 : 2);
+        }
     }
     {
         auto g = make<VorGroup>();
@@ -549,15 +556,21 @@ TEST_F(VorGroupTest, ACallWhoseCallbackDestroysOrDropsTheGroupEndsOverAnEmptyGro
         EXPECT_EQ(g->set_maxSize(4), 4);
         EXPECT_FALSE(g->members);
     }
-    {
+    for (bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "a recycle factory drops the last holder"
+                          : "a recycle factory destroys");
         auto g = make<VorGroup>();
+        std::weak_ptr<VorGroup> weak = g;
         Ref<VorBasic> made;
         auto got = g->recycle(nullptr, [&] {
-            g->destroy();
+            drop ? g.reset() : g->destroy();
             return made = item(7);
         });
         EXPECT_EQ(got, made);
-        EXPECT_EQ(g->indexOf(made), -1);
+        if (drop)
+            EXPECT_TRUE(weak.expired());
+        else
+            EXPECT_EQ(g->indexOf(made), -1);
     }
 }
 

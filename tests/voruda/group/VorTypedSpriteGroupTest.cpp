@@ -654,22 +654,62 @@ TEST_F(SpriteGroupTest, ACallThatDestroysItsOwnSpriteGroupEndsOverAnEmptyGroup) 
 
 namespace {
 
-// A member whose setters, once armed, let go of the holder of the sprite group it is in.
+// A member whose setters, once armed, let go of the holder of the sprite group it is in, or
+// destroy the group.
 struct LettingGo : VorSprite {
     RUNTIME_CLASS(LettingGo)
     Ref<VorSpriteGroup>* holder = nullptr;
+    bool destroying = false;
     void letGo() {
-        if (holder) std::exchange(holder, nullptr)->reset();
+        if (!holder) return;
+        Ref<VorSpriteGroup>& group = *std::exchange(holder, nullptr);
+        if (destroying)
+            group->destroy();
+        else
+            group.reset();
     }
     double set_x(double value) override { return letGo(), VorSprite::set_x(value); }
+    double set_y(double value) override { return letGo(), VorSprite::set_y(value); }
+    double set_angle(double value) override { return letGo(), VorSprite::set_angle(value); }
     double set_alpha(double value) override { return letGo(), VorSprite::set_alpha(value); }
+    int32_t set_facing(int32_t value) override { return letGo(), VorSprite::set_facing(value); }
+    bool set_flipX(bool value) override { return letGo(), VorSprite::set_flipX(value); }
+    bool set_flipY(bool value) override { return letGo(), VorSprite::set_flipY(value); }
+    bool set_moves(bool value) override { return letGo(), VorSprite::set_moves(value); }
+    bool set_immovable(bool value) override { return letGo(), VorSprite::set_immovable(value); }
+    bool set_solid(bool value) override { return letGo(), VorSprite::set_solid(value); }
+    bool set_pixelPerfectRender(bool value) override {
+        return letGo(), VorSprite::set_pixelPerfectRender(value);
+    }
+    voruda::util::VorColor set_color(voruda::util::VorColor value) override {
+        return letGo(), VorSprite::set_color(value);
+    }
+    Blend set_blend(Blend value) override { return letGo(), VorSprite::set_blend(value); }
     bool set_visible(bool value) override { return letGo(), VorSprite::set_visible(value); }
     bool set_active(bool value) override { return letGo(), VorSprite::set_active(value); }
+    bool set_alive(bool value) override { return letGo(), VorSprite::set_alive(value); }
+    bool set_exists(bool value) override { return letGo(), VorSprite::set_exists(value); }
+    voruda::VorCameraList set_cameras(const voruda::VorCameraList& value) override {
+        return letGo(), VorSprite::set_cameras(value);
+    }
+    void reset(double x_, double y_) override {
+        letGo();
+        VorSprite::reset(x_, y_);
+    }
 };
 
 runtime::ClassInfo& LettingGo::staticClassInfo() {
     static runtime::ClassInfo info("test.LettingGo", &VorSprite::staticClassInfo());
     return info;
+}
+
+}  // namespace
+
+namespace {
+
+// A game's own function passed to the members: at a LettingGo, it lets go of the group.
+void letGoOf(VorSprite& sprite) {
+    if (auto* member = dynamic_cast<LettingGo*>(&sprite)) member->letGo();
 }
 
 }  // namespace
@@ -683,25 +723,151 @@ TEST_F(SpriteGroupTest, ASetterWhoseMemberLetsGoOfTheGroupFinishes) {
         std::function<void(VorSpriteGroup&)> set;
         std::function<bool(const VorSprite&)> reached;
     };
+    const auto cameras = std::make_shared<std::vector<Ref<voruda::VorCamera>>>();
     const std::vector<Setter> setters = {
-        {"set_x", [](VorSpriteGroup& g) { g.set_x(g.x + 10); }, [](const VorSprite& s) { return s.x == 10; }},
-        {"set_alpha", [](VorSpriteGroup& g) { g.set_alpha(0.5); }, [](const VorSprite& s) { return s.alpha == 0.5; }},
-        {"set_visible", [](VorSpriteGroup& g) { g.set_visible(false); }, [](const VorSprite& s) { return !s.visible; }},
-        {"set_active", [](VorSpriteGroup& g) { g.set_active(false); }, [](const VorSprite& s) { return !s.active; }},
+        {"set_x", [](VorSpriteGroup& g) { g.set_x(g.x + 10); },
+         [](const VorSprite& s) { return s.x == 10; }},
+        {"set_y", [](VorSpriteGroup& g) { g.set_y(g.y + 10); },
+         [](const VorSprite& s) { return s.y == 10; }},
+        {"set_angle", [](VorSpriteGroup& g) { g.set_angle(30); },
+         [](const VorSprite& s) { return s.angle == 30; }},
+        {"set_alpha", [](VorSpriteGroup& g) { g.set_alpha(0.5); },
+         [](const VorSprite& s) { return s.alpha == 0.5; }},
+        {"set_facing", [](VorSpriteGroup& g) { g.set_facing(1); },
+         [](const VorSprite& s) { return s.get_facing() == 1; }},
+        {"set_flipX", [](VorSpriteGroup& g) { g.set_flipX(true); },
+         [](const VorSprite& s) { return s.flipX; }},
+        {"set_flipY", [](VorSpriteGroup& g) { g.set_flipY(true); },
+         [](const VorSprite& s) { return s.flipY; }},
+        {"set_moves", [](VorSpriteGroup& g) { g.set_moves(false); },
+         [](const VorSprite& s) { return !s.moves; }},
+        {"set_immovable", [](VorSpriteGroup& g) { g.set_immovable(true); },
+         [](const VorSprite& s) { return s.immovable; }},
+        {"set_solid", [](VorSpriteGroup& g) { g.set_solid(false); },
+         [](const VorSprite& s) { return !s.get_solid(); }},
+        {"set_pixelPerfectRender", [](VorSpriteGroup& g) { g.set_pixelPerfectRender(true); },
+         [](const VorSprite& s) { return s.get_pixelPerfectRender() == true; }},
+        {"set_color", [](VorSpriteGroup& g) { g.set_color(voruda::util::VorColor(0xFF00FF00u)); },
+         [](const VorSprite& s) { return s.get_color() == voruda::util::VorColor(0xFF00FF00u); }},
+        {"set_blend", [](VorSpriteGroup& g) { g.set_blend(platform::display::BlendMode::ADD); },
+         [](const VorSprite& s) { return s.get_blend() == platform::display::BlendMode::ADD; }},
+        {"set_visible", [](VorSpriteGroup& g) { g.set_visible(false); },
+         [](const VorSprite& s) { return !s.visible; }},
+        {"set_active", [](VorSpriteGroup& g) { g.set_active(false); },
+         [](const VorSprite& s) { return !s.active; }},
+        {"set_alive", [](VorSpriteGroup& g) { g.set_alive(false); },
+         [](const VorSprite& s) { return !s.alive; }},
+        {"set_exists", [](VorSpriteGroup& g) { g.set_exists(false); },
+         [](const VorSprite& s) { return !s.exists; }},
+        {"set_cameras", [cameras](VorSpriteGroup& g) { g.set_cameras(cameras); },
+         [cameras](const VorSprite& s) { return s._cameras == cameras; }},
+        {"setPosition", [](VorSpriteGroup& g) { g.setPosition(20, 5); },
+         [](const VorSprite& s) { return s.x == 20; }},
+        {"reset", [](VorSpriteGroup& g) { g.reset(7, 3); },
+         [](const VorSprite& s) { return s.x == 7 && s.y == 3; }},
+        // The passes of a game's own function.
+        {"transformChildren_Float",
+         [](VorSpriteGroup& g) {
+             g.transformChildren_Float(
+                 [](const Ref<VorSprite>& s, double v) {
+                     letGoOf(*s);
+                     s->set_angle(v);
+                 },
+                 5);
+         },
+         [](const VorSprite& s) { return s.angle == 5; }},
+        {"transformChildren_Int",
+         [](VorSpriteGroup& g) {
+             g.transformChildren_Int(
+                 [](const Ref<VorSprite>& s, int32_t v) {
+                     letGoOf(*s);
+                     s->health = v;
+                 },
+                 3);
+         },
+         [](const VorSprite& s) { return s.health == 3; }},
+        {"transformChildren_Bool",
+         [](VorSpriteGroup& g) {
+             g.transformChildren_Bool(
+                 [](const Ref<VorSprite>& s, bool v) {
+                     letGoOf(*s);
+                     s->moves = v;
+                 },
+                 false);
+         },
+         [](const VorSprite& s) { return !s.moves; }},
     };
-    for (const Setter& setter : setters) {
-        SCOPED_TRACE(setter.name);
-        auto owned = make<VorSpriteGroup>();
-        std::weak_ptr<VorSpriteGroup> weak = owned;
-        auto first = make<LettingGo>();
-        auto second = make<VorSprite>();
-        owned->add(first);
-        owned->add(second);
-        first->holder = &owned;
-        setter.set(*owned);
-        EXPECT_FALSE(owned);
-        EXPECT_TRUE(weak.expired());
-        EXPECT_TRUE(setter.reached(*first));
-        EXPECT_TRUE(setter.reached(*second));
+    for (bool destroying : {false, true}) {
+        for (const Setter& setter : setters) {
+            SCOPED_TRACE(testing::Message()
+                         << setter.name << (destroying ? ", the group destroyed" : ""));
+            auto owned = make<VorSpriteGroup>();
+            std::weak_ptr<VorSpriteGroup> weak = owned;
+            auto first = make<LettingGo>();
+            auto second = make<VorSprite>();
+            owned->add(first);
+            owned->add(second);
+            first->holder = &owned;
+            first->destroying = destroying;
+            setter.set(*owned);
+            // Destroyed, the group has let go of its members, which the pass still reaches.
+            EXPECT_EQ(static_cast<bool>(owned), destroying);
+            EXPECT_EQ(weak.expired(), !destroying);
+            if (destroying) continue;
+            EXPECT_TRUE(setter.reached(*first));
+            EXPECT_TRUE(setter.reached(*second));
+        }
+    }
+}
+
+namespace {
+
+// A sprite whose next set_x runs a deed first.
+struct SetterDeed : VorSprite {
+    RUNTIME_CLASS(SetterDeed)
+    std::function<void()> deed;
+    double set_x(double value) override {
+        if (deed) std::exchange(deed, nullptr)();
+        return VorSprite::set_x(value);
+    }
+};
+
+runtime::ClassInfo& SetterDeed::staticClassInfo() {
+    static runtime::ClassInfo info("test.SetterDeed", &VorSprite::staticClassInfo());
+    return info;
+}
+
+}  // namespace
+
+// add and remove hold the sprite given and the inner group: the sprite's setter, run by the
+// call, that destroys the sprite group or lets go of the holder the argument refers to leaves
+// the call to finish.
+TEST_F(SpriteGroupTest, AddAndRemoveWhoseSpriteDestroysTheGroupOrDropsTheArgumentFinish) {
+    for (bool removing : {false, true}) {
+        for (bool dropArgument : {false, true}) {
+            SCOPED_TRACE(testing::Message()
+                         << (removing ? "remove, " : "add, ")
+                         << (dropArgument ? "the argument dropped" : "the group destroyed"));
+            auto g = make<VorSpriteGroup>();
+            auto sprite = make<SetterDeed>();
+            Ref<VorSprite> argument = sprite;
+            if (removing) g->add(argument);
+            SetterDeed* raw = sprite.get();
+            sprite = nullptr;
+            const std::string words(48, 'a');
+            std::string heard;
+            raw->deed = [&, words] {
+                if (dropArgument)
+                    argument = nullptr;
+                else
+                    g->destroy();
+                heard += words;
+            };
+            Ref<VorSprite> result = removing ? g->remove(argument) : g->add(argument);
+            EXPECT_EQ(heard, words);
+            // A destroyed group removes nothing; a removal that is no splice keeps the slot.
+            EXPECT_EQ(result.get(), removing && !dropArgument ? nullptr : raw);
+            EXPECT_EQ(g->get_length(), dropArgument ? 1 : 0);
+        }
     }
 }

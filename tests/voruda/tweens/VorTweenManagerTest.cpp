@@ -201,6 +201,44 @@ TEST_F(VorTweenManagerTest, ATweenCancelledByAnothersCallbackIsNotUpdatedAndSkip
     }
 }
 
+// A tween that an earlier callback of the same pass cancelled, or took out of the manager
+// keeping its callbacks, is passed over: it neither moves nor calls back, whether the pass is a
+// step, completeAll or the finishing of the tweens that ended in the step.
+TEST_F(VorTweenManagerTest, ATweenTakenOutEarlierInThePassIsPassedOver) {
+    enum Pass { STEP, COMPLETE_ALL, FINISH };
+    for (Pass pass : {STEP, COMPLETE_ALL, FINISH}) {
+        for (bool cancel : {true, false}) {
+            SCOPED_TRACE(testing::Message() << pass << (cancel ? " cancelled" : " removed"));
+            manager->clear();
+            std::string log;
+            Ref<NumTween> second;
+            auto takeOut = callback([&, cancel](auto&) {
+                log += "a";
+                if (!second) return;
+                if (cancel)
+                    second->cancel();
+                else
+                    manager->remove(second, false);
+            });
+            auto mark = [&log](const char* name) {
+                return callback([&log, name](auto&) { log += name; });
+            };
+            VorTween::num(0, 1, 1, options({{pass == FINISH ? "onComplete" : "onStart", takeOut}}));
+            second = VorTween::num(
+                0, 1, 1,
+                options(
+                    {{"onStart", mark("s")}, {"onUpdate", mark("u")}, {"onComplete", mark("c")}}));
+            if (pass == STEP) step(0.5);
+            if (pass == COMPLETE_ALL) manager->completeAll();
+            if (pass == FINISH) step(1);
+            // Both end in the finishing step: the second started before the first's completion.
+            EXPECT_EQ(log, pass == FINISH ? "sa" : "a");
+            EXPECT_EQ(second->value, pass == FINISH ? 1.0 : 0.0);
+            EXPECT_FALSE(listed(second));
+        }
+    }
+}
+
 TEST_F(VorTweenManagerTest, FactoriesUseTheirOwnManager) {
     auto local = runtime::make<VorTweenManager>();
     auto t = local->num(0, 4, 2);

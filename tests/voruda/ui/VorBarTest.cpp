@@ -231,25 +231,40 @@ TEST_F(VorBarTest, CallbacksRunOnEveryAssignmentThatReachesAnEnd) {
 // An empty or filled callback may destroy the bar, or let go of its last holder, and go on
 // using its captures; the bar's value is set as asked.
 TEST_F(VorBarTest, CallbacksThatDestroyOrDropTheirBarGoOn) {
-    for (bool filled : {false, true}) {
-        for (bool dropLastHolder : {false, true}) {
-            SCOPED_TRACE(testing::Message() << filled << dropLastHolder);
-            auto bar = make<VorBar>();
-            std::weak_ptr<VorBar> watch = bar;
-            std::string heard;
-            const std::string words(48, 'b');
-            auto callback = runtime::Function::make([&, words](const runtime::Values&) {
-                if (dropLastHolder) bar = nullptr;
-                else bar->destroy();
-                heard += words;
-                return Value();
-            });
-            if (filled) bar->setCallbacks(nullptr, callback);
-            else bar->setCallbacks(callback, nullptr);
-            callback = nullptr;
-            bar->set_value(filled ? 100 : 0);
-            EXPECT_EQ(heard, words);
-            EXPECT_EQ(watch.expired(), dropLastHolder);
+    // The value set, or read by the update from the parent's field the bar follows.
+    for (bool followed : {false, true}) {
+        for (bool filled : {false, true}) {
+            for (bool dropLastHolder : {false, true}) {
+                SCOPED_TRACE(testing::Message() << followed << filled << dropLastHolder);
+                auto bar = make<VorBar>();
+                auto parent = runtime::AnonObject::make();
+                parent->set("health", Value(50.0));
+                if (followed) bar->setParent(Value(parent), "health");
+                std::weak_ptr<VorBar> watch = bar;
+                std::string heard;
+                const std::string words(48, 'b');
+                auto callback = runtime::Function::make([&, words](const runtime::Values&) {
+                    if (dropLastHolder)
+                        bar = nullptr;
+                    else
+                        bar->destroy();
+                    heard += words;
+                    return Value();
+                });
+                if (filled)
+                    bar->setCallbacks(nullptr, callback);
+                else
+                    bar->setCallbacks(callback, nullptr);
+                callback = nullptr;
+                if (followed) {
+                    parent->set("health", Value(filled ? 100.0 : 0.0));
+                    bar->update(0);
+                } else {
+                    bar->set_value(filled ? 100 : 0);
+                }
+                EXPECT_EQ(heard, words);
+                EXPECT_EQ(watch.expired(), dropLastHolder);
+            }
         }
     }
 }

@@ -213,6 +213,20 @@ TEST_F(VorTimerTest, ForEachAndCallbacksCancelTimersOnlyTheManagerHolds) {
     EXPECT_TRUE(listed.expired());
     EXPECT_TRUE(manager->timers().empty());
 
+    // Its loop ended through the list's own entry, by a callback that cancels it: the list lets
+    // go of it during the callback.
+    log.clear();
+    std::weak_ptr<VorTimer> ticking;
+    ticking = timer()->start(1,
+                             note("l",
+                                  [&] {
+                                      if (auto t = ticking.lock()) t->cancel();
+                                  }),
+                             0);
+    manager->timers().front()->onLoopFinished();
+    EXPECT_TRUE(ticking.expired());
+    EXPECT_EQ(log, "l ");
+
     // The first to call back cancels the rest: none of them calls back, and none is passed over
     // by the step (a removal moves the last timer into the gap).
     std::vector<std::weak_ptr<VorTimer>> all;

@@ -240,7 +240,8 @@ TEST_F(CompletionListTest, SelectionChangedReportsTheCandidate) {
 }
 
 // Each of the three callbacks may clear itself or let go of the list (taking it off the stage
-// and dropping the last holder) and go on using its captures; the key's handling finishes.
+// and dropping the last holder) and go on using its captures; the key's handling finishes,
+// whether the key comes from the stage or is handed to the list through that holder.
 TEST_F(CompletionListTest, CallbacksThatClearThemselvesOrDropTheListGoOn) {
     using Slot = voruda::util::VorCallbackSlot<runtime::Function>;
     struct Case {
@@ -252,8 +253,11 @@ TEST_F(CompletionListTest, CallbacksThatClearThemselvesOrDropTheListGoOn) {
                           {"selectionChanged", &CompletionList::selectionChanged, 40},
                           {"closed", &CompletionList::closed, 27}};
     for (const Case& c : cases) {
-        for (bool dropList : {false, true}) {
-            SCOPED_TRACE(testing::Message() << c.name << (dropList ? " drops the list" : " clears itself"));
+        for (int mode = 0; mode < 3; ++mode) {
+            const bool dropList = mode > 0, direct = mode == 2;
+            SCOPED_TRACE(testing::Message()
+                         << c.name << (dropList ? " drops the list" : " clears itself")
+                         << (direct ? ", called through it" : ""));
             if (!list) {
                 list = runtime::make<CompletionList>(5);
                 platform::Lib::get_current()->addChild(list);
@@ -273,7 +277,14 @@ TEST_F(CompletionListTest, CallbacksThatClearThemselvesOrDropTheListGoOn) {
                 heard += words;
                 return Value();
             });
-            headless->keyDown(c.key);
+            if (direct) {
+                auto key = runtime::make<platform::events::KeyboardEvent>(
+                    platform::events::KeyboardEvent::KEY_DOWN);
+                key->keyCode = c.key;
+                list->onKeyDown(*key);
+            } else {
+                headless->keyDown(c.key);
+            }
             EXPECT_EQ(heard, words);
             EXPECT_EQ(weak.expired(), dropList);
         }
