@@ -1,6 +1,6 @@
 // The toolkit's calls that hand control to outside code, swept. Every hook the toolkit has (a
 // button's four events, a sprite button's click, the check box, the radio group, the drop-down,
-// the tab menu, the stepper, the scrolling list's arrows, the input field's change and focus
+// the tab menu and its pages' setters, the stepper, the scrolling list's arrows, the input field's change and focus
 // callbacks, the focus cursor, the layout's events and requests, the text fallback, the
 // tooltip hook, the fade and tiles transitions' finish, the transitionable state's exit, a
 // pop-up's layout events) is armed with a deed on its own object, its owner (the layout), its
@@ -37,6 +37,7 @@
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
@@ -47,6 +48,7 @@
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
+#include "voruda/addons/ui/interfaces/IVorUIButton.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/ui/VorButtonEvent.h"
 #include "voruda/util/VorCallbackSlot.h"
@@ -141,23 +143,20 @@ runtime::ClassInfo& SweepPopup::staticClassInfo() {
     return info;
 }
 
-// A list member whose visibility setter is the game's: the list's scroll calls it.
-class SweepMember : public VorUIRegion {
-    RUNTIME_CLASS(SweepMember)
-
+// A widget whose visibility setter is the game's: a list's scroll calls its members', a tab menu's
+// choice of a tab its pages'.
+template <class Base>
+class SetterHooked : public Base {
 public:
     bool set_visible(bool value) override {
-        const bool was = VorUIRegion::set_visible(value);
+        const bool was = Base::set_visible(value);
         if (onSetVisible) onSetVisible.call();
         return was;
     }
     VorCallbackSlot<void()> onSetVisible;
 };
-
-runtime::ClassInfo& SweepMember::staticClassInfo() {
-    static runtime::ClassInfo info("tests.SweepMember", &VorUIRegion::staticClassInfo());
-    return info;
-}
+using SweepMember = SetterHooked<VorUIRegion>;
+using SweepPage = SetterHooked<voruda::addons::ui::VorUIGroup>;
 
 // A button with a tooltip, a sprite button, a check box, a radio group, an input field, a
 // stepper, a drop-down, a tab menu, an element the screen is asked for, a nested layout; the
@@ -188,6 +187,7 @@ enum class Hook {
     Radio,
     DropDown,
     TabMenu,
+    TabPage,
     Stepper,
     ListArrow,
     FieldTyped,
@@ -205,11 +205,11 @@ enum class Hook {
     PopupEvent,
     kCount
 };
-const char* const kHookNames[] = {"click",        "down",          "over",          "out",          "sprite click",
-                                  "check box",    "radio",         "drop-down",     "tab menu",     "stepper",
-                                  "list arrow",   "field typed",   "field enter",   "focus gained", "focus lost",
-                                  "cursor",       "layout event",  "layout request", "text fallback", "tooltip",
-                                  "fade finish",  "tiles finish",  "exit",          "pop-up event"};
+const char* const kHookNames[] = {"click",        "down",          "over",           "out",           "sprite click",
+                                  "check box",    "radio",         "drop-down",      "tab menu",      "tab page",
+                                  "stepper",      "list arrow",    "field typed",    "field enter",   "focus gained",
+                                  "focus lost",   "cursor",        "layout event",   "layout request", "text fallback",
+                                  "tooltip",      "fade finish",   "tiles finish",   "exit",          "pop-up event"};
 
 enum class Deed {
     DestroySelf,
@@ -247,7 +247,8 @@ const char* hookKey(Hook hook) {
         case Hook::CheckBox: return "k";
         case Hook::Radio: return "rg";
         case Hook::DropDown: return "d";
-        case Hook::TabMenu: return "t";
+        case Hook::TabMenu:
+        case Hook::TabPage: return "t";
         case Hook::Stepper: return "s";
         case Hook::ListArrow: return "l";
         case Hook::FieldTyped:
@@ -476,6 +477,7 @@ protected:
                 }
                 break;
             case Hook::TabMenu:
+            case Hook::TabPage:
                 if (auto t = widget<VorUITabMenu>(layout, "t"); t && t->get_numTabs() > 1)
                     clickObject(t->_tabs[1]);
                 break;
@@ -592,6 +594,16 @@ protected:
                 if (auto w = weak.lock()) w->callback = nullptr;
             };
         };
+        // A game's setter: the handler, once the pointer is in play (the widget's own set-up is
+        // no scroll or choice of a tab).
+        auto onSetter = [&]() -> std::function<void()> {
+            const std::function<void()> act = handler(reach);
+            return [act, reach] {
+                if (!armed) return;
+                act();
+                reach->trail.push_back("set_visible");
+            };
+        };
         // A screen hook that runs for the events named.
         auto onScreenEvent = [&](std::vector<std::string> names) {
             const std::function<void()> act = handler(reach);
@@ -617,8 +629,25 @@ protected:
             case Hook::Radio: onCallback(widget<VorUIRadioGroup>(layout, key)); break;
             case Hook::DropDown: onCallback(widget<VorUIDropDownMenu>(layout, key)); break;
             case Hook::TabMenu: onScreenEvent({VorUITabMenu::CLICK_EVENT}); break;
+            case Hook::TabPage:
+                // The second tab's page, the game's setter on it, and the first tab's after it.
+                if (auto menu = widget<VorUITabMenu>(layout, key)) {
+                    auto page = runtime::make<SweepPage>();
+                    page->name = "q";
+                    menu->addGroup(page);
+                    auto other = runtime::make<voruda::addons::ui::VorUIGroup>();
+                    other->name = "p";
+                    menu->addGroup(other);
+                    page->onSetVisible = onSetter();
+                    runtime::WeakRef<SweepPage> weak = page;
+                    reach->clear = [weak] {
+                        if (auto p = weak.lock()) p->onSetVisible = nullptr;
+                    };
+                }
+                break;
             case Hook::Stepper:
-                onScreenEvent({VorUINumericStepper::CLICK_EVENT, VorUINumericStepper::CHANGE_EVENT});
+                onScreenEvent({VorUINumericStepper::CLICK_EVENT, VorUINumericStepper::EDIT_EVENT,
+                               VorUINumericStepper::CHANGE_EVENT});
                 break;
             case Hook::ListArrow: {
                 // Three members, one shown at a time, the game's setter on each.
@@ -631,15 +660,8 @@ protected:
                 }
                 auto list = runtime::make<VorUIList>(380, 60, members, 40, 20);
                 if (layout) layout->addAsset(list, key);
-                const std::function<void()> act = handler(reach);
-                for (const auto& m : made) {
-                    m->onSetVisible = [act, reach] {
-                        // Only once the pointer is in play: the list's own set-up is no scroll.
-                        if (!armed) return;
-                        act();
-                        reach->trail.push_back("set_visible");
-                    };
-                }
+                const std::function<void()> act = onSetter();
+                for (const auto& m : made) m->onSetVisible = act;
                 runtime::WeakRef<VorUIList> weak = list;
                 reach->clear = [weak] {
                     auto l = weak.lock();
@@ -848,6 +870,15 @@ TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunn
     expectAFreshScreen();
 }
 
+// A click of a widget's own button forced by the game: the button is held, the widget only by
+// its layout.
+template <class T>
+void pressPart(const Ref<T>& part) {
+    auto button = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIButton>(part);
+    ASSERT_TRUE(button);
+    button->forceStateHandler(VorUIButton::CLICK_EVENT);
+}
+
 // A call made through a plain reference (as a walk over a list or the focus cursor makes it) on
 // a widget only its layout holds: the callback or the screen's event takes the widget out of the
 // layout and goes on with its captures, and the call holds the widget for what it reads after.
@@ -858,6 +889,9 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         Hook event;  // the button event armed, for a sprite button's
         Call call;
         const char* name;
+        // Whether the handler runs once; else at least once (every event or setter after the
+        // deed runs it again).
+        bool once = true;
     };
     const Case cases[] = {
         {Hook::Click, Hook::Click, [](VorObject& o) { static_cast<VorUIButton&>(o).onUpHandler(); }, "text up"},
@@ -884,6 +918,22 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
          "drop-down"},
         {Hook::TabMenu, Hook::TabMenu, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
          "tab menu"},
+        {Hook::TabPage, Hook::TabPage, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
+         "tab page", false},
+        {Hook::Stepper, Hook::Stepper, [](VorObject& o) { pressPart(static_cast<VorUINumericStepper&>(o).button_plus); },
+         "stepper plus", false},
+        {Hook::Stepper, Hook::Stepper, [](VorObject& o) { pressPart(static_cast<VorUINumericStepper&>(o).button_minus); },
+         "stepper minus", false},
+        {Hook::Stepper, Hook::Stepper,
+         [](VorObject& o) {
+             auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(
+                 static_cast<VorUINumericStepper&>(o).text_field);
+             ASSERT_TRUE(field);
+             field->onChange(VorInputText::ENTER_ACTION);
+         },
+         "stepper field", false},
+        {Hook::ListArrow, Hook::ListArrow, [](VorObject& o) { pressPart(static_cast<VorUIList&>(o).nextButton); },
+         "list arrow", false},
         {Hook::FieldEnter, Hook::FieldEnter,
          [](VorObject& o) { static_cast<voruda::addons::ui::VorUIInputText&>(o).onChange(VorInputText::ENTER_ACTION); },
          "field"},
@@ -906,7 +956,10 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         VorObject* raw = widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
         ASSERT_TRUE(raw);
         c.call(*raw);
-        EXPECT_EQ(reach->runs, 1);
+        if (c.once)
+            EXPECT_EQ(reach->runs, 1);
+        else
+            EXPECT_GE(reach->runs, 1);
         EXPECT_FALSE(reach->trail.empty());
         EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
         armed = false;
