@@ -892,6 +892,9 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         // Whether the handler runs once; else at least once (every event or setter after the
         // deed runs it again).
         bool once = true;
+        // Done to the widget (taken out of its layout), or to the screen (its layout, the object
+        // called, built again).
+        Deed deed = Deed::RemoveAsset;
     };
     const Case cases[] = {
         {Hook::Click, Hook::Click, [](VorObject& o) { static_cast<VorUIButton&>(o).onUpHandler(); }, "text up"},
@@ -934,6 +937,9 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
          "stepper field", false},
         {Hook::ListArrow, Hook::ListArrow, [](VorObject& o) { pressPart(static_cast<VorUIList&>(o).nextButton); },
          "list arrow", false},
+        {Hook::LayoutEvent, Hook::LayoutEvent,
+         [](VorObject& o) { static_cast<VorUI&>(o).callEvent("post_load", Value(), Value(), nullptr); }, "post_load",
+         false, Deed::ReloadScreen},
         {Hook::FieldEnter, Hook::FieldEnter,
          [](VorObject& o) { static_cast<voruda::addons::ui::VorUIInputText&>(o).onChange(VorInputText::ENTER_ACTION); },
          "field"},
@@ -942,7 +948,7 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         SCOPED_TRACE(c.name);
         auto reach = std::make_shared<Reach>();
         reach->hook = c.hook;
-        reach->deed = Deed::RemoveAsset;
+        reach->deed = c.deed;
         auto screen = show(newScreen());
         reach->screen = screen;
         if (c.hook == Hook::SpriteClick) {
@@ -953,7 +959,9 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
             arm(screen, reach);
         }
         armed = true;
-        VorObject* raw = widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
+        // No reference of the test's own, strong or weak, keeps the object or its memory.
+        const bool onLayout = c.deed == Deed::ReloadScreen;
+        VorObject* raw = onLayout ? screen->_ui.get() : widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
         ASSERT_TRUE(raw);
         c.call(*raw);
         if (c.once)
@@ -961,7 +969,10 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         else
             EXPECT_GE(reach->runs, 1);
         EXPECT_FALSE(reach->trail.empty());
-        EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
+        if (onLayout)
+            EXPECT_NE(screen->_ui.get(), raw) << "built again";
+        else
+            EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
         armed = false;
     }
 }
