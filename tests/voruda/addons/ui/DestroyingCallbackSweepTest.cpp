@@ -12,6 +12,7 @@
 // its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -868,6 +869,49 @@ TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunn
     }
     EXPECT_GT(scenesActed, kScenes / 2);
     expectAFreshScreen();
+}
+
+// A layout its screen builds again from inside the layout's load (the answer to an element's
+// request, to a nested layout's finish) loads no more elements (asks for no more texts) and
+// reports no finish: the screen hears the first load up to the deed, then the new layout's load
+// alone.
+TEST_F(DestroyingCallbackSweepTest, ALayoutBuiltAgainDuringItsLoadLoadsNoMore) {
+    layouts->layouts["assets/xml/again.xml"] =
+        "<data><button id='a' x='500' y='400' label='A'/><probe id='p'/>"
+        "<layout name='n'><button id='b' x='500' y='400' label='B'/></layout>"
+        "<button id='c' x='500' y='400' label='C'/></data>";
+    for (const char* at : {"ui_get:probe", "finish_load"}) {
+        SCOPED_TRACE(at);
+        auto trail = std::make_shared<std::vector<std::string>>();
+        auto done = std::make_shared<bool>(false);
+        auto screen = newScreen();
+        screen->_xml_id = "again";
+        runtime::WeakRef<SweepScreen> weak = screen;
+        auto hear = [trail, done, weak, name = std::string(at)](const std::string& heard) {
+            trail->push_back(heard);
+            if (heard != name || *done) return;
+            *done = true;
+            if (auto s = weak.lock()) s->reloadUI();
+            trail->push_back("built again");
+        };
+        screen->hooks.onEvent = hear;
+        screen->hooks.onRequest = hear;
+        screen->getTextFallback = [trail](const std::string& flag, const std::string&, bool) {
+            trail->push_back("text " + flag);
+            return flag;
+        };
+        screen = show(screen);
+        const std::vector<std::string> heard = *trail;
+        trail->clear();
+        screen->reloadUI();
+        const std::vector<std::string>& load = *trail;
+        const auto first = std::find(load.begin(), load.end(), std::string(at));
+        ASSERT_NE(first, load.end());
+        std::vector<std::string> expected(load.begin(), first + 1);
+        expected.insert(expected.end(), load.begin(), load.end());
+        expected.push_back("built again");
+        EXPECT_EQ(heard, expected);
+    }
 }
 
 // A click of a widget's own button forced by the game: the button is held, the widget only by
