@@ -100,6 +100,8 @@ public:
                   const Ref<runtime::Array>& params) override {
         VorUIState::getEvent(name, sender, data, params);
         if (hooks.onEvent) hooks.onEvent.call(name);
+        // The game's screen goes on with its own state after the handler.
+        ++eventsHeard;
     }
     Value getRequest(const std::string& name, const Value& sender, const Value& data,
                      const Ref<runtime::Array>& params) override {
@@ -115,6 +117,7 @@ public:
         if (hooks.onCursor) hooks.onCursor.call();
     }
     ScreenHooks hooks;
+    int eventsHeard = 0;
 };
 
 runtime::ClassInfo& SweepScreen::staticClassInfo() {
@@ -135,8 +138,10 @@ public:
                   const Ref<runtime::Array>& params) override {
         VorUISubState::getEvent(name, sender, data, params);
         if (onEvent) onEvent.call(name);
+        ++eventsHeard;
     }
     VorCallbackSlot<void(const std::string& name)> onEvent;
+    int eventsHeard = 0;
 };
 
 runtime::ClassInfo& SweepPopup::staticClassInfo() {
@@ -532,8 +537,10 @@ protected:
                     arm(popup, reach);
                     reach->popup = popup;
                     screen->openSubState(popup);
+                    // Only the screen holds it, as a game's pop-up.
+                    popup = nullptr;
                     frames(2);
-                    clickObject(widget<VorObject>(popup->_ui, "pb"));
+                    clickObject(widget<VorObject>(layoutOf(*reach), "pb"));
                 }
                 break;
             case Hook::kCount: break;
@@ -912,6 +919,34 @@ TEST_F(DestroyingCallbackSweepTest, ALayoutBuiltAgainDuringItsLoadLoadsNoMore) {
         expected.push_back("built again");
         EXPECT_EQ(heard, expected);
     }
+}
+
+// A pop-up's button reports its click to the pop-up, the leaf screen, whose handler closes it at
+// once (the close carried out, not only asked for) before the pop-up goes on with its own state:
+// the report holds the leaf.
+TEST_F(DestroyingCallbackSweepTest, ALeafClosedAtOnceFromItsEventIsHeld) {
+    auto screen = show(newScreen());
+    auto popup = runtime::make<SweepPopup>();
+    popup->_xml_id = "sweep_popup";
+    screen->openSubState(popup);
+    frames(2);
+    ASSERT_EQ(screen->subState, popup);
+    runtime::WeakRef<SweepScreen> weakScreen = screen;
+    auto closed = std::make_shared<int>(0);
+    popup->onEvent = [weakScreen, closed](const std::string& name) {
+        if (name != VorUIButton::CLICK_EVENT) return;
+        if (auto s = weakScreen.lock()) {
+            s->closeSubState();
+            s->resetSubState();
+        }
+        ++*closed;
+    };
+    auto button = widget<VorUIButton>(popup->_ui, "pb");
+    ASSERT_TRUE(button);
+    popup = nullptr;
+    button->forceStateHandler(VorUIButton::CLICK_EVENT);
+    EXPECT_EQ(*closed, 1);
+    EXPECT_FALSE(screen->subState) << "closed";
 }
 
 // A click of a widget's own button forced by the game: the button is held, the widget only by
