@@ -43,8 +43,11 @@ double tabMenuHeight(const VorUITabMenu::Tab& tab) {
 }
 
 // Shows and activates the groups named `name`, hides and stops the others; every one with none.
+// The setters are a page's own (a game's page may override them) and may destroy the menu, which
+// empties its list: a copy is walked, holding each page.
 void tabMenuShowGroups(const std::vector<VorUITabMenu::Page>& groups, const std::string* name) {
-    for (const auto& group : groups) {
+    const std::vector<VorUITabMenu::Page> pages = groups;
+    for (const auto& group : pages) {
         if (!group) continue;
         const bool shown = name && group->name == *name;
         group->set_active(shown);

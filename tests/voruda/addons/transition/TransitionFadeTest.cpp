@@ -139,6 +139,10 @@ TEST_F(TransitionFadeTest, AlphaFadeCallsBackOnce) {
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(liveTweens(), 0u);
     EXPECT_EQ(liveTimers(), 0u);
+    // The run took the callback: the fade started again finishes without it.
+    fade->start(TransitionStatus::OUT);
+    step(40);
+    EXPECT_EQ(calls, 1);
 }
 
 TEST_F(TransitionFadeTest, DestroyedMidTweenLeavesNothingToCallIt) {

@@ -1,6 +1,6 @@
 // The toolkit's calls that hand control to outside code, swept. Every hook the toolkit has (a
 // button's four events, a sprite button's click, the check box, the radio group, the drop-down,
-// the tab menu, the stepper, the scrolling list's arrows, the input field's change and focus
+// the tab menu and its pages' setters, the stepper, the scrolling list's arrows, the input field's change and focus
 // callbacks, the focus cursor, the layout's events and requests, the text fallback, the
 // tooltip hook, the fade and tiles transitions' finish, the transitionable state's exit, a
 // pop-up's layout events) is armed with a deed on its own object, its owner (the layout), its
@@ -12,6 +12,7 @@
 // its end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
+#include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIList.h"
 #include "voruda/addons/ui/VorUINumericStepper.h"
@@ -47,6 +49,7 @@
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
+#include "voruda/addons/ui/interfaces/IVorUIButton.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/ui/VorButtonEvent.h"
 #include "voruda/util/VorCallbackSlot.h"
@@ -97,6 +100,8 @@ public:
                   const Ref<runtime::Array>& params) override {
         VorUIState::getEvent(name, sender, data, params);
         if (hooks.onEvent) hooks.onEvent.call(name);
+        // The game's screen goes on with its own state after the handler.
+        ++eventsHeard;
     }
     Value getRequest(const std::string& name, const Value& sender, const Value& data,
                      const Ref<runtime::Array>& params) override {
@@ -112,6 +117,7 @@ public:
         if (hooks.onCursor) hooks.onCursor.call();
     }
     ScreenHooks hooks;
+    int eventsHeard = 0;
 };
 
 runtime::ClassInfo& SweepScreen::staticClassInfo() {
@@ -132,8 +138,10 @@ public:
                   const Ref<runtime::Array>& params) override {
         VorUISubState::getEvent(name, sender, data, params);
         if (onEvent) onEvent.call(name);
+        ++eventsHeard;
     }
     VorCallbackSlot<void(const std::string& name)> onEvent;
+    int eventsHeard = 0;
 };
 
 runtime::ClassInfo& SweepPopup::staticClassInfo() {
@@ -141,23 +149,20 @@ runtime::ClassInfo& SweepPopup::staticClassInfo() {
     return info;
 }
 
-// A list member whose visibility setter is the game's: the list's scroll calls it.
-class SweepMember : public VorUIRegion {
-    RUNTIME_CLASS(SweepMember)
-
+// A widget whose visibility setter is the game's: a list's scroll calls its members', a tab menu's
+// choice of a tab its pages'.
+template <class Base>
+class SetterHooked : public Base {
 public:
     bool set_visible(bool value) override {
-        const bool was = VorUIRegion::set_visible(value);
+        const bool was = Base::set_visible(value);
         if (onSetVisible) onSetVisible.call();
         return was;
     }
     VorCallbackSlot<void()> onSetVisible;
 };
-
-runtime::ClassInfo& SweepMember::staticClassInfo() {
-    static runtime::ClassInfo info("tests.SweepMember", &VorUIRegion::staticClassInfo());
-    return info;
-}
+using SweepMember = SetterHooked<VorUIRegion>;
+using SweepPage = SetterHooked<voruda::addons::ui::VorUIGroup>;
 
 // A button with a tooltip, a sprite button, a check box, a radio group, an input field, a
 // stepper, a drop-down, a tab menu, an element the screen is asked for, a nested layout; the
@@ -188,6 +193,7 @@ enum class Hook {
     Radio,
     DropDown,
     TabMenu,
+    TabPage,
     Stepper,
     ListArrow,
     FieldTyped,
@@ -205,11 +211,11 @@ enum class Hook {
     PopupEvent,
     kCount
 };
-const char* const kHookNames[] = {"click",        "down",          "over",          "out",          "sprite click",
-                                  "check box",    "radio",         "drop-down",     "tab menu",     "stepper",
-                                  "list arrow",   "field typed",   "field enter",   "focus gained", "focus lost",
-                                  "cursor",       "layout event",  "layout request", "text fallback", "tooltip",
-                                  "fade finish",  "tiles finish",  "exit",          "pop-up event"};
+const char* const kHookNames[] = {"click",        "down",          "over",           "out",           "sprite click",
+                                  "check box",    "radio",         "drop-down",      "tab menu",      "tab page",
+                                  "stepper",      "list arrow",    "field typed",    "field enter",   "focus gained",
+                                  "focus lost",   "cursor",        "layout event",   "layout request", "text fallback",
+                                  "tooltip",      "fade finish",   "tiles finish",   "exit",          "pop-up event"};
 
 enum class Deed {
     DestroySelf,
@@ -247,7 +253,8 @@ const char* hookKey(Hook hook) {
         case Hook::CheckBox: return "k";
         case Hook::Radio: return "rg";
         case Hook::DropDown: return "d";
-        case Hook::TabMenu: return "t";
+        case Hook::TabMenu:
+        case Hook::TabPage: return "t";
         case Hook::Stepper: return "s";
         case Hook::ListArrow: return "l";
         case Hook::FieldTyped:
@@ -476,6 +483,7 @@ protected:
                 }
                 break;
             case Hook::TabMenu:
+            case Hook::TabPage:
                 if (auto t = widget<VorUITabMenu>(layout, "t"); t && t->get_numTabs() > 1)
                     clickObject(t->_tabs[1]);
                 break;
@@ -529,8 +537,10 @@ protected:
                     arm(popup, reach);
                     reach->popup = popup;
                     screen->openSubState(popup);
+                    // Only the screen holds it, as a game's pop-up.
+                    popup = nullptr;
                     frames(2);
-                    clickObject(widget<VorObject>(popup->_ui, "pb"));
+                    clickObject(widget<VorObject>(layoutOf(*reach), "pb"));
                 }
                 break;
             case Hook::kCount: break;
@@ -592,6 +602,16 @@ protected:
                 if (auto w = weak.lock()) w->callback = nullptr;
             };
         };
+        // A game's setter: the handler, once the pointer is in play (the widget's own set-up is
+        // no scroll or choice of a tab).
+        auto onSetter = [&]() -> std::function<void()> {
+            const std::function<void()> act = handler(reach);
+            return [act, reach] {
+                if (!armed) return;
+                act();
+                reach->trail.push_back("set_visible");
+            };
+        };
         // A screen hook that runs for the events named.
         auto onScreenEvent = [&](std::vector<std::string> names) {
             const std::function<void()> act = handler(reach);
@@ -617,8 +637,25 @@ protected:
             case Hook::Radio: onCallback(widget<VorUIRadioGroup>(layout, key)); break;
             case Hook::DropDown: onCallback(widget<VorUIDropDownMenu>(layout, key)); break;
             case Hook::TabMenu: onScreenEvent({VorUITabMenu::CLICK_EVENT}); break;
+            case Hook::TabPage:
+                // The second tab's page, the game's setter on it, and the first tab's after it.
+                if (auto menu = widget<VorUITabMenu>(layout, key)) {
+                    auto page = runtime::make<SweepPage>();
+                    page->name = "q";
+                    menu->addGroup(page);
+                    auto other = runtime::make<voruda::addons::ui::VorUIGroup>();
+                    other->name = "p";
+                    menu->addGroup(other);
+                    page->onSetVisible = onSetter();
+                    runtime::WeakRef<SweepPage> weak = page;
+                    reach->clear = [weak] {
+                        if (auto p = weak.lock()) p->onSetVisible = nullptr;
+                    };
+                }
+                break;
             case Hook::Stepper:
-                onScreenEvent({VorUINumericStepper::CLICK_EVENT, VorUINumericStepper::CHANGE_EVENT});
+                onScreenEvent({VorUINumericStepper::CLICK_EVENT, VorUINumericStepper::EDIT_EVENT,
+                               VorUINumericStepper::CHANGE_EVENT});
                 break;
             case Hook::ListArrow: {
                 // Three members, one shown at a time, the game's setter on each.
@@ -631,15 +668,8 @@ protected:
                 }
                 auto list = runtime::make<VorUIList>(380, 60, members, 40, 20);
                 if (layout) layout->addAsset(list, key);
-                const std::function<void()> act = handler(reach);
-                for (const auto& m : made) {
-                    m->onSetVisible = [act, reach] {
-                        // Only once the pointer is in play: the list's own set-up is no scroll.
-                        if (!armed) return;
-                        act();
-                        reach->trail.push_back("set_visible");
-                    };
-                }
+                const std::function<void()> act = onSetter();
+                for (const auto& m : made) m->onSetVisible = act;
                 runtime::WeakRef<VorUIList> weak = list;
                 reach->clear = [weak] {
                     auto l = weak.lock();
@@ -848,6 +878,86 @@ TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunn
     expectAFreshScreen();
 }
 
+// A layout its screen builds again from inside the layout's load (the answer to an element's
+// request, to a nested layout's finish) loads no more elements (asks for no more texts) and
+// reports no finish: the screen hears the first load up to the deed, then the new layout's load
+// alone.
+TEST_F(DestroyingCallbackSweepTest, ALayoutBuiltAgainDuringItsLoadLoadsNoMore) {
+    layouts->layouts["assets/xml/again.xml"] =
+        "<data><button id='a' x='500' y='400' label='A'/><probe id='p'/>"
+        "<layout name='n'><button id='b' x='500' y='400' label='B'/></layout>"
+        "<button id='c' x='500' y='400' label='C'/></data>";
+    for (const char* at : {"ui_get:probe", "finish_load"}) {
+        SCOPED_TRACE(at);
+        auto trail = std::make_shared<std::vector<std::string>>();
+        auto done = std::make_shared<bool>(false);
+        auto screen = newScreen();
+        screen->_xml_id = "again";
+        runtime::WeakRef<SweepScreen> weak = screen;
+        auto hear = [trail, done, weak, name = std::string(at)](const std::string& heard) {
+            trail->push_back(heard);
+            if (heard != name || *done) return;
+            *done = true;
+            if (auto s = weak.lock()) s->reloadUI();
+            trail->push_back("built again");
+        };
+        screen->hooks.onEvent = hear;
+        screen->hooks.onRequest = hear;
+        screen->getTextFallback = [trail](const std::string& flag, const std::string&, bool) {
+            trail->push_back("text " + flag);
+            return flag;
+        };
+        screen = show(screen);
+        const std::vector<std::string> heard = *trail;
+        trail->clear();
+        screen->reloadUI();
+        const std::vector<std::string>& load = *trail;
+        const auto first = std::find(load.begin(), load.end(), std::string(at));
+        ASSERT_NE(first, load.end());
+        std::vector<std::string> expected(load.begin(), first + 1);
+        expected.insert(expected.end(), load.begin(), load.end());
+        expected.push_back("built again");
+        EXPECT_EQ(heard, expected);
+    }
+}
+
+// A pop-up's button reports its click to the pop-up, the leaf screen, whose handler closes it at
+// once (the close carried out, not only asked for) before the pop-up goes on with its own state:
+// the report holds the leaf.
+TEST_F(DestroyingCallbackSweepTest, ALeafClosedAtOnceFromItsEventIsHeld) {
+    auto screen = show(newScreen());
+    auto popup = runtime::make<SweepPopup>();
+    popup->_xml_id = "sweep_popup";
+    screen->openSubState(popup);
+    frames(2);
+    ASSERT_EQ(screen->subState, popup);
+    runtime::WeakRef<SweepScreen> weakScreen = screen;
+    auto closed = std::make_shared<int>(0);
+    popup->onEvent = [weakScreen, closed](const std::string& name) {
+        if (name != VorUIButton::CLICK_EVENT) return;
+        if (auto s = weakScreen.lock()) {
+            s->closeSubState();
+            s->resetSubState();
+        }
+        ++*closed;
+    };
+    auto button = widget<VorUIButton>(popup->_ui, "pb");
+    ASSERT_TRUE(button);
+    popup = nullptr;
+    button->forceStateHandler(VorUIButton::CLICK_EVENT);
+    EXPECT_EQ(*closed, 1);
+    EXPECT_FALSE(screen->subState) << "closed";
+}
+
+// A click of a widget's own button forced by the game: the button is held, the widget only by
+// its layout.
+template <class T>
+void pressPart(const Ref<T>& part) {
+    auto button = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIButton>(part);
+    ASSERT_TRUE(button);
+    button->forceStateHandler(VorUIButton::CLICK_EVENT);
+}
+
 // A call made through a plain reference (as a walk over a list or the focus cursor makes it) on
 // a widget only its layout holds: the callback or the screen's event takes the widget out of the
 // layout and goes on with its captures, and the call holds the widget for what it reads after.
@@ -858,6 +968,12 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         Hook event;  // the button event armed, for a sprite button's
         Call call;
         const char* name;
+        // Whether the handler runs once; else at least once (every event or setter after the
+        // deed runs it again).
+        bool once = true;
+        // Done to the widget (taken out of its layout), or to the screen (its layout, the object
+        // called, built again).
+        Deed deed = Deed::RemoveAsset;
     };
     const Case cases[] = {
         {Hook::Click, Hook::Click, [](VorObject& o) { static_cast<VorUIButton&>(o).onUpHandler(); }, "text up"},
@@ -884,6 +1000,25 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
          "drop-down"},
         {Hook::TabMenu, Hook::TabMenu, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
          "tab menu"},
+        {Hook::TabPage, Hook::TabPage, [](VorObject& o) { static_cast<VorUITabMenu&>(o)._onTabEvent("q"); },
+         "tab page", false},
+        {Hook::Stepper, Hook::Stepper, [](VorObject& o) { pressPart(static_cast<VorUINumericStepper&>(o).button_plus); },
+         "stepper plus", false},
+        {Hook::Stepper, Hook::Stepper, [](VorObject& o) { pressPart(static_cast<VorUINumericStepper&>(o).button_minus); },
+         "stepper minus", false},
+        {Hook::Stepper, Hook::Stepper,
+         [](VorObject& o) {
+             auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(
+                 static_cast<VorUINumericStepper&>(o).text_field);
+             ASSERT_TRUE(field);
+             field->onChange(VorInputText::ENTER_ACTION);
+         },
+         "stepper field", false},
+        {Hook::ListArrow, Hook::ListArrow, [](VorObject& o) { pressPart(static_cast<VorUIList&>(o).nextButton); },
+         "list arrow", false},
+        {Hook::LayoutEvent, Hook::LayoutEvent,
+         [](VorObject& o) { static_cast<VorUI&>(o).callEvent("post_load", Value(), Value(), nullptr); }, "post_load",
+         false, Deed::ReloadScreen},
         {Hook::FieldEnter, Hook::FieldEnter,
          [](VorObject& o) { static_cast<voruda::addons::ui::VorUIInputText&>(o).onChange(VorInputText::ENTER_ACTION); },
          "field"},
@@ -892,7 +1027,7 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
         SCOPED_TRACE(c.name);
         auto reach = std::make_shared<Reach>();
         reach->hook = c.hook;
-        reach->deed = Deed::RemoveAsset;
+        reach->deed = c.deed;
         auto screen = show(newScreen());
         reach->screen = screen;
         if (c.hook == Hook::SpriteClick) {
@@ -903,12 +1038,20 @@ TEST_F(DestroyingCallbackSweepTest, CallsThroughAPlainReferenceHoldTheirWidget) 
             arm(screen, reach);
         }
         armed = true;
-        VorObject* raw = widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
+        // No reference of the test's own, strong or weak, keeps the object or its memory.
+        const bool onLayout = c.deed == Deed::ReloadScreen;
+        VorObject* raw = onLayout ? screen->_ui.get() : widget<VorObject>(screen->_ui, hookKey(c.hook)).get();
         ASSERT_TRUE(raw);
         c.call(*raw);
-        EXPECT_EQ(reach->runs, 1);
+        if (c.once)
+            EXPECT_EQ(reach->runs, 1);
+        else
+            EXPECT_GE(reach->runs, 1);
         EXPECT_FALSE(reach->trail.empty());
-        EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
+        if (onLayout)
+            EXPECT_NE(screen->_ui.get(), raw) << "built again";
+        else
+            EXPECT_FALSE(widget<VorObject>(screen->_ui, hookKey(c.hook))) << "taken out";
         armed = false;
     }
 }

@@ -15,6 +15,7 @@
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/ui/VorButton.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -25,6 +26,17 @@ using voruda::addons::ui::VorUIList;
 using voruda::addons::ui::VorUISpriteButton;
 
 namespace {
+
+// A member whose visibility setter is the game's, run when a refresh shows it.
+class ShownHookMember : public VorSprite {
+public:
+    bool set_visible(bool value) override {
+        const bool was = VorSprite::set_visible(value);
+        if (value && onShown) onShown.call();
+        return was;
+    }
+    voruda::util::VorCallbackSlot<void()> onShown;
+};
 
 class VorUIListTest : public testsupport::ToolkitButtonFixture {
 protected:
@@ -202,6 +214,35 @@ TEST_F(VorUIListTest, HidingAndShowingRestoresTheWindow) {
     list->setSize(0, 30);
     EXPECT_EQ(list->get_width(), 0);
     EXPECT_EQ(list->get_height(), 30);
+    EXPECT_EQ(shown(members), (std::vector<int32_t>{1}));
+}
+
+// A member shown by a scroll takes itself out of the list from its setter and is dropped, and its
+// handler goes on with its captures: the refresh goes on placing it and ends, and the next one
+// shows the member after it.
+TEST_F(VorUIListTest, AMemberLeavingTheListFromItsSetterEndsTheRefresh) {
+    auto leaving = make<ShownHookMember>();
+    leaving->makeGraphic(20, 20, voruda::util::VorColor(0xFF336699u));
+    auto list = add(make<VorUIList>(10, 30, std::vector<Ref<VorSprite>>{block(20, 20), leaving, block(20, 20)}, 0, 20,
+                                    "<X> more...", VorUIList::STACK_VERTICAL));
+    runtime::WeakRef<VorUIList> weakList = list;
+    runtime::WeakRef<VorSprite> weakMember = leaving;
+    auto left = std::make_shared<std::vector<std::string>>();
+    leaving->onShown = [weakList, weakMember, left] {
+        auto l = weakList.lock();
+        if (auto m = weakMember.lock(); l && m) {
+            l->remove(m, true);
+            m->destroy();
+        }
+        left->push_back("left");
+    };
+    leaving = nullptr;
+    list->set_scrollIndex(1);
+    EXPECT_EQ(*left, std::vector<std::string>{"left"});
+    EXPECT_TRUE(weakMember.expired()) << "only the list held it";
+    const auto members = membersOf(list);
+    ASSERT_EQ(members.size(), 2u);
+    list->set_scrollIndex(1);
     EXPECT_EQ(shown(members), (std::vector<int32_t>{1}));
 }
 
