@@ -24,8 +24,8 @@ namespace platform::events {
 //
 // Each list keeps an index of its entries by function identity, so a removal finds its entry in
 // constant expected time; a removed entry is only flagged, and the list is compacted once the
-// flagged entries outnumber the others (or by the next add, which walks the list anyway), so
-// removing every listener of a list one at a time costs in proportion to their number.
+// flagged entries outnumber the others (or by the next walk for gone entries), so removing
+// every listener of a list one at a time costs in proportion to their number.
 class EventDispatcher : public runtime::Object {
     RUNTIME_CLASS(EventDispatcher)
 public:
@@ -44,8 +44,8 @@ public:
     // A method bound to its object; the same method of the same object is the same listener.
     // The dispatcher does not keep a shared object alive: once the object is gone the listener
     // is skipped. The handler may take any event kind; an event of another kind is not passed.
-    // An entry whose object is gone is dropped when a dispatch meets it or when a listener is
-    // added for the same type and phase. A new object at a gone one's address is another
+    // An entry whose object is gone is dropped when a dispatch meets it, or by an add for the
+    // same type and phase once the list has doubled since it was last walked. A new object at a gone one's address is another
     // listener: objects are told apart by their shared ownership, not by where they lie.
     template <class T, class E>
         requires std::is_base_of_v<Event, E>

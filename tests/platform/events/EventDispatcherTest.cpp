@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -215,6 +216,110 @@ TEST(EventDispatcher, RunsOfAddsCostInProportionAndKeepNoGoneEntriesForEver) {
     };
     const auto small = work(1000), large = work(2000);
     EXPECT_LE(large, 2 * small + 64) << small << " then " << large;
+}
+
+// The list's index by identity, its flagged removals and its walks for gone entries, against
+// the plain list computed afresh: a seeded sweep of adds (lambdas by id, bound methods of
+// objects that come and go, several priorities), removals (some from inside a dispatch) and
+// dispatches, each dispatch's calls compared with those the plain list gives.
+class SweptHandler : public runtime::Object {
+public:
+    std::vector<int>* log = nullptr;
+    int label = 0;
+    void onEvent(Event&) { log->push_back(label); }
+};
+
+TEST(EventDispatcher, TheIndexedListCallsAsThePlainListDoes) {
+    constexpr int kLambdas = 12, kObjects = 12;
+    struct Plain {
+        int label;  // lambdas 0..11, objects 100..111
+        int priority;
+    };
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+        auto d = make<EventDispatcher>();
+        std::vector<int> log;
+        std::vector<Plain> plain;
+        std::vector<runtime::FunctionId> ids(kLambdas);
+        std::vector<runtime::Ref<SweptHandler>> objects(kObjects);
+        // What each lambda removes when it is called (-1: nothing).
+        std::vector<int> removes(kLambdas, -1);
+        auto has = [&plain](int label) {
+            return std::any_of(plain.begin(), plain.end(), [label](const Plain& p) { return p.label == label; });
+        };
+        auto plainAdd = [&plain, &has](int label, int priority) {
+            if (has(label)) return;
+            auto at = std::find_if(plain.begin(), plain.end(), [priority](const Plain& p) { return p.priority < priority; });
+            plain.insert(at, Plain{label, priority});
+        };
+        auto plainRemove = [&plain](int label) {
+            std::erase_if(plain, [label](const Plain& p) { return p.label == label; });
+        };
+        auto removeFromDispatcher = [&](int label) {
+            if (label < 100) {
+                if (!ids[static_cast<size_t>(label)].empty()) d->removeEventListener("x", ids[static_cast<size_t>(label)]);
+            } else if (auto& o = objects[static_cast<size_t>(label - 100)]) {
+                d->removeEventListener("x", o.get(), &SweptHandler::onEvent);
+            }
+        };
+        auto listenerFor = [&](int label) {
+            return [&, label](Event&) {
+                log.push_back(label);
+                const int target = removes[static_cast<size_t>(label)];
+                if (target >= 0) removeFromDispatcher(target);
+            };
+        };
+        for (int step = 0; step < 300; ++step) {
+            const int what = pick(10);
+            if (what < 4) {
+                const int label = pick(kLambdas), priority = pick(3);
+                removes[static_cast<size_t>(label)] = pick(3) == 0 ? pick(kLambdas) : -1;
+                if (ids[static_cast<size_t>(label)].empty())
+                    ids[static_cast<size_t>(label)] = d->addEventListener("x", listenerFor(label), false, priority);
+                else
+                    d->addEventListener("x", ids[static_cast<size_t>(label)], listenerFor(label), false, priority);
+                plainAdd(label, priority);
+            } else if (what < 6) {
+                const int index = pick(kObjects), priority = pick(3);
+                auto& o = objects[static_cast<size_t>(index)];
+                if (!o) {
+                    o = make<SweptHandler>();
+                    o->log = &log;
+                    o->label = 100 + index;
+                }
+                d->addEventListener("x", o.get(), &SweptHandler::onEvent, false, priority);
+                plainAdd(100 + index, priority);
+            } else if (what < 8) {
+                const int label = pick(2) ? pick(kLambdas) : 100 + pick(kObjects);
+                removeFromDispatcher(label);
+                plainRemove(label);
+            } else if (what == 8) {
+                // An object dropped without removing its listener: never called again.
+                const int index = pick(kObjects);
+                objects[static_cast<size_t>(index)].reset();
+                plainRemove(100 + index);
+            } else {
+                // The plain dispatch: the list as it stands, an entry removed before it is
+                // reached not called.
+                std::vector<int> want;
+                std::vector<int> removedNow;
+                for (const Plain& p : plain) {
+                    if (std::find(removedNow.begin(), removedNow.end(), p.label) != removedNow.end()) continue;
+                    want.push_back(p.label);
+                    const int target = p.label < 100 ? removes[static_cast<size_t>(p.label)] : -1;
+                    if (target >= 0) removedNow.push_back(target);
+                }
+                for (int target : removedNow) plainRemove(target);
+                log.clear();
+                Event e("x");
+                d->dispatchEvent(e);
+                ASSERT_EQ(log, want) << "step " << step;
+                ASSERT_EQ(d->hasEventListener("x"), d->listenerCount("x") > 0);
+            }
+        }
+    }
 }
 
 // stage > outer > inner
