@@ -119,6 +119,14 @@ bool lockFolder(int folder, int how) {
     }
 }
 
+// The folder's descriptor, closed when the call ends whichever way it ends.
+struct FolderHandle {
+    int fd;
+    ~FolderHandle() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 }  // namespace
 
 bool FileSystem::exists(const std::string& path) {
@@ -256,18 +264,15 @@ void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> by
     if (path.empty()) throw Error("Cannot write a file without a name");
     fs::path target(path);
     const std::string folder = target.parent_path().empty() ? "." : target.parent_path().string();
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FolderHandle folderHandle{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const int dir = folderHandle.fd;
     if (dir < 0) fail("Cannot write", path, errno);
     // Where the folder cannot be locked the write goes on; leftovers are then judged by age.
     lockFolder(dir, LOCK_SH);
     std::string pattern = (target.parent_path() / (leftoverPrefix(path) + "XXXXXX")).string();
     std::vector<char> name = temporaryFilePattern(pattern);
     int fd = makeTemporaryFile(name);
-    if (fd < 0) {
-        const int error = errno;
-        ::close(dir);
-        fail("Cannot write", path, error);
-    }
+    if (fd < 0) fail("Cannot write", path, errno);
     std::string temp(name.data());
     int error = 0;
     bool ok = writeAll(fd, bytes, error);
@@ -283,19 +288,16 @@ void FileSystem::writeBytes(const std::string& path, std::span<const uint8_t> by
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        ::close(dir);
         fail("Cannot write", path, error);
     }
     if (std::rename(temp.c_str(), path.c_str()) != 0) {
         error = errno;
         ::unlink(temp.c_str());
-        ::close(dir);
         throw Error("Cannot write " + path + ": its new file " + temp + " could not be renamed over it: " +
                     std::strerror(error));
     }
     // The rename is only lasting once the folder's entry is on disk.
     error = ::fsync(dir) == 0 ? 0 : errno;
-    ::close(dir);
     if (error != 0 && error != EINVAL) fail("Cannot write", path, error);
 }
 
@@ -304,15 +306,13 @@ void FileSystem::removeLeftoverWrites(const std::string& path) {
     std::string prefix = leftoverPrefix(path);
     std::error_code ec;
     fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const FolderHandle folderHandle{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    const int dir = folderHandle.fd;
     if (dir < 0) return;
     // A writer holding the lock may be about to rename its new file: nothing is removed then
     // (a leftover waits for the next time). Without locks, only old new files are leftovers.
     bool locked = lockFolder(dir, LOCK_EX | LOCK_NB);
-    if (!locked && errno == EWOULDBLOCK) {
-        ::close(dir);
-        return;
-    }
+    if (!locked && errno == EWOULDBLOCK) return;
     const auto now = fs::file_time_type::clock::now();
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         std::string name = entry.path().filename().string();
@@ -321,7 +321,6 @@ void FileSystem::removeLeftoverWrites(const std::string& path) {
         if (!locked && !(now - fs::last_write_time(entry.path(), timeError) > kLeftoverAge && !timeError)) continue;
         ::unlink(entry.path().c_str());
     }
-    ::close(dir);
 }
 
 void FileSystem::saveContent(const std::string& path, const std::string& text) {
