@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <functional>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "runtime/ClassBuilder.h"
+#include "tests/support/PngOutput.h"
 #include "tests/support/PixelAssert.h"
-#include "tests/support/TestDir.h"
 #include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -167,9 +166,7 @@ TEST_F(VorUIMenuScreenTest, AnOpenListIsDrawnOverTheWidgetsAfterIt) {
     menu->showList(true);
     step();
     auto frame = headless->render();
-    auto png = frame->encodePng();
-    std::ofstream(testsupport::makeTestDir("open-list") + "/open-list.png", std::ios::binary)
-        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    testsupport::writeTestPng(*frame, "open-list", "open-list");
     const auto& panel = *menu->dropPanel;
     const int left = int(2 * panel.x), top = int(2 * panel.y);
     const int right = int(2 * (panel.x + panel.get_width())) - 1, bottom = int(2 * (panel.y + panel.get_height())) - 1;
