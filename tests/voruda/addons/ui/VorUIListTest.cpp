@@ -249,16 +249,16 @@ TEST_F(VorUIListTest, AListWhoseMembersAreTakenOutShowsAsManyAsFit) {
 TEST_F(VorUIListTest, TheCountTextReadsOverTheChromePanel) {
     auto panel = add(make<voruda::addons::ui::VorUI9SliceSprite>(
         10, 10, Value(std::string(voruda::addons::ui::VorUIAssets::IMG_CHROME)),
-        platform::geom::Rectangle(0, 0, 260, 120), std::vector<int32_t>{4, 4, 12, 12}));
+        platform::geom::Rectangle(0, 0, 440, 120), std::vector<int32_t>{4, 4, 12, 12}));
     std::vector<Ref<VorSprite>> members;
     for (int32_t k = 0; k < 5; ++k) {
         auto b = make<VorUIButton>(0, 0, std::to_string(k));
         b->resize(30, 20);
         members.push_back(b);
     }
-    auto row = add(make<VorUIList>(30, 30, members, 3 * 30 + 2 * 4, 0, std::string(VorUIList::DEFAULT_MORE_STRING),
+    auto row = add(make<VorUIList>(130, 30, members, 3 * 30 + 2 * 4, 0, std::string(VorUIList::DEFAULT_MORE_STRING),
                                    VorUIList::STACK_HORIZONTAL, 4));
-    auto column = add(make<VorUIList>(200, 30, std::vector<Ref<VorSprite>>{block(20, 20), block(20, 20)}, 0, 30));
+    auto column = add(make<VorUIList>(330, 30, std::vector<Ref<VorSprite>>{block(20, 20), block(20, 20)}, 0, 30));
     row->onClick(1);
     step();
     auto frame = headless->render();
