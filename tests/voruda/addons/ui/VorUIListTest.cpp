@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,45 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
                 EXPECT_EQ(members[k]->y, 0);
             }
         }
+        list->destroy();
+    }
+}
+
+// The window's start, moved back in one backward pass, against the plain rule worked out
+// afresh: lay the members out from a start as the refresh does, and while the layout from the
+// current start hides none after it, step back as long as the layout from the start before
+// hides none either. A seeded sweep over sizes (zeros and members larger than the window
+// included), spacings, windows (none, tight, roomy) and scroll indices past the end.
+TEST_F(VorUIListTest, TheWindowsStartAgreesWithThePlainRule) {
+    std::mt19937 random(9107);
+    auto pick = [&random](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+    // Whether the refresh's layout from `first` shows every member from there to the last.
+    auto showsAllFrom = [](const std::vector<int32_t>& sizes, int32_t first, double limit, double spacing) {
+        double used = 0;
+        for (std::size_t j = static_cast<std::size_t>(first); j < sizes.size(); ++j) {
+            if (limit > 0 && limit < sizes[j] + used) return false;
+            used += sizes[j] + spacing;
+        }
+        return true;
+    };
+    for (int32_t round = 0; round < 400; ++round) {
+        std::vector<int32_t> sizes(static_cast<std::size_t>(pick(0, 9)));
+        for (auto& size : sizes) size = pick(0, 4) == 0 ? pick(0, 60) : pick(8, 24);
+        const double spacing = pick(0, 3) == 0 ? 0 : pick(0, 6);
+        const double limit = pick(0, 4) == 0 ? 0 : pick(10, 120);
+        const int32_t asked = pick(0, static_cast<int32_t>(sizes.size()) + 2);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool horizontal = round % 2 == 0;
+        std::vector<Ref<VorSprite>> members;
+        for (int32_t size : sizes) members.push_back(horizontal ? block(size, 10) : block(10, size));
+        auto list = add(make<VorUIList>(0, 0, members, horizontal ? limit : 0, horizontal ? 0 : limit, "<X>",
+                                        horizontal ? VorUIList::STACK_HORIZONTAL : VorUIList::STACK_VERTICAL,
+                                        spacing));
+        list->set_scrollIndex(asked);
+        int32_t plain = std::min(asked, static_cast<int32_t>(sizes.size()));
+        if (showsAllFrom(sizes, plain, limit, spacing))
+            while (plain > 0 && showsAllFrom(sizes, plain - 1, limit, spacing)) --plain;
+        EXPECT_EQ(list->scrollIndex, plain);
         list->destroy();
     }
 }
