@@ -1,6 +1,7 @@
 # The engine as a CMake package: `cmake --install <build> --prefix <folder>` puts its libraries
-# (the runtime, the platform, the engine, the toolkit and the embedded assets), their headers and
-# a package configuration under the prefix, and a game of its own finds them with
+# (the runtime, the platform, the engine, the toolkit and the embedded assets), their headers, a
+# package configuration and the example game with its tests under the prefix, and a game of its
+# own finds them with
 #   find_package(voruda REQUIRED)
 #   target_link_libraries(<its target> PRIVATE voruda::toolkit)
 # The targets are voruda::runtime, voruda::platform, voruda::engine, voruda::toolkit and
@@ -40,6 +41,23 @@ install(FILES ${CMAKE_SOURCE_DIR}/assets/EmbeddedResources.h
 # The debugger's font is compiled into the assets library; its licence goes with it.
 install(FILES ${CMAKE_BINARY_DIR}/assets/voruda/fonts/debugsans.LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/voruda/fonts)
+
+# The example game with its tests, as a project of its own under share/voruda/example: its
+# headless test fixture (tests/examples/ExampleFixture.h), which a game's tests start from, its
+# run and window tests and the window test's support files, and a CMakeLists.txt that builds
+# the example and its run test against the installed engine alone.
+set(voruda_example_dir ${CMAKE_INSTALL_DATADIR}/voruda/example)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples DESTINATION ${voruda_example_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/tests/examples/package/CMakeLists.txt DESTINATION ${voruda_example_dir})
+install(FILES ${CMAKE_SOURCE_DIR}/tests/examples/ExampleFixture.h ${CMAKE_SOURCE_DIR}/tests/examples/ExampleRunTest.cpp
+              ${CMAKE_SOURCE_DIR}/tests/examples/ExampleWindowTest.cpp ${CMAKE_SOURCE_DIR}/tests/examples/settings.png
+              ${CMAKE_SOURCE_DIR}/tests/examples/maze.png
+        DESTINATION ${voruda_example_dir}/tests/examples)
+install(FILES ${CMAKE_SOURCE_DIR}/tests/support/EngineWindowFixture.h ${CMAKE_SOURCE_DIR}/tests/support/BitmapFixture.h
+              ${CMAKE_SOURCE_DIR}/tests/support/FakeClock.h ${CMAKE_SOURCE_DIR}/tests/support/ScopedEnv.h
+              ${CMAKE_SOURCE_DIR}/tests/support/TestDir.h ${CMAKE_SOURCE_DIR}/tests/support/TestDir.cpp
+              ${CMAKE_SOURCE_DIR}/tests/support/ReferenceImage.h ${CMAKE_SOURCE_DIR}/tests/support/ReferenceImage.cpp
+        DESTINATION ${voruda_example_dir}/tests/support)
 
 set(voruda_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/voruda)
 install(EXPORT voruda-targets NAMESPACE voruda:: DESTINATION ${voruda_cmake_dir})

@@ -190,6 +190,9 @@ public:
     bool useColorTransform = false;
     bool _angleChanged = true;
 
+    // Whether destroy has run (a destroyed sprite may still be referenced).
+    bool isDestroyed() const { return _destroyed; }
+
 private:
     // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.
     bool _destroyed = false;

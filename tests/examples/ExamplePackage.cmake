@@ -1,10 +1,11 @@
 # A game outside the engine's tree, built against the engine installed from this build:
 #   cmake -DBUILD=<this build> -DSOURCE=<the source tree> -DWORK=<a folder of its own>
 #         [-DLAUNCHER=<compiler launcher>] -P ExamplePackage.cmake
-# installs the build's engine under WORK/prefix, copies examples/ and the headless run test
-# (its fixture needs nothing of the tree's test support) into WORK/src beside
-# tests/examples/package/CMakeLists.txt, configures and builds them in
-# WORK/build with find_package(voruda), and runs the test. The build folder is kept between
+# installs the build's engine under WORK/prefix, copies the example and its tests as the install
+# put them (share/voruda/example: examples/, the headless fixture and run test, the window test
+# with its support files, and tests/examples/package/CMakeLists.txt) into WORK/src, configures
+# and builds the example and its run test in WORK/build with find_package(voruda), and runs the
+# test. The build folder is kept between
 # runs: the installed and copied files keep their times, so a run after a change of nothing
 # compiles nothing.
 foreach(var IN ITEMS BUILD SOURCE WORK CXX_COMPILER BUILD_TYPE)
@@ -23,10 +24,16 @@ endfunction()
 file(REMOVE_RECURSE ${WORK}/prefix ${WORK}/src)
 example_package_run("the install" ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix)
 
-file(COPY ${SOURCE}/examples DESTINATION ${WORK}/src)
-file(COPY ${SOURCE}/tests/examples/package/CMakeLists.txt DESTINATION ${WORK}/src)
-file(COPY ${SOURCE}/tests/examples/ExampleFixture.h ${SOURCE}/tests/examples/ExampleRunTest.cpp
-     DESTINATION ${WORK}/src/tests/examples)
+# The example and its tests as the package installs them: nothing of the source tree.
+set(installed ${WORK}/prefix/share/voruda/example)
+foreach(file IN ITEMS CMakeLists.txt examples/CMakeLists.txt tests/examples/ExampleFixture.h
+                      tests/examples/ExampleRunTest.cpp tests/examples/ExampleWindowTest.cpp
+                      tests/support/EngineWindowFixture.h tests/support/ReferenceImage.cpp)
+  if(NOT EXISTS ${installed}/${file})
+    message(FATAL_ERROR "ExamplePackage: the install put no ${file} under share/voruda/example")
+  endif()
+endforeach()
+file(COPY ${installed}/ DESTINATION ${WORK}/src)
 
 set(launcher "")
 if(LAUNCHER)

@@ -1,6 +1,8 @@
 #include "voruda/addons/ui/VorInputText.h"
 
 #include <algorithm>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/Lib.h"
 #include "platform/display/BitmapData.h"
@@ -21,7 +23,11 @@
 #include "runtime/Str.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
+#include "voruda/VorGame.h"
+#include "voruda/VorState.h"
+#include "voruda/VorSubState.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/group/VorTypedGroup.h"
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/math/VorPoint.h"
@@ -69,6 +75,28 @@ int32_t vorInputTextSharedStart(std::string_view a, std::string_view b) {
         ++count;
     }
     return count;
+}
+
+// Whether the object stands in a screen a sub-state covers (the screen's members walked,
+// nested groups too): keys go to the top screen only, and a field beneath a pop-up hears
+// nothing until the pop-up closes. An object in no screen hears its keys.
+bool vorInputTextCovered(const VorBasic* field) {
+    if (!VorG::game) return false;
+    std::unordered_set<const group::VorTypedGroup*> seen;
+    for (Ref<VorState> state = VorG::game->_state; state && state->subState; state = state->subState) {
+        std::vector<Ref<group::VorTypedGroup>> open{state};
+        while (!open.empty()) {
+            const Ref<group::VorTypedGroup> group = std::move(open.back());
+            open.pop_back();
+            if (!group || !group->members || !seen.insert(group.get()).second) continue;
+            for (const auto& member : *group->members) {
+                if (!member) continue;
+                if (member.get() == field) return true;
+                if (auto inner = group::VorTypedGroup::resolveGroup(member)) open.push_back(std::move(inner));
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace
@@ -729,7 +757,7 @@ void VorInputText::typeText(const std::string& typed) {
 }
 
 void VorInputText::onTextInput(TextEvent& event) {
-    if (!hasFocus || !textField) return;
+    if (!hasFocus || !textField || vorInputTextCovered(this)) return;
     if (_ignoreText) {
         _ignoreText = false;
         return;
@@ -740,7 +768,7 @@ void VorInputText::onTextInput(TextEvent& event) {
 }
 
 void VorInputText::onTextComposition(TextEvent& event) {
-    if (!hasFocus) return;
+    if (!hasFocus || vorInputTextCovered(this)) return;
     _composition = Str::valid(event.text);
     placeComposition();
 }
@@ -803,7 +831,7 @@ void VorInputText::placeComposition() {
 }
 
 void VorInputText::onKeyDown(KeyboardEvent& event) {
-    if (!hasFocus || !textField) return;
+    if (!hasFocus || !textField || vorInputTextCovered(this)) return;
     const int32_t key = event.keyCode;
     const int32_t len = Str::length(text);
     _ignoreText = false;

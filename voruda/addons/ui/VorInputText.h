@@ -53,7 +53,9 @@ namespace voruda::addons::ui {
 // replaces it; Ctrl+C, Ctrl+X and Ctrl+V copy, cut and paste through the clipboard.
 //
 // The key and text handlers are methods bound on the stage, which holds them weakly; a field
-// made without a stage listens to nothing. Ownership: the field owns its caret, selection
+// made without a stage listens to nothing. Keys go to the top screen only: a focused field
+// among the members of a screen that a sub-state covers (a pop-up, a transition) hears no keys
+// and no text and reports nothing, and keeps its focus for when the sub-state closes. Ownership: the field owns its caret, selection
 // highlight, blink timer, background and border sprites and character rectangles, and draws
 // them itself; an input method's composition shows at the caret, underlined, until it is
 // committed (it changes neither `text` nor the caret). By name "voruda.addons.ui.VorInputText",

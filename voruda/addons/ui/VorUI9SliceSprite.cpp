@@ -159,6 +159,22 @@ void VorUI9SliceSprite::resize(double w, double h) {
     h = size->y;
     int32_t W = nineSliceSide(w), H = nineSliceSide(h);
     if (!_slice9 || _slice9->empty()) _slice9 = std::vector<int32_t>{4, 4, 7, 7};
+    // A panel larger than a bitmap may be is painted at the largest size of its shape that one
+    // may have, and stretched to its own (a drop-down of a thousand items still opens).
+    const int32_t askedW = W, askedH = H;
+    fitBitmapLimits(W, H);
+    const bool stretched = W != askedW || H != askedH;
+    if (stretched) {
+        w = W;
+        h = H;
+        if (!_warnedTooLarge)
+            runtime::Trace::trace(Value("Warning: VorUI9SliceSprite: a panel of " + std::to_string(askedW) + " x " +
+                                        std::to_string(askedH) + " passes the bitmap limits; \"" + _asset_id +
+                                        "\" is painted at " + std::to_string(W) + " x " + std::to_string(H) +
+                                        " and stretched"),
+                                  {"voruda/addons/ui/VorUI9SliceSprite.cpp", __LINE__, "VorUI9SliceSprite", "resize", {}});
+        _warnedTooLarge = true;
+    }
     std::string key = cacheKey(W, H);
 
     // Looked up once for the whole painting.
@@ -187,7 +203,29 @@ void VorUI9SliceSprite::resize(double w, double h) {
         }
         loadGraphic(Value(bmp), false, bmp->get_width(), bmp->get_height(), false, key);
     }
+    if (stretched && scale) {
+        scale->set(double(askedW) / W, double(askedH) / H);
+        updateHitbox();
+        _stretched = true;
+    } else if (_stretched && scale) {
+        // Back within the limits: drawn at its size again.
+        scale->set(1, 1);
+        updateHitbox();
+        _stretched = false;
+    }
     keepResizePoint(oldWidth, oldHeight);
+}
+
+void VorUI9SliceSprite::fitBitmapLimits(int32_t& w, int32_t& h) {
+    const int32_t side = BitmapData::maxSide();
+    const int64_t pixels = BitmapData::maxPixels();
+    w = std::clamp(w, 1, side);
+    h = std::clamp(h, 1, side);
+    if (int64_t(w) * h <= pixels) return;
+    const double shrink = std::sqrt(double(pixels) / (double(w) * double(h)));
+    w = std::max(1, int32_t(std::floor(w * shrink)));
+    h = std::max(1, int32_t(std::floor(h * shrink)));
+    while (int64_t(w) * h > pixels) (w > h ? w : h) -= 1;
 }
 
 void VorUI9SliceSprite::showFallback(double w, double h) {

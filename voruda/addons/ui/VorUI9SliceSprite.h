@@ -40,8 +40,11 @@ namespace voruda::addons::ui {
 // once per source id. Source pieces are clamped to the image, so a grid
 // that is empty, inverted or outside it paints what it can: an empty piece paints nothing and
 // its destination keeps the panel's fill.
+// A panel larger than the platform's bitmap limits (BitmapData::maxSide and maxPixels) is
+// painted at the largest size of about its shape within them, once named in a warning, and
+// stretched to its own size (scale and hitbox); resized within them again, it is drawn unscaled.
 // A whole side for a bitmap from a size in pixels, truncated: NaN and sizes at or past the Int
-// range become the largest Int, which the platform refuses with an error.
+// range become the largest Int.
 int32_t nineSliceSide(double v);
 
 class VorUI9SliceSprite : public VorUISprite {
@@ -125,8 +128,15 @@ public:
     // The source ids already named in a warning for loading no image.
     static std::set<std::string> warnedSources;
 
+    // The size shrunk, where it must be, into the bitmap limits: each side at most the largest
+    // side, and both scaled alike to the largest pixel count.
+    static void fitBitmapLimits(int32_t& w, int32_t& h);
+
 private:
     void showFallback(double w, double h);
+    // Painted smaller than its size and stretched, and named in a warning for it.
+    bool _stretched = false;
+    bool _warnedTooLarge = false;
     static std::string sectionKey(const std::string& id, const math::VorRect& r);
     std::string cacheKey(int32_t w, int32_t h) const;
 };

@@ -229,6 +229,35 @@ void cursorCollect(const VorUICursor::WidgetRef& widget, VorUICursor::Widgets& i
     }
 }
 
+const void* cursorAddress(const VorUICursor::WidgetRef& widget) {
+    return widget ? dynamic_cast<const void*>(widget.get()) : nullptr;
+}
+
+// The widgets of every list, by address.
+std::unordered_set<const void*> cursorHeld(const std::vector<Ref<CursorWidgetList>>& lists) {
+    std::unordered_set<const void*> held;
+    for (const auto& record : lists)
+        if (record)
+            for (const auto& w : record->widgets) held.insert(cursorAddress(w));
+    return held;
+}
+
+// What addWidget registers of the widget, less what the lists hold already (`held`, which takes
+// in what is added): a widget is listed once, however often a layout or a group is registered.
+void cursorCollectNew(const VorUICursor::WidgetRef& widget, VorUICursor::Widgets& into,
+                      std::unordered_set<const void*>& held) {
+    VorUICursor::Widgets found;
+    cursorCollect(widget, found);
+    for (auto& w : found)
+        if (w && held.insert(cursorAddress(w)).second) into.push_back(std::move(w));
+}
+
+// Whether the widget was destroyed (its own destroy, a group's, a layout's).
+bool cursorDestroyed(const VorUICursor::WidgetRef& widget) {
+    auto* sprite = dynamic_cast<const VorSprite*>(widget.get());
+    return sprite && sprite->isDestroyed();
+}
+
 }  // namespace
 
 void VorUICursor::construct(const Ref<runtime::Function>& callback_,
@@ -403,6 +432,8 @@ void VorUICursor::update(double elapsed) {
     if (_destroyed) return;
     if (!_gamepad)
         if (auto pad = getGamepad(false)) set_gamepad(pad);
+    // The finger leaves a widget destroyed under it.
+    if (cursorDestroyed(getCurrentWidget())) forgetDestroyed();
     if (const auto& mouse = VorG::mouse;
         mouse && (mouse->x != lastMouseX || mouse->y != lastMouseY)) {
         const bool wasVisible = visible;
@@ -434,9 +465,14 @@ void VorUICursor::_checkKeys() {
     }
     const bool clickJustPressed = _clickKeysJustPressed();
     if (clickJustPressed) {
+        // A widget hidden, inactive or gone is not pressed: the whole press, its move and its
+        // release, passes over it.
+        forgetDestroyed();
+        refreshShown();
+        _pressRefused = !isShown(getCurrentWidget());
         if (ignoreNextInput) {
             ignoreNextInput = false;
-        } else {
+        } else if (!_pressRefused) {
             _clickTime = 0;
             _clickPressed = true;
             _doPress();
@@ -445,10 +481,12 @@ void VorUICursor::_checkKeys() {
     // The step of the press counts as held: a pad button reads pressed only from the step
     // after it went down, and without the move a one-step tap would be released off the widget.
     if (clickJustPressed || _clickKeysPressed()) {
+        if (_pressRefused) return;
         _clickPressed = true;
         _doMouseMove();
         return;
     }
+    _pressRefused = false;
     if (_clickTime > 0 && _clickPressed) {
         _doRelease();
         _clickPressed = false;
@@ -671,8 +709,17 @@ void VorUICursor::sortList(SortMethod method, Widgets* list) {
 }
 
 bool VorUICursor::isShown(const WidgetRef& widget) const {
-    return widget && widget->get_visible() &&
+    return widget && widget->get_visible() && widget->get_active() && widget->get_exists() &&
            !_hiddenByGroup.count(dynamic_cast<const void*>(widget.get()));
+}
+
+void VorUICursor::forgetDestroyed() {
+    std::unordered_set<const void*> gone;
+    for (const auto& record : _lists)
+        if (record)
+            for (const auto& w : record->widgets)
+                if (cursorDestroyed(w)) gone.insert(cursorAddress(w));
+    forgetWidgets(gone);
 }
 
 namespace {
@@ -681,7 +728,7 @@ namespace {
 void cursorHiddenBelow(const Ref<VorBasic>& thing, bool hiddenAbove, std::unordered_set<const void*>& into) {
     auto group = group::VorTypedGroup::resolveGroup(thing);
     if (!group || !group->members) return;
-    const bool hidden = hiddenAbove || !thing->visible || !thing->exists;
+    const bool hidden = hiddenAbove || !thing->visible || !thing->active || !thing->exists;
     for (std::size_t i = 0; group->members && i < group->members->size(); ++i) {
         const auto member = (*group->members)[i];
         if (!member) continue;
@@ -729,6 +776,7 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
     const auto members = ui->get_members();
     auto* list = widgets();
     if (!members || !list) return;
+    auto held = cursorHeld(_lists);
     bool added = false;
     for (size_t i = 0; i < members->size(); ++i) {
         auto member = (*members)[i];
@@ -736,7 +784,7 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
         if (!widget) continue;
         if (std::dynamic_pointer_cast<interfaces::ICursorPointable>(member) ||
             std::dynamic_pointer_cast<VorUIGroup>(member)) {
-            cursorCollect(widget, *list);
+            cursorCollectNew(widget, *list, held);
             added = true;
         }
     }
@@ -747,7 +795,8 @@ void VorUICursor::addWidgetsFromUI(const Ref<VorUI>& ui) {
 void VorUICursor::addWidget(const WidgetRef& widget) {
     auto* list = widgets();
     if (!list) return;
-    cursorCollect(widget, *list);
+    auto held = cursorHeld(_lists);
+    cursorCollectNew(widget, *list, held);
     // The sort is stable, so one sort after the walk gives the order of a sort after every add.
     sortList(SortMethod::XY, list);
 }
@@ -772,6 +821,11 @@ void VorUICursor::addWidgetList(const Widgets& list) {
         width = runtime::Num::toInt(r - l);
         height = runtime::Num::toInt(b - t);
     }
+    // Widgets another list holds stay there: a list of nothing new adds no list.
+    auto held = cursorHeld(_lists);
+    Widgets fresh;
+    for (const auto& w : list) cursorCollectNew(w, fresh, held);
+    if (fresh.empty() && !list.empty()) return;
     Ref<CursorWidgetList> record;
     if (_lists.size() == 1 && _lists[0]->widgets.empty()) {
         record = _lists[0];
@@ -785,7 +839,7 @@ void VorUICursor::addWidgetList(const Widgets& list) {
         _lists.push_back(record);
     }
     // Every record is sorted below, the new one with it: its widgets need no sort of their own.
-    for (const auto& w : list) cursorCollect(w, record->widgets);
+    record->widgets = std::move(fresh);
     runtime::StableSort::sort(_lists, &VorUICursor::_sortXYWidgetList);
     for (const auto& r : _lists) sortList(SortMethod::XY, &r->widgets);
 }
@@ -958,7 +1012,9 @@ void VorUICursor::_doInput(int32_t dx, int32_t dy, int32_t recursion) {
         ignoreNextInput = false;
         return;
     }
-    // Shown and hidden as the layouts stand now: a tab page shown since takes its place.
+    // Shown and hidden as the layouts stand now: a tab page shown since takes its place, and
+    // a widget destroyed since is gone.
+    forgetDestroyed();
     sortListsAgain();
     // A hidden widget reached is stepped past by taking the same step again, at most as many
     // times as the list then holds widgets.

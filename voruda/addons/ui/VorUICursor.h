@@ -112,7 +112,9 @@ public:
     // of zeros.
     void addWidgetList(const Widgets& list);
     // A cursor-pointable widget is appended to the current list as it is; a plain group is
-    // walked for its widgets. The list is then sorted once (stably); duplicates stay.
+    // walked for its widgets. The list is then sorted once (stably). A widget some list holds
+    // already is not added again (nor by addWidgetsFromUI and addWidgetList): however often a
+    // layout is registered, each widget is listed once.
     void addWidget(const WidgetRef& widget);
     // The first occurrence, from the current list when no list is given.
     bool removeWidget(const WidgetRef& widget, Widgets* list = nullptr);
@@ -198,10 +200,15 @@ public:
     void _updateCursor();
     void _flipAnchor(const std::string& side, const runtime::Ref<VorObject>& target);
 
-    // Whether the widget is on screen: visible itself and in no hidden group of the layouts it
-    // came from (a tab page not shown, a group hidden by the game). Read as the last refresh
-    // found the layouts: navigation, jumps and sorts refresh first.
+    // Whether the widget is on screen: visible, active and existing itself and in no hidden or
+    // inactive group of the layouts it came from (a tab page not shown, a group hidden by the
+    // game). Read as the last refresh found the layouts: navigation, jumps, sorts and presses
+    // refresh first. Navigation passes over a widget not shown and a press does not press it.
     bool isShown(const WidgetRef& widget) const;
+    // Takes the destroyed widgets out of the lists, however they were destroyed (their own
+    // destroy, not only their layout's); navigation steps and presses do so first, and an
+    // update does when the cursor's own widget was destroyed.
+    void forgetDestroyed();
 
 private:
     void report(const char* event, const WidgetRef& widget);
@@ -221,6 +228,9 @@ private:
     std::unordered_set<const void*> _hiddenByGroup;
     // The lists sorted by ID (the others by position).
     std::unordered_set<const Widgets*> _sortedByID;
+    // The click binding went down on a widget that is not pressed: its hold and release are
+    // passed over too.
+    bool _pressRefused = false;
     bool _destroyed = false;
 };
 

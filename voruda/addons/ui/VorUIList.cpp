@@ -1,6 +1,7 @@
 #include "voruda/addons/ui/VorUIList.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/ClassBuilder.h"
@@ -12,6 +13,8 @@
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/text/VorText.h"
+#include "voruda/text/VorTextBorderStyle.h"
 #include "voruda/util/VorDestroyUtil.h"
 
 namespace voruda::addons::ui {
@@ -65,6 +68,10 @@ VorUIList::Sprite VorUIList::arrowButton(const Sprite& given, int32_t step) {
     auto& label = button->label;
     label->set_width(100);
     label->set_fieldWidth(100);
+    // The count stands beside the arrow, over whatever lies behind the list (the dark chrome
+    // panel, a light page): light letters in a dark outline read on either.
+    label->set_color(util::VorColor(COUNT_TEXT_COLOR));
+    label->setBorderStyle(text::VorTextBorderStyle::OUTLINE, util::VorColor(COUNT_OUTLINE_COLOR), 1);
     label->set_text(getMoreString(0));
     const double w = button->get_width();
     const double h = button->get_height();
@@ -152,6 +159,12 @@ void VorUIList::onClick(int32_t step) { set_scrollIndex(scrollIndex + step); }
 
 void VorUIList::refreshList() {
     if (_skipRefresh) return;
+    struct Running {
+        bool& flag;
+        bool was;
+        ~Running() { flag = was; }
+    } running{_refreshing, _refreshing};
+    _refreshing = true;
     autoBounds = false;
     for (const auto& arrow : {prevButton, nextButton})
         if (arrow && hasThis(arrow)) VorUIGroup::remove(arrow, true);
@@ -172,6 +185,7 @@ void VorUIList::refreshList() {
         place(nextButton, nx, ny + height + 2);
     }
 
+    pullBackWindow();
     double xx = 0, yy = 0;
     int32_t lastShown = 0;
     int32_t count = 0;
@@ -206,6 +220,47 @@ void VorUIList::refreshList() {
     amountNext = count - lastShown - 1;
     if (amountPrevious > 0) showArrow(prevButton, amountPrevious);
     if (amountNext > 0) showArrow(nextButton, amountNext);
+}
+
+void VorUIList::pullBackWindow() {
+    if (scrollIndex <= 0) return;
+    const bool horizontal = stacking == STACK_HORIZONTAL;
+    std::vector<double> sizes;
+    if (auto members = get_members())
+        for (const auto& member : *members)
+            if (auto* object = dynamic_cast<VorObject*>(member.get()))
+                sizes.push_back(horizontal ? object->get_width() : object->get_height());
+    const double limit = horizontal ? width : height;
+    auto fits = [limit](double extent) { return !(limit > 0 && limit < extent); };
+    // The far edge of the members from `first` to the last, all shown side by side: putting a
+    // member before them moves each by its size and the spacing.
+    auto before = [this](double size, double extent, bool any) {
+        return any ? std::max(size, extent + size + spacing) : size;
+    };
+    int32_t first = std::min(scrollIndex, static_cast<int32_t>(sizes.size()));
+    double extent = 0;
+    bool any = false;
+    for (int32_t j = static_cast<int32_t>(sizes.size()) - 1; j >= first; --j) {
+        extent = before(sizes[static_cast<std::size_t>(j)], extent, any);
+        any = true;
+    }
+    // Members after the window that do not fit: the window is full where it stands.
+    if (any && !fits(extent)) return;
+    while (first > 0) {
+        const double wider = before(sizes[static_cast<std::size_t>(first - 1)], extent, any);
+        if (!fits(wider)) break;
+        extent = wider;
+        any = true;
+        --first;
+    }
+    scrollIndex = first;
+}
+
+VorUIList::Sprite VorUIList::remove(const Sprite& sprite, bool splice) {
+    auto removed = VorUIGroup::remove(sprite, splice);
+    // A member taking itself out from a setter the refresh called: that refresh goes on.
+    if (!_refreshing) refreshList();
+    return removed;
 }
 
 void VorUIList::showArrow(const Sprite& button, int32_t amount) {
@@ -252,6 +307,7 @@ runtime::ClassInfo& VorUIList::staticClassInfo() {
             .method("get_width", &VorUIList::get_width)
             .method("get_height", &VorUIList::get_height)
             .method("add", &VorUIList::add)
+            .method("remove", &VorUIList::remove)
             .method("safeAdd", &VorUIList::safeAdd)
             .method("getMoreString", &VorUIList::getMoreString)
             .method("onClick", &VorUIList::onClick)

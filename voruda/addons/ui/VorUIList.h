@@ -20,7 +20,9 @@ namespace voruda::addons::ui {
 // previous arrow before the window and a next arrow after it scroll by one member and are
 // labelled with how many members lie beyond the window on their side (`moreString`, every
 // "<X>" replaced by the count). The arrows are members only while there is something to scroll
-// to; every refresh takes them out first.
+// to; every refresh takes them out first. The window starts no later than it must: where the
+// members from the scroll index on leave room before them (members taken out, an index set
+// past the last), the index moves back and the window shows as many as fit.
 //
 // `width` and `height` are the window's stored size, not the members' extent; 0 along the
 // stacking axis means no limit. The scroll index is never negative (a negative one reads as
@@ -37,6 +39,10 @@ public:
     static constexpr int32_t STACK_HORIZONTAL = 0;
     static constexpr int32_t STACK_VERTICAL = 1;
     static constexpr const char* DEFAULT_MORE_STRING = "<X> more...";
+    // The default arrows' count text: light letters in a dark outline, readable over the
+    // toolkit's dark chrome and over light panels alike.
+    static constexpr uint32_t COUNT_TEXT_COLOR = 0xFFF2F2F2u;
+    static constexpr uint32_t COUNT_OUTLINE_COLOR = 0xFF1A1A1Au;
 
     void construct(double x = 0, double y = 0, const std::vector<Sprite>& widgets = {}, double width = 0,
                    double height = 0, const std::string& moreString = DEFAULT_MORE_STRING,
@@ -53,6 +59,8 @@ public:
     double get_width() const override;
     double get_height() const override;
     Sprite add(const Sprite& sprite) override;
+    // The group's remove, then a refresh.
+    Sprite remove(const Sprite& sprite, bool splice = false) override;
 
     // The group's plain add, without a refresh.
     Sprite safeAdd(const Sprite& sprite);
@@ -87,6 +95,10 @@ private:
     // toolkit button.
     Sprite arrowButton(const Sprite& given, int32_t step);
     void showArrow(const Sprite& button, int32_t count);
+    // The scroll index moved back while the member before the window fits with those after.
+    void pullBackWindow();
+    // A refresh is running (a member's setter may remove members meanwhile).
+    bool _refreshing = false;
 };
 
 }  // namespace voruda::addons::ui

@@ -1,4 +1,4 @@
-// The layout's tooltip loaders, which turn a widget's "tooltip" child into the record the leaf
+// The layout's tooltip loaders, which turn a widget's "tooltip" child into the record the owning
 // screen's tooltip manager shows, and the "cursor" loader, which fills the layout's focus-cursor
 // lists.
 //
@@ -85,9 +85,19 @@ void VorUI::_loadTooltip(const WidgetRef& thing, const Element& data) {
     // A check box is hovered through its button, which lies over the whole of it.
     if (auto checkBox = std::dynamic_pointer_cast<VorUICheckBox>(thing)) target = checkBox->button;
     if (!target) return;
-    auto leaf = getLeafUIState();
-    if (!leaf) return;
-    const Value state(std::dynamic_pointer_cast<runtime::Object>(leaf));
+    // The manager of the screen that owns the layout (the owner of the topmost layout above
+    // it), not the leaf screen's: a screen built again under its pop-up keeps its tooltips
+    // when the pop-up closes. A layout no screen owns gives them to the leaf screen.
+    runtime::Ref<VorUI> top = selfAs<VorUI>();
+    for (int32_t depth = 0; depth < 64; ++depth) {
+        auto up = top->superIndex();
+        if (!up || up.get() == this) break;
+        top = up;
+    }
+    runtime::Ref<interfaces::IVorUIState> owning = std::dynamic_pointer_cast<interfaces::IVorUIState>(top->owner());
+    if (!owning) owning = getLeafUIState();
+    if (!owning) return;
+    const Value state(std::dynamic_pointer_cast<runtime::Object>(owning));
     if (!runtime::Reflect::hasField(state, "tooltips")) return;
     auto manager = runtime::Reflect::getProperty(state, "tooltips").as<VorUITooltipManager>();
     if (!manager) return;

@@ -34,22 +34,38 @@ void VorUIState::construct(const Ref<transition::TransitionData>& transIn,
 Ref<IEventGetter> VorUIState::selfAsOwner() { return selfAs<VorUIState>(); }
 
 VorUI::Element VorUIState::lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool textsCountAsMissing) {
+    const runtime::PosInfos where{"voruda/addons/ui/VorUIState.cpp", __LINE__, "VorUIState", "lookUpLayout", {}};
+    // One warning line for a layout not found or not read, naming it.
+    bool warned = false;
+    std::string why;
     auto lookUp = [&](const std::string& dir) -> VorUI::Element {
         try {
             return U::xml(id, "xml", true, dir).access;
         } catch (const runtime::ThrownValue& thrown) {
             if (!textsCountAsMissing || !thrown.value().isString()) throw;
+            if (why.empty()) why = thrown.value().asString();
             return nullptr;
         } catch (const runtime::XmlError& error) {
             // A reader's error too: the layout counts as missing, with a word about it.
             if (!textsCountAsMissing) throw;
-            runtime::Trace::trace(runtime::Value("Warning: a layout that cannot be read counts as missing: " + error.text()),
-                                  {"voruda/addons/ui/VorUIState.cpp", __LINE__, "VorUIState", "create", {}});
+            if (!warned)
+                runtime::Trace::trace(runtime::Value("Warning: a layout that cannot be read counts as missing: " + error.text()),
+                                      where);
+            warned = true;
             return nullptr;
         }
     };
     if (auto found = lookUp("assets/xml/")) return found;
-    return tryWorkingDirectory ? lookUp("") : nullptr;
+    if (tryWorkingDirectory)
+        if (auto found = lookUp("")) return found;
+    if (!warned && !id.empty()) {
+        std::string places = "assets/xml/" + id + ".xml";
+        if (tryWorkingDirectory) places += " or " + id + ".xml";
+        runtime::Trace::trace(runtime::Value("Warning: the layout \"" + id + "\" was not found (" + places + ")" +
+                                             (why.empty() ? std::string() : ": " + why) + "; the screen has no layout"),
+                              where);
+    }
+    return nullptr;
 }
 
 void VorUIState::create() {
@@ -60,7 +76,7 @@ void VorUIState::create() {
     add(_ui);
     if (getTextFallback) _ui->getTextFallback = getTextFallback;
     if (!_xml_id.empty()) {
-        // A missing file leaves the empty layout, with nothing reported.
+        // A missing file leaves the empty layout, with a warning naming it.
         if (auto found = lookUpLayout(_xml_id, true, true)) _ui->load(found);
     } else {
         _ui->load(nullptr);
@@ -74,6 +90,9 @@ void VorUIState::create() {
 
 void VorUIState::update(double elapsed) {
     transition::VorTransitionableState::update(elapsed);
+    // A screen updated under its sub-state moves its cursor, which shows itself when it moves;
+    // a sub-state gone without closeSubState leaves it hidden no longer.
+    hideCursorWhile(subStateOpenAfterStep());
     if (tooltips) tooltips->update(elapsed);
     if (_reload && _reload_countdown > 0) {
         --_reload_countdown;
@@ -109,19 +128,30 @@ void VorUIState::onResize(int32_t width, int32_t height) {
     _reload = true;
 }
 
-void VorUIState::openSubState(const Ref<VorSubState>& subState) {
-    if (cursor && hideCursorOnSubstate && cursor->visible) {
+bool VorUIState::subStateOpenAfterStep() const {
+    return _requestSubStateReset ? _requestedSubState != nullptr : subState != nullptr;
+}
+
+void VorUIState::hideCursorWhile(bool subStateOpen) {
+    if (!cursor || !hideCursorOnSubstate) return;
+    if (subStateOpen) {
+        if (!cursor->visible) return;
         _cursorHidden = true;
         cursor->set_visible(false);
+    } else if (_cursorHidden) {
+        _cursorHidden = false;
+        cursor->set_visible(true);
     }
+}
+
+void VorUIState::openSubState(const Ref<VorSubState>& subState) {
+    hideCursorWhile(subState != nullptr);
     transition::VorTransitionableState::openSubState(subState);
 }
 
 void VorUIState::closeSubState() {
-    if (cursor && hideCursorOnSubstate && _cursorHidden) {
-        _cursorHidden = false;
-        cursor->set_visible(true);
-    }
+    // A sub-state asked for in the same step still opens: the cursor stays hidden for it.
+    hideCursorWhile(_requestedSubState != nullptr);
     transition::VorTransitionableState::closeSubState();
 }
 
@@ -157,6 +187,9 @@ void VorUIState::addCursor() {
     add(cursor);
     cursor->addWidgetsFromUI(_ui);
     cursor->findVisibleLocation(0, true, true);
+    // Placed on its widget, the cursor shows: not while a sub-state is open (a pop-up over a
+    // layout built again, one a handler of the load opened).
+    if (subStateOpenAfterStep()) hideCursorWhile(true);
 }
 
 void VorUIState::getEvent(const std::string&, const runtime::Value&, const runtime::Value&,

@@ -21,7 +21,9 @@ class VorUITooltipManager;
 // the manager, then the layout (from the layout file named by `_xml_id`, or empty), adds the
 // cursor with the layout's widgets registered and on the first visible one, starts the manager,
 // plays the entry transition and releases the layout's temporary bitmaps. With
-// `hideCursorOnSubstate` the cursor is hidden while a sub-state (a transition too) is open. Widget events and layout requests
+// `hideCursorOnSubstate` the cursor is shown exactly when no sub-state (a transition too) is
+// open, whichever way the sub-state came or went and however the layout was built meanwhile (a
+// shown cursor is hidden, and the one hidden so shown again). Widget events and layout requests
 // reach it through getEvent and getRequest, which do nothing here: a screen that wants them
 // overrides them. "_tongue" and "tooltips" are reachable by name; the layout engine reads them
 // that way.
@@ -45,7 +47,8 @@ public:
     // With reload_ui_on_resize, re-measures the game area and rebuilds the layout at the next
     // update step; without it, nothing.
     void onResize(int32_t width, int32_t height) override;
-    // With hideCursorOnSubstate, a visible cursor is hidden until closeSubState.
+    // With hideCursorOnSubstate, a visible cursor is hidden until closeSubState, unless another
+    // sub-state was asked for in the same step.
     void openSubState(const runtime::Ref<VorSubState>& subState) override;
     void closeSubState() override;
 
@@ -80,9 +83,10 @@ public:
     void reloadUI();
 
     // The layout file of an id: under "assets/xml/", then (when asked) as a path relative to
-    // the working directory; null when none. With textsCountAsMissing, an error thrown as a
-    // text by a lookup, or the XML reader's error (with a warning naming the path), counts as
-    // no file; anything else thrown goes on.
+    // the working directory; null when none, with one warning line naming the layout (none for
+    // an empty id). With textsCountAsMissing, an error thrown as a text by a lookup, or the XML
+    // reader's error (whose warning names the path), counts as no file; anything else thrown
+    // goes on.
     static VorUI::Element lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool textsCountAsMissing);
 
     runtime::Ref<VorUITooltipManager> get_tooltips() const override { return tooltips; }
@@ -115,6 +119,12 @@ private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();
     // The cursor added, with the layout's widgets and on the first visible one.
     void addCursor();
+    // Whether a sub-state is open once this step's requests are carried out: an open asked
+    // for and not closed again, or the one open when none is asked for.
+    bool subStateOpenAfterStep() const;
+    // With hideCursorOnSubstate: hides a shown cursor while a sub-state is open, and shows the
+    // one it hid once none is.
+    void hideCursorWhile(bool subStateOpen);
 };
 
 }  // namespace voruda::addons::ui

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -490,8 +491,10 @@ void VorUITypedButton<T>::doResize(double w, double h, bool redraw) {
             loadGraphicSlice9(_slice9_assets, wi, hi, _slice9_arrays, tile, resize_ratio, has_toggle, _src_w, _src_h,
                               _frame_indeces);
         } else if (_no_graphic) {
-            auto blank = runtime::make<platform::display::BitmapData>(
-                wi, nineSliceSide(h * (has_toggle ? 6 : 3)), true, 0x00000000u);
+            // The transparent placeholder as large as a bitmap may be, at most.
+            int32_t blankW = wi, blankH = nineSliceSide(h * (has_toggle ? 6 : 3));
+            VorUI9SliceSprite::fitBitmapLimits(blankW, blankH);
+            auto blank = runtime::make<platform::display::BitmapData>(blankW, blankH, true, 0x00000000u);
             loadGraphicsUpOverDown(runtime::Value(std::dynamic_pointer_cast<runtime::Object>(blank)));
         } else {
             loadGraphicSlice9(std::nullopt, wi, hi, std::nullopt, tile);
@@ -750,6 +753,20 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
 
     const std::size_t slotCount = (!has_toggle && assets->size() <= 3) ? 3 : 6;
     if (slotCount == 6) has_toggle = true;
+    // A skin larger than a bitmap may be is painted as large as one may be: the strip of its
+    // frames stays within the limits, and the button takes that size.
+    // Its frames are painted at that size as it stands (a ratio applied again would undo it).
+    double frameRatio = resize_ratio;
+    {
+        const int64_t rows = std::min<int64_t>(int64_t(H) * int64_t(slotCount), std::numeric_limits<int32_t>::max());
+        int32_t stripW = W, stripH = static_cast<int32_t>(rows);
+        VorUI9SliceSprite::fitBitmapLimits(stripW, stripH);
+        if (stripW != W || stripH != rows) {
+            W = stripW;
+            H = std::max<int32_t>(1, stripH / static_cast<int32_t>(slotCount));
+            frameRatio = -1;
+        }
+    }
 
     std::string stripKey = detail::listText(assets) + "_slice9=" + detail::listText(grids) + "_src=" +
                            std::to_string(_src_w) + "x" + std::to_string(_src_h);
@@ -784,7 +801,7 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                     if (!grids->empty()) grid = (*grids)[0];
                     auto sprite = runtime::make<VorUI9SliceSprite>(
                         0, 0, detail::bitmapValue(piece), platform::geom::Rectangle(0, 0, W, H), grid, tile, false,
-                        detail::skinText(only) + ":" + std::to_string(n), resize_ratio, PointRef());
+                        detail::skinText(only) + ":" + std::to_string(n), frameRatio, PointRef());
                     sprite->set_resize_point(resize_point);
                     sprites.push_back(sprite);
                     slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
@@ -828,7 +845,7 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                     if (g[n] && !g[n]->empty()) {
                         auto sprite = runtime::make<VorUI9SliceSprite>(
                             0, 0, a[n], platform::geom::Rectangle(0, 0, W, H), g[n], tile, false, std::string(),
-                            resize_ratio, PointRef());
+                            frameRatio, PointRef());
                         sprites.push_back(sprite);
                         slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
                     } else {

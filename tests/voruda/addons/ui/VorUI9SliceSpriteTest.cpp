@@ -11,6 +11,7 @@
 #include "runtime/ClassRegistry.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
+#include "runtime/Trace.h"
 #include "tests/support/BitmapFixture.h"
 #include "tests/support/PixelAssert.h"
 #include "tests/voruda/addons/ui/ToolkitImageFixture.h"
@@ -277,20 +278,49 @@ TEST_F(VorUI9SliceSpriteTest, GridsOutsideTheImageOrInvertedPaintWhatTheyCan) {
     EXPECT_EQ(pixelsOf(negative)->getPixel32(0, 0), regionColor(0, true));
 }
 
-TEST_F(VorUI9SliceSpriteTest, APanelAboveThePlatformsLargestBitmapFailsAndKeepsItsPainting) {
+// A panel larger than a bitmap may be (the limits lowered for the test) is painted at the
+// largest size of its shape within them, named once in a warning, and stretched to its own
+// size; back within the limits it is drawn at its size again.
+TEST_F(VorUI9SliceSpriteTest, APanelAboveTheBitmapLimitsIsPaintedWithinThemAndStretched) {
+    std::vector<std::string> warnings;
+    runtime::Trace::setHandler([&](const Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
+    BitmapData::setLimits(256, 1 << 14);
+    struct Size {
+        const char* what;
+        double w, h;
+        int32_t paintedW, paintedH;
+    };
+    const std::vector<Size> sizes = {
+        {"too tall", 60, 1000, 60, 256},
+        {"too many pixels", 300, 300, 128, 128},
+        {"far too tall", 64, 1e6, 64, 256},
+        {"past the integers", 1e300, 40, 256, 40},
+    };
     auto s = panel(100, 40);
-    auto graphic = s->graphic;
-    std::string id = s->paintScale9_id;
-    try {
-        s->resize(BitmapData::kMaxSide + 1, 40);
-        FAIL() << "no error";
-    } catch (const runtime::Error& e) {
-        EXPECT_EQ(e.text(), "Invalid BitmapData size");
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(size.what);
+        s->resize(size.w, size.h);
+        ASSERT_TRUE(s->graphic && s->graphic->bitmap);
+        EXPECT_EQ(pixelsOf(s)->get_width(), size.paintedW);
+        EXPECT_EQ(pixelsOf(s)->get_height(), size.paintedH);
+        EXPECT_LE(int64_t(size.paintedW) * size.paintedH, BitmapData::maxPixels());
+        EXPECT_DOUBLE_EQ(s->get_width(), double(voruda::addons::ui::nineSliceSide(size.w)));
+        EXPECT_DOUBLE_EQ(s->get_height(), double(voruda::addons::ui::nineSliceSide(size.h)));
+        EXPECT_DOUBLE_EQ(s->scale->x * size.paintedW, double(voruda::addons::ui::nineSliceSide(size.w)));
+        EXPECT_DOUBLE_EQ(s->scale->y * size.paintedH, double(voruda::addons::ui::nineSliceSide(size.h)));
+        // The corners of the painting are the source's.
+        EXPECT_EQ(pixelsOf(s)->getPixel32(3, 3), regionColor(0, false));
     }
-    EXPECT_THROW(s->resize(1e300, 40), runtime::Error);
-    EXPECT_EQ(s->graphic, graphic);
-    EXPECT_EQ(s->paintScale9_id, id);
-    EXPECT_EQ(useCount(id), 1);
+    EXPECT_EQ(warnings.size(), 1u) << "one warning for the sprite";
+    s->resize(50, 30);
+    EXPECT_EQ(pixelsOf(s)->get_width(), 50);
+    EXPECT_EQ(s->scale->x, 1);
+    EXPECT_EQ(s->scale->y, 1);
+    EXPECT_EQ(s->get_width(), 50);
+    EXPECT_EQ(s->offset->x, 0);
+    EXPECT_EQ(s->offset->y, 0);
+    BitmapData::resetLimits();
+    runtime::Trace::reset();
 }
 
 TEST_F(VorUI9SliceSpriteTest, StaticRoutinesWorkWithoutASprite) {

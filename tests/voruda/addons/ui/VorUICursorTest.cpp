@@ -654,7 +654,7 @@ TEST_F(VorUICursorTest, GridMovesFollowTheRules) {
     }
 }
 
-TEST_F(VorUICursorTest, AddWidgetFlattensPlainGroupsAndKeepsDuplicates) {
+TEST_F(VorUICursorTest, AddWidgetFlattensPlainGroupsAndListsEachWidgetOnce) {
     auto cursor = makeCursor(std::nullopt, false);
     auto group = runtime::make<voruda::addons::ui::VorUIGroup>();
     auto a = runtime::make<voruda::addons::ui::VorUIButton>(10, 40);
@@ -676,15 +676,16 @@ TEST_F(VorUICursorTest, AddWidgetFlattensPlainGroupsAndKeepsDuplicates) {
     cursor->addWidget(runtime::make<voruda::addons::ui::VorUISprite>(0, 0));
     EXPECT_EQ(list->size(), 3u);
 
+    // A widget listed already, alone or in a group, is not listed again.
     cursor->addWidget(a);
-    ASSERT_EQ(list->size(), 4u);
-    EXPECT_EQ((*list)[2], a);
-    EXPECT_EQ((*list)[3], a);
-    EXPECT_TRUE(cursor->removeWidget(a));
-    EXPECT_EQ(list->size(), 3u);
+    cursor->addWidget(group);
+    ASSERT_EQ(list->size(), 3u);
     EXPECT_EQ(std::count(list->begin(), list->end(), a), 1);
     EXPECT_TRUE(cursor->removeWidget(a));
+    EXPECT_EQ(list->size(), 2u);
     EXPECT_FALSE(cursor->removeWidget(a));
+    cursor->addWidget(a);
+    EXPECT_EQ(std::count(list->begin(), list->end(), a), 1) << "taken out, it may come back";
     cursor->clearWidgets();
     EXPECT_TRUE(list->empty());
     EXPECT_EQ(cursor->_lists.size(), 1u);

@@ -340,6 +340,9 @@ TEST_F(VorUIDocumentTest, NamesFromDocumentsReachFilesOnlyAsAssetIds) {
         screen->create();
         EXPECT_TRUE(screen->events.empty()) << "nothing found, nothing loaded";
         EXPECT_FALSE(screen->_ui->_asset_index);
+        ASSERT_EQ(warnings.size(), 1u) << "a layout not found is named";
+        EXPECT_NE(warnings[0].find(name), std::string::npos) << warnings[0];
+        warnings.clear();
         screen->destroy();
     }
 }

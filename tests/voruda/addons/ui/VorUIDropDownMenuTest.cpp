@@ -250,6 +250,30 @@ TEST_F(VorUIDropDownMenuTest, OpeningClosingAndTheEvents) {
     EXPECT_EQ(picked.back(), "c");
 }
 
+// A drop-down of a thousand items, whose panel is taller than a bitmap may be, opens, and its
+// items are chosen as in a short one; so does one that setData makes that long.
+TEST_F(VorUIDropDownMenuTest, ADropDownOfAThousandItemsOpensAndChooses) {
+    std::vector<std::pair<std::string, std::string>> many;
+    for (int32_t k = 0; k < 1000; ++k) many.emplace_back("i" + std::to_string(k), "Item " + std::to_string(k));
+    auto m = menu(many);
+    m->set_dropDirection(VorUIDropDownMenuDropDirection::Down);
+    EXPECT_EQ(m->dropPanel->get_height(), 20000);
+    step();
+    click(30, 40);
+    ASSERT_TRUE(open(*m));
+    click(30, 30 + 20 + 3 * 20 + 10);
+    EXPECT_FALSE(open(*m));
+    EXPECT_EQ(m->get_selectedId(), std::optional<std::string>("i3"));
+
+    auto grown = menu(kDropDownThree, 200, 30);
+    grown->set_dropDirection(VorUIDropDownMenuDropDirection::Down);
+    grown->setData(dropDownItems(many));
+    EXPECT_EQ(grown->dropPanel->get_height(), 20000);
+    step();
+    click(210, 40);
+    EXPECT_TRUE(open(*grown));
+}
+
 TEST_F(VorUIDropDownMenuTest, SkipButtonUpdateReachesTheArrowOnly) {
     auto m = menu();
     Value byName(std::static_pointer_cast<runtime::Object>(m));

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "platform/geom/Rectangle.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
+#include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/WidthCountingRegion.h"
 #include "voruda/addons/ToolkitClasses.h"
+#include "voruda/addons/ui/VorUI9SliceSprite.h"
+#include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -91,7 +96,9 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
         {"the pattern twice", {20, 20, 20, 20, 20}, 50, 0, "<X>/<X>", {0, 1}, 0, 3, false, true, "3/3"},
         {"a pattern without <X>", {20, 20, 20}, 30, 0, "more", {0}, 0, 2, false, true, "more"},
         {"too large member skipped, later smaller one shown", {20, 40, 10}, 35, 0, "<X>", {0, 2}, 0, 0, false, false, ""},
-        {"nothing shown: members - 1 after", {20, 20, 20}, 50, 5, "<X>", {}, 5, 2, true, true, "2"},
+        {"an index past the last: back to a full window", {20, 20, 20}, 50, 5, "<X>", {1, 2}, 1, 0, true, false, ""},
+        {"the last member alone: back by the one that fits", {20, 20, 20, 20, 20}, 50, 4, "<X>", {3, 4}, 3, 0, true,
+         false, ""},
         {"negative scroll index is 0", {20, 20, 20}, 50, -3, "<X>", {0, 1}, 0, 1, false, true, "1"},
     };
     for (const auto& c : cases) {
@@ -101,7 +108,7 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
         auto members = membersOf(list);
         ASSERT_EQ(members.size(), c.heights.size());
         EXPECT_EQ(shown(members), c.shown);
-        EXPECT_EQ(list->scrollIndex, std::max(0, c.scrollIndex));
+        EXPECT_EQ(list->scrollIndex, c.amountPrevious);
         EXPECT_EQ(list->amountPrevious, c.amountPrevious);
         EXPECT_EQ(list->amountNext, c.amountNext);
         EXPECT_EQ(list->hasThis(list->prevButton), c.prevArrow);
@@ -123,6 +130,45 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
                 EXPECT_EQ(members[k]->y, 0);
             }
         }
+        list->destroy();
+    }
+}
+
+// The window's start, moved back in one backward pass, against the plain rule worked out
+// afresh: lay the members out from a start as the refresh does, and while the layout from the
+// current start hides none after it, step back as long as the layout from the start before
+// hides none either. A seeded sweep over sizes (zeros and members larger than the window
+// included), spacings, windows (none, tight, roomy) and scroll indices past the end.
+TEST_F(VorUIListTest, TheWindowsStartAgreesWithThePlainRule) {
+    std::mt19937 random(9107);
+    auto pick = [&random](int32_t lo, int32_t hi) { return std::uniform_int_distribution<int32_t>(lo, hi)(random); };
+    // Whether the refresh's layout from `first` shows every member from there to the last.
+    auto showsAllFrom = [](const std::vector<int32_t>& sizes, int32_t first, double limit, double spacing) {
+        double used = 0;
+        for (std::size_t j = static_cast<std::size_t>(first); j < sizes.size(); ++j) {
+            if (limit > 0 && limit < sizes[j] + used) return false;
+            used += sizes[j] + spacing;
+        }
+        return true;
+    };
+    for (int32_t round = 0; round < 400; ++round) {
+        std::vector<int32_t> sizes(static_cast<std::size_t>(pick(0, 9)));
+        for (auto& size : sizes) size = pick(0, 4) == 0 ? pick(0, 60) : pick(8, 24);
+        const double spacing = pick(0, 3) == 0 ? 0 : pick(0, 6);
+        const double limit = pick(0, 4) == 0 ? 0 : pick(10, 120);
+        const int32_t asked = pick(0, static_cast<int32_t>(sizes.size()) + 2);
+        SCOPED_TRACE("round " + std::to_string(round));
+        const bool horizontal = round % 2 == 0;
+        std::vector<Ref<VorSprite>> members;
+        for (int32_t size : sizes) members.push_back(horizontal ? block(size, 10) : block(10, size));
+        auto list = add(make<VorUIList>(0, 0, members, horizontal ? limit : 0, horizontal ? 0 : limit, "<X>",
+                                        horizontal ? VorUIList::STACK_HORIZONTAL : VorUIList::STACK_VERTICAL,
+                                        spacing));
+        list->set_scrollIndex(asked);
+        int32_t plain = std::min(asked, static_cast<int32_t>(sizes.size()));
+        if (showsAllFrom(sizes, plain, limit, spacing))
+            while (plain > 0 && showsAllFrom(sizes, plain - 1, limit, spacing)) --plain;
+        EXPECT_EQ(list->scrollIndex, plain);
         list->destroy();
     }
 }
@@ -197,6 +243,92 @@ TEST_F(VorUIListTest, HorizontalListsGapsAndEmptySlots) {
     EXPECT_EQ(members[2]->x, 5 + 30 + 4);
     EXPECT_EQ(list->amountNext, 0);
     EXPECT_FALSE(list->hasThis(list->nextButton));
+}
+
+// Members taken out of a scrolled list: the window moves back and shows as many as fit, and
+// stays where it is while members after it are still hidden.
+TEST_F(VorUIListTest, AListWhoseMembersAreTakenOutShowsAsManyAsFit) {
+    struct Removal {
+        const char* what;
+        int32_t scrollIndex;
+        std::vector<int32_t> removed;  // indices among the five members
+        std::vector<int32_t> shown;    // indices among those left
+        int32_t amountPrevious, amountNext;
+    };
+    const std::vector<Removal> removals = {
+        {"three left, room for four", 2, {0, 1, 2}, {0, 1, 2}, 0, 0},
+        {"four left, room for four", 2, {4, 5}, {0, 1, 2, 3}, 0, 0},
+        {"one taken from the window: back by one", 2, {3}, {1, 2, 3, 4}, 1, 0},
+        {"a full window stays", 1, {2}, {1, 2, 3, 4}, 1, 0},
+    };
+    for (const auto& r : removals) {
+        SCOPED_TRACE(r.what);
+        // Room for four members 20 high, with 5 of spacing: 4 × 20 + 3 × 5 = 95.
+        auto list = column({20, 20, 20, 20, 20, 20}, 95, "<X> more...", 5);
+        auto all = membersOf(list);
+        list->set_scrollIndex(r.scrollIndex);
+        ASSERT_EQ(list->scrollIndex, r.scrollIndex);
+        for (int32_t k : r.removed) list->remove(all[static_cast<size_t>(k)], true);
+        auto left = membersOf(list);
+        EXPECT_EQ(shown(left), r.shown);
+        EXPECT_EQ(list->scrollIndex, r.amountPrevious);
+        EXPECT_EQ(list->amountPrevious, r.amountPrevious);
+        EXPECT_EQ(list->amountNext, r.amountNext);
+        EXPECT_EQ(list->hasThis(list->prevButton), r.amountPrevious > 0);
+        list->destroy();
+    }
+    // Where the larger member before the window would not fit, it stays where it is.
+    auto uneven = column({20, 60, 20, 20}, 50);
+    uneven->set_scrollIndex(2);
+    EXPECT_EQ(uneven->scrollIndex, 2);
+    EXPECT_EQ(shown(membersOf(uneven)), (std::vector<int32_t>{2, 3}));
+}
+
+// The default arrows' count text over the toolkit's dark chrome panel, on the headless stage
+// (game scale 2): light letters outlined in dark, beside the arrow, as the rendered pixels show.
+TEST_F(VorUIListTest, TheCountTextReadsOverTheChromePanel) {
+    auto panel = add(make<voruda::addons::ui::VorUI9SliceSprite>(
+        10, 10, Value(std::string(voruda::addons::ui::VorUIAssets::IMG_CHROME)),
+        platform::geom::Rectangle(0, 0, 440, 120), std::vector<int32_t>{4, 4, 12, 12}));
+    std::vector<Ref<VorSprite>> members;
+    for (int32_t k = 0; k < 5; ++k) {
+        auto b = make<VorUIButton>(0, 0, std::to_string(k));
+        b->resize(30, 20);
+        members.push_back(b);
+    }
+    auto row = add(make<VorUIList>(130, 30, members, 3 * 30 + 2 * 4, 0, std::string(VorUIList::DEFAULT_MORE_STRING),
+                                   VorUIList::STACK_HORIZONTAL, 4));
+    auto column = add(make<VorUIList>(330, 30, std::vector<Ref<VorSprite>>{block(20, 20), block(20, 20)}, 0, 30));
+    row->onClick(1);
+    step();
+    auto frame = headless->render();
+    testsupport::writeTestPng(*frame, "toolkit-list-render", "list-count-text");
+    auto luminance = [](uint32_t argb) {
+        return 0.299 * ((argb >> 16) & 0xFF) + 0.587 * ((argb >> 8) & 0xFF) + 0.114 * (argb & 0xFF);
+    };
+    const double behind = luminance(frame->getPixel32(2 * 150, 2 * 110));
+    for (const auto& [what, button] : {std::pair{"the row's next arrow", row->nextButton},
+                                       std::pair{"the row's previous arrow", row->prevButton},
+                                       std::pair{"the column's next arrow", column->nextButton}}) {
+        SCOPED_TRACE(what);
+        auto arrow = std::dynamic_pointer_cast<VorUIButton>(button);
+        ASSERT_TRUE(arrow && row->hasThis(arrow) != column->hasThis(arrow));
+        EXPECT_EQ(arrow->label->get_text(), "1 more...");
+        EXPECT_EQ(arrow->label->get_color(), voruda::util::VorColor(VorUIList::COUNT_TEXT_COLOR));
+        // In the label's box: letters far brighter than the panel, and their dark outline.
+        int32_t bright = 0, dark = 0;
+        const auto* label = arrow->label.get();
+        for (int32_t y = int32_t(label->y); y < int32_t(label->y + label->get_height()); ++y)
+            for (int32_t x = int32_t(label->x); x < int32_t(label->x + label->get_width()); ++x) {
+                if (x < 0 || y < 0 || 2 * x >= frame->get_width() || 2 * y >= frame->get_height()) continue;
+                const double l = luminance(frame->getPixel32(2 * x + 1, 2 * y + 1));
+                bright += l > behind + 120;
+                dark += l < 40;
+            }
+        EXPECT_GT(bright, 15);
+        EXPECT_GT(dark, 15);
+    }
+    panel->destroy();
 }
 
 TEST_F(VorUIListTest, HidingAndShowingRestoresTheWindow) {

@@ -369,10 +369,10 @@ TEST_F(VorUILoadGraphicsTest, BarsReadTheirStyleRangeAndParent) {
         SCOPED_TRACE(b.xml);
         EXPECT_EQ(errorOf([&] { ui->_loadBar(element(b.xml)); }), b.error);
     }
-    // Sizes beyond the platform's limits are refused by the bitmap.
+    // Sizes beyond the platform's limits are refused by the bitmap; a nine-slice panel is
+    // painted within them and stretched instead.
     for (const char* xml : {"<box width='20000' height='10'/>", "<sprite width='20000' height='10'/>",
-                            "<sprite src='pic' width='9000' height='9000'/>", "<bar width='20000'/>",
-                            "<chrome width='10' height='20000'/>"}) {
+                            "<sprite src='pic' width='9000' height='9000'/>", "<bar width='20000'/>"}) {
         SCOPED_TRACE(xml);
         std::string kind = runtime::Xml::parse(xml).firstElement().nodeName();
         const char* loader = kind == "box" ? "_loadBox" : kind == "sprite" ? "_loadSprite" : kind == "bar" ? "_loadBar"
@@ -380,6 +380,10 @@ TEST_F(VorUILoadGraphicsTest, BarsReadTheirStyleRangeAndParent) {
         EXPECT_EQ(errorOf([&] { runtime::Reflect::callMethod(self(), loader, {Value(element(xml))}); }),
                   "Invalid BitmapData size");
     }
+    auto tall = runtime::Reflect::callMethod(self(), "_load9SliceSprite", {Value(element("<chrome width='10' height='20000'/>"))})
+                    .as<voruda::VorSprite>();
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->get_height(), 20000);
     for (const char* name : {"_loadBox", "_loadLine", "_loadRegion", "_loadTileTest", "_loadBar"})
         EXPECT_TRUE(runtime::Reflect::callMethod(self(), name, {Value(element("<e/>"))}).isObject()) << name;
 }

@@ -267,7 +267,10 @@ TEST_F(VorUILoadTooltipTest, TooltipsReachTheLeafScreensManager) {
     checkBox->destroy();
 }
 
-TEST_F(VorUILoadTooltipTest, NothingIsRegisteredWithoutALeafScreenOrItsManager) {
+// A layout's tooltips go to the manager of the screen that owns it, whatever stands in front;
+// a layout no screen owns gives them to the leaf screen's, and without either nothing is
+// registered.
+TEST_F(VorUILoadTooltipTest, TooltipsGoToTheOwningScreenElseTheLeafScreen) {
     auto region = runtime::make<VorUIRegion>(0, 0, 10, 10);
     const auto tip = element("<region><tooltip text='tip'/></region>");
 
@@ -275,15 +278,25 @@ TEST_F(VorUILoadTooltipTest, NothingIsRegisteredWithoutALeafScreenOrItsManager) 
     ui->_loadTooltip(region, element("<region><title text='x'/></region>"));
     EXPECT_TRUE(manager().list.empty());
 
-    // A plain sub-state in front: there is no leaf UI state.
+    // A plain sub-state in front, no leaf UI state: the layout's own screen takes it, and a
+    // layout of nobody's gives it to nobody.
     screen->openSubState(runtime::make<voruda::VorSubState>());
     step();
     ASSERT_FALSE(UI::getLeafUIState());
-    ui->_loadTooltip(region, tip);
+    auto ownerless = runtime::make<UI>();
+    auto elsewhere = runtime::make<VorUIRegion>(0, 0, 10, 10);
+    ownerless->_loadTooltip(elsewhere, tip);
     EXPECT_TRUE(manager().list.empty());
+    ui->_loadTooltip(region, tip);
+    EXPECT_EQ(manager().list.size(), 1u);
+    manager().clear();
     screen->closeSubState();
     step();
     ASSERT_TRUE(UI::getLeafUIState());
+    ownerless->_loadTooltip(elsewhere, tip);
+    EXPECT_EQ(manager().findThing(elsewhere), 0) << "the leaf screen's";
+    manager().clear();
+    ownerless->destroy();
 
     // The leaf without a manager.
     auto kept = screen->tooltips;

@@ -254,10 +254,21 @@ TEST_F(VorUIRadioGroupTest, SizesScrollingAndSingleEntries) {
     EXPECT_FALSE(g->getIsVisible(2));
     auto p = g->setLineScroll(1, 2);
     ASSERT_TRUE(p);
-    EXPECT_EQ(g->_list->scrollIndex, 1);
     EXPECT_EQ(g->_list->get_height(), 2 * 25 + 1);
     EXPECT_EQ(p->x, g->_list->amountPrevious);
     EXPECT_EQ(p->y, g->_list->amountNext);
+    // All four radios of 11 fit into the 51 the two lines give: the window moves back to show
+    // them all.
+    EXPECT_EQ(g->_list->scrollIndex, 0);
+    EXPECT_EQ(p->x, 0);
+    EXPECT_EQ(p->y, 0);
+    p->put();
+    p = g->setLineScroll(1);
+    EXPECT_EQ(g->_list->scrollIndex, 0) << "nothing hidden after the window";
+    p->put();
+    g->set_height(30);
+    p = g->setLineScroll(1);
+    EXPECT_EQ(g->_list->scrollIndex, 1);
     EXPECT_EQ(p->x, 1);
     p->put();
     g->set_width(60);

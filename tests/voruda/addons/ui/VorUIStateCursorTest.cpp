@@ -196,8 +196,12 @@ TEST_F(VorUIStateCursorTest, HideCursorOnSubstateHidesItWhileASubStateOrATransit
 
     screen->openSubState(make<voruda::VorSubState>());
     EXPECT_FALSE(cursor->visible);
+    step();
+    ASSERT_TRUE(screen->subState);
     screen->closeSubState();
     EXPECT_TRUE(cursor->visible);
+    step();
+    ASSERT_FALSE(screen->subState);
 
     // A closing without a hiding opening leaves the cursor as it is.
     cursor->set_visible(false);

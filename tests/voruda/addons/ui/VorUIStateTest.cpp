@@ -420,11 +420,21 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
             ASSERT_TRUE(ui);
             EXPECT_FALSE(ui->_asset_index) << "the empty layout";
         }
-        // Only the state's create counts a malformed file as missing, and says so once.
-        if (std::string(c.id) == "malformed" && c.outcome == NOTHING_LOADED) {
+        // Only the state's create counts a malformed file as missing, and says so once; a
+        // layout not found (or whose reading threw a text) is named in one warning line.
+        const std::string id = c.id;
+        if (id == "malformed" && c.outcome == NOTHING_LOADED) {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find("Warning: "), std::string::npos);
             EXPECT_NE(warnings[0].find("assets/xml/malformed.xml: "), std::string::npos);
+        } else if (!id.empty() && (c.outcome == NOTHING_LOADED || c.outcome == EMPTY_LOAD)) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_EQ(warnings[0].rfind("Warning: ", 0), 0u) << warnings[0];
+            EXPECT_NE(warnings[0].find("\"" + id + "\""), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("assets/xml/" + id + ".xml"), std::string::npos) << warnings[0];
+            if (id == "broken") {
+                EXPECT_NE(warnings[0].find("unreadable layout"), std::string::npos) << warnings[0];
+            }
         } else {
             EXPECT_TRUE(warnings.empty());
         }

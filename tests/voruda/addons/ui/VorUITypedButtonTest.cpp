@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/display/BitmapData.h"
+
 #include <limits>
 #include <functional>
 #include <string>
@@ -392,44 +394,50 @@ TEST_F(VorUITypedButtonTest, BadSkinsFailClearlyAndChangeNothing) {
     }
 }
 
-// Sizes that fit no bitmap: NaN and negative ones take the default size, the others are refused
-// with an error (the sanitizers check that no conversion overflows on the way).
+// Sizes that fit no bitmap: NaN and negative ones take the default size; the others give a
+// button as large as a bitmap may be, its skin (the three frames of its strip) within the
+// limits, the transparent placeholder's too (the sanitizers check that no conversion
+// overflows on the way).
 TEST_F(VorUITypedButtonTest, SizesOutsideTheIntegerRange) {
+    using platform::display::BitmapData;
     const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
-    enum class Ends { Default, Refused };
     const struct {
         const char* name;
         double w, h;
         bool blank;  // the transparent placeholder skin instead of the default one
-        Ends ends;
+        int32_t wantW, wantH;
     } cases[] = {
-        {"NaN width", nan, 20, false, Ends::Default},
-        {"NaN height", 80, nan, false, Ends::Default},
-        {"minus infinity", -inf, -inf, false, Ends::Default},
-        {"infinite width", inf, 20, false, Ends::Refused},
-        {"width past 2^31", 3e9, 20, false, Ends::Refused},
-        {"width of 2^32 + 100", 4294967396.0, 20, false, Ends::Refused},
-        {"NaN placeholder", nan, nan, true, Ends::Default},
-        {"infinite placeholder", 80, inf, true, Ends::Refused},
-        {"placeholder past 2^31", 3e9, 3e9, true, Ends::Refused},
+        {"NaN width", nan, 20, false, 80, 20},
+        {"NaN height", 80, nan, false, 80, 20},
+        {"minus infinity", -inf, -inf, false, 80, 20},
+        {"infinite width", inf, 20, false, BitmapData::maxSide(), 20},
+        {"width past 2^31", 3e9, 20, false, BitmapData::maxSide(), 20},
+        {"width of 2^32 + 100", 4294967396.0, 20, false, BitmapData::maxSide(), 20},
+        {"NaN placeholder", nan, nan, true, 80, 20},
+        {"infinite placeholder", 80, inf, true, 80, BitmapData::maxSide() / 3},
+        {"placeholder past 2^31", 3e9, 20, true, BitmapData::maxSide(), 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto b = button();
         b->loadGraphicSlice9();
         b->_no_graphic = c.blank;
-        if (c.ends == Ends::Refused) {
-            EXPECT_THROW(b->resize(c.w, c.h), runtime::Error);
-        } else {
-            b->resize(c.w, c.h);
-            EXPECT_EQ(b->get_width(), 80);
-            EXPECT_EQ(b->get_height(), 20);
-        }
+        b->resize(c.w, c.h);
+        EXPECT_EQ(b->get_width(), c.wantW);
+        EXPECT_NEAR(b->get_height(), c.wantH, 1);
+        ASSERT_TRUE(b->graphic && b->graphic->bitmap);
+        EXPECT_LE(b->graphic->bitmap->get_height(), BitmapData::maxSide());
+        EXPECT_LE(int64_t(b->graphic->bitmap->get_width()) * b->graphic->bitmap->get_height(), BitmapData::maxPixels());
     }
-    // The slice-9 skin itself, given a ratio that makes its height huge.
-    auto b = button();
-    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 80, 20, std::nullopt, 0, 1e-12), runtime::Error);
-    EXPECT_THROW(b->loadGraphicSlice9(std::nullopt, 2147483647, 20, std::nullopt, 0, 1e-3), runtime::Error);
+    // The slice-9 skin itself, given a ratio that makes its height huge: within the limits.
+    for (const double ratio : {1e-12, 1e-3}) {
+        SCOPED_TRACE(ratio);
+        auto b = button();
+        b->loadGraphicSlice9(std::nullopt, ratio < 1e-6 ? 80 : 2147483647, 20, std::nullopt, 0, ratio);
+        ASSERT_TRUE(b->graphic && b->graphic->bitmap);
+        EXPECT_LE(b->graphic->bitmap->get_height(), BitmapData::maxSide());
+        EXPECT_LE(b->graphic->bitmap->get_width(), BitmapData::maxSide());
+    }
 }
 
 // Skins given as images rather than asset ids are told apart by the image itself; skins of one
