@@ -342,8 +342,13 @@ TEST_F(VorUIDropDownMenuTest, AnItemsSetterThatStrikesTheMenuLeavesTheWalkWhole)
             second.strike = [&, name, deed] {
                 auto held = watch.lock();
                 if (deed == Deed::Destroy) m.destroy();
-                if (deed == Deed::Rebuild) m.setData(dropDownItems({{"x", "X"}}));
-                if (deed == Deed::Empty) m.list.clear();
+                // Rebuilt larger, and emptied with its storage given back: the list's storage moves.
+                if (deed == Deed::Rebuild) {
+                    std::vector<std::pair<std::string, std::string>> many;
+                    for (int k = 0; k < 20; ++k) many.emplace_back(std::to_string(k), "item");
+                    m.setData(dropDownItems(many));
+                }
+                if (deed == Deed::Empty) VorUIDropDownMenu::Buttons().swap(m.list);
                 if (deed == Deed::DropLastHolder) game->_state->remove(held, true);
                 log += name;
             };
