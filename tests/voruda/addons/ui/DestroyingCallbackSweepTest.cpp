@@ -172,7 +172,7 @@ using SweepPage = SetterHooked<voruda::addons::ui::VorUIGroup>;
 // scrolling list is added by the scene.
 constexpr const char* kSweepLayout =
     "<data><group id='g'/>"
-    "<button id='b0' x='20' y='20' width='60' height='20' label='A' group='g'><tooltip text='a'/></button>"
+    "<button id='b0' x='20' y='20' width='60' height='20' label='A' group='g' tags='t'><tooltip text='a'/></button>"
     "<button id='sb' x='20' y='50'><sprite src='raw:voruda/voruda-ui/img/plus_mark'/></button>"
     "<checkbox id='k' x='20' y='80' label='K'><tooltip text='k'/></checkbox>"
     "<radio_group id='rg' x='20' y='110'><radio id='ra' label='A'/><radio id='rb' label='B'/></radio_group>"
@@ -852,7 +852,8 @@ protected:
             }
         }
     }
-    // A layout's indexes: every asset there and alive, every tagged name an asset of it.
+    // A layout's indexes: every asset and group there and alive, and what a tag answers too (the
+    // tag index keeps names, which a later asset of the name answers to).
     static void expectIndexesNameLiveWidgets(const Ref<VorUI>& root, const std::string& whose, bool destroyedByHand) {
         for (const auto& layout : layoutTree(root)) {
             if (!layout->_asset_index) continue;
@@ -863,12 +864,19 @@ protected:
                     EXPECT_TRUE(lives(asset)) << whose << ": the index names a dead " << key;
                 }
             }
-            if (!layout->_tag_index) continue;
-            for (const auto& [tag, names] : *layout->_tag_index)
-                for (const auto& name : names) {
-                    EXPECT_TRUE(layout->_asset_index->contains(name))
-                        << whose << ": tag " << tag << " names " << name << ", no asset";
+            if (layout->_group_index)
+                for (const auto& [key, group] : *layout->_group_index) {
+                    ASSERT_TRUE(group) << whose << ": group " << key;
+                    if (!destroyedByHand) {
+                        EXPECT_TRUE(lives(group)) << whose << ": the index names a dead group " << key;
+                    }
                 }
+            if (!layout->_tag_index || destroyedByHand) continue;
+            for (const auto& [tag, names] : *layout->_tag_index)
+                if (const auto tagged = layout->getAssetsWithTag(tag))
+                    for (const auto& w : *tagged) {
+                        EXPECT_TRUE(lives(w)) << whose << ": tag " << tag << " answers a dead widget";
+                    }
         }
     }
     // The focus cursor's lists: every widget there lives.
