@@ -1080,6 +1080,31 @@ TEST_F(DestroyingCallbackSweepTest, ALeafClosedAtOnceFromItsEventIsHeld) {
     EXPECT_FALSE(screen->subState) << "closed";
 }
 
+// A button whose click asks for the next screen and destroys its own at once: the switch goes
+// through, though the screen it leaves can no longer update.
+TEST_F(DestroyingCallbackSweepTest, AClickThatSwitchesAndDestroysItsScreenGetsTheSwitch) {
+    auto screen = show(newScreen());
+    auto next = newScreen();
+    auto event = buttonEvent(widget<VorObject>(screen->_ui, "b0"), Hook::Click);
+    ASSERT_TRUE(event);
+    runtime::WeakRef<SweepScreen> weak = screen;
+    int clicks = 0;
+    event->callback = runtime::Function::make([weak, next, &clicks](const runtime::Values&) {
+        voruda::VorG::switchState(next);
+        if (auto s = weak.lock()) s->destroy();
+        ++clicks;
+        return Value();
+    });
+    auto button = widget<VorObject>(screen->_ui, "b0");
+    screen = nullptr;
+    clickObject(button);
+    button = nullptr;
+    frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(voruda::VorG::get_state(), next);
+    EXPECT_TRUE(next->_ui) << "the next screen was made";
+}
+
 // A click of a widget's own button forced by the game: the button is held, the widget only by
 // its layout.
 template <class T>
