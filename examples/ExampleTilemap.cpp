@@ -67,7 +67,7 @@ bool ExampleTilemap::overlapsWithCallback(const runtime::Ref<voruda::VorObject>&
             tile->last->set(tx, ty);
             const bool touched =
                 !callback || (flip ? callback(object, tile) : callback(tile, object));
-            if (touched && tile->callbackFunction) tile->callbackFunction(tile, object);
+            if (touched && tile->callbackFunction) tile->callbackFunction.call(tile, object);
             hit = hit || touched;
         }
     return hit;

@@ -83,7 +83,8 @@ int Failure::runMain(const std::function<void()>& main) {
         Described d = describe(std::current_exception());
         bool shown = false;
         try {
-            shown = state().box ? state().box("Error", d.text) : MessageBox::showError("Error", d.text);
+            const MessageBoxFunction box = state().box;
+            shown = box ? box("Error", d.text) : MessageBox::showError("Error", d.text);
         } catch (...) {
         }
         if (!shown) writeError(d.text + "\n");
@@ -103,8 +104,9 @@ void Failure::setErrorStream(ErrorStream stream) { state().stream = std::move(st
 void Failure::setMessageBox(MessageBoxFunction box) { state().box = std::move(box); }
 
 void Failure::exit(int code) {
-    if (state().exit) {
-        state().exit(code);
+    // Held copies: the function may set another.
+    if (const ExitFunction held = state().exit) {
+        held(code);
         return;
     }
     std::cerr.flush();
@@ -112,8 +114,8 @@ void Failure::exit(int code) {
 }
 
 void Failure::writeError(const std::string& text) {
-    if (state().stream) {
-        state().stream(text);
+    if (const ErrorStream held = state().stream) {
+        held(text);
         return;
     }
     std::cerr << text;

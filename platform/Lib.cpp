@@ -115,7 +115,8 @@ bool Lib::getURL(const net::URLRequest& request, const std::string&) {
     reapChildren();
     if (!isOpenableAddress(request.url)) return false;
     std::vector<std::string> arguments{"xdg-open", request.url};
-    auto& opener = libStatics().opener;
+    // A held copy: the opener may set another.
+    const Opener opener = libStatics().opener;
     return opener ? opener(arguments) : spawnOpener(arguments);
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/Trace.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace runtime {
 
@@ -12,8 +13,9 @@ void printDefault(const Value& value, const PosInfos& pos) {
     std::fflush(stdout);
 }
 
-Trace::Handler& handler() {
-    static Trace::Handler h = printDefault;
+// Shared, so that a trace holds the handler it calls: the handler may set another.
+std::shared_ptr<const Trace::Handler>& handler() {
+    static std::shared_ptr<const Trace::Handler> h = std::make_shared<const Trace::Handler>(printDefault);
     return h;
 }
 
@@ -26,11 +28,12 @@ std::string Trace::format(const Value& value, const PosInfos& pos) {
 }
 
 void Trace::trace(const Value& value, const PosInfos& pos) {
-    if (handler()) handler()(value, pos);
+    const std::shared_ptr<const Handler> held = handler();
+    if (held && *held) (*held)(value, pos);
 }
 
-void Trace::setHandler(Handler h) { handler() = std::move(h); }
+void Trace::setHandler(Handler h) { handler() = std::make_shared<const Handler>(std::move(h)); }
 
-void Trace::reset() { handler() = printDefault; }
+void Trace::reset() { handler() = std::make_shared<const Handler>(printDefault); }
 
 }  // namespace runtime

@@ -18,7 +18,8 @@ struct PosInfos {
 };
 
 // The replaceable trace output. By default it prints "file:line: text" and a line feed to the
-// standard output (custom parameters follow the text, separated by ", ").
+// standard output (custom parameters follow the text, separated by ", "). A trace holds the
+// handler for its call, so a handler may set another (or reset) while it runs.
 class Trace {
 public:
     using Handler = std::function<void(const Value&, const PosInfos&)>;

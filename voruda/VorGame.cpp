@@ -141,8 +141,11 @@ void VorGame::requestInitialState() {
 }
 
 void VorGame::update() {
-    if (!_state || !_state->active || !_state->exists) return;
+    // An asked switch goes through whatever became of the running state: one destroyed, killed
+    // or made inactive (by a button that asks for the switch and destroys its screen) would
+    // otherwise hold it back for ever.
     if (_state != _requestedState) switchState();
+    if (!_state || !_state->active || !_state->exists) return;
     updateElapsed();
     VorG::signals->preUpdate->dispatch0();
     updateInput();

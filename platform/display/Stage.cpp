@@ -66,7 +66,8 @@ double Stage::set_frameRate(double v) {
 StageDisplayState Stage::set_displayState(StageDisplayState v) {
     if (v == displayState_) return v;
     displayState_ = v;
-    if (displayStateHandler) displayStateHandler(v);
+    // A held copy: the handler may set another.
+    if (const auto handler = displayStateHandler) handler(v);
     return v;
 }
 

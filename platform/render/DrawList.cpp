@@ -281,7 +281,11 @@ void DrawList::replay(Renderer& target) const {
                     target.drawVector(*call.graphics, call.segmentIndex, call.matrix, call.color, call.blend);
                 break;
             case Kind::Foreign:
-                if (call.content < foreignCode_.size()) target.runForeign(foreignCode_[call.content]);
+                // A held copy: the code may draw into this list and move its storage.
+                if (call.content < foreignCode_.size()) {
+                    const std::function<void()> code = foreignCode_[call.content];
+                    target.runForeign(code);
+                }
                 break;
         }
     }

@@ -105,7 +105,11 @@ void Timer::tick(double nowMs) {
     if (due_ <= nowMs) due_ = nowMs + delay_;
     bool last = repeatCount_ > 0 && currentCount_ >= repeatCount_;
     if (last) stop();
-    if (run) run();
+    // A held copy: `run` may replace itself or stop and drop the timer.
+    if (run) {
+        const std::function<void()> held = run;
+        held();
+    }
     events::Event timer(TIMER);
     dispatchEvent(timer);
     if (last) {

@@ -83,4 +83,18 @@ TEST(Trace, FormatsWithPositionAndCanBeReplaced) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "F.cpp:7: x\n");
 }
 
+// A handler that replaces itself (or resets the output) goes on using its captures.
+TEST(Trace, AHandlerThatReplacesItselfKeepsRunning) {
+    std::string seen;
+    const std::string name = "first";
+    runtime::Trace::setHandler([&seen, name](const runtime::Value& v, const runtime::PosInfos&) {
+        runtime::Trace::setHandler([&seen](const runtime::Value& w, const runtime::PosInfos&) { seen += "+" + w.toString(); });
+        seen += name + ":" + v.toString();
+    });
+    runtime::Trace::trace(runtime::Value(1), {});
+    runtime::Trace::trace(runtime::Value(2), {});
+    EXPECT_EQ(seen, "first:1+2");
+    runtime::Trace::reset();
+}
+
 }  // namespace

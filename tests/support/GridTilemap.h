@@ -23,7 +23,7 @@ namespace testsupport {
 
 // The tile object of GridTilemap: one per tile index, placed on a cell while it is tested.
 struct GridTile : voruda::VorObject {
-    voruda::tile::VorBaseTilemap::TileCallback callbackFunction;
+    voruda::tile::VorBaseTilemap::TileCallbackSlot callbackFunction;
     const runtime::ClassInfo* filter = nullptr;
     int32_t index = 0;
 };
@@ -139,7 +139,7 @@ public:
                 bool hit = true;
                 if (callback) hit = flip ? callback(object, tile) : callback(tile, object);
                 if (hit && tile->callbackFunction && (!tile->filter || object->isInstanceOf(*tile->filter)))
-                    tile->callbackFunction(tile, object);
+                    tile->callbackFunction.call(tile, object);
                 result = result || hit;
             }
         }

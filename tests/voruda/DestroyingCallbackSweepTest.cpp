@@ -7,8 +7,13 @@
 // manager, or the whole screen, and then it goes on using its captures, as game code does. A
 // freed object or function read under a running call stops the run under the sanitizers.
 //
-// First every hook is struck with every deed, one pair a scene, and each pair must be reached;
-// then random scenes strike random hooks with random deeds.
+// Besides the deeds that let go of things, a handler may call its hook's own call again from
+// inside it: a signal dispatched from its listener, a group updated from its member's update, a
+// tween or a timer started again from its own callback, a camera's effect begun again from its
+// completion.
+//
+// First every hook is struck with every deed it has, one pair a scene, and each pair must be
+// reached; then random scenes strike random hooks with random deeds.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -113,14 +119,31 @@ const char* const kHookNames[kHooks] = {
     "sound", "music", "path", "animation frame", "animation finish", "overlap notify", "overlap process",
     "collide notify", "button event"};
 
-enum Deed { OWN, OWNER, MANAGER, SCREEN, kDeeds };
-const char* const kDeedNames[kDeeds] = {"own object", "owner", "manager", "screen"};
+enum Deed { OWN, OWNER, MANAGER, SCREEN, AGAIN, kDeeds };
+const char* const kDeedNames[kDeeds] = {"own object", "owner", "manager", "screen", "its call again"};
 
-// What each deed does for the hook that runs: to its own object, its owner, its manager. The
-// screen is the same for every hook.
+// What each deed does for the hook that runs: to its own object, its owner, its manager, and
+// its call made again from inside it (for the hooks that have one). The screen is the same for
+// every hook.
 struct Strike {
-    std::function<void()> own, owner, manager;
+    using Act = std::function<void()>;
+    Strike(Act o = {}, Act w = {}, Act m = {}, Act a = {})
+        : own(std::move(o)), owner(std::move(w)), manager(std::move(m)), again(std::move(a)) {}
+    Act own, owner, manager, again;
 };
+
+// The hooks whose handler can make their own call again.
+bool hasAgain(int hook) {
+    switch (hook) {
+        case MEMBER_UPDATE: case MEMBER_DRAW: case TWEEN_START: case TWEEN_UPDATE: case TWEEN_COMPLETE:
+        case TWEEN_EASE: case TWEEN_FUNCTION: case TWEEN_CHAIN: case TWEEN_COMPLETE_ALL: case TIMER:
+        case TIMER_COMPLETE_ALL: case SIGNAL_PRE_UPDATE: case SIGNAL_POST_UPDATE: case SIGNAL_PRE_DRAW:
+        case SIGNAL_POST_DRAW: case SIGNAL_FOCUS_LOST: case SIGNAL_FOCUS_GAINED: case SIGNAL_GAME_RESIZED:
+        case SIGNAL_STATE_SWITCHED: case SIGNAL_PRE_STATE_CREATE: case SIGNAL_OWN: case CAMERA_FLASH:
+        case CAMERA_FADE: case CAMERA_SHAKE: return true;
+        default: return false;
+    }
+}
 
 struct Scene;
 struct SweepState;
@@ -231,7 +254,10 @@ struct Scene : std::enable_shared_from_this<Scene> {
         if (targetHook >= 0) struckTarget = true;
         else --strikesLeft;
         struck.push_back(std::string(kHookNames[hook]) + ": " + kDeedNames[deed]);
-        const std::function<void()>& what = deed == OWN ? strike.own : deed == OWNER ? strike.owner : strike.manager;
+        const std::function<void()>& what = deed == OWN     ? strike.own
+                                            : deed == OWNER ? strike.owner
+                                            : deed == AGAIN ? strike.again
+                                                            : strike.manager;
         if (deed == SCREEN) wholeScreen();
         else if (what) what();
     }
@@ -297,6 +323,17 @@ struct Scene : std::enable_shared_from_this<Scene> {
                 [self] {
                     if (auto sc = self.lock())
                         if (auto st = sc->stateRef()) st->clear();
+                },
+                [weak, self] {
+                    // The member's group updated and drawn again, from inside its own call.
+                    auto sc = self.lock();
+                    auto s = weak.lock();
+                    if (!sc || !s) return;
+                    const Ref<VorBasic> group =
+                        sc->plain && sc->plain->indexOf(s) >= 0 ? Ref<VorBasic>(sc->plain) : Ref<VorBasic>(sc->sprites);
+                    if (!group) return;
+                    group->update(0);
+                    group->draw();
                 }};
     }
 
@@ -316,6 +353,10 @@ struct Scene : std::enable_shared_from_this<Scene> {
                 },
                 [] {
                     if (VorTween::globalManager) VorTween::globalManager->clear();
+                },
+                [weak] {
+                    // Started again from inside its own start, step or completion.
+                    if (auto t = weak.lock()) t->start();
                 }};
     }
 
@@ -329,17 +370,35 @@ struct Scene : std::enable_shared_from_this<Scene> {
                 },
                 [] {
                     if (VorTimer::globalManager) VorTimer::globalManager->clear();
+                },
+                [weak] {
+                    if (auto t = weak.lock()) t->reset();
                 }};
     }
 
-    // An engine signal: emptied; destroyed; every per-step signal emptied.
+    // An engine signal: emptied; destroyed; every per-step signal emptied; dispatched again from
+    // inside its listener.
     Strike signalStrike(voruda::util::IVorSignal* signal) {
         return {[signal] { signal->removeAll(); }, [signal] { signal->destroy(); },
                 [] {
                     for (auto* s : {VorG::signals->preUpdate.get(), VorG::signals->postUpdate.get(),
                                     VorG::signals->preDraw.get(), VorG::signals->postDraw.get()})
                         s->removeAll();
-                }};
+                },
+                [signal] { dispatchAgain(signal); }};
+    }
+    // A signal's dispatch with values of the kinds it passes (the state about to be made, a frame
+    // number, the window's size).
+    static void dispatchAgain(voruda::util::IVorSignal* signal) {
+        if (!signal || !signal->dispatch) return;
+        if (signal == VorG::signals->preStateCreate.get())
+            signal->dispatch.call(VorG::game ? Value(VorG::game->_requestedState) : Value());
+        else if (dynamic_cast<voruda::util::VorSignal1*>(signal))
+            signal->dispatch.call(-1);
+        else if (dynamic_cast<voruda::util::VorSignal0*>(signal))
+            signal->dispatch.call();
+        else
+            signal->dispatch.call(480, 270);
     }
 
     // The second camera: taken out and destroyed; taken out and let go of; the cameras reset.
@@ -353,7 +412,15 @@ struct Scene : std::enable_shared_from_this<Scene> {
                     if (auto sc = self.lock())
                         if (auto c = sc->camera.lock()) VorG::cameras->remove(c, false);
                 },
-                [] { VorG::cameras->reset(); }};
+                [] { VorG::cameras->reset(); },
+                [self] {
+                    // Its effects begun again from inside one of them.
+                    if (auto sc = self.lock())
+                        if (auto c = sc->camera.lock()) {
+                            c->flash(static_cast<int32_t>(0xFFFFFFFFu), 0.03, nullptr, true);
+                            c->shake(0.01, 0.03, nullptr, true);
+                        }
+                }};
     }
 
     // An object only the scene's field holds: destroyed; the field let go of; both.
@@ -634,7 +701,13 @@ void Scene::build(SweepState& st, uint32_t seed) {
     VorG::signals->preStateCreate->add(createListener);
     switchedListener = resized;
     own = make<voruda::util::VorSignal1>();
-    own->add(function(SIGNAL_OWN, [this] { return fieldStrike(&Scene::own); }));
+    own->add(function(SIGNAL_OWN, [this] {
+        Strike strike = fieldStrike(&Scene::own);
+        strike.again = [self = weak_from_this()] {
+            if (auto sc = self.lock()) dispatchAgain(sc->own.get());
+        };
+        return strike;
+    }));
 
     bar = make<voruda::ui::VorBar>();
     bar->setCallbacks(function(BAR_EMPTY, [this] { return fieldStrike(&Scene::bar); }),
@@ -931,6 +1004,7 @@ TEST_F(DestroyingCallbackSweepTest, EveryHookStruckWithEveryDeedGoesOn) {
     std::vector<std::string> missed;
     for (int hook = 0; hook < kHooks; ++hook) {
         for (int deed = 0; deed < kDeeds; ++deed) {
+            if (deed == AGAIN && !hasAgain(hook)) continue;
             if (trace) std::fprintf(stderr, "%s × %s\n", kHookNames[hook], kDeedNames[deed]);
             if (const char* only = std::getenv("VORUDA_SWEEP_ONLY"); only && std::atoi(only) != hook * kDeeds + deed) continue;
             bool reached = false;
@@ -940,7 +1014,9 @@ TEST_F(DestroyingCallbackSweepTest, EveryHookStruckWithEveryDeedGoesOn) {
                     sc.targetHook = hook;
                     sc.targetDeed = static_cast<Deed>(deed);
                 },
-                static_cast<uint32_t>(1 + hook * kDeeds + deed), 30, struck);
+                // The seeds of the first four deeds as they were before the fifth came.
+                deed == AGAIN ? 20000u + static_cast<uint32_t>(hook) : static_cast<uint32_t>(1 + hook * 4 + deed), 30,
+                struck);
             if (HasFatalFailure()) return;
             reached = !struck.empty();
             if (!reached) missed.push_back(std::string(kHookNames[hook]) + " × " + kDeedNames[deed]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -183,17 +184,45 @@ TEST_F(VorGameTest, SwitchRequestedDuringAnUpdateRunsAtTheStartOfTheNextStep) {
     EXPECT_FALSE(VorG::bitmap->checkCache(std::string("unused")));
 }
 
-TEST_F(VorGameTest, InactiveStateHoldsBackTheSwitchUntilActiveAgain) {
-    start();
-    auto next = make<NextState>();
-    VorG::switchState(next);
-    VorG::get_state()->active = false;
-    log.clear();
-    frame(17);
-    EXPECT_EQ(log, GameLog({"state draw"}));
-    VorG::get_state()->active = true;
-    frame(17);
-    EXPECT_EQ(VorG::get_state(), next);
+// A switch asked for goes through whatever became of the running state; with none asked, a
+// state that cannot update is skipped and the game goes on drawing it.
+TEST_F(VorGameTest, AskedSwitchGoesThroughAStateThatCannotUpdate) {
+    enum class Deed { Inactive, Killed, Destroyed, AskedFromItsOwnUpdateThenDestroyed };
+    for (Deed deed : {Deed::Inactive, Deed::Killed, Deed::Destroyed, Deed::AskedFromItsOwnUpdateThenDestroyed}) {
+        start();
+        const Ref<voruda::VorState> first = VorG::get_state();
+        auto next = make<NextState>();
+        auto strike = [&] {
+            if (deed == Deed::Inactive) first->active = false;
+            if (deed == Deed::Killed) first->kill();
+            if (deed == Deed::Destroyed || deed == Deed::AskedFromItsOwnUpdateThenDestroyed) first->destroy();
+        };
+        if (deed == Deed::AskedFromItsOwnUpdateThenDestroyed) {
+            // As a button's callback does in the screen's update: ask, then let go of the screen.
+            VorG::signals->postUpdate->addOnce(runtime::Function::make([&](const runtime::Values&) {
+                VorG::switchState(next);
+                strike();
+                first->active = false;
+                return runtime::Value();
+            }));
+            frame(17);
+        } else {
+            strike();
+            log.clear();
+            frame(17);
+            EXPECT_EQ(std::find(log.begin(), log.end(), "state update"), log.end())
+                << static_cast<int>(deed) << ": nothing asked, nothing updates";
+            EXPECT_EQ(VorG::get_state(), first);
+            VorG::switchState(next);
+        }
+        log.clear();
+        frame(17);
+        EXPECT_EQ(VorG::get_state(), next) << static_cast<int>(deed);
+        EXPECT_NE(std::find(log.begin(), log.end(), "create next"), log.end()) << static_cast<int>(deed);
+        EXPECT_NE(std::find(log.begin(), log.end(), "state update"), log.end()) << static_cast<int>(deed);
+        TearDown();
+        SetUp();
+    }
 }
 
 TEST_F(VorGameTest, ResetGameRecreatesTheInitialStateAndStartsAgain) {

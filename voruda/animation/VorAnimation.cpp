@@ -65,8 +65,8 @@ void VorAnimation::play(bool force, bool reversed_, int32_t frame) {
         position = std::min(frame, last);
         if (reversed) position = Num::sub(last, position);
     }
+    // A finished animation (a delay of 0) reports it from the frame shown, once.
     showFrame(position);
-    if (finished) reportFinish();
 }
 
 void VorAnimation::restart() {

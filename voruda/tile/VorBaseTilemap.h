@@ -38,6 +38,8 @@ public:
     using OverlapCallback = std::function<bool(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
     // What a tile object calls when an object touches it: (tile object, object).
     using TileCallback = std::function<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
+    // The tile object's stored form of it, called through call().
+    using TileCallbackSlot = util::VorCallbackSlot<void(const runtime::Ref<VorObject>&, const runtime::Ref<VorObject>&)>;
     using RandomSource = std::function<double()>;
     using AutoTiling = std::optional<VorTilemapAutoTiling>;
 

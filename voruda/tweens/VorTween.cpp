@@ -133,6 +133,7 @@ int32_t VorTween::normalizeType(int32_t value) {
 }
 
 VorTween* VorTween::start() {
+    ++_starts;
     _secondsSinceStart = 0;
     _waitingForRestart = false;
     _delayToUse = executions > 0 ? loopDelay : startDelay;
@@ -186,7 +187,10 @@ void VorTween::update(double elapsed) {
 void VorTween::finish() {
     Ref<VorTween> self = std::static_pointer_cast<VorTween>(shared_from_this());
     executions += 1;
+    const std::uint64_t starts = _starts;
     call(onComplete);
+    // Started again by its completion: the new run is left to go on.
+    if (_starts != starts) return;
     int32_t t = type & ~BACKWARD;
     if (t == LOOPING || t == PINGPONG) {
         if (duration == 0) {

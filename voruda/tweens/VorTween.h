@@ -154,6 +154,8 @@ public:
     double _delayToUse = 0;
     bool _running = false;
     bool _waitingForRestart = false;
+    // Counts the calls of start: a completion that starts its tween again is seen by finish.
+    std::uint64_t _starts = 0;
     std::vector<runtime::Ref<VorTween>> _chainedTweens;
 
 protected:

@@ -19,10 +19,17 @@ void VorBaseSignal::remove(const Listener& listener) {
     Handler handler = getHandler(listener);
     if (!handler) return;
     if (processingListeners) {
-        pendingRemove.push_back(handler);
+        queueRemoval(handler);
         return;
     }
     removeHandler(handler);
+}
+
+void VorBaseSignal::queueRemoval(const Handler& handler) {
+    pendingRemove.push_back(handler);
+    if (handler->removalQueued) return;
+    handler->removalQueued = true;
+    handler->queuedAt = dispatchesBegun_;
 }
 
 void VorBaseSignal::removeHandler(const Handler& handler) {
@@ -42,7 +49,7 @@ bool VorBaseSignal::has(const Listener& listener) {
 
 void VorBaseSignal::removeAll() {
     if (processingListeners) {
-        pendingRemove.insert(pendingRemove.end(), handlers.begin(), handlers.end());
+        for (const Handler& handler : handlers) queueRemoval(handler);
         return;
     }
     VorDestroyUtil::destroyArray(&handlers);
@@ -88,13 +95,24 @@ bool VorBaseSignal::sameListener(const Listener& a, const Listener& b) {
 void VorBaseSignal::dispatchWith(const runtime::Values& args) {
     // Held for the walk: a listener may let go of the signal's last holder.
     const auto held = weak_from_this().lock();
+    ++dispatchDepth_;
     processingListeners = true;
+    const std::uint64_t begun = ++dispatchesBegun_;
     try {
         // The length is read again at every step: listeners added meanwhile run in this walk.
         for (std::size_t i = 0; i < handlers.size();) {
             Handler handler = handlers[i++];
-            if (handler->listener) handler->listener.callWith(args);
-            if (handler->dispatchOnce) remove(handler->listener);
+            if (!handler->listener) continue;
+            // Removed before this dispatch began (by the dispatch this one runs inside).
+            if (handler->removalQueued && handler->queuedAt < begun) continue;
+            if (handler->dispatchOnce) {
+                if (handler->calledOnce) continue;
+                // Queued before the call: a dispatch the listener starts, or its throw, finds it
+                // gone already.
+                handler->calledOnce = true;
+                queueRemoval(handler);
+            }
+            handler->listener.callWith(args);
         }
     } catch (...) {
         finishDispatch();
@@ -104,6 +122,8 @@ void VorBaseSignal::dispatchWith(const runtime::Values& args) {
 }
 
 void VorBaseSignal::finishDispatch() {
+    // A nested dispatch leaves the removals to the one it runs inside.
+    if (--dispatchDepth_ > 0) return;
     processingListeners = false;
     // The queue is taken first: a handler's destroy runs no outside code, but the list it
     // leaves must be the one read next.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "runtime/Value.h"
@@ -10,8 +11,10 @@ namespace voruda::util {
 
 // The listener list and every signal operation except the arity of the dispatch. Removals asked
 // for during a dispatch (`remove`, `removeAll`, `destroy`) are queued and applied when the
-// dispatch ends, so the walk never sees the list shortened under it. The signal is held while
-// it dispatches: a listener may drop its last holder while others follow.
+// outermost dispatch ends, so no walk sees the list shortened under it. A dispatch started from
+// a listener (a nested one) passes over the handlers queued for removal before it began, and a
+// once-handler is called once whatever the nesting. The signal is held while it dispatches: a
+// listener may drop its last holder while others follow.
 class VorBaseSignal : public IVorSignal {
     RUNTIME_CLASS(VorBaseSignal)
 
@@ -35,6 +38,7 @@ public:
 
     std::vector<Handler> handlers;
     std::vector<Handler> pendingRemove;
+    // True while a dispatch runs (any of the nested ones).
     bool processingListeners = false;
     // After destroy the lists read as absent by name.
     bool destroyed = false;
@@ -49,6 +53,13 @@ protected:
 
 private:
     void finishDispatch();
+    // The removal asked for a handler during a dispatch.
+    void queueRemoval(const Handler& handler);
+
+    // The dispatches running, the outermost counted first; removals wait for the last to end.
+    int dispatchDepth_ = 0;
+    // Counts every dispatch begun: a handler queued before a dispatch began is passed over by it.
+    std::uint64_t dispatchesBegun_ = 0;
     void removeHandler(const Handler& handler);
 };
 

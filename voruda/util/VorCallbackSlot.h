@@ -110,9 +110,10 @@ private:
 };
 
 // The slot for a function value (runtime::Function), the form a callback set by name takes. A
-// function value has an identity and is shared, so a copied slot shares it. It reads as the
-// reference it holds (passed on, compared, tested), and is called through call() or callWith(),
-// which hold the function until it returns.
+// function value has an identity and is shared, so a copied slot shares it. It reads as a copy
+// of the reference it holds (passed on, compared, tested), never as the reference itself: what
+// is read holds the function, so even a call through it cannot free what runs. It is called
+// through call() or callWith(), which hold the function until it returns.
 template <>
 class VorCallbackSlot<runtime::Function> {
 public:
@@ -142,8 +143,8 @@ public:
     }
 
     explicit operator bool() const { return function_ != nullptr; }
-    operator const Function&() const { return function_; }
-    const Function& function() const { return function_; }
+    operator Function() const { return function_; }
+    Function function() const { return function_; }
 
     // Runs the function, held until it returns; an empty slot throws std::bad_function_call.
     template <class... Args>

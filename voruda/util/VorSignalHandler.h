@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "runtime/Function.h"
 #include "runtime/Object.h"
 #include "voruda/util/IVorDestroyable.h"
@@ -19,6 +21,12 @@ public:
 
     VorCallbackSlot<runtime::Function> listener;
     bool dispatchOnce = false;
+
+    // Kept by the signal while it dispatches: whether the handler waits for its removal, and the
+    // count of dispatches begun when it was queued; and whether a once-handler has run.
+    bool removalQueued = false;
+    std::uint64_t queuedAt = 0;
+    bool calledOnce = false;
 };
 
 }  // namespace voruda::util

@@ -226,6 +226,17 @@ TEST(Stage, FrameRateAndDisplayState) {
     stage->set_displayState(StageDisplayState::FULL_SCREEN);
     stage->set_displayState(StageDisplayState::FULL_SCREEN);
     EXPECT_EQ(seen, (std::vector<StageDisplayState>{StageDisplayState::FULL_SCREEN}));
+
+    // A handler that sets another, dropping itself, goes on using its captures.
+    const std::string name(64, 'h');
+    std::string heard;
+    stage->displayStateHandler = [&, name](StageDisplayState) {
+        stage->displayStateHandler = [&](StageDisplayState) { heard += "+second"; };
+        heard += name;
+    };
+    stage->set_displayState(StageDisplayState::NORMAL);
+    stage->set_displayState(StageDisplayState::FULL_SCREEN);
+    EXPECT_EQ(heard, name + "+second");
 }
 
 }  // namespace

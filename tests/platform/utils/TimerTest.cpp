@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "platform/Loop.h"
 #include "platform/utils/Timer.h"
@@ -135,6 +136,21 @@ TEST_F(TimerTest, BadDelaysAreRefused) {
     auto t = make<Timer>(0.0);
     EXPECT_THROW(t->set_delay(INFINITY), runtime::Error);
     EXPECT_EQ(t->get_delay(), 0.0);
+}
+
+// A run function that gives its timer another one, dropping itself, goes on using its captures.
+TEST_F(TimerTest, ARunThatReplacesItselfKeepsRunning) {
+    auto timer = make<Timer>(50.0, 2);
+    std::string heard;
+    const std::string name(64, 'r');
+    timer->run = [&, name] {
+        timer->run = [&] { heard += "+second"; };
+        heard += name;
+    };
+    timer->start();
+    advanceTo(1050);
+    advanceTo(1100);
+    EXPECT_EQ(heard, name + "+second");
 }
 
 }  // namespace

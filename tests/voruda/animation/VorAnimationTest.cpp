@@ -234,9 +234,12 @@ TEST_F(VorAnimationTest, ZeroFrameRateNeverAdvances) {
         EXPECT_EQ(a->curIndex, 3);
         EXPECT_TRUE(a->finished);
         EXPECT_FALSE(a->paused);
-        EXPECT_EQ(finishes.size(), 2u);
+        // Once a play: the frame shown finished reports it, and play adds no second report.
+        EXPECT_EQ(finishes.size(), 1u);
         a->update(10);
         EXPECT_EQ(a->curIndex, 3);
+        a->play(true);
+        EXPECT_EQ(finishes.size(), 2u);
     }
     auto a = anim({1});
     EXPECT_EQ(a->set_frameRate(4), 4);

@@ -367,6 +367,24 @@ TEST_F(VorBaseTilemapTest, TileProperties) {
     EXPECT_FALSE(map->getTileObject(3)->callbackFunction);
 }
 
+// A tile's callback that gives its tile another one, dropping itself, goes on using its
+// captures: the slot holds it for the call.
+TEST_F(VorBaseTilemapTest, TileCallbackThatReplacesItselfKeepsRunning) {
+    auto map = mapOf({"....", ".#..", "...."});
+    auto object = make<VorObject>(12, 12, 2, 2);
+    std::string log;
+    const std::string name = "first";
+    map->setTileProperties(1, VorObject::ANY, [&, name](const Ref<VorObject>&, const Ref<VorObject>&) {
+        map->setTileProperties(1, VorObject::ANY,
+                               [&](const Ref<VorObject>&, const Ref<VorObject>&) { log += "+second"; });
+        log += name;
+    });
+    map->overlapsWithCallback(object);
+    EXPECT_EQ(log, "first");
+    map->overlapsWithCallback(object);
+    EXPECT_EQ(log, "first+second");
+}
+
 TEST_F(VorBaseTilemapTest, DataLiveOrAsCollisionFlags) {
     auto map = make<GridTilemap>();
     map->loadMapFromArray({0, 1, 2, 7}, 4, 1, {}, 0, 0, std::nullopt, 0, 1, 2);

@@ -91,6 +91,29 @@ TEST_F(VorTweenTest, OneShotIsRemovedAfterItsCompletionWhichSeesExecutions) {
     EXPECT_FALSE(t->manager());
 }
 
+// A completion that starts its tween again (one-shot or persistent) gets the new run: the
+// tween stays active and listed and completes a second time.
+TEST_F(VorTweenTest, StartedAgainFromItsCompletionRunsAgain) {
+    for (int32_t type : {VorTween::ONESHOT, VorTween::PERSIST}) {
+        int completed = 0;
+        auto t = VorTween::num(0, 10, 1, options({{"type", Value(type)}, {"onComplete", callback([&](auto& tw) {
+                                                       if (++completed == 1) tw->start();
+                                                   })}}));
+        step(1);
+        EXPECT_EQ(completed, 1) << type;
+        EXPECT_TRUE(t->active) << type;
+        EXPECT_TRUE(listed(t)) << type;
+        step(0.5);
+        EXPECT_EQ(t->value, 5.0) << type;
+        step(0.5);
+        EXPECT_EQ(completed, 2) << type;
+        EXPECT_FALSE(t->active) << type;
+        EXPECT_EQ(listed(t), type == VorTween::PERSIST) << type;
+        step(1);
+        EXPECT_EQ(completed, 2) << type;
+    }
+}
+
 TEST_F(VorTweenTest, StartAndUpdateCallbacksAtTheDelayBoundary) {
     std::string log;
     auto opts = options({{"startDelay", Value(0.5)},

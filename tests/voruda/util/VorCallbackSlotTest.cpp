@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <type_traits>
 
 #include "runtime/Function.h"
 #include "runtime/Value.h"
@@ -197,6 +199,50 @@ TEST(VorCallbackSlot, AFunctionValueSlotHoldsItsCall) {
     EXPECT_EQ(runtime::toValue(a).asFunction(), f);
     EXPECT_TRUE(runtime::fromValue<ValueSlot>(runtime::Value(f)) == f);
     EXPECT_FALSE(runtime::fromValue<ValueSlot>(runtime::Value()));
+}
+
+// What a slot gives out is a copy that holds the function: there is no reference to reach and
+// call in place, so the shapes that would (a reference kept, a cast, std::invoke, a call split
+// over two lines) run a held function whose callback clears its own slot.
+TEST(VorCallbackSlot, GivesOutNoReferenceToItsFunction) {
+    static_assert(!std::is_invocable_v<Slot&, int> && !std::is_invocable_v<ValueSlot&>);
+    static_assert(!std::is_reference_v<decltype(std::declval<const Slot&>().function())>);
+    static_assert(!std::is_reference_v<decltype(std::declval<const ValueSlot&>().function())>);
+    static_assert(!std::is_convertible_v<ValueSlot&, runtime::Ref<runtime::Function>&>);
+    static_assert(!std::is_convertible_v<Slot&, Slot::Function&>);
+
+    using Call = std::function<void(const ValueSlot&)>;
+    const std::pair<const char*, Call> shapes[] = {
+        {"kept reference", [](const ValueSlot& slot) {
+             const auto& f = slot.function();
+             f->call({});
+         }},
+        {"cast", [](const ValueSlot& slot) { static_cast<const runtime::Ref<runtime::Function>&>(slot)->call({}); }},
+        {"invoke", [](const ValueSlot& slot) {
+             using Method = runtime::Value (runtime::Function::*)(const runtime::Values&) const;
+             std::invoke(static_cast<Method>(&runtime::Function::call), slot.function(), runtime::Values{});
+         }},
+        {"split", [](const ValueSlot& slot) {
+             const runtime::Ref<runtime::Function>& f =
+                 slot;
+             f
+                 ->call({});
+         }},
+    };
+    for (const auto& [shape, call] : shapes) {
+        SCOPED_TRACE(shape);
+        auto slot = std::make_unique<ValueSlot>();
+        std::string heard;
+        const std::string words(64, 'w');
+        *slot = runtime::Function::make([&, words](const runtime::Values&) {
+            *slot = nullptr;
+            heard += words;
+            return runtime::Value();
+        });
+        call(*slot);
+        EXPECT_EQ(heard, words);
+        EXPECT_FALSE(*slot);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Convert.h"
@@ -156,23 +157,55 @@ TEST(VorSignalTest, ListenerThatEmptiesDestroysOrDropsItsSignalGoesOn) {
     }
 }
 
-TEST_F(VorSignalFixture, NestedDispatchAppliesOuterRemovalsAndShiftsTheWalk) {
-    auto a = listener("a");
-    auto c = listener("c");
-    bool nested = false;
-    signal->add(a);
-    signal->add(listener("b", [&] {
-        if (nested) return;
-        nested = true;
-        signal->remove(a);
-        dispatch();
-    }));
-    signal->add(c);
-    dispatch();
-    // Outer a, b; the nested walk a, b, c ends by removing a; the outer walk resumes at
-    // position 2 of [b, c] and so skips c.
-    EXPECT_EQ(log, "ababc");
-    EXPECT_FALSE(signal->has(a));
+// A listener that dispatches the signal again: the nested walk passes over what the outer one
+// removed, a once-listener runs once, and the outer walk goes on over the list it walked.
+TEST(VorSignalTest, NestedDispatchKeepsTheOuterRemovalsAndWalk) {
+    enum class First { RemovesItself, AddedOnce, Plain };
+    struct Case {
+        First first;
+        bool lastOnce;
+        const char* calls;  // "a b c" call counts
+    };
+    const Case cases[] = {
+        {First::RemovesItself, false, "1 2 2"},
+        {First::AddedOnce, false, "1 2 2"},
+        // A once-listener the nested walk reached first is not called again by the outer one.
+        {First::Plain, true, "2 2 1"},
+    };
+    for (const Case& c : cases) {
+        auto signal = runtime::make<VorSignal0>();
+        int a = 0, b = 0, last = 0;
+        bool nested = false;
+        Ref<Function> first;
+        first = Function::make([&](const Values&) {
+            ++a;
+            if (c.first == First::RemovesItself) signal->remove(first);
+            return Value();
+        });
+        auto second = Function::make([&](const Values&) {
+            ++b;
+            if (!std::exchange(nested, true)) signal->dispatch0();
+            return Value();
+        });
+        auto third = Function::make([&](const Values&) {
+            ++last;
+            return Value();
+        });
+        if (c.first == First::AddedOnce) signal->addOnce(first);
+        else signal->add(first);
+        signal->add(second);
+        if (c.lastOnce) signal->addOnce(third);
+        else signal->add(third);
+        signal->dispatch0();
+        const std::string calls = std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(last);
+        EXPECT_EQ(calls, c.calls) << static_cast<int>(c.first);
+        EXPECT_FALSE(signal->processingListeners);
+        EXPECT_EQ(signal->has(first), c.first == First::Plain);
+        EXPECT_EQ(signal->has(third), !c.lastOnce);
+        // Afterwards the list is walked as it stands.
+        signal->dispatch0();
+        EXPECT_EQ(b, 3);
+    }
 }
 
 TEST_F(VorSignalFixture, ThrowingListenerStillAppliesQueuedRemovals) {

@@ -605,8 +605,14 @@ private:
         InjectScope(const InjectScope&) = delete;
         InjectScope& operator=(const InjectScope&) = delete;
         VorUI& ui;
+        std::shared_ptr<InjectLoad> load;
+        // The load this layout was in before (one its own reload, started from a request of
+        // that load, interrupted), given back on the way out.
+        std::shared_ptr<InjectLoad> previous;
         int base;
     };
+    // Counts the loads begun: a load whose requests reloaded the layout stops.
+    std::uint64_t _loadsBegun = 0;
     void injectFiles(runtime::Xml root, int base);
 
     // The tooltips this layout gave a screen's manager, both held weakly, by the widget's

@@ -230,14 +230,16 @@ struct VorUI::InjectLoad {
     }
 };
 
-VorUI::InjectScope::InjectScope(VorUI& layout, const runtime::Ref<VorUI>& parent) : ui(layout) {
-    ui._injectLoad = parent && parent->_injectLoad ? parent->_injectLoad : std::make_shared<InjectLoad>();
-    base = ui._injectLoad->current;
+VorUI::InjectScope::InjectScope(VorUI& layout, const runtime::Ref<VorUI>& parent)
+    : ui(layout), previous(layout._injectLoad) {
+    load = parent && parent->_injectLoad ? parent->_injectLoad : std::make_shared<InjectLoad>();
+    ui._injectLoad = load;
+    base = load->current;
 }
 
 VorUI::InjectScope::~InjectScope() {
-    ui._injectLoad->current = base;
-    ui._injectLoad.reset();
+    load->current = base;
+    ui._injectLoad = std::move(previous);
 }
 
 
@@ -257,6 +259,10 @@ void VorUI::load(const Element& data) {
     // Held: the screen's answers to the load's requests and events may let go of this layout
     // (a reload from inside a reload); a layout destroyed meanwhile loads no more.
     auto keep = weak_from_this().lock();
+    // A request's answer may also load this layout again (a reload in place): this load then
+    // stops, as it does for a layout destroyed meanwhile.
+    const std::uint64_t thisLoad = ++_loadsBegun;
+    auto goesOn = [this, thisLoad] { return _asset_index && _group_index && _loadsBegun == thisLoad; };
     // Each image the load names is decoded once.
     const LoadImageCache::Scope images;
     _group_index.emplace();
@@ -344,6 +350,7 @@ void VorUI::load(const Element& data) {
         runtime::Ref<VorUIGroup> group;
         if (auto ptr = owner(); ptr && !custom.empty())
             group = ptr->getRequest("ui_get_group:", vorUIDocumentSelf(*this), Value(custom), nullptr).as<VorUIGroup>();
+        if (!goesOn()) return;
         if (!group) group = runtime::make<VorUIGroup>();
         group->name = name;
         _group_index->set(name, group);
@@ -359,13 +366,13 @@ void VorUI::load(const Element& data) {
         } pass{_elementPass, _elementPass};
         _elementPass = true;
         for (const Xml& node : root.elements()) {
-            if (!_asset_index) break;
+            if (!goesOn()) break;
             _injectLoad->current = _injectLoad->linkOf(node, injects.base);
             _loadSub(vorUIDocumentAccess(node));
         }
     }
     _injectLoad->current = injects.base;
-    if (_asset_index) _postLoad(data);
+    if (goesOn()) _postLoad(data);
 }
 
 void VorUI::injectFiles(Xml root, int base) {

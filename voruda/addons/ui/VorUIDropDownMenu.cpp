@@ -253,13 +253,17 @@ VorUIDropDownMenu::Direction VorUIDropDownMenu::set_dropDirection(Direction valu
 }
 
 void VorUIDropDownMenu::showList(bool open) {
-    for (const auto& button : list) {
+    // A game's item may override its setters and destroy, empty or rebuild the menu: the menu,
+    // the list as it stands now and each of its items are held for the walk.
+    const auto keep = shared_from_this();
+    const auto items = list;
+    for (const auto& button : items) {
         if (!button) continue;
         button->set_visible(open);
         button->set_active(open);
     }
-    if (dropPanel) dropPanel->set_visible(open);
-    VorUI::forceFocus(open, std::dynamic_pointer_cast<interfaces::IVorUIWidget>(shared_from_this()));
+    if (const auto panel = dropPanel) panel->set_visible(open);
+    VorUI::forceFocus(open, std::dynamic_pointer_cast<interfaces::IVorUIWidget>(keep));
 }
 
 void VorUIDropDownMenu::onDropdown() { showList(!(dropPanel && dropPanel->visible)); }

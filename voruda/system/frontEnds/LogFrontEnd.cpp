@@ -21,7 +21,7 @@ bool LogFrontEnd::set_redirectTraces(bool value) {
             if (auto self = weak.lock()) self->processTraceData(data, position);
         });
     } else if (_standardTraceFunction) {
-        runtime::Trace::setHandler(_standardTraceFunction);
+        runtime::Trace::setHandler(_standardTraceFunction.function());
     } else {
         runtime::Trace::reset();
     }

@@ -3,6 +3,7 @@
 #include "runtime/Object.h"
 #include "runtime/Trace.h"
 #include "runtime/Value.h"
+#include "voruda/util/VorCallbackSlot.h"
 
 namespace voruda::system::frontEnds {
 
@@ -29,7 +30,7 @@ public:
 
     bool redirectTraces = false;
     // The runtime cannot hand out the trace function in force, so empty stands for its default.
-    runtime::Trace::Handler _standardTraceFunction;
+    util::VorCallbackSlot<void(const runtime::Value&, const runtime::PosInfos&)> _standardTraceFunction;
 };
 
 }  // namespace voruda::system::frontEnds

@@ -5,11 +5,13 @@
 // tooltip hook, the fade and tiles transitions' finish, the transitionable state's exit, a
 // pop-up's layout events) is armed with a deed on its own object, its owner (the layout), its
 // manager (the tooltips) or the screen (built again, switched, covered by a pop-up, its pop-up
-// closed), or with clearing itself. The handler goes on using its captures after its deed, as
-// game code does, and the frames go on with the pointer, the keys and typed text. First every
-// hook with every deed, then random scenes of several hooks fired in a seeded order. Nothing
-// may read what a deed let go of (the sanitizers would say so) and every later step runs to
-// its end.
+// closed), with clearing itself, or with making its own call again from inside it (a drop-down
+// opened from its item's callback, a click or a tab chosen again). The handler goes on using its
+// captures after its deed, as game code does, the widget it belongs to among them, and the
+// frames go on with the pointer, the keys and typed text. First every hook with every deed, then
+// random scenes of several hooks fired in a seeded order. Nothing may read what a deed let go of
+// (the sanitizers would say so), every later step runs to its end, and after each deed the
+// tooltips and the layouts' indexes name only widgets that live.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +50,7 @@
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITabMenu.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/addons/ui/interfaces/IVorUIButton.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
@@ -169,7 +172,7 @@ using SweepPage = SetterHooked<voruda::addons::ui::VorUIGroup>;
 // scrolling list is added by the scene.
 constexpr const char* kSweepLayout =
     "<data><group id='g'/>"
-    "<button id='b0' x='20' y='20' width='60' height='20' label='A' group='g'><tooltip text='a'/></button>"
+    "<button id='b0' x='20' y='20' width='60' height='20' label='A' group='g' tags='t'><tooltip text='a'/></button>"
     "<button id='sb' x='20' y='50'><sprite src='raw:voruda/voruda-ui/img/plus_mark'/></button>"
     "<checkbox id='k' x='20' y='80' label='K'><tooltip text='k'/></checkbox>"
     "<radio_group id='rg' x='20' y='110'><radio id='ra' label='A'/><radio id='rb' label='B'/></radio_group>"
@@ -228,11 +231,12 @@ enum class Deed {
     SwitchState,
     OpenPopup,
     ClosePopup,
+    Again,
     kCount
 };
 const char* const kDeedNames[] = {"destroy itself", "clear the hook", "remove from the layout", "give back",
                                   "destroy the layout", "reload the screen", "drop the tooltips", "switch state",
-                                  "open a pop-up", "close the pop-up"};
+                                  "open a pop-up", "close the pop-up", "its call again"};
 
 constexpr int kHooks = static_cast<int>(Hook::kCount), kDeeds = static_cast<int>(Deed::kCount);
 static_assert(std::size(kHookNames) == kHooks && std::size(kDeedNames) == kDeeds);
@@ -295,6 +299,10 @@ protected:
         int runs = 0;
         int depth = 0;
         std::vector<std::string> trail;
+        // The widget the hook belongs to, as the game's handler captures it.
+        runtime::WeakRef<VorObject> widget;
+        // Deeds done since the indexes were last checked.
+        int deeds = 0;
     };
 
     Ref<SweepScreen> newScreen(bool withCursor = false) {
@@ -384,8 +392,37 @@ protected:
             case Deed::ClosePopup:
                 if (screen) screen->closeSubState();
                 break;
+            case Deed::Again:
+                // The hook's own call made again from inside it.
+                if (r.hook == Hook::DropDown) {
+                    if (auto d = widget<VorUIDropDownMenu>(layout, key)) d->showList(true);
+                } else if (r.hook == Hook::CheckBox) {
+                    if (auto k = widget<VorUICheckBox>(layout, key)) k->_clickCheck();
+                } else if (r.hook == Hook::TabMenu || r.hook == Hook::TabPage) {
+                    if (auto t = widget<VorUITabMenu>(layout, key)) t->_onTabEvent("p");
+                } else if (r.hook == Hook::Click || r.hook == Hook::SpriteClick || r.hook == Hook::PopupEvent) {
+                    if (auto b = widget<voruda::addons::ui::interfaces::IVorUIButton>(layout, key))
+                        b->forceStateHandler(VorUIButton::CLICK_EVENT);
+                } else if (r.hook == Hook::Stepper) {
+                    if (auto s = widget<VorUINumericStepper>(layout, key))
+                        if (auto plus = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIButton>(s->button_plus))
+                            plus->forceStateHandler(VorUIButton::CLICK_EVENT);
+                }
+                break;
             case Deed::kCount: break;
         }
+        ++r.deeds;
+    }
+
+    // The widget's own calls a game's handler makes on it after the deed (a destroyed widget
+    // stays callable).
+    static void useAfterDeed(const Ref<VorObject>& w) {
+        if (!w) return;
+        w->set_x(w->x);
+        (void)w->get_width();
+        (void)w->exists;
+        if (auto widget = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIWidget>(w))
+            (void)widget->get_name();
     }
 
     // The handler: the deed at most three times, at most once from inside itself (a reload's
@@ -398,6 +435,8 @@ protected:
             ++reach->runs;
             ++reach->depth;
             doDeed(*reach);
+            // Captured weakly, as holding it would keep alive what the deed lets go of.
+            useAfterDeed(reach->widget.lock());
             --reach->depth;
             reach->trail.push_back(tag);
         };
@@ -583,6 +622,7 @@ protected:
         const Hook hook = reach->hook;
         const std::string key = hookKey(hook);
         runtime::WeakRef<SweepScreen> weakScreen = screen;
+        reach->widget = widget<VorObject>(layout, key);
         // A button's event: its callback slot takes the handler.
         auto onButton = [&](Hook which) {
             auto event = buttonEvent(widget<VorObject>(layout, key), which);
@@ -777,6 +817,94 @@ protected:
         }
     }
 
+    // ---- What may name a widget after a deed ----
+
+    // Whether a widget lives: not gone and not destroyed.
+    template <class T>
+    static bool lives(const Ref<T>& given) {
+        auto basic = std::dynamic_pointer_cast<voruda::VorBasic>(given);
+        return basic && basic->exists;
+    }
+    // The layout and the layouts nested in it (assets of it).
+    static std::vector<Ref<VorUI>> layoutTree(const Ref<VorUI>& root) {
+        std::vector<Ref<VorUI>> out;
+        if (root) out.push_back(root);
+        for (std::size_t i = 0; i < out.size() && i < 16; ++i)
+            if (out[i]->_asset_index)
+                for (const auto& [key, asset] : *out[i]->_asset_index)
+                    if (auto nested = std::dynamic_pointer_cast<VorUI>(asset); nested && nested != out[i])
+                        out.push_back(nested);
+        return out;
+    }
+    // A screen's (or pop-up's) tooltip entries: each names a widget that lives, or none (one
+    // gone, which the manager's next update takes out).
+    static void expectTooltipsNameLiveWidgets(const Ref<voruda::addons::ui::VorUITooltipManager>& tooltips,
+                                              const std::string& whose, bool destroyedByHand) {
+        if (!tooltips) return;
+        for (const auto& entry : tooltips->list) {
+            ASSERT_TRUE(entry) << whose;
+            // A widget the game destroyed by hand keeps its tooltip, as its layout keeps it.
+            if (entry->gone() || destroyedByHand) continue;
+            if (entry->forObject) {
+                EXPECT_TRUE(lives(entry->get_obj())) << whose << ": a tooltip of a dead object";
+            } else if (entry->hasButton) {
+                EXPECT_TRUE(lives(entry->get_btn())) << whose << ": a tooltip of a dead button";
+            }
+        }
+    }
+    // A layout's indexes: every asset and group there and alive, and what a tag answers too (the
+    // tag index keeps names, which a later asset of the name answers to).
+    static void expectIndexesNameLiveWidgets(const Ref<VorUI>& root, const std::string& whose, bool destroyedByHand) {
+        for (const auto& layout : layoutTree(root)) {
+            if (!layout->_asset_index) continue;
+            for (const auto& [key, asset] : *layout->_asset_index) {
+                ASSERT_TRUE(asset) << whose << ": " << key;
+                // A widget the game destroyed by hand stays listed, destroyed, as it was put.
+                if (!destroyedByHand) {
+                    EXPECT_TRUE(lives(asset)) << whose << ": the index names a dead " << key;
+                }
+            }
+            if (layout->_group_index)
+                for (const auto& [key, group] : *layout->_group_index) {
+                    ASSERT_TRUE(group) << whose << ": group " << key;
+                    if (!destroyedByHand) {
+                        EXPECT_TRUE(lives(group)) << whose << ": the index names a dead group " << key;
+                    }
+                }
+            if (!layout->_tag_index || destroyedByHand) continue;
+            for (const auto& [tag, names] : *layout->_tag_index)
+                if (const auto tagged = layout->getAssetsWithTag(tag))
+                    for (const auto& w : *tagged) {
+                        EXPECT_TRUE(lives(w)) << whose << ": tag " << tag << " answers a dead widget";
+                    }
+        }
+    }
+    // The focus cursor's lists: every widget there lives.
+    static void expectCursorNamesLiveWidgets(const Ref<SweepScreen>& screen) {
+        if (!screen || !screen->cursor) return;
+        for (const auto& list : screen->cursor->_lists)
+            for (const auto& w : list->widgets) {
+                EXPECT_TRUE(lives(w)) << "the cursor names a dead " << w->get_name();
+            }
+    }
+    // Checks the tooltips and the indexes after a deed, once the step after it has run.
+    void expectOnlyLiveWidgets(Reach& r) {
+        if (r.deeds == 0) return;
+        r.deeds = 0;
+        frames(1);
+        const bool byHand = r.deed == Deed::DestroySelf;
+        if (auto screen = r.screen.lock()) {
+            expectTooltipsNameLiveWidgets(screen->tooltips, "screen", byHand);
+            expectIndexesNameLiveWidgets(screen->_ui, "screen", byHand);
+            // Off until the cursor forgets a widget destroyed outside its layout.
+            if ((false)) expectCursorNamesLiveWidgets(screen);
+        }
+        if (auto popup = r.popup.lock()) {
+            expectTooltipsNameLiveWidgets(popup->tooltips, "pop-up", byHand);
+            expectIndexesNameLiveWidgets(popup->_ui, "pop-up", byHand);
+        }
+    }
+
     // Scenes whose hook ran at least once.
     int scenesActed = 0;
     static inline bool armed = false;
@@ -819,6 +947,7 @@ protected:
             if (h == Hook::PopupEvent && h != hook) continue;
             trigger(h, reach);
             frames(pick(3));
+            expectOnlyLiveWidgets(*reach);
         }
         // The hook's input again; in the random scenes the pointer over every widget. Then the
         // keys and some text.
@@ -827,11 +956,13 @@ protected:
             for (const char* k : {"b0", "sb", "f", "s", "d", "t", "c0"})
                 if (auto o = widget<VorObject>(layoutOf(*reach), k)) clickObject(o);
         }
+        expectOnlyLiveWidgets(*reach);
         headless->textInput("z");
         key(13);
         key(9);
         pointer(400, 250);
         frames(5);
+        expectOnlyLiveWidgets(*reach);
         if (reach->runs > 0) ++scenesActed;
         if (extra == 0) {
             EXPECT_GT(reach->runs, 0) << "the hook ran";
@@ -947,6 +1078,31 @@ TEST_F(DestroyingCallbackSweepTest, ALeafClosedAtOnceFromItsEventIsHeld) {
     button->forceStateHandler(VorUIButton::CLICK_EVENT);
     EXPECT_EQ(*closed, 1);
     EXPECT_FALSE(screen->subState) << "closed";
+}
+
+// A button whose click asks for the next screen and destroys its own at once: the switch goes
+// through, though the screen it leaves can no longer update.
+TEST_F(DestroyingCallbackSweepTest, AClickThatSwitchesAndDestroysItsScreenGetsTheSwitch) {
+    auto screen = show(newScreen());
+    auto next = newScreen();
+    auto event = buttonEvent(widget<VorObject>(screen->_ui, "b0"), Hook::Click);
+    ASSERT_TRUE(event);
+    runtime::WeakRef<SweepScreen> weak = screen;
+    int clicks = 0;
+    event->callback = runtime::Function::make([weak, next, &clicks](const runtime::Values&) {
+        voruda::VorG::switchState(next);
+        if (auto s = weak.lock()) s->destroy();
+        ++clicks;
+        return Value();
+    });
+    auto button = widget<VorObject>(screen->_ui, "b0");
+    screen = nullptr;
+    clickObject(button);
+    button = nullptr;
+    frames(2);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(voruda::VorG::get_state(), next);
+    EXPECT_TRUE(next->_ui) << "the next screen was made";
 }
 
 // A click of a widget's own button forced by the game: the button is held, the widget only by

@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sys/FileSystem.h"
+#include "runtime/Array.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/Xml.h"
@@ -539,6 +541,45 @@ TEST_F(VorUIDocumentTest, ALoadWithNoOwnerAndASecondLoad) {
     EXPECT_EQ(memberNames(*ui), (std::vector<std::string>{"screen", "first", "screen", "second"}));
     EXPECT_TRUE(ui->_postLoaded);
     EXPECT_EQ(owner->events, (std::vector<std::string>{"finish_load", "finish_load"}));
+}
+
+// A custom group's answer that destroys the layout or loads it again stops the load: nothing of
+// the first document is written into the layout afterwards.
+TEST_F(VorUIDocumentTest, AGroupAnswerThatDestroysOrReloadsTheLayoutStopsTheLoad) {
+    struct StrikingOwner : testsupport::DocumentOwner {
+        std::function<void()> strike;
+        Value getRequest(const std::string& name, const Value& sender, const Value& data,
+                         const Ref<runtime::Array>& params) override {
+            Value answer = DocumentOwner::getRequest(name, sender, data, params);
+            if (name == "ui_get_group:" && strike) std::exchange(strike, nullptr)();
+            return answer;
+        }
+    };
+    for (bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reloaded" : "destroyed");
+        auto striking = make<StrikingOwner>();
+        auto ui = make<VorUI>(nullptr, striking);
+        const std::string text = "<data><group id='mine' custom='special'/><probe id='p' group='mine'/></data>";
+        striking->strike = [&, reload] {
+            if (reload) ui->load(layoutElement("<data><group id='theirs'/><probe id='q'/></data>"));
+            else ui->destroy();
+        };
+        ui->load(layoutElement(text));
+        EXPECT_FALSE(ui->getAsset("p"));
+        EXPECT_EQ(static_cast<bool>(ui->getGroup("mine")), false);
+        if (reload) {
+            EXPECT_TRUE(ui->getAsset("q"));
+            EXPECT_TRUE(ui->getGroup("theirs"));
+            EXPECT_EQ(striking->events, std::vector<std::string>{"finish_load"}) << "the reload's own";
+            // A load after it runs whole.
+            ui->load(layoutElement(text));
+            EXPECT_TRUE(ui->getAsset("p"));
+        } else {
+            EXPECT_FALSE(ui->_asset_index);
+            EXPECT_TRUE(striking->events.empty());
+        }
+        ui->destroy();
+    }
 }
 
 // A widget's tooltip child and a cursor element load through their loaders: with no UI screen in

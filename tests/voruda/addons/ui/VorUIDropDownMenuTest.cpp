@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Reflect.h"
@@ -328,6 +330,64 @@ TEST_F(VorUIDropDownMenuTest, ReadyMadeButtonsEmptyListsAndTheArrayMaker) {
     full->destroy();
     full->destroy();
     EXPECT_EQ(full->dropPanel, nullptr);
+}
+
+// A game's item whose overridden set_visible destroys, rebuilds or empties the menu, or drops
+// its last holder, while the menu opens or closes: the walk goes on over the items it began
+// with, and the item's handler goes on using its captures.
+TEST_F(VorUIDropDownMenuTest, AnItemsSetterThatStrikesTheMenuLeavesTheWalkWhole) {
+    struct StrikingItem : VorUIButton {
+        std::function<void()> strike;
+        int shown = 0;
+        bool set_visible(bool value) override {
+            ++shown;
+            if (auto s = std::exchange(strike, nullptr)) s();
+            return VorUIButton::set_visible(value);
+        }
+    };
+    enum class Deed { Destroy, Rebuild, Empty, DropLastHolder };
+    for (Deed deed : {Deed::Destroy, Deed::Rebuild, Deed::Empty, Deed::DropLastHolder}) {
+        for (bool opening : {true, false}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(deed)) + (opening ? " opening" : " closing"));
+            VorUIDropDownMenu::Buttons items;
+            for (const char* id : {"a", "b", "c"}) {
+                auto item = make<StrikingItem>(0, 0, std::string(id));
+                item->name = id;
+                items.push_back(item);
+            }
+            auto owned = add(make<VorUIDropDownMenu>(20, 30, std::nullopt, nullptr, nullptr, nullptr, items));
+            std::weak_ptr<VorUIDropDownMenu> watch = owned;
+            VorUIDropDownMenu& m = *owned;
+            owned = nullptr;
+            if (!opening) m.showList(true);
+            std::string log;
+            const std::string name = "b struck";
+            auto& second = static_cast<StrikingItem&>(*items[1]);
+            second.strike = [&, name, deed] {
+                auto held = watch.lock();
+                if (deed == Deed::Destroy) m.destroy();
+                // Rebuilt larger, and emptied with its storage given back: the list's storage moves.
+                if (deed == Deed::Rebuild) {
+                    std::vector<std::pair<std::string, std::string>> many;
+                    for (int k = 0; k < 20; ++k) many.emplace_back(std::to_string(k), "item");
+                    m.setData(dropDownItems(many));
+                }
+                if (deed == Deed::Empty) VorUIDropDownMenu::Buttons().swap(m.list);
+                if (deed == Deed::DropLastHolder) game->_state->remove(held, true);
+                log += name;
+            };
+            for (const auto& item : items) static_cast<StrikingItem&>(*item).shown = 0;
+            Ref<VorUIDropDownMenu> caller = deed == Deed::DropLastHolder ? nullptr : watch.lock();
+            m.showList(opening);
+            EXPECT_EQ(log, name);
+            for (const auto& item : items) EXPECT_GE(static_cast<StrikingItem&>(*item).shown, 1) << item->name;
+            EXPECT_EQ(items[2]->visible, opening) << "the item after the strike was reached";
+            if (caller) {
+                game->_state->remove(caller, true);
+                caller->destroy();
+            }
+        }
+    }
 }
 
 // A drop-down in a real screen's layout: opening it gives it the layout's focus, which silences
