@@ -880,11 +880,12 @@ protected:
         }
     }
     // The focus cursor's lists: every widget there lives.
-    static void expectCursorNamesLiveWidgets(const Ref<SweepScreen>& screen) {
+    template <class Screen>
+    static void expectCursorNamesLiveWidgets(const Ref<Screen>& screen, const char* whose) {
         if (!screen || !screen->cursor) return;
         for (const auto& list : screen->cursor->_lists)
             for (const auto& w : list->widgets) {
-                EXPECT_TRUE(lives(w)) << "the cursor names a dead " << w->get_name();
+                EXPECT_TRUE(lives(w)) << whose << ": the cursor names a dead " << w->get_name();
             }
     }
     // Checks the tooltips and the indexes after a deed, once the step after it has run.
@@ -896,12 +897,12 @@ protected:
         if (auto screen = r.screen.lock()) {
             expectTooltipsNameLiveWidgets(screen->tooltips, "screen", byHand);
             expectIndexesNameLiveWidgets(screen->_ui, "screen", byHand);
-            // Off until the cursor forgets a widget destroyed outside its layout.
-            if ((false)) expectCursorNamesLiveWidgets(screen);
+            expectCursorNamesLiveWidgets(screen, "screen");
         }
         if (auto popup = r.popup.lock()) {
             expectTooltipsNameLiveWidgets(popup->tooltips, "pop-up", byHand);
             expectIndexesNameLiveWidgets(popup->_ui, "pop-up", byHand);
+            expectCursorNamesLiveWidgets(popup, "pop-up");
         }
     }
 
