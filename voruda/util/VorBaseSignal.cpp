@@ -86,8 +86,6 @@ bool VorBaseSignal::sameListener(const Listener& a, const Listener& b) {
 }
 
 void VorBaseSignal::dispatchWith(const runtime::Values& args) {
-    // Held for the walk: a listener may let go of the signal's last holder.
-    const auto held = weak_from_this().lock();
     processingListeners = true;
     try {
         // The length is read again at every step: listeners added meanwhile run in this walk.
