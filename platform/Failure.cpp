@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/events/EventDispatcher.h"
 #include "platform/events/UncaughtErrorEvent.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Exception.h"
 #include "runtime/ThrownValue.h"
 
@@ -50,6 +51,8 @@ Failure::Described Failure::describe(std::exception_ptr error) {
 }
 
 bool Failure::guard(const std::function<void()>& handler) {
+    // Every platform event runs here: what its handlers let go of is freed when it ends.
+    const runtime::DeferredRelease::Call call;
     try {
         handler();
         return true;

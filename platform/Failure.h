@@ -31,7 +31,8 @@ public:
     static constexpr int kUncaughtExitCode = 1;
     static constexpr int kMainExitCode = -1;
 
-    // Runs a platform event handler; an escaping error takes the uncaught-error path. Returns
+    // Runs a platform event handler; an escaping error takes the uncaught-error path. What the
+    // handler lets go of is freed when it returns (runtime::DeferredRelease). Returns
     // whether the handler finished without an error.
     static bool guard(const std::function<void()>& handler);
     // The uncaught-error path for an error already caught.

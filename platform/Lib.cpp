@@ -11,6 +11,7 @@
 #include "platform/display/Stage.h"
 #include "platform/net/URLRequest.h"
 #include "platform/window/Window.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Error.h"
 #include "runtime/Num.h"
@@ -92,7 +93,11 @@ void Lib::create(const std::function<void()>& ready, int32_t width, int32_t heig
             libStatics().current = nullptr;
         }
     } cleanup{reaper};
-    if (ready) ready();
+    if (ready) {
+        // The end of start-up is a safe point: what the ready callback let go of is freed then.
+        const runtime::DeferredRelease::Call call;
+        ready();
+    }
     window.run();
 }
 

@@ -10,7 +10,7 @@ namespace runtime {
 // An anonymous object: named fields in insertion order.
 class AnonObject {
 public:
-    static Ref<AnonObject> make() { return std::make_shared<AnonObject>(); }
+    static Ref<AnonObject> make() { return detail::newObject<AnonObject>(); }
 
     bool has(const std::string& name) const { return fields.contains(name); }
     Value get(const std::string& name) const;

@@ -14,7 +14,7 @@ public:
     explicit Array(Values items) : items(std::move(items)) {}
     Array(std::initializer_list<Value> init) : items(init) {}
 
-    static Ref<Array> make(Values items = {}) { return std::make_shared<Array>(std::move(items)); }
+    static Ref<Array> make(Values items = {}) { return detail::newObject<Array>(std::move(items)); }
 
     int32_t length() const { return static_cast<int32_t>(items.size()); }
     Value get(int32_t index) const;

@@ -25,7 +25,7 @@ ClassInfo& Bytes::staticClassInfo() {
 void Bytes::construct(int32_t length) { data_.assign(static_cast<std::size_t>(std::max(length, 0)), 0); }
 
 Ref<Bytes> Bytes::ofData(std::vector<uint8_t> data) {
-    auto b = std::make_shared<Bytes>();
+    auto b = detail::newObject<Bytes>();
     b->data_ = std::move(data);
     return b;
 }

@@ -149,7 +149,7 @@ public:
 
     // Creation with member defaults only, for the serializer's data classes.
     ClassBuilder& emptyConstructor() {
-        info_.setEmptyFactory([]() -> Ref<Object> { return std::make_shared<T>(); });
+        info_.setEmptyFactory([]() -> Ref<Object> { return detail::newObject<T>(); });
         return *this;
     }
 

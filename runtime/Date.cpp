@@ -58,7 +58,7 @@ Ref<Date> Date::now() {
 }
 
 Ref<Date> Date::fromTime(double milliseconds) {
-    auto d = std::make_shared<Date>();
+    auto d = detail::newObject<Date>();
     d->time_ = milliseconds;
     return d;
 }

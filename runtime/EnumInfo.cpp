@@ -28,7 +28,7 @@ Ref<EnumValue> EnumInfo::value(int index) const {
         throw ThrownValue("Invalid enum index for " + name_ + ": " + std::to_string(index));
     if (shared_.empty()) shared_.resize(constructors_.size());
     auto& slot = shared_[static_cast<std::size_t>(index)];
-    if (!slot) slot = std::make_shared<EnumValue>(this, index, Values{});
+    if (!slot) slot = detail::newObject<EnumValue>(this, index, Values{});
     return slot;
 }
 
@@ -46,7 +46,7 @@ Ref<EnumValue> EnumInfo::createByIndex(int index, const Values& args) const {
         throw ThrownValue("Invalid enum arg count for " + c.name + ": expected " +
                           std::to_string(c.arity) + ", got " + std::to_string(args.size()));
     if (c.arity == 0) return value(index);
-    return std::make_shared<EnumValue>(this, index, args);
+    return detail::newObject<EnumValue>(this, index, args);
 }
 
 std::string EnumValue::toString() const {

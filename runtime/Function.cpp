@@ -3,11 +3,11 @@
 namespace runtime {
 
 Ref<Function> Function::make(Body body, std::string name) {
-    return std::make_shared<Function>(std::move(body), FunctionId::unique(), std::move(name));
+    return detail::newObject<Function>(std::move(body), FunctionId::unique(), std::move(name));
 }
 
 Ref<Function> Function::make(Body body, FunctionId id, std::string name) {
-    return std::make_shared<Function>(std::move(body), id, std::move(name));
+    return detail::newObject<Function>(std::move(body), id, std::move(name));
 }
 
 Value Function::call(const Values& args) const {

@@ -46,7 +46,7 @@ Value Object::getField(const std::string& name) {
         // same method to the same object compare equal.
         WeakRef<Object> weak = weak_from_this();
         auto call = *method;
-        return Value(std::make_shared<Function>(
+        return Value(detail::newObject<Function>(
             [weak, call](const Values& args) -> Value {
                 auto self = weak.lock();
                 if (!self) return Value();

@@ -3,6 +3,8 @@
 #include <memory>
 #include <utility>
 
+#include "runtime/DeferredRelease.h"
+
 namespace runtime {
 
 // Shared ownership is the rule for every engine, toolkit, game and display object.
@@ -14,6 +16,22 @@ template <class T>
 using WeakRef = std::weak_ptr<T>;
 
 namespace detail {
+
+// An object of the object model in memory from the given allocator, its C++ constructor given
+// the arguments: the one way objects are made (make, allocateMake and the runtime's own classes
+// whose constructors take their state). Its release waits while a call into the engine runs
+// (DeferredRelease).
+template <class T, class Alloc, class... CtorArgs>
+Ref<T> allocateObject(const Alloc& alloc, CtorArgs&&... args) {
+    using Inner = typename std::allocator_traits<Alloc>::template rebind_alloc<T>;
+    return std::allocate_shared<T>(DeferringAllocator<Inner>(Inner(alloc)), std::forward<CtorArgs>(args)...);
+}
+
+// As allocateObject, from the ordinary heap.
+template <class T, class... CtorArgs>
+Ref<T> newObject(CtorArgs&&... args) {
+    return allocateObject<T>(std::allocator<T>(), std::forward<CtorArgs>(args)...);
+}
 
 // Runs `construct(args...)` on a freshly allocated object (see make).
 template <class T, class... Args>
@@ -44,13 +62,13 @@ Ref<T> constructMade(Ref<T> object, Args&&... args) {
 // error goes on.
 template <class T, class... Args>
 Ref<T> make(Args&&... args) {
-    return detail::constructMade(std::make_shared<T>(), std::forward<Args>(args)...);
+    return detail::constructMade(detail::newObject<T>(), std::forward<Args>(args)...);
 }
 
 // As make, with the object and its reference counts in memory from the given allocator.
 template <class T, class Alloc, class... Args>
 Ref<T> allocateMake(const Alloc& alloc, Args&&... args) {
-    return detail::constructMade(std::allocate_shared<T>(alloc), std::forward<Args>(args)...);
+    return detail::constructMade(detail::allocateObject<T>(alloc), std::forward<Args>(args)...);
 }
 
 template <class T, class U>

@@ -122,9 +122,6 @@ void VorCamera::destroy() {
 bool VorCamera::_headOfDrawStackSet() const { return _drawStack._headOfDrawStack != nullptr; }
 
 void VorCamera::update(double elapsed) {
-    // Held for the step: an effect's completion may remove or destroy the camera, or reset the
-    // camera list that holds it.
-    const Ref<VorCamera> held = selfAs<VorCamera>();
     if (target) updateFollow();
     updateScroll();
     updateFlash(elapsed);

@@ -240,12 +240,9 @@ void VorObject::update(double elapsed) {
             last->set(x, y);
         }
     }
-    // Held for the call: a completion callback may detach or replace the path. Tested before it
-    // is held, so that an object without a path counts no reference.
-    if (path && path->active) {
-        const Ref<util::VorPath> stepping = path;
-        stepping->update(elapsed);
-    }
+    // A completion callback may detach or replace the path, or let go of this object: neither
+    // is freed before the event ends.
+    if (path && path->active) path->update(elapsed);
     if (moves && !movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
     wasTouching = touching;
     touching = NONE;

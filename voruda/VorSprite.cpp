@@ -258,9 +258,6 @@ VorSprite* VorSprite::setFrames(const FramesRef& frames_, bool keepAnimations) {
         set_frames(frames_);
         return this;
     }
-    // The frame change runs the frame callback, which may destroy this sprite (its controller
-    // goes) or let go of it: both are held, and a sprite destroyed meanwhile takes nothing more.
-    const auto held = weak_from_this().lock();
     const Ref<animation::VorAnimationController> controller = animation;
     const FramesRef given = frames_;
     auto animations = controller->_animations;
@@ -457,8 +454,6 @@ void VorSprite::destroy() {
 // ---- Frame properties ----
 
 VorSprite::FramesRef VorSprite::set_frames(const FramesRef& value) {
-    // Held for the call: the frame callback may let go of this sprite.
-    const auto held = weak_from_this().lock();
     if (animation) animation->destroyAnimations();
     if (value) {
         set_graphic(value->get_parent());

@@ -147,10 +147,10 @@ TEST_F(SerializerTest, ExactTextsAndRoundTrips) {
     auto list = make<List>();
     list->push(1);
     list->push("x");
-    auto record = std::make_shared<SaveRecord>();
+    auto record = runtime::make<SaveRecord>();
     record->name = "n";
     record->score = 3;
-    auto pair = std::make_shared<Pair>();
+    auto pair = runtime::make<Pair>();
     pair->a = 4;
     pair->b = -1;
     Value rgb(colorInfo().create("Rgb", {1, 2, 3}));

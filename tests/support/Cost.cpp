@@ -5,6 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "runtime/DeferredRelease.h"
+
 #if defined(__SANITIZE_ADDRESS__)
 #define TESTSUPPORT_WATCH_HEAP 1
 #elif defined(__has_feature)
@@ -60,6 +62,9 @@ double threadSeconds() {
 }  // namespace
 
 Cost Cost::of(const std::function<void()>& run) {
+    // What a test's body let go of before is freed first, what the run let go of at its end, as
+    // at the end of an event.
+    runtime::DeferredRelease::drain();
     Cost cost;
 #ifdef TESTSUPPORT_WATCH_HEAP
     bool watched = hooksInstalled();
@@ -70,6 +75,7 @@ Cost Cost::of(const std::function<void()>& run) {
 #endif
     double start = threadSeconds();
     run();
+    runtime::DeferredRelease::drain();
     cost.seconds = threadSeconds() - start;
 #ifdef TESTSUPPORT_WATCH_HEAP
     watching = false;

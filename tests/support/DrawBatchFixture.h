@@ -9,6 +9,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
 #include "runtime/Trace.h"
+#include "tests/support/BodyDeferral.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
@@ -29,8 +30,10 @@ protected:
         voruda::graphics::tile::VorDrawStack::resetStorage();
         runtime::Trace::setHandler(
             [this](const runtime::Value& v, const runtime::PosInfos&) { traces.push_back(v.toString()); });
+        deferral.open();
     }
     void TearDown() override {
+        deferral.close();
         runtime::Trace::reset();
         voruda::graphics::tile::VorDrawStack::resetStorage();
     }
@@ -66,6 +69,7 @@ protected:
     }
 
     std::vector<std::string> traces;
+    testsupport::BodyDeferral deferral;
 };
 
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 #include "platform/window/Window.h"
 #include "runtime/Resources.h"
 #include "tests/support/BitmapFixture.h"
+#include "tests/support/BodyDeferral.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
@@ -56,8 +57,10 @@ protected:
         settings.title = "Engine window test";
         window_ = std::make_unique<platform::window::Window>(settings);
         platform::Lib::attach(window_->stage());
+        deferral.open();
     }
     void TearDown() override {
+        deferral.close();
         if (game_ && game_->_state) game_->_state->destroy();
         game_ = nullptr;
         voruda::VorG::initStatics();
@@ -105,6 +108,7 @@ protected:
     FakeClock clock_;
     std::unique_ptr<platform::window::Window> window_;
     runtime::Ref<voruda::VorGame> game_;
+    testsupport::BodyDeferral deferral;
 };
 
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "tests/support/BodyDeferral.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrameCollectionType.h"
@@ -19,8 +20,14 @@ namespace testsupport {
 // frame collection tests.
 class FramesFixture : public ::testing::Test {
 protected:
-    void SetUp() override { voruda::VorG::initStatics(); }
-    void TearDown() override { voruda::VorG::initStatics(); }
+    void SetUp() override {
+        voruda::VorG::initStatics();
+        deferral.open();
+    }
+    void TearDown() override {
+        deferral.close();
+        voruda::VorG::initStatics();
+    }
 
     // A transparent w × h bitmap cached under key.
     static runtime::Ref<voruda::graphics::VorGraphic> graphic(int w, int h, const std::string& key) {
@@ -42,6 +49,7 @@ protected:
                                   const runtime::Ref<voruda::graphics::frames::VorFrameCollectionType>& type) {
         return g->getFramesCollections(type).size();
     }
+    testsupport::BodyDeferral deferral;
 };
 
 using Values = std::vector<double>;

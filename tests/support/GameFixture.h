@@ -14,6 +14,7 @@
 #include "platform/ui/Mouse.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Ref.h"
+#include "tests/support/BodyDeferral.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDir.h"
 #include "voruda/VorBasic.h"
@@ -101,8 +102,10 @@ protected:
         voruda::VorG::initStatics();
         headless = std::make_unique<platform::headless::HeadlessStage>(960, 540);
         platform::Lib::attach(headless->stage());
+        deferral.open();
     }
     void TearDown() override {
+        deferral.close();
         if (game && game->_state) game->_state->destroy();
         game = nullptr;
         voruda::VorG::initStatics();
@@ -150,6 +153,7 @@ protected:
     runtime::Ref<voruda::VorGame> game;
     std::string storageDir;
     std::unique_ptr<ScopedEnv> storage;
+    testsupport::BodyDeferral deferral;
 };
 
 }  // namespace testsupport

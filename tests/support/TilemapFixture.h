@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runtime/Ref.h"
+#include "tests/support/BodyDeferral.h"
 #include "tests/support/GridTilemap.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -22,8 +23,12 @@ protected:
         voruda::VorObject::initStatics();
         voruda::util::VorPath::initStatics();
         voruda::system::VorQuadTree::initStatics();
+        deferral.open();
     }
-    void TearDown() override { voruda::system::VorQuadTree::initStatics(); }
+    void TearDown() override {
+        deferral.close();
+        voruda::system::VorQuadTree::initStatics();
+    }
 
     // The rows as a map of 10 × 10 tiles; '#' is tile 1, '.' tile 0, digits their own index.
     static runtime::Ref<GridTilemap> mapOf(const std::vector<std::string>& rows) {
@@ -36,6 +41,7 @@ protected:
         map->loadMapFrom2DArray(cells, {}, 10, 10);
         return map;
     }
+    testsupport::BodyDeferral deferral;
 };
 
 }  // namespace testsupport

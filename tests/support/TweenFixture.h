@@ -11,6 +11,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"
+#include "tests/support/BodyDeferral.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
 #include "voruda/tweens/VorTween.h"
@@ -26,8 +27,10 @@ struct TweenFixture : ::testing::Test {
         voruda::VorG::initStatics();
         manager = runtime::make<voruda::tweens::VorTweenManager>();
         voruda::tweens::VorTween::globalManager = manager;
+        deferral.open();
     }
     void TearDown() override {
+        deferral.close();
         manager->clear();
         manager->destroy();
         voruda::tweens::VorTween::reset();
@@ -58,6 +61,7 @@ struct TweenFixture : ::testing::Test {
     }
 
     runtime::Ref<voruda::tweens::VorTweenManager> manager;
+    testsupport::BodyDeferral deferral;
 };
 
 // An object whose numeric properties are written through setters that keep a log of the names

@@ -9,6 +9,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
 #include "platform/display/Sprite.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Function.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
@@ -174,6 +175,8 @@ TEST_F(CameraEffectsTest, FiltersFollowTheEnabledFlag) {
 // of the list, destroy it, or reset the cameras, and then go on using its captures: the camera
 // and the completion it runs are held until it returns. The camera is held by the list alone.
 TEST_F(CameraEffectsTest, CompletionsThatRestartRemoveOrDestroyTheirCameraGoOn) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     enum class Effect { Flash, Fade, Shake };
     enum class Deed { StartAgain, Remove, Destroy, ResetCameras };
     for (Effect effect : {Effect::Flash, Effect::Fade, Effect::Shake}) {

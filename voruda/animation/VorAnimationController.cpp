@@ -282,8 +282,6 @@ void VorAnimationController::play(const std::optional<std::string>& animName, bo
         _curAnim->stop();
     }
     _curAnim = anim;
-    // The first frame's callback may destroy the sprite, the controller's owner.
-    const auto held = weak_from_this().lock();
     anim->play(force, reversed, frame);
     if (oldFlipX != anim->flipX || oldFlipY != anim->flipY) markDirty(_sprite.lock());
 }
@@ -429,9 +427,6 @@ int32_t VorAnimationController::set_frameIndex(int32_t frame) {
         sprite->set_frame(FrameRef(collection->frames[static_cast<std::size_t>(frame)]));
     frameIndex = frame;
     if (!callback) return frameIndex;
-    // The callback may destroy the sprite, which drops the controller's owner: the controller
-    // is held until the call is done with it.
-    const auto held = std::static_pointer_cast<VorAnimationController>(weak_from_this().lock());
     fireCallback();
     return frameIndex;
 }
@@ -469,7 +464,6 @@ Ref<VorAnimation> VorAnimationController::set_curAnim(const Ref<VorAnimation>& g
     lostSprite();
     // The animation's first frame may destroy the sprite, the controller's owner, and with it
     // the map entry the argument may be.
-    const auto held = weak_from_this().lock();
     const Ref<VorAnimation> anim = given;
     if (anim != _curAnim) {
         if (_curAnim) _curAnim->stop();

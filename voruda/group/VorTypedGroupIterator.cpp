@@ -25,7 +25,9 @@ bool VorTypedGroupIterator::hasNext() {
 
 runtime::Ref<VorBasic> VorTypedGroupIterator::next() {
     if (!hasNext()) return nullptr;
-    return (*_groupMembers)[static_cast<std::size_t>(_cursor++)];
+    // The filter may have shortened the list after it passed the entry.
+    const auto index = static_cast<std::size_t>(_cursor++);
+    return _groupMembers && index < _groupMembers->size() ? (*_groupMembers)[index] : nullptr;
 }
 
 runtime::ClassInfo& VorTypedGroupIterator::staticClassInfo() {

@@ -86,7 +86,6 @@ void VorTypedSpriteGroup::initVars() {
 }
 
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::clone() {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     auto copy = runtime::make<VorTypedSpriteGroup>(x, y, get_maxSize());
     eachMember([&](const Sprite& sprite) { copy->add(sprite->clone()); });
     return copy;
@@ -94,8 +93,9 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::clone() {
 
 // ---- Members ----
 
-// add, remove and replace hold the sprites they are given and the inner group: the sprite's
-// setters (a game's own) may destroy this group, and the argument may be a slot of the list.
+// add, remove and replace copy the sprites they are given, since the argument may be a slot of
+// the list, and keep to the inner group they began with: the sprite's setters (a game's own) may
+// destroy this group, which lets go of it.
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::add(const Sprite& given) {
     const Sprite sprite = given;
     if (!sprite) return nullptr;
@@ -123,12 +123,10 @@ VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::remove(const Sprite& given, boo
     return asSprite(inner->remove(sprite, splice));
 }
 
-// The factory may destroy this group or let go of it: both are held.
 VorTypedSpriteGroup::Sprite VorTypedSpriteGroup::recycle(const runtime::ClassInfo* objectClass,
                                                          const VorTypedGroup::Factory& factory, bool force) {
     const Ref<VorTypedGroup> inner = group;
     if (!inner) return nullptr;
-    const auto held = weak_from_this().lock();
     auto recycled = asSprite(inner->recycle(objectClass, factory, force));
     geometryChanged();
     return recycled;
@@ -179,30 +177,29 @@ Ref<VorTypedGroupIterator> VorTypedSpriteGroup::iterator(const VorTypedGroup::Fi
 // The loops hold the inner group: the function may destroy this group, which lets go of it; the
 // loop then goes on over an empty group.
 void VorTypedSpriteGroup::forEach(const VorTypedGroup::Callback& function, bool recurse) {
-    if (const Ref<VorTypedGroup> inner = group) inner->forEach(function, recurse);
+    if (group) group->forEach(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachAlive(const VorTypedGroup::Callback& function, bool recurse) {
-    if (const Ref<VorTypedGroup> inner = group) inner->forEachAlive(function, recurse);
+    if (group) group->forEachAlive(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachDead(const VorTypedGroup::Callback& function, bool recurse) {
-    if (const Ref<VorTypedGroup> inner = group) inner->forEachDead(function, recurse);
+    if (group) group->forEachDead(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachExists(const VorTypedGroup::Callback& function, bool recurse) {
-    if (const Ref<VorTypedGroup> inner = group) inner->forEachExists(function, recurse);
+    if (group) group->forEachExists(function, recurse);
 }
 
 void VorTypedSpriteGroup::forEachOfType(const runtime::ClassInfo* objectClass,
                                         const VorTypedGroup::Callback& function, bool recurse) {
-    if (const Ref<VorTypedGroup> inner = group) inner->forEachOfType(objectClass, function, recurse);
+    if (group) group->forEachOfType(objectClass, function, recurse);
 }
 
 void VorTypedSpriteGroup::clear() {
     const Ref<VorTypedGroup> inner = group;
     if (!inner) return;
-    const auto held = weak_from_this().lock();
     inner->clear();
     geometryChanged();
 }
@@ -219,7 +216,6 @@ int32_t VorTypedSpriteGroup::get_length() const { return group ? group->length :
 
 int32_t VorTypedSpriteGroup::get_maxSize() const { return group ? group->maxSize : 0; }
 
-// A member cut off may destroy this group in its destroy.
 int32_t VorTypedSpriteGroup::set_maxSize(int32_t value) {
     const Ref<VorTypedGroup> inner = group;
     return inner ? inner->set_maxSize(value) : 0;
@@ -227,30 +223,28 @@ int32_t VorTypedSpriteGroup::set_maxSize(int32_t value) {
 
 // ---- Life cycle ----
 
-// The inner group is held for its loop: a member's call may destroy this group, which lets go
-// of it.
+// A member's call may destroy this group, which lets go of its inner group, or let go of this
+// one: neither is freed before the event ends.
 void VorTypedSpriteGroup::update(double elapsed) {
-    if (const Ref<VorTypedGroup> inner = group) inner->update(elapsed);
+    if (group) group->update(elapsed);
     if (moves) updateMotion(elapsed);
 }
 
 void VorTypedSpriteGroup::draw() {
-    if (const Ref<VorTypedGroup> inner = group) inner->draw();
+    if (group) group->draw();
 }
 
 void VorTypedSpriteGroup::kill() {
     VorSprite::kill();
-    if (const Ref<VorTypedGroup> inner = group) inner->kill();
+    if (group) group->kill();
 }
 
 void VorTypedSpriteGroup::revive() {
     VorSprite::revive();
-    if (const Ref<VorTypedGroup> inner = group) inner->revive();
+    if (group) group->revive();
 }
 
 void VorTypedSpriteGroup::destroy() {
-    // The members' destroys may let go of this group.
-    const auto held = weak_from_this().lock();
     offset = VorDestroyUtil::destroy(offset);
     origin = VorDestroyUtil::destroy(origin);
     scale = VorDestroyUtil::destroy(scale);
@@ -264,7 +258,6 @@ void VorTypedSpriteGroup::destroy() {
 }
 
 void VorTypedSpriteGroup::reset(double x_, double y_) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     revive();
     setPosition(x_, y_);
     eachMember([&](const Sprite& sprite) { sprite->reset(x_, y_); });
@@ -273,7 +266,6 @@ void VorTypedSpriteGroup::reset(double x_, double y_) {
 // ---- Position and settings ----
 
 void VorTypedSpriteGroup::setPosition(double x_, double y_) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     double dx = x_ - x;
     double dy = y_ - y;
     eachMember([&](const Sprite& sprite) {
@@ -288,7 +280,6 @@ void VorTypedSpriteGroup::setPosition(double x_, double y_) {
 }
 
 double VorTypedSpriteGroup::set_x(double value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (!_skipTransformChildren && exists && value != x) pass(&VorTypedSpriteGroup::xTransform, value - x);
     x = value;
     geometryChanged();
@@ -296,7 +287,6 @@ double VorTypedSpriteGroup::set_x(double value) {
 }
 
 double VorTypedSpriteGroup::set_y(double value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (!_skipTransformChildren && exists && value != y) pass(&VorTypedSpriteGroup::yTransform, value - y);
     y = value;
     geometryChanged();
@@ -304,13 +294,11 @@ double VorTypedSpriteGroup::set_y(double value) {
 }
 
 double VorTypedSpriteGroup::set_angle(double value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != angle) pass(&VorTypedSpriteGroup::angleTransform, value - angle);
     return angle = value;
 }
 
 double VorTypedSpriteGroup::set_alpha(double value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value < 0) value = 0;
     if (value > 1) value = 1;
     if (exists && value != alpha) {
@@ -323,91 +311,76 @@ double VorTypedSpriteGroup::set_alpha(double value) {
 }
 
 int32_t VorTypedSpriteGroup::set_facing(int32_t direction) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && direction != facing) pass(&VorTypedSpriteGroup::facingTransform, direction);
     return facing = direction;
 }
 
 bool VorTypedSpriteGroup::set_flipX(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != flipX) pass(&VorTypedSpriteGroup::flipXTransform, value);
     return flipX = value;
 }
 
 bool VorTypedSpriteGroup::set_flipY(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != flipY) pass(&VorTypedSpriteGroup::flipYTransform, value);
     return flipY = value;
 }
 
 bool VorTypedSpriteGroup::set_moves(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != moves) pass(&VorTypedSpriteGroup::movesTransform, value);
     return moves = value;
 }
 
 bool VorTypedSpriteGroup::set_immovable(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != immovable) pass(&VorTypedSpriteGroup::immovableTransform, value);
     return immovable = value;
 }
 
 bool VorTypedSpriteGroup::set_solid(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != get_solid()) pass(&VorTypedSpriteGroup::solidTransform, value);
     return VorSprite::set_solid(value);
 }
 
 bool VorTypedSpriteGroup::set_pixelPerfectRender(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && pixelPerfectRender != value) pass(&VorTypedSpriteGroup::pixelPerfectTransform, value);
     return VorSprite::set_pixelPerfectRender(value);
 }
 
 util::VorColor VorTypedSpriteGroup::set_color(util::VorColor value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != color) pass(&VorTypedSpriteGroup::gColorTransform, static_cast<int32_t>(value));
     return color = value;
 }
 
 VorSprite::Blend VorTypedSpriteGroup::set_blend(Blend value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != blend) pass(&VorTypedSpriteGroup::blendTransform, value);
     return blend = value;
 }
 
 bool VorTypedSpriteGroup::set_visible(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != visible) pass(&VorTypedSpriteGroup::visibleTransform, value);
     return VorSprite::set_visible(value);
 }
 
 bool VorTypedSpriteGroup::set_active(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (exists && value != active) pass(&VorTypedSpriteGroup::activeTransform, value);
     return VorSprite::set_active(value);
 }
 
 bool VorTypedSpriteGroup::set_alive(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != alive) pass(&VorTypedSpriteGroup::aliveTransform, value);
     return VorSprite::set_alive(value);
 }
 
 bool VorTypedSpriteGroup::set_exists(bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != exists) pass(&VorTypedSpriteGroup::existsTransform, value);
     return VorSprite::set_exists(value);
 }
 
 VorCameraList VorTypedSpriteGroup::set_cameras(const VorCameraList& value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (value != get_cameras()) pass(&VorTypedSpriteGroup::camerasTransform, value);
     return VorSprite::set_cameras(value);
 }
 
 double VorTypedSpriteGroup::extent(double VorObject::*position, double (VorObject::*size)() const) const {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     if (get_length() == 0) return 0;
     bool any = false;
     double low = std::numeric_limits<double>::infinity();
@@ -461,7 +434,6 @@ VorSprite::FramesRef VorTypedSpriteGroup::set_frames(const FramesRef& value) { r
 // ---- Questions ----
 
 bool VorTypedSpriteGroup::isOnScreen(const Ref<VorCamera>& camera) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     bool result = false;
     eachMember([&](const Sprite& sprite) {
         if (!result && sprite->exists && sprite->visible && sprite->isOnScreen(camera)) result = true;
@@ -501,7 +473,6 @@ bool VorTypedSpriteGroup::overlapsPoint(const Ref<VorPoint>& point, bool inScree
 }
 
 bool VorTypedSpriteGroup::pixelsOverlapPoint(const Ref<VorPoint>& point, int32_t mask, const Ref<VorCamera>& camera) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     return askWithPoint(point, [&] {
         bool result = false;
         eachMember([&](const Sprite& sprite) {
@@ -536,17 +507,14 @@ void VorTypedSpriteGroup::transformChildren_platform_display_BlendMode(const Tra
 }
 
 void VorTypedSpriteGroup::transformChildren_Int(const Transform<int32_t>& function, int32_t value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
 void VorTypedSpriteGroup::transformChildren_Float(const Transform<double>& function, double value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
 void VorTypedSpriteGroup::transformChildren_Bool(const Transform<bool>& function, bool value) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     transformEach(function, value);
 }
 
@@ -639,7 +607,6 @@ void VorTypedSpriteGroup::scrollFactorTransform(const Sprite& sprite, Ref<VorPoi
 }
 
 void VorTypedSpriteGroup::pointCallback(VorPoint& point, Pass<Ref<VorPoint>> function) {
-    const auto held = weak_from_this().lock();  // the members' code may let go of this group
     // Fired from initVars too, before the inner group exists: nothing to pass on then.
     if (!group) return;
     pass(function, point.selfAs<VorPoint>());

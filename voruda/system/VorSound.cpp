@@ -251,8 +251,8 @@ void VorSound::startSound(double startTime) {
 }
 
 void VorSound::stopped() {
-    // The callback may let go of this sound (destroy the sounds, drop the field holding it):
-    // the sound is held for the call. (Not always made owned: then its owner holds it.)
+    // Held: a looped sound plays on, which names it, and the callback may let go of it
+    // (destroy the sounds, drop the field holding it).
     const std::shared_ptr<runtime::Object> held = weak_from_this().lock();
     // The slot holds the function for its call: the callback may replace or drop it.
     if (onComplete) onComplete.call();

@@ -125,7 +125,7 @@ void VorSplash::create() {
 void VorSplash::timerCallback(const Ref<util::VorTimer>&) {
     // Nothing left to show (all shown, or the splash is destroyed).
     if (_curPart < 0 || _curPart >= static_cast<int32_t>(_functions.size())) return;
-    // Held: a drawer may destroy the splash or let go of it.
+    // Held: the last part hands the splash to its fade, and a drawer may let go of it.
     const auto held = weak_from_this().lock();
     if (const auto& drawer = _functions[static_cast<std::size_t>(_curPart)]) drawer.callWith({});
     if (_text) {

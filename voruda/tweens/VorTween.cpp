@@ -164,7 +164,8 @@ void VorTween::call(const util::VorCallbackSlot<runtime::Function>& callback) {
 }
 
 void VorTween::update(double elapsed) {
-    // Held for the step: the ease and the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which the ease or one of them may
+    // let go of.
     const auto held = weak_from_this().lock();
     _secondsSinceStart += elapsed;
     double delay = executions > 0 ? loopDelay : startDelay;

@@ -201,8 +201,6 @@ void VorTweenManager::clear() {
 // make the walk skip one. A tween cancelled or removed meanwhile is inactive and is passed over.
 template <class Step>
 void VorTweenManager::walk(Step&& step) {
-    // Held: a callback may let go of the manager.
-    const auto held = weak_from_this().lock();
     Tweens added;
     struct Watch {
         Tweens*& slot;

@@ -97,8 +97,6 @@ void VorBar::setRange(double min_, double max_) {
 }
 
 double VorBar::set_value(double v) {
-    // A callback may destroy the bar and drop the last reference to it.
-    auto keep = weak_from_this().lock();
     value = clamped(v);
     if (value == min && emptyCallback) emptyCallback.callWith({});
     if (value == max && filledCallback) filledCallback.callWith({});
@@ -176,7 +174,6 @@ void VorBar::updateValueFromParent() {
 }
 
 void VorBar::update(double elapsed) {
-    auto keep = weak_from_this().lock();
     if (!parent.isNull()) {
         Value v = parentField(parentVariable);
         // A missing field stands for the value its assignment stores, so it is assigned once.

@@ -17,9 +17,8 @@ void VorButtonEvent::destroy() {
 }
 
 void VorButtonEvent::fire() {
-    // Held: a callback that destroys this event (or drops its last holder) must free neither
-    // the function while it runs nor the event before its sound is read.
-    const auto held = weak_from_this().lock();
+    // The slot holds the function while it runs; a callback that destroys this event empties
+    // the sound read after it.
     if (callback) callback.callWith({});
     if (auto play = sound) play->play(true);
 }

@@ -216,8 +216,6 @@ void VorTypedButton<T>::setupAnimation(const std::string& animationName, int32_t
 
 template <class T>
 void VorTypedButton<T>::update(double elapsed) {
-    // A callback may destroy the button and drop the last reference to it mid-step.
-    auto keep = weak_from_this().lock();
     VorSprite::update(elapsed);
     if (input) input->update();
     if (!visible) return;

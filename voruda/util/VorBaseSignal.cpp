@@ -93,8 +93,6 @@ bool VorBaseSignal::sameListener(const Listener& a, const Listener& b) {
 }
 
 void VorBaseSignal::dispatchWith(const runtime::Values& args) {
-    // Held for the walk: a listener may let go of the signal's last holder.
-    const auto held = weak_from_this().lock();
     ++dispatchDepth_;
     processingListeners = true;
     const std::uint64_t begun = ++dispatchesBegun_;

@@ -86,8 +86,6 @@ bool VorSave::erase() {
 }
 
 bool VorSave::onDone(VorSaveStatus status) {
-    // Held: the callback may rebind or destroy this save, or let go of its last holder.
-    const auto held = weak_from_this().lock();
     if (_onComplete) _onComplete.call(status == VorSaveStatus::SUCCESS);
     if (_closeRequested) destroy();
     return status == VorSaveStatus::SUCCESS;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Function.h"
 #include "runtime/Value.h"
 #include "tests/support/CameraFixture.h"
@@ -492,6 +493,8 @@ TEST_F(VorAnimationControllerTest, OnlyTheCurrentAnimationMovesTheSprite) {
 // (the sanitizer stops the run at the first read of a freed controller otherwise), and the
 // sprite is left destroyed.
 TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsTheFrameChangeSafely) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     struct Way {
         const char* name;
         std::function<void(VorSprite&)> set;  // shows frame index 2 through the controller
@@ -537,6 +540,8 @@ TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsTheFrameCha
 // flips, finish, reset, reverse, a pre-rotated angle, a skin swap keeping the animations); the
 // sprite is left destroyed and callable.
 TEST_F(VorAnimationControllerTest, ACallbackThatDestroysItsSpriteEndsEveryCallThatRanIt) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     struct Way {
         const char* name;
         bool onFinish;  // the finish callback destroys, else the frame one at frame index `at`

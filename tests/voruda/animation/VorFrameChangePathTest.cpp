@@ -209,7 +209,9 @@ protected:
 
 }  // namespace frame_change_path
 
-using namespace frame_change_path;
+// The tests stand in the helpers' namespace: a using-directive here could meet another test's
+// in the same unity source.
+namespace frame_change_path {
 
 TEST_F(VorFrameChangePathTest, FrameChangesMatchTheGeneralWayBitForBit) {
     for (const auto& c : cases()) {
@@ -320,7 +322,6 @@ TEST_F(VorFrameChangePathTest, AnExtendedSetFrameMayReplaceTheCollectionWhileItR
     s->destroy();
 }
 
-namespace frame_change_path {
 
 struct OwnPoint : VorPoint {};
 struct OwnRect : VorRect {};
@@ -360,7 +361,6 @@ std::vector<Case> callbackFreeCases() {
     return all;
 }
 
-}  // namespace frame_change_path
 
 // Without any callback a plain sprite's frame changes (the copy's texture coordinates from the
 // graphic the sprite holds) match a twin whose overrides keep it on the general way, and the
@@ -429,3 +429,5 @@ TEST_F(VorFrameChangePathTest, CallbacksMayLetGoOfWhatTheStepRuns) {
         if (s) s->destroy();
     }
 }
+
+}  // namespace frame_change_path

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorBasic.h"
 #include "voruda/group/VorGroup.h"
@@ -529,6 +530,8 @@ runtime::ClassInfo& GroupBreaker::staticClassInfo() {
 // group: the loops go on over nothing, a smaller maximum stops cutting, a factory's object is
 // handed back without joining.
 TEST_F(VorGroupTest, ACallWhoseCallbackDestroysOrDropsTheGroupEndsOverAnEmptyGroup) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     for (bool ofType : {false, true}) {
         for (bool drop : {false, true}) {
             SCOPED_TRACE(testing::Message() << (ofType ? "forEachOfType, " : "forEach, ")

@@ -10,6 +10,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
 #include "tests/support/CameraFixture.h"
+#include "tests/support/BodyDeferral.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
@@ -88,14 +89,17 @@ struct SpriteGroupTest : ::testing::Test {
     void SetUp() override {
         voruda::VorG::initStatics();
         events = &log;
+        deferral.open();
     }
     void TearDown() override {
+        deferral.close();
         events = nullptr;
         group->destroy();
         voruda::VorG::initStatics();
     }
     Ref<VorSpriteGroup> group = make<VorSpriteGroup>(100, 50);
     std::vector<std::string> log;
+    testsupport::BodyDeferral deferral;
 };
 
 }  // namespace

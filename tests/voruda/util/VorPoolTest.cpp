@@ -45,8 +45,8 @@ TEST(VorPoolTest, EmptyPoolCreatesWithoutStoring) {
 
 TEST(VorPoolTest, LastInFirstOut) {
     VorPool<Counted> pool;
-    auto a = std::make_shared<Counted>();
-    auto b = std::make_shared<Counted>();
+    auto a = runtime::make<Counted>();
+    auto b = runtime::make<Counted>();
     pool.put(a);
     pool.put(b);
     EXPECT_EQ(pool.get(), b);
@@ -60,7 +60,7 @@ TEST(VorPoolTest, PutIgnoresAbsentAndAvailableButAcceptsStaleSlot) {
     VorPool<Counted> pool;
     pool.put(nullptr);
     EXPECT_EQ(pool.length(), 0);
-    auto a = std::make_shared<Counted>();
+    auto a = runtime::make<Counted>();
     pool.put(a);
     pool.put(a);
     EXPECT_EQ(pool.length(), 1);
@@ -74,7 +74,7 @@ TEST(VorPoolTest, PutIgnoresAbsentAndAvailableButAcceptsStaleSlot) {
 
 TEST(VorPoolTest, PutUnsafeStoresTwice) {
     VorPool<Counted> pool;
-    auto a = std::make_shared<Counted>();
+    auto a = runtime::make<Counted>();
     pool.putUnsafe(a);
     pool.putUnsafe(a);
     EXPECT_EQ(pool.length(), 2);
@@ -98,8 +98,8 @@ TEST(VorPoolTest, PreAllocateAndClear) {
 }
 
 TEST(VorDestroyUtilTest, ArraysSkipAbsentAndEndEmpty) {
-    auto a = std::make_shared<Counted>();
-    auto b = std::make_shared<Counted>();
+    auto a = runtime::make<Counted>();
+    auto b = runtime::make<Counted>();
     std::vector<Ref<Counted>> list{a, nullptr, b};
     EXPECT_EQ(VorDestroyUtil::destroyArray(&list), nullptr);
     EXPECT_TRUE(list.empty());

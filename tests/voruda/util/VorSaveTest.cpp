@@ -9,6 +9,7 @@
 
 #include "platform/net/SharedObject.h"
 #include "platform/sys/FileSystem.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Function.h"
 #include "runtime/Trace.h"
 #include "tests/support/ScopedEnv.h"
@@ -101,6 +102,8 @@ TEST_F(VorSaveTest, BindFlushAndRebindRoundTrip) {
 // A completion may let go of the game's own save, rebind it or destroy it, and go on using its
 // captures; the flush (or close) finishes on the save it began with.
 TEST_F(VorSaveTest, ACompletionThatDropsRebindsOrDestroysItsSaveGoesOn) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     enum class Deed { Drop, Rebind, Destroy };
     for (bool close : {false, true}) {
         for (Deed deed : {Deed::Drop, Deed::Rebind, Deed::Destroy}) {

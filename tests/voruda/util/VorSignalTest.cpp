@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "runtime/Convert.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/util/VorSignal0.h"
@@ -122,6 +123,8 @@ TEST_F(VorSignalFixture, ReAddWithAddInsideOnceListenerThrows) {
 // using its captures; the walk goes on to the listeners after it, and the emptying takes effect
 // when the dispatch ends.
 TEST(VorSignalTest, ListenerThatEmptiesDestroysOrDropsItsSignalGoesOn) {
+    // As in the platform's event that runs a game's call: what the call lets go of waits.
+    const runtime::DeferredRelease::Body event;
     enum class Deed { RemoveAll, Destroy, DropLastHolder };
     for (Deed deed : {Deed::RemoveAll, Deed::Destroy, Deed::DropLastHolder}) {
         SCOPED_TRACE(static_cast<int>(deed));

@@ -278,7 +278,8 @@ void VorUI::getEvent(const std::string& name, const runtime::Value& sender, cons
     // that is already passing one on ignores it, so it reaches every layout and the screen
     // once, whichever layout it was sent to.
     if (_passingPostLoad) return;
-    // Held: the screen's answer to "post_load" may build its layout again, letting go of this one.
+    // Held: the screen's answer to "post_load" may build its layout again, letting go of this
+    // one, which goes on to name itself to its nested layouts.
     auto keep = weak_from_this().lock();
     _passingPostLoad = true;
     struct Reset {

@@ -93,25 +93,21 @@ void VorUIButton::applyStyle(const StyleRef& plain, const StyleRef& toggledStyle
 }
 
 void VorUIButton::onUpHandler() {
-    auto keep = weak_from_this().lock();
     VorUITypedButton<VorUIText>::onUpHandler();
     applyStyle(up_style, up_toggle_style);
 }
 
 void VorUIButton::onDownHandler() {
-    auto keep = weak_from_this().lock();
     VorUITypedButton<VorUIText>::onDownHandler();
     applyStyle(down_style, down_toggle_style);
 }
 
 void VorUIButton::onOverHandler() {
-    auto keep = weak_from_this().lock();
     VorUITypedButton<VorUIText>::onOverHandler();
     applyStyle(over_style, over_toggle_style);
 }
 
 void VorUIButton::onOutHandler() {
-    auto keep = weak_from_this().lock();
     VorUITypedButton<VorUIText>::onOutHandler();
     applyStyle(up_style, up_toggle_style);
 }

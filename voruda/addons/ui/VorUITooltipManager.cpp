@@ -324,8 +324,6 @@ void VorUITooltipManager::hide(int32_t index) {
 }
 
 void VorUITooltipManager::update(double elapsed) {
-    // Held: the owner's hook, run by show, may close the screen that holds the manager.
-    auto keep = weak_from_this().lock();
     removeWhere([](const VorUITooltipEntry&) { return false; });
     // The length is read on every turn: a hook run by show may shorten the list.
     for (std::size_t n = 0; n < list.size(); ++n) {

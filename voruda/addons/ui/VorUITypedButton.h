@@ -282,7 +282,7 @@ void VorUITypedButton<T>::report(const char* eventName) {
 
 template <class T>
 void VorUITypedButton<T>::onUpHandler() {
-    // Held: the callback may let go of this button.
+    // Held: the report after the callback names this button, which the callback may let go of.
     auto keep = this->weak_from_this().lock();
     if (has_toggle) {
         toggled = !toggled;
@@ -295,7 +295,7 @@ void VorUITypedButton<T>::onUpHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onDownHandler() {
-    // Held: the callback may let go of this button.
+    // Held: the report after the callback names this button, which the callback may let go of.
     auto keep = this->weak_from_this().lock();
     Base::onDownHandler();
     applyLook(down_visible, down_color, down_toggle_visible, down_toggle_color);
@@ -304,7 +304,7 @@ void VorUITypedButton<T>::onDownHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onOverHandler() {
-    // Held: the callback may let go of this button.
+    // Held: the report after the callback names this button, which the callback may let go of.
     auto keep = this->weak_from_this().lock();
     Base::onOverHandler();
     if (inputOver) inputOver->press();
@@ -314,7 +314,7 @@ void VorUITypedButton<T>::onOverHandler() {
 
 template <class T>
 void VorUITypedButton<T>::onOutHandler() {
-    // Held: the callback may let go of this button.
+    // Held: the report after the callback names this button, which the callback may let go of.
     auto keep = this->weak_from_this().lock();
     Base::onOutHandler();
     if (inputOver) inputOver->release();
@@ -359,6 +359,7 @@ double VorUITypedButton<T>::placeLabel(double centre, double position, double of
 
 template <class T>
 void VorUITypedButton<T>::update(double elapsed) {
+    // Held: the handlers it runs report this button by name after its callbacks.
     auto keep = this->weak_from_this().lock();
     Base::update(elapsed);
     if (this->status == Base::NORMAL && inputOver && inputOver->get_pressed() && !(this->input && this->input->get_justReleased()))

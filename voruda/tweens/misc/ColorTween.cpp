@@ -25,7 +25,7 @@ ColorTween* ColorTween::tween(double duration, util::VorColor fromColor, util::V
 }
 
 void ColorTween::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     auto channel = [this](int32_t from, int32_t to) -> uint32_t {

@@ -21,7 +21,7 @@ NumTween* NumTween::tween(double fromValue, double toValue, double duration,
 }
 
 void NumTween::update(double elapsed) {
-    // Held: the callbacks may let go of the tween's last holder; the slot holds the function
+    // Held: its callbacks are given the tween, which one may let go of; the slot holds the function
     // for its call, which may destroy the tween (emptying the field).
     const auto held = weak_from_this().lock();
     VorTween::update(elapsed);

@@ -74,7 +74,7 @@ void VarTween::initializeVars() {
 }
 
 void VarTween::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     double delay = executions > 0 ? loopDelay : startDelay;
     if (_secondsSinceStart < delay) {

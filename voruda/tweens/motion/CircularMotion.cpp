@@ -31,7 +31,7 @@ CircularMotion* CircularMotion::setMotion(double centerX, double centerY, double
 }
 
 void CircularMotion::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     angle = _angleStart + _angleFinish * scale;

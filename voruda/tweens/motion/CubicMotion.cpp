@@ -26,7 +26,7 @@ CubicMotion* CubicMotion::setMotion(double fromX, double fromY, double aX, doubl
 }
 
 void CubicMotion::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     double t = scale;

@@ -28,7 +28,7 @@ LinearMotion* LinearMotion::setMotion(double fromX, double fromY, double toX, do
 }
 
 void LinearMotion::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     x = _fromX + _moveX * scale;

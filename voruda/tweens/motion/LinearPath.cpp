@@ -72,7 +72,7 @@ LinearPath* LinearPath::start() {
 }
 
 void LinearPath::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     // Only the points the table was built for take part.

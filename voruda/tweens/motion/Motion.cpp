@@ -25,7 +25,7 @@ Motion* Motion::setObject(const runtime::Ref<VorObject>& object) {
 }
 
 void Motion::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     VorTween::update(elapsed);
     postUpdate();

@@ -34,7 +34,7 @@ QuadMotion* QuadMotion::setMotion(double fromX, double fromY, double controlX, d
 }
 
 void QuadMotion::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     double t = scale, u = 1 - t;

@@ -88,7 +88,7 @@ QuadPath* QuadPath::start() {
 }
 
 void QuadPath::update(double elapsed) {
-    // Held for the step: the callbacks may let go of the tween's last holder.
+    // Held for the step: its callbacks are given the tween, which one may let go of.
     const auto held = weak_from_this().lock();
     Motion::update(elapsed);
     if (_numSegs < 1 || _curveT.size() < static_cast<std::size_t>(_numSegs) + 1) return;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "tests/voruda/addons/ui/SizeRecordingGroup.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorSprite.h"
@@ -314,6 +315,9 @@ protected:
         std::ostringstream log;
         for (int i = 0; i < steps; ++i) {
             step(log, schedule);
+            // Each step stands for an event: a member it let go of tells its group it is gone
+            // from its destructor, when the event ends.
+            runtime::DeferredRelease::drain();
             compareAll("seed " + std::to_string(seed) + ", step " + std::to_string(i) + ": " + log.str(),
                        schedule.someGroups);
             if (HasFatalFailure()) return;

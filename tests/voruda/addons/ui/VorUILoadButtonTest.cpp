@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "runtime/Array.h"
 #include "runtime/Reflect.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
@@ -311,6 +312,8 @@ TEST_F(VorUILoadButtonTest, SkinAndColourFaultsStopTheLoad) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.xml);
         for (int i = 0; i < 10; ++i) EXPECT_EQ(errorOf([&] { ui->_loadButton(element(c.xml)); }), c.error);
+        // The given-up buttons count out of their pictures when freed, as at the end of an event.
+        runtime::DeferredRelease::drain();
         voruda::VorG::bitmap->clearCache();
         EXPECT_EQ(voruda::VorG::bitmap->size(), cached);
     }
@@ -328,6 +331,8 @@ TEST_F(VorUILoadButtonTest, RadioGroupsLoadedAndDestroyedLeaveNothingCached) {
         ASSERT_TRUE(group);
         group->destroy();
     }
+    // The sprites let go of count out of their pictures when freed, as at the end of an event.
+    runtime::DeferredRelease::drain();
     voruda::VorG::bitmap->clearCache();
     EXPECT_EQ(voruda::VorG::bitmap->size(), cached);
 }

@@ -9,6 +9,7 @@
 #include "platform/text/Font.h"
 #include "platform/text/FontRegistry.h"
 #include "platform/text/TextFormat.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Error.h"
 #include "runtime/Reflect.h"
 #include "runtime/ThrownValue.h"
@@ -364,6 +365,8 @@ TEST_F(VorUILoadTextTest, FontSizesNoTextUsesAnyMoreAreReleased) {
             document += "<text text='Aa' width='0' size='" + std::to_string(20 + 50 * round + i) + "'/>";
         auto layout = runtime::make<UI>(element(document + "</data>"));
         layout->destroy();
+        // The texts let go of their fonts when they are freed, as at the end of an event.
+        runtime::DeferredRelease::drain();
     }
     EXPECT_LE(platform::text::FontRegistry::openFaces(), before + platform::text::FontRegistry::kRecentFaces);
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "tests/voruda/addons/ui/LayoutFixture.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIRegion.h"
@@ -83,6 +84,9 @@ TEST_F(VorUILookupsBelowTest, TheNamesKeptBelowALayoutMatchThePlainLookupStepByS
                     at->addAsset(runtime::make<VorUIRegion>(0, 0, 1, 1), name);
                     break;
             }
+            // Each step stands for an event: what it let go of leaves the names kept above when
+            // it is freed, as the event ends.
+            runtime::DeferredRelease::drain();
             for (const auto& from : live)
                 for (const auto& key : names)
                     ASSERT_EQ(from->getAsset(key), plainLookup(*from, key))

@@ -143,7 +143,7 @@ TEST_F(VorUIModesTest, AChangeActsOnEachAttributeAlone) {
     button->label = runtime::make<voruda::addons::ui::VorUIText>(0, 0, 50, std::string("old"));
     ui->add(button);
     ui->_asset_index->set("btn", button);
-    ui->_ptr_tongue = std::make_shared<VorUIModesTongue>();
+    ui->_ptr_tongue = runtime::make<VorUIModesTongue>();
 
     ui->_changeThing(element("<change name='txt' text='hello world' context='Menu' code='FU_'/>"));
     EXPECT_EQ(text->get_text(), "Menu:hello World");

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/DeferredRelease.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Reflect.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
@@ -362,6 +363,8 @@ TEST_F(VorUIRadioGroupTest, CreatedAndSetByNameAndFreedWithoutDestroy) {
     g.reset();
     made = Value();
     EXPECT_TRUE(weak.expired());
+    // The radios go with the group's destructor, at the end of the body's event.
+    runtime::DeferredRelease::drain();
     EXPECT_TRUE(firstRadio.expired());
 
     // destroy empties the radios and is safe twice.

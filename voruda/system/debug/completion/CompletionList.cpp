@@ -94,8 +94,6 @@ std::optional<std::string> CompletionList::set_filter(const std::optional<std::s
 
 void CompletionList::onKeyDown(KeyboardEvent& event) {
     if (!get_visible()) return;
-    // Held: the callbacks may destroy the list or drop its last holder before it closes.
-    const auto held = weak_from_this().lock();
     switch (event.keyCode) {
         case kCompletionListEnter:
             if (completed) {

@@ -13,6 +13,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/KeyboardEvent.h"
 #include "platform/text/TextField.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/ClassRegistry.h"
 #include "runtime/Function.h"
 #include "runtime/Reflect.h"
