@@ -219,9 +219,8 @@ std::size_t VorObject::ownStorageBytes() const {
     // a NaN cap (std::min keeps its first argument) or velocity fails the comparison.
     constexpr double kLargest = std::numeric_limits<double>::max();
     if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
-    if (_geometryWatched || !isPlainPoint(*moving) || !util::reaches(*this, &VorObject::set_x, kObjectSetX) ||
-        !util::reaches(*this, &VorObject::set_y, kObjectSetY) || !sameAngleChangesNothing(*this))
-        return false;
+    constexpr uint8_t kPlainStep = kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
+    if (_geometryWatched || (objectClassFacts() & kPlainStep) != kPlainStep || !isPlainPoint(*moving)) return false;
     const double halfX = vx + 0.0;
     const double halfY = vy + 0.0;
     moving->x = halfX;
@@ -229,6 +228,14 @@ std::size_t VorObject::ownStorageBytes() const {
     x = x + halfX * elapsed;
     y = y + halfY * elapsed;
     return true;
+}
+
+void VorObject::readObjectClassFacts() {
+    uint8_t facts = kClassFactsKnown;
+    if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) facts |= kKeepsSetX;
+    if (util::reaches(*this, &VorObject::set_y, kObjectSetY)) facts |= kKeepsSetY;
+    if (sameAngleChangesNothing(*this)) facts |= kSameAngleChangesNothing;
+    _classFacts = static_cast<uint8_t>(_classFacts | facts);
 }
 
 void VorObject::update(double elapsed) {
@@ -269,7 +276,8 @@ void VorObject::updateMotionInFull(double elapsed) {
                                   angularVelocity);
     angularVelocity += delta;
     const double turned = angle + angularVelocity * elapsed;
-    if (!(sameAngleBits(turned, angle) && turned == turned) || !sameAngleChangesNothing(*this)) set_angle(turned);
+    const uint8_t facts = objectClassFacts();
+    if (!(sameAngleBits(turned, angle) && turned == turned) || !(facts & kSameAngleChangesNothing)) set_angle(turned);
     angularVelocity += delta;
 
     if (!velocity || !acceleration || !drag || !maxVelocity) return;
@@ -279,7 +287,7 @@ void VorObject::updateMotionInFull(double elapsed) {
     double step = motionStep<&VorPoint::x, &VorPoint::set_x>(*this, velocity, acceleration->x, drag->x, maxVelocity->x,
                                                              elapsed);
     bool foreign = true;
-    if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) {
+    if (facts & kKeepsSetX) {
         // Only a watcher can run foreign code in the object's own setter.
         foreign = _geometryWatched;
         VorObject::set_x(x + step);
@@ -288,7 +296,7 @@ void VorObject::updateMotionInFull(double elapsed) {
     }
     if (foreign && (!velocity || !acceleration || !drag || !maxVelocity)) return;
     step = motionStep<&VorPoint::y, &VorPoint::set_y>(*this, velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
-    if (util::reaches(*this, &VorObject::set_y, kObjectSetY))
+    if (facts & kKeepsSetY)
         VorObject::set_y(y + step);
     else
         set_y(y + step);

@@ -243,7 +243,29 @@ public:
     bool immovable = false;
     bool collisonXDrag = true;
 
+protected:
+    // What the object's class keeps of the members the hot paths do inline (util::reaches), read
+    // from its virtual table once, at the first step that asks: a class is fixed when its object
+    // is made, so the answer never changes. Each class adds its own bits (VorSprite's below its
+    // own name); kClassFactsKnown marks the object's own as read.
+    static constexpr uint8_t kClassFactsKnown = 1u << 0;
+    static constexpr uint8_t kKeepsSetX = 1u << 1;
+    static constexpr uint8_t kKeepsSetY = 1u << 2;
+    // set_angle with the angle the object holds changes nothing (the object's or the sprite's own).
+    static constexpr uint8_t kSameAngleChangesNothing = 1u << 3;
+    // The facts, with the bits `known` marks read by `read` first when they are not yet.
+    template <class Read>
+    uint8_t classFacts(uint8_t known, Read&& read) {
+        if (!(_classFacts & known)) read();
+        return _classFacts;
+    }
+    uint8_t objectClassFacts() {
+        return classFacts(kClassFactsKnown, [this] { readObjectClassFacts(); });
+    }
+    uint8_t _classFacts = 0;
+
 private:
+    void readObjectClassFacts();
     static double computeOverlap(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
                                  bool checkMaxOverlap, bool horizontal);
     static bool separateAxis(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,

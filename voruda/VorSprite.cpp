@@ -607,7 +607,98 @@ VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
         camera.drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
+void VorSprite::readSpriteClassFacts() {
+    uint8_t facts = kSpriteFactsKnown;
+    if (cullsByDefault()) facts |= kCullsByDefault;
+    if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame)) facts |= kKeepsCalcFrame;
+    _classFacts = static_cast<uint8_t>(_classFacts | facts);
+}
+
+// The draw of a sprite whose class keeps this class's calcFrame and isOnScreen, neither turned
+// nor scaled, drawn from its frame copy (no frame pixels, no baked copy) with the flips its frame
+// copy already carries (the sprite's equal the playing animation's) and its angle's trigonometry
+// up to date: through each camera, the on-screen test and one record, by the sums of the full
+// draw's untransformed way (drawUntransformed), so every value keeps its bits. The facts that
+// rest on the class are kept (spriteClassFacts); the others are fields anyone may write, so they
+// are read here, each once. Only the engine's own code runs: the camera list and its cameras are
+// read in place.
+[[gnu::always_inline]] inline bool VorSprite::drawPlainly() {
+    if (_destroyed) return true;
+    graphics::frames::VorFrame* const shown = _frame.get();
+    if (!shown) return false;
+    if (alpha == 0 || shown->type == VorFrameType::EMPTY) return true;
+    VorPoint* const point = _point.get();
+    VorPoint* const moved = offset.get();
+    const VorPoint* const pivot = origin.get();
+    const VorPoint* const scaling = scale.get();
+    if (!point || !moved || !pivot || !scaling || useFramePixels || _frameGraphic) return false;
+    constexpr uint8_t kPlainClass = kCullsByDefault | kKeepsCalcFrame;
+    if ((spriteClassFacts() & kPlainClass) != kPlainClass) return false;
+    if (!((angle == 0 || bakedRotationAngle > 0) && scaling->x == 1 && scaling->y == 1)) return false;
+    if (_angleChanged && bakedRotationAngle <= 0) return false;
+    const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
+    if (!(flipX == (playing && playing->flipX) && flipY == (playing && playing->flipY))) return false;
+    if (!isPlainPoint(*point)) return false;
+    const VorCameraList& list = _cameras ? _cameras : VorCamera::defaultCameras;
+    if (!list) return true;
+    const VorPoint* const factor = scrollFactor.get();
+    const platform::geom::ColorTransform* const transform = colorTransform ? &*colorTransform : nullptr;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        VorCamera* const camera = (*list)[i].get();
+        if (!camera || !camera->visible || !camera->exists) continue;
+        const VorPoint* scroll = camera->scroll.get();
+        const double scrolledX = (scroll ? scroll->x : 0) * (factor ? factor->x : 1);
+        const double scrolledY = (scroll ? scroll->y : 0) * (factor ? factor->y : 1);
+        const double minX = x - moved->x - scrolledX;
+        const double minY = y - moved->y - scrolledY;
+        if (!(minX <= double(camera->get_width()) && minX + frameWidth >= 0 && minY <= double(camera->get_height()) &&
+              minY + frameHeight >= 0))
+            continue;
+        double px = x;
+        double py = y;
+        if (pixelPerfectPosition) {
+            px = runtime::Num::floorInt(px);
+            py = runtime::Num::floorInt(py);
+        }
+        double pointX = px - scrolledX - moved->x;
+        double pointY = py - scrolledY - moved->y;
+        point->x = pointX;
+        point->y = pointY;
+        if (moved->_weak) moved->putWeak();
+        // The frame's tile matrix as stored, read whole before it is written (the two cannot
+        // overlap, which the compiler cannot know), so the copy goes in pairs.
+        const graphics::frames::VorFrame::Matrix6 tile = shown->tileMatrix;
+        _matrix.a = tile[0];
+        _matrix.b = tile[1];
+        _matrix.c = tile[2];
+        _matrix.d = tile[3];
+        double tx = tile[4] - pivot->x;
+        double ty = tile[5] - pivot->y;
+        pointX = pointX + pivot->x;
+        pointY = pointY + pivot->y;
+        point->x = pointX;
+        point->y = pointY;
+        tx += pointX;
+        ty += pointY;
+        if (pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender) {
+            tx = std::floor(tx);
+            ty = std::floor(ty);
+        }
+        _matrix.tx = tx;
+        _matrix.ty = ty;
+        if (!graphics::tile::record::appendToCurrent(camera->drawStack(), *shown, _matrix, transform,
+                                                     graphics::tile::VorDrawBaseItem::blendToInt(blend), antialiasing,
+                                                     shader.get()))
+            camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
+    }
+    return true;
+}
+
 void VorSprite::draw() {
+    if (!drawPlainly()) drawInFull();
+}
+
+[[gnu::noinline]] void VorSprite::drawInFull() {
     if (_destroyed) return;
     if (!_frame) checkEmptyFrame();
     // Even the default logo may be missing: then there is nothing to draw.
@@ -617,7 +708,7 @@ void VorSprite::draw() {
         // This class's own calcFrame is done here, without the call through the table: its
         // empty-frame test has nothing to do (the frame copy is there), so only the frame's
         // pixels are brought up to date, where they are in use.
-        if (util::reaches(*this, &VorSprite::calcFrame, kOwnCalcFrame)) {
+        if (spriteClassFacts() & kKeepsCalcFrame) {
             if (useFramePixels) updateFramePixels();
         } else {
             calcFrame(useFramePixels);
@@ -631,7 +722,7 @@ void VorSprite::draw() {
     // class's isOnScreen is tested against the camera here without the virtual call; a
     // subclass that answers isOnScreen itself is asked.
     const bool untransformed = unturnedUnscaled() && isPlainPoint(*_point);
-    const bool ownCulling = cullsByDefault();
+    const bool ownCulling = (spriteClassFacts() & kCullsByDefault) != 0;
     // The draw through one camera.
     auto drawThrough = [&](const Ref<VorCamera>& camera, bool untransformedWay, bool ownWay)
                            __attribute__((always_inline)) {

@@ -252,6 +252,19 @@ private:
     // Whether the object's class keeps this class's isOnScreen, so that the draw may cull it
     // without the virtual call.
     bool cullsByDefault() const;
+    // The sprite's bits of the class facts (VorObject::_classFacts): its class keeps this class's
+    // isOnScreen, its calcFrame.
+    static constexpr uint8_t kSpriteFactsKnown = 1u << 4;
+    static constexpr uint8_t kCullsByDefault = 1u << 5;
+    static constexpr uint8_t kKeepsCalcFrame = 1u << 6;
+    uint8_t spriteClassFacts() {
+        return classFacts(kSpriteFactsKnown, [this] { readSpriteClassFacts(); });
+    }
+    void readSpriteClassFacts();
+    // The whole draw of a sprite the plain way can draw (see there); false, with nothing done,
+    // for any other, which the full draw takes.
+    bool drawPlainly();
+    void drawInFull();
 };
 
 }  // namespace voruda

@@ -495,15 +495,22 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
                 default: s = make<SpriteDrawAsksOnScreen>(); break;
             }
             const int g = below(3);
-            if (g == 2) s->loadGraphic(Value(graphics[2]), true, 10, 10);
-            else s->loadGraphic(Value(graphics[std::size_t(g)]));
+            if (g == 2) {
+                s->loadGraphic(Value(graphics[2]), true, 10, 10);
+                // An animation that plays mirrored or not: the flips it carries decide the matrix.
+                s->animation->add("walk", std::vector<int32_t>{0, 1, 2, 3}, 10, true, below(2) == 0, below(3) == 0);
+                s->animation->play(std::string("walk"));
+            } else {
+                s->loadGraphic(Value(graphics[std::size_t(g)]));
+            }
             s->set_x(below(480) + part()), s->set_y(below(270) + part());
             s->set_cameras(both);
             return s;
         };
-        // One random change to the sprite: each of what the record is made of, in turn.
+        // One random change to the sprite: each of what the record is made of, in turn, through
+        // its setter or written directly where the field is open to callers.
         auto change = [&](VorSprite& s) {
-            switch (below(16)) {
+            switch (below(24)) {
                 case 0: s.set_x(below(500) - 10 + part()); break;
                 case 1: s.set_y(below(290) - 10 + part()); break;
                 case 2: s.offset->set(below(5) - 2 + part(), below(5) - 2 + part()); break;
@@ -534,6 +541,35 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
                     } else {
                         s.bakedRotationAngle = below(2) ? 22.5 : 0;
                     }
+                    break;
+                case 16: s.angle = below(4) == 0 ? 30 : 0; break;
+                case 17: s.alpha = below(3) == 0 ? 0 : 1; break;
+                case 18:
+                    if (below(2)) s.flipX = !s.flipX;
+                    else s.flipY = !s.flipY;
+                    break;
+                case 19:
+                    if (below(2)) s.scale->x = below(3) == 0 ? 2 : 1;
+                    else s.offset->y = below(5) - 2 + part();
+                    break;
+                case 20:
+                    if (s.colorTransform) s.colorTransform->redMultiplier = below(2) ? 1 : 0.5;
+                    break;
+                case 21:
+                    if (below(2)) s._angleChanged = true;
+                    else s.set_useFramePixels(!s.useFramePixels);
+                    break;
+                case 22:
+                    if (s.animation && s.animation->_curAnim) {
+                        if (below(2)) s.animation->_curAnim->flipX = !s.animation->_curAnim->flipX;
+                        else s.animation->_curAnim->flipY = !s.animation->_curAnim->flipY;
+                    } else {
+                        s.origin->x = below(10) + part();
+                    }
+                    break;
+                case 23:
+                    if (below(3) == 0) s._cameras = nullptr;
+                    else s.set_cameras(both);
                     break;
             }
         };

@@ -63,7 +63,7 @@ inline void put(double* to, double value, uint64_t& differ) {
 // Writes the record of the region through the matrix at `to` (which holds the last frame's
 // record, or zeros): tx, ty, x, y, width, height, a, b, c, d, [red, green, blue,] alpha.
 // Whether any value differed bit for bit from what it replaced.
-inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
+[[gnu::always_inline]] inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
                   const platform::geom::ColorTransform* transform, bool colored) {
     uint64_t differ = 0;
 #if defined(VORUDA_TILE_RECORD_SSE2)
@@ -112,7 +112,9 @@ inline bool write(double* to, const math::VorRect& region, const math::VorMatrix
     if (position < 0 || item.drawData.size() < static_cast<std::size_t>(position) + length)
         return false;
     item.drawData.overwrite(static_cast<std::size_t>(position),
-                            [&](double* to) { return write(to, region, matrix, transform, colored); });
+                            [&](double* to) __attribute__((always_inline)) {
+                                return write(to, region, matrix, transform, colored);
+                            });
     item.position = position + static_cast<int32_t>(length);
     return true;
 }
