@@ -43,9 +43,10 @@ struct GlyphFont::Impl {
         std::size_t budget = kDefaultCoverageBudget;
         uint64_t drawn = 0;
     };
+    // Never destroyed: faces held by other statics close at exit, after this would be gone.
     static Kept& kept() {
-        static Kept k;
-        return k;
+        static Kept* k = new Kept;
+        return *k;
     }
 
     struct Entry {

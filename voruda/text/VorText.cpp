@@ -501,6 +501,8 @@ void VorText::regenGraphic() {
         applyBorderTransparency();
         applyFormats(_formatAdjusted, false);
         drawTextFieldTo(graphic->bitmap);
+        // The picture holds what the field drew: the field's own goes.
+        textField->releasePicture();
     }
 
     _regen = false;

@@ -382,7 +382,7 @@ runtime::Ref<text::VorText> VorUI::formatButtonText(const Element& data, const W
         // the button yields nothing (_loadSub).
         if (!_chargePicture(label->measuredWidth(), label->measuredHeight(), label->bordersThroughScratch() ? 2 : 1))
             return label;
-        if (auto uiText = runtime::cast<VorUIText>(label)) uiText->drawFrame();
+        if (auto uiText = runtime::cast<VorUIText>(label)) uiText->regenGraphic();
         if (auto skin = std::dynamic_pointer_cast<interfaces::IVorUIButton>(targetWidget)) skin->autoCenterLabel();
     }
 

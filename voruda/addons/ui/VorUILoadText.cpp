@@ -147,7 +147,9 @@ runtime::Ref<VorUIText> VorUI::_loadText(const Element& data) {
         widget->destroy();
         return nullptr;
     }
-    widget->drawFrame();
+    // The picture brought up to date; the sprite's CPU copy of its frame (drawFrame's) is made
+    // only when something reads it, since the cameras draw the picture itself.
+    widget->regenGraphic();
     loadTextFinish(data, widget, a.height);
     // Once more through a blank, so that the field is rebuilt with everything set.
     widget->set_text(" ");
