@@ -83,6 +83,11 @@ struct OpenAlSoundBackend::Device {
 };
 
 std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceName, std::string* reason) {
+    return open(deviceName, reason, Streaming{});
+}
+
+std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceName, std::string* reason,
+                                                             Streaming streaming) {
     quietSoundLibraries();
     auto fail = [&](const std::string& why) -> std::shared_ptr<OpenAlSoundBackend> {
         if (reason) *reason = why;
@@ -103,6 +108,8 @@ std::shared_ptr<OpenAlSoundBackend> OpenAlSoundBackend::open(const char* deviceN
     device->stereoAngles = alIsExtensionPresent("AL_EXT_STEREO_ANGLES") == AL_TRUE;
     alDistanceModel(AL_NONE);
     auto backend = std::shared_ptr<OpenAlSoundBackend>(new OpenAlSoundBackend());
+    backend->streaming_ = streaming;
+    backend->streaming_.blocks = std::max(streaming.blocks, 2);
     backend->device_ = std::move(device);
     return backend;
 }
@@ -182,8 +189,9 @@ uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound
         return id;
     }
     alcMakeContextCurrent(device_->context);
-    ALuint buffer = bufferFor(sound);
-    if (!buffer) return 0;
+    const bool streamed = sound->lengthMs() > streaming_.aboveMs;
+    ALuint buffer = streamed ? 0 : bufferFor(sound);
+    if (!streamed && !buffer) return 0;
     ALuint source = 0;
     alGetError();
     alGenSources(1, &source);
@@ -192,7 +200,12 @@ uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound
     voice.startFrame = std::clamp<int64_t>(startFrame, 0, voice.buffer->frames() - 1);
     alSourcef(source, AL_ROLLOFF_FACTOR, 0.0f);
     apply(voice, settings);
-    if (loops <= 0) {
+    if (streamed) {
+        if (!startStream(voice, loops)) {
+            release(voice);
+            return 0;
+        }
+    } else if (loops <= 0) {
         alSourcei(source, AL_BUFFER, static_cast<ALint>(buffer));
         alSourcei(source, AL_SAMPLE_OFFSET, static_cast<ALint>(voice.startFrame));
     } else {
@@ -224,7 +237,64 @@ uint32_t OpenAlSoundBackend::startVoice(std::shared_ptr<const SoundBuffer> sound
     return id;
 }
 
+bool OpenAlSoundBackend::startStream(Voice& voice, int32_t loops) {
+    voice.streamed = true;
+    voice.spareBlocks.assign(static_cast<std::size_t>(streaming_.blocks), 0);
+    alGetError();
+    alGenBuffers(streaming_.blocks, voice.spareBlocks.data());
+    if (alGetError() != AL_NO_ERROR) {
+        voice.spareBlocks.clear();
+        return false;
+    }
+    voice.nextFrame = voice.startFrame;
+    voice.passesLeft = int64_t{std::max(loops, 0)} + 1;
+    serviceStream(voice);
+    return !voice.queuedBlocks.empty();
+}
+
+void OpenAlSoundBackend::serviceStream(Voice& voice) {
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed && !voice.queuedBlocks.empty(); ++i) {
+        ALuint done = 0;
+        alSourceUnqueueBuffers(voice.source, 1, &done);
+        voice.queuedBlocks.erase(voice.queuedBlocks.begin());
+        voice.spareBlocks.push_back(done);
+    }
+    const bool ranDry = voice.queuedBlocks.empty();
+    const SoundBuffer& b = *voice.buffer;
+    const int64_t blockFrames =
+        std::max<int64_t>(1, static_cast<int64_t>(std::llround(streaming_.blockMs * b.sampleRate() / 1000.0)));
+    const ALenum format = b.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+    while (!voice.spareBlocks.empty() && voice.passesLeft > 0) {
+        const int64_t frames = std::min(blockFrames, b.frames() - voice.nextFrame);
+        const ALuint block = voice.spareBlocks.back();
+        const auto from = static_cast<std::size_t>(voice.nextFrame) * static_cast<std::size_t>(b.channels());
+        alBufferData(block, format, b.samples().data() + from,
+                     static_cast<ALsizei>(static_cast<std::size_t>(frames) * static_cast<std::size_t>(b.channels()) *
+                                          sizeof(int16_t)),
+                     b.sampleRate());
+        alSourceQueueBuffers(voice.source, 1, &block);
+        voice.spareBlocks.pop_back();
+        voice.queuedBlocks.push_back({block, voice.nextFrame, frames});
+        voice.nextFrame += frames;
+        if (voice.nextFrame >= b.frames()) {
+            // Every pass after the first plays from the start frame too.
+            voice.nextFrame = voice.startFrame;
+            --voice.passesLeft;
+        }
+    }
+    // Only when the voice was not asked about for longer than its blocks last.
+    ALint state = AL_STOPPED;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    if (ranDry && !voice.queuedBlocks.empty() && state == AL_STOPPED) alSourcePlay(voice.source);
+}
+
 void OpenAlSoundBackend::service(Voice& voice) {
+    if (voice.streamed) {
+        serviceStream(voice);
+        return;
+    }
     if (!voice.pass) return;
     ALint processed = 0, queued = 0;
     alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
@@ -248,6 +318,11 @@ void OpenAlSoundBackend::release(Voice& voice) {
     alSourcei(voice.source, AL_BUFFER, 0);
     alDeleteSources(1, &voice.source);
     if (voice.ownPass) alDeleteBuffers(1, &voice.pass);
+    for (const Block& block : voice.queuedBlocks) alDeleteBuffers(1, &block.buffer);
+    if (!voice.spareBlocks.empty())
+        alDeleteBuffers(static_cast<ALsizei>(voice.spareBlocks.size()), voice.spareBlocks.data());
+    voice.queuedBlocks.clear();
+    voice.spareBlocks.clear();
 }
 
 void OpenAlSoundBackend::stopVoice(uint32_t id) {
@@ -272,6 +347,18 @@ double OpenAlSoundBackend::voiceFrame(uint32_t id) {
     if (voiceFinished(id)) return static_cast<double>(voice.buffer->frames());
     ALfloat offset = 0;
     alGetSourcef(voice.source, AL_SAMPLE_OFFSET, &offset);
+    if (voice.streamed) {
+        // The offset counts from the first block still queued, and may have moved into the
+        // blocks behind it since the last top-up.
+        double within = offset;
+        for (const Block& block : voice.queuedBlocks) {
+            if (within < static_cast<double>(block.frames)) return static_cast<double>(block.first) + within;
+            within -= static_cast<double>(block.frames);
+        }
+        if (voice.queuedBlocks.empty()) return static_cast<double>(voice.buffer->frames());
+        const Block& last = voice.queuedBlocks.back();
+        return static_cast<double>(last.first + last.frames);
+    }
     if (!voice.pass) return offset;
     // The offset counts from the first pass still queued; the source may have moved into the
     // next one since the last top-up.
@@ -286,6 +373,7 @@ bool OpenAlSoundBackend::voiceFinished(uint32_t id) {
     service(it->second);
     ALint state = AL_STOPPED;
     alGetSourcei(it->second.source, AL_SOURCE_STATE, &state);
+    if (it->second.streamed) return state == AL_STOPPED && it->second.passesLeft == 0;
     return state == AL_STOPPED && it->second.passesToQueue == 0;
 }
 

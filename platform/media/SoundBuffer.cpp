@@ -82,6 +82,9 @@ std::shared_ptr<const SoundBuffer> SoundBuffer::decode(std::span<const uint8_t> 
                 for (int c = 0; c < keep; ++c) samples.push_back(chunk[static_cast<std::size_t>(f * info.channels + c)]);
         }
         if (!tooLong && (!samples.empty() || info.frames == 0)) {
+            // Held for as long as the sound is: no room beyond the samples, which growing them
+            // leaves (up to as much again).
+            if (samples.capacity() > samples.size() + samples.size() / 16) samples.shrink_to_fit();
             out = std::make_shared<SoundBuffer>();
             out->channels_ = keep;
             out->sampleRate_ = info.samplerate;

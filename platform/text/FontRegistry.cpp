@@ -212,6 +212,7 @@ uint64_t FontRegistry::revision() { return registryRevision(); }
 
 void FontRegistry::reset() {
     state() = State{};
+    GlyphFont::setCoverageBudget(GlyphFont::kDefaultCoverageBudget);
     ++registryRevision();
 }
 

@@ -18,9 +18,10 @@ namespace platform::text {
 // (the generic "_sans", "_serif" and "_typewriter" included) and for glyphs a font lacks: the
 // embedded "Debug Sans" (the byte block kFallbackBlock of runtime::Resources). No font comes
 // from the system, so text draws the same wherever the program runs. A sized face is opened
-// once and shared by every text that draws with it; the registry holds it (with the glyphs it
-// drew) only while some text does, or while it is among the kRecentFaces asked for last, so
-// memory follows the texts that exist, not every size ever used.
+// once and shared by every text that draws with it; the registry holds it only while some text
+// does, or while it is among the kRecentFaces asked for last, so the faces follow the texts that
+// exist, not every size ever used. The glyph images of all faces together stay within
+// GlyphFont's budget of bytes, whatever sizes were asked for.
 class FontRegistry {
 public:
     using Bytes = GlyphFont::Bytes;
@@ -62,7 +63,8 @@ public:
     // FileSystem::FileStamp): a measure taken at one revision holds while the revision stays.
     static uint64_t revision();
 
-    // Forgets registrations and opened faces.
+    // Forgets registrations and opened faces, and puts the glyph images' budget back to its
+    // default.
     static void reset();
 };
 

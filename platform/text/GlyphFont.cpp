@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <list>
 #include <unordered_map>
 
 namespace platform::text {
@@ -34,11 +35,27 @@ bool hasWord(const std::string& text, const char* word) {
 }  // namespace
 
 struct GlyphFont::Impl {
+    struct Entry;
+    // The kept images of every face, most recently drawn or used first, and what they take.
+    struct Kept {
+        std::list<std::pair<Impl*, char32_t>> order;
+        std::size_t bytes = 0;
+        std::size_t budget = kDefaultCoverageBudget;
+        uint64_t drawn = 0;
+    };
+    // Never destroyed: faces held by other statics close at exit, after this would be gone.
+    static Kept& kept() {
+        static Kept* k = new Kept;
+        return *k;
+    }
+
     struct Entry {
         bool provided = false;
         bool rendered = false;
         Metrics metrics;
         Coverage coverage;
+        // Its place in kept().order while its image is kept.
+        std::list<std::pair<Impl*, char32_t>>::iterator place;
     };
 
     Bytes bytes;
@@ -50,7 +67,29 @@ struct GlyphFont::Impl {
     std::unordered_map<uint64_t, int32_t> kerning;
 
     ~Impl() {
+        for (auto& [code, e] : glyphs)
+            if (e.rendered && !e.coverage.alpha.empty()) forget(e);
         if (font) TTF_CloseFont(font);
+    }
+
+    static std::size_t cost(const Entry& e) { return e.coverage.alpha.size() + kEntryBytes; }
+
+    // Takes the entry's image out of the kept ones; it is drawn again when next asked for.
+    static void forget(Entry& e) {
+        Kept& k = kept();
+        k.bytes -= cost(e);
+        k.order.erase(e.place);
+        e.coverage = Coverage{};
+        e.rendered = false;
+    }
+
+    // Lets go of the images used longest ago until they fit, keeping at least `keep` of them.
+    static void fit(std::size_t keep) {
+        Kept& k = kept();
+        while (k.bytes > k.budget && k.order.size() > keep) {
+            auto [face, code] = k.order.back();
+            forget(face->glyphs.find(code)->second);
+        }
     }
 
     Entry& entry(char32_t code) {
@@ -65,38 +104,66 @@ struct GlyphFont::Impl {
         return it->second;
     }
 
-    void render(Entry& e, char32_t code) {
-        e.rendered = true;
+    // The glyph's image, cut to the rows and columns that hold ink (nothing for a glyph without
+    // any).
+    Coverage draw(const Entry& e, char32_t code) {
+        ++kept().drawn;
+        Coverage c;
         SDL_Surface* drawn = TTF_RenderGlyph32_Blended(font, Uint32(code), SDL_Color{255, 255, 255, 255});
-        if (!drawn) return;
+        // The back end keeps every glyph it drew, image included, until its cache is flushed,
+        // which a hinting set again does: the face's images are the budget's alone.
+        TTF_SetFontHinting(font, TTF_GetFontHinting(font));
+        if (!drawn) return c;
         SDL_Surface* surface = drawn->format->format == SDL_PIXELFORMAT_ARGB8888
                                    ? drawn
                                    : SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
         if (surface && SDL_LockSurface(surface) == 0) {
-            Coverage& c = e.coverage;
-            c.width = surface->w;
-            c.height = surface->h;
-            // The back end's glyph image starts at the pen or at the glyph's left edge when that
-            // lies further left, and at the line's top, or at the glyph's top when that rises
-            // above it.
-            c.left = std::min(0, e.metrics.minX);
-            c.top = -std::max(ascent, e.metrics.maxY);
-            c.alpha.resize(std::size_t(c.width) * std::size_t(c.height));
-            bool ink = false;
-            for (int y = 0; y < c.height; ++y) {
+            auto alphaAt = [&](int x, int y) {
                 auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
                                                               std::ptrdiff_t(y) * surface->pitch);
-                for (int x = 0; x < c.width; ++x) {
-                    uint8_t a = uint8_t(row[x] >> 24);
-                    c.alpha[std::size_t(y) * std::size_t(c.width) + std::size_t(x)] = a;
-                    ink = ink || a != 0;
-                }
+                return uint8_t(row[x] >> 24);
+            };
+            int x0 = surface->w, x1 = -1, y0 = surface->h, y1 = -1;
+            for (int y = 0; y < surface->h; ++y)
+                for (int x = 0; x < surface->w; ++x)
+                    if (alphaAt(x, y)) {
+                        x0 = std::min(x0, x), x1 = std::max(x1, x);
+                        y0 = std::min(y0, y), y1 = std::max(y1, y);
+                    }
+            if (x1 >= 0) {
+                // The back end's glyph image starts at the pen or at the glyph's left edge when
+                // that lies further left, and at the line's top, or at the glyph's top when that
+                // rises above it.
+                c.left = std::min(0, e.metrics.minX) + x0;
+                c.top = -std::max(ascent, e.metrics.maxY) + y0;
+                c.width = x1 - x0 + 1;
+                c.height = y1 - y0 + 1;
+                c.alpha.resize(std::size_t(c.width) * std::size_t(c.height));
+                for (int y = 0; y < c.height; ++y)
+                    for (int x = 0; x < c.width; ++x)
+                        c.alpha[std::size_t(y) * std::size_t(c.width) + std::size_t(x)] = alphaAt(x0 + x, y0 + y);
             }
             SDL_UnlockSurface(surface);
-            if (!ink) c = Coverage{};
         }
         if (surface && surface != drawn) SDL_FreeSurface(surface);
         SDL_FreeSurface(drawn);
+        return c;
+    }
+
+    const Coverage& coverage(char32_t code) {
+        Entry& e = entry(code);
+        Kept& k = kept();
+        if (e.rendered) {
+            if (!e.coverage.alpha.empty()) k.order.splice(k.order.begin(), k.order, e.place);
+            return e.coverage;
+        }
+        e.coverage = draw(e, code);
+        e.rendered = true;
+        if (e.coverage.alpha.empty()) return e.coverage;  // nothing kept
+        e.place = k.order.emplace(k.order.begin(), this, code);
+        k.bytes += cost(e);
+        fit(1);
+        return e.coverage;
     }
 };
 
@@ -146,10 +213,19 @@ int32_t GlyphFont::kerning(char32_t previous, char32_t code) {
     return it->second;
 }
 
-const GlyphFont::Coverage& GlyphFont::coverage(char32_t code) {
-    Impl::Entry& e = impl_->entry(code);
-    if (!e.rendered) impl_->render(e, code);
-    return e.coverage;
+const GlyphFont::Coverage& GlyphFont::coverage(char32_t code) { return impl_->coverage(code); }
+
+GlyphFont::Coverage GlyphFont::drawnAfresh(char32_t code) { return impl_->draw(impl_->entry(code), code); }
+
+std::size_t GlyphFont::coverageBudget() { return Impl::kept().budget; }
+
+void GlyphFont::setCoverageBudget(std::size_t bytes) {
+    Impl::kept().budget = bytes;
+    Impl::fit(0);
 }
+
+std::size_t GlyphFont::coverageBytes() { return Impl::kept().bytes; }
+
+uint64_t GlyphFont::glyphsDrawn() { return Impl::kept().drawn; }
 
 }  // namespace platform::text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -9,12 +10,29 @@
 namespace platform::text {
 
 // One font face at one pixel size, drawn bold and/or slanted when asked (synthetic styles):
-// vertical metrics, glyph metrics, kerning and 8-bit coverage images, each glyph's looked up
-// once and kept. Backed by SDL2_ttf (FreeType); the face reads the shared bytes for as long as
-// it lives.
+// vertical metrics, glyph metrics, kerning and 8-bit coverage images. Metrics and kerning are
+// looked up once and kept with the face. Coverage images are kept within one budget of bytes
+// across every face (coverageBudget): drawing a glyph that takes the images past it lets go of
+// those drawn or used longest ago, whatever their face, and a glyph let go is drawn again, the
+// same pixels, when next asked for. The back end keeps no glyph images of its own beside them.
+// Backed by SDL2_ttf (FreeType); the face reads the shared bytes for as long as it lives.
 class GlyphFont {
 public:
     using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+    // The bytes the kept coverage images of all faces may take (each counted with a small
+    // overhead, kEntryBytes), at most one image more while the one drawn last is larger than
+    // the budget. 16 MiB hold some 150 glyphs at the largest pixel size (1000), thousands at
+    // the sizes screens use, and are what text keeps at most once its texts are gone.
+    static constexpr std::size_t kDefaultCoverageBudget = std::size_t{16} << 20;
+    static constexpr std::size_t kEntryBytes = 64;
+    static std::size_t coverageBudget();
+    // Lets go of images at once until they fit.
+    static void setCoverageBudget(std::size_t bytes);
+    // What the kept images take now, counted as the budget counts.
+    static std::size_t coverageBytes();
+    // Glyph images drawn since the program began: a count of work for the tests.
+    static uint64_t glyphsDrawn();
 
     // What a font file says of itself.
     struct FaceInfo {
@@ -59,7 +77,11 @@ public:
     const Metrics& metrics(char32_t code);
     // The pen adjustment between two consecutive glyphs of this face.
     int32_t kerning(char32_t previous, char32_t code);
+    // The glyph's image, kept until the budget lets go of it: valid until the next call that
+    // may draw a glyph (coverage of a glyph not kept, of any face).
     const Coverage& coverage(char32_t code);
+    // The glyph's image drawn now, not kept: what coverage gives, made afresh.
+    Coverage drawnAfresh(char32_t code);
 
 private:
     struct Impl;

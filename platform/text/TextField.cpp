@@ -439,6 +439,11 @@ void TextField::paint(display::BitmapData& target) {
     target.touch();
 }
 
+void TextField::releasePicture() {
+    picture_.reset();
+    pictureDirty_ = true;
+}
+
 void TextField::renderContent(render::Renderer& renderer, const geom::Matrix& world,
                               const geom::ColorTransform& color, display::BlendMode blend) {
     auto picture = renderedBitmap();

@@ -147,6 +147,9 @@ public:
     // The field's picture (background, text, border) at its box size, drawn again only after
     // a change; null while the box is empty. The renderers draw it at the field's origin.
     runtime::Ref<display::BitmapData> renderedBitmap();
+    // Lets go of that picture; it is drawn again when next asked for. A field drawn into a
+    // picture of its owner's (the engine's text sprite) keeps no second one beside it.
+    void releasePicture();
     const TextLayout& layout() const { return layOut().layout_; }
 
     geom::Rectangle contentBounds() const override;

@@ -18,7 +18,7 @@
 #include "platform/gl/GlRenderer.h"
 #include "platform/window/Window.h"
 #include "tests/support/EndingRun.h"
-#include "tests/support/FakeClock.h"
+#include "tests/support/EndingWindowHost.h"
 #include "tests/support/ReferenceImage.h"
 #include "tests/support/TestDir.h"
 #include "voruda/VorG.h"
@@ -39,50 +39,7 @@ constexpr ReferenceImage::Tolerance kGlTolerance{12, 0.01};
 // at the references' 2×. The edges then differ, the picture itself does not.
 constexpr ReferenceImage::Tolerance kGlShakeTolerance{12, 0.06};
 
-// The program's window (the size, rate, colour, flags and title main opens it with) on the platform's loop with a
-// fake clock. The loop draws nothing per frame: the run draws where it looks, since a GL frame
-// at every step under the sanitizers would take minutes.
-class WindowHost final : public EndingRun::Host {
-public:
-    WindowHost() {
-        platform::Loop::setClock(clock_.function());
-        platform::window::Window::Settings settings;
-        settings.width = app::ApplicationMain::WINDOW_WIDTH;
-        settings.height = app::ApplicationMain::WINDOW_HEIGHT;
-        settings.frameRate = app::ApplicationMain::FRAME_RATE;
-        settings.background = app::ApplicationMain::BACKGROUND;
-        settings.flags = app::ApplicationMain::WINDOW_FLAGS;
-        settings.title = app::ApplicationMain::TITLE;
-        window_ = std::make_unique<platform::window::Window>(settings);
-        window_->loop().setRenderFunction([](platform::display::Stage&) {});
-    }
-    ~WindowHost() override {
-        window_.reset();
-        platform::Loop::reset();
-    }
-
-    runtime::Ref<platform::display::Stage> stage() override { return window_->stage(); }
-    // The clock moves to the loop's next frame, whatever frame rate the focus gives it.
-    void frame() override {
-        auto& loop = window_->loop();
-        const int64_t target = loop.frameCount() + 1;
-        if (loop.timeToNextFrame() == 0) window_->step();
-        while (loop.frameCount() < target) {
-            clock_.advance(std::max(loop.timeToNextFrame(), 0.001));
-            window_->step();
-        }
-    }
-    // The stage drawn by the GL renderer, read back before anything presents it.
-    runtime::Ref<platform::display::BitmapData> render() {
-        auto& stage = window_->stage();
-        stage->renderTo(window_->renderer());
-        return platform::gl::GlRenderer::readFramebuffer(stage->get_stageWidth(), stage->get_stageHeight());
-    }
-
-private:
-    testsupport::FakeClock clock_;
-    std::unique_ptr<platform::window::Window> window_;
-};
+using WindowHost = testsupport::EndingWindowHost;
 
 class EndingWindowTest : public ::testing::Test {
 protected:

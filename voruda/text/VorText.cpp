@@ -465,7 +465,10 @@ bool VorText::fitPicture() {
     set_height(newHeight);
     std::string key = VorG::bitmap ? VorG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
     makeGraphic(runtime::Num::toInt(newWidth), runtime::Num::toInt(newHeight), VorColor(0), false, key);
-    if (_hasBorderAlpha && graphic && graphic->bitmap) _borderPixels = graphic->bitmap->clone();
+    if (bordersThroughScratch() && graphic && graphic->bitmap)
+        _borderPixels = graphic->bitmap->clone();
+    else
+        _borderPixels = nullptr;
     // The object's own height: the picture is current now (or could not be made).
     frameHeight = runtime::Num::toInt(VorSprite::get_height());
     textField->set_height(VorSprite::get_height() * 1.2);
@@ -478,7 +481,7 @@ void VorText::regenGraphic() {
 
     if (!fitPicture()) {
         if (graphic && graphic->bitmap) graphic->bitmap->fillRect(_flashRect, 0u);
-        if (_hasBorderAlpha) {
+        if (bordersThroughScratch()) {
             // A scratch bitmap left from a picture of another size is made again.
             if (!_borderPixels || _borderPixels->get_width() != frameWidth ||
                 _borderPixels->get_height() != frameHeight) {
@@ -498,6 +501,8 @@ void VorText::regenGraphic() {
         applyBorderTransparency();
         applyFormats(_formatAdjusted, false);
         drawTextFieldTo(graphic->bitmap);
+        // The picture holds what the field drew: the field's own goes.
+        textField->releasePicture();
     }
 
     _regen = false;

@@ -222,8 +222,10 @@ public:
         _regen = true;
         geometryChanged();
     }
-    // Receives the border copies while the border colour is translucent.
+    // Receives the border copies while the border colour is translucent and a border is drawn;
+    // a text without a border has none.
     BitmapRef _borderPixels;
+    bool bordersThroughScratch() const { return _hasBorderAlpha && borderStyle != VorTextBorderStyle::NONE; }
     std::unique_ptr<platform::geom::ColorTransform> _borderColorTransform;
     bool _hasBorderAlpha = false;
     std::optional<PictureSize> _pictureCutFrom;

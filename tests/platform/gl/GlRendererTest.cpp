@@ -29,6 +29,7 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/Ref.h"
 #include "tests/platform/gl/GlTestContext.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/support/PixelAssert.h"
 
 using namespace platform;
@@ -788,4 +789,57 @@ TEST_F(GlRendererTest, EachLeanBatchIsDrawnByTheProgramItsQuadsNeed) {
             auto cpu = stage.render();
             EXPECT_EQ(differing(*cpu, *gl, 1), 0) << firstDifference(*gl, *cpu, 1);
         }
+}
+
+// What the program does from screen to screen, over and over: screens of pictures no screen had
+// before (new bitmaps of new sizes, a turned clip of a new size, a vector shape) drawn for a few
+// frames and dropped. The renderer and the GL driver under it (whose allocations the heap
+// counts as well) give back what each screen took: the heap after the last screen is where the
+// second left it, though every screen takes megabytes while it is shown.
+TEST_F(GlRendererTest, ScreensMadeAndDroppedOverAndOverLeaveTheMemoryLevel) {
+    platform::gl::GlRenderer renderer(kW, kH, context_->framebuffer());
+    headless::HeadlessStage stage(kW, kH, 0x000000);
+    auto screen = [&](int n) {
+        auto holder = runtime::make<display::Sprite>();
+        std::vector<runtime::Ref<display::BitmapData>> pictures;
+        for (int i = 0; i < 12; ++i) {
+            auto data = runtime::make<display::BitmapData>(200 + 7 * n + i, 120 + n, true, 0x80FF8040u + uint32_t(i));
+            pictures.push_back(data);
+            auto bitmap = runtime::make<display::Bitmap>(data);
+            bitmap->set_x(i * 3);
+            bitmap->set_alpha(0.5 + i / 40.0);
+            holder->addChild(bitmap);
+        }
+        auto turned = runtime::make<display::Sprite>();
+        turned->set_rotation(10 + n);
+        turned->set_scrollRect(geom::Rectangle(0, 0, 30 + n, 20 + n));
+        auto shape = runtime::make<display::Shape>();
+        shape->get_graphics()->beginFill(0x3366CC, 0.7);
+        shape->get_graphics()->drawCircle(10, 10, 8 + n % 5);
+        turned->addChild(shape);
+        holder->addChild(turned);
+        stage.stage()->addChild(holder);
+        for (int frame = 0; frame < 3; ++frame) {
+            context_->bind();
+            stage.stage()->renderTo(renderer);
+            context_->unbind();
+            pictures[std::size_t(frame)]->fillRect(geom::Rectangle(0, 0, 5, 5), 0xFF000000u + uint32_t(frame));
+        }
+        stage.stage()->removeChild(holder);
+    };
+    screen(0);
+    screen(1);
+    // The frame after a screen has gone gives back its textures.
+    context_->bind();
+    stage.stage()->renderTo(renderer);
+    context_->unbind();
+    const std::size_t second = testsupport::heapBytesInUse();
+    for (int n = 2; n < 12; ++n) screen(n);
+    context_->bind();
+    stage.stage()->renderTo(renderer);
+    context_->unbind();
+    const std::size_t last = testsupport::heapBytesInUse();
+    EXPECT_EQ(renderer.textureCount(), 0u);
+    // A screen's textures alone take over a megabyte.
+    EXPECT_LT(last > second ? last - second : 0, std::size_t{1} << 20);
 }

@@ -21,6 +21,7 @@
 #include "platform/utils/ByteArray.h"
 #include "runtime/Error.h"
 #include "runtime/Trace.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/support/TestDir.h"
 
 using namespace platform::media;
@@ -458,6 +459,118 @@ TEST(SoundBackend, PlaysOnOpenAlsNullDevice) {
     EXPECT_EQ(completed, 8);
     EXPECT_NEAR(channels[0]->get_position(), 100.0, 0.01);
     EXPECT_NEAR(channels[1]->get_position(), 50.0, 0.01);
+    SoundCompletion::reset();
+    SoundBackend::reset();
+}
+
+// The bytes of a 16-bit PCM WAV file of the samples given.
+std::vector<uint8_t> soundTestWav(int channels, int rate, const std::vector<int16_t>& samples) {
+    std::vector<uint8_t> out;
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    };
+    auto u16 = [&](uint32_t v) {
+        out.push_back(uint8_t(v));
+        out.push_back(uint8_t(v >> 8));
+    };
+    const auto data = static_cast<uint32_t>(samples.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    u32(36 + data);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    u32(16), u16(1), u16(uint32_t(channels)), u32(uint32_t(rate)), u32(uint32_t(rate * channels * 2));
+    u16(uint32_t(channels * 2)), u16(16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(data);
+    for (int16_t v : samples) u16(uint16_t(v));
+    return out;
+}
+
+// A long track is held once: decoded, it keeps its samples and no more, and playing it (from
+// the start, or looping from an offset) adds only a few blocks on OpenAL's null device, which
+// streams it, as on the silent back end; uploaded whole, it would cost as much again.
+TEST(SoundBackend, ALongTrackKeepsItsSamplesOnceWithADeviceAndWithout) {
+    constexpr int kRate = 44100, kSeconds = 40;
+    std::vector<int16_t> samples(std::size_t{kRate} * kSeconds * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<int16_t>(8000 * std::sin(double(i) * 0.01));
+    const std::vector<uint8_t> file = soundTestWav(2, kRate, samples);
+    const std::size_t samplesBytes = samples.size() * sizeof(int16_t);
+    samples = {};
+
+    const std::size_t beforeDecode = testsupport::heapBytesInUse();
+    std::shared_ptr<const SoundBuffer> track = SoundBuffer::decode(file);
+    ASSERT_TRUE(track);
+    const std::size_t kept = testsupport::heapBytesInUse() - beforeDecode;
+    EXPECT_GE(kept, samplesBytes);
+    EXPECT_LE(kept, samplesBytes + samplesBytes / 50);
+
+    double now = 0;
+    const auto backends = backendsToCompare(now);
+    ASSERT_EQ(backends.size(), 2u) << "OpenAL's null device did not open";
+    for (const auto& backend : backends) {
+        SoundBackend::install(backend);
+        for (const auto& [startMs, loops] : {std::pair{0.0, 0}, std::pair{12000.0, 3}}) {
+            SCOPED_TRACE(backend->name() + " from " + std::to_string(startMs) + " ms");
+            const std::size_t before = testsupport::heapBytesInUse();
+            auto channel = SoundChannel::start(track, startMs, loops, nullptr);
+            ASSERT_TRUE(channel);
+            SoundCompletion::poll();
+            const std::size_t playing = testsupport::heapBytesInUse();
+            EXPECT_LT(playing > before ? playing - before : 0, samplesBytes / 20);
+            EXPECT_GE(channel->get_position(), startMs);
+            EXPECT_LT(channel->get_position(), startMs + 1000);
+            channel->stop();
+        }
+        SoundCompletion::reset();
+        SoundBackend::reset();
+    }
+}
+
+// A streamed voice reports what a voice over one buffer reports: positions inside the pass, each
+// pass from the start time, and one completion once every pass has played, also when the polls
+// stop for longer than its blocks last (the voice takes up where it ran dry).
+TEST(SoundBackend, OpenAlStreamsLongSoundsWithPositionsLoopsAndOneCompletion) {
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    OpenAlSoundBackend::Streaming streaming;
+    streaming.aboveMs = 100;
+    streaming.blockMs = 20;
+    streaming.blocks = 4;
+    auto openal = OpenAlSoundBackend::open(nullptr, nullptr, streaming);
+    if (!openal) GTEST_SKIP() << "OpenAL's null device is not available";
+    SoundBackend::install(openal);
+    std::vector<int16_t> tone;
+    for (int i = 0; i < 13230; ++i) tone.push_back(static_cast<int16_t>(8000 * std::sin(i * 0.06)));
+    auto sound = SoundBuffer::fromSamples(1, 44100, tone);  // 300 ms, streamed
+    for (int stallMs : {0, 150}) {
+        SCOPED_TRACE("stalled " + std::to_string(stallMs) + " ms");
+        auto channel = SoundChannel::start(sound, 100, 2, nullptr);
+        ASSERT_TRUE(channel);
+        int completed = 0;
+        channel->addEventListener("soundComplete", [&](platform::events::Event&) { ++completed; });
+        const auto start = std::chrono::steady_clock::now();
+        double last = channel->get_position();
+        int passes = 1;
+        bool stalled = false;
+        while (completed == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
+            const bool stall = !stalled && stallMs > 0 && std::chrono::steady_clock::now() - start > std::chrono::milliseconds(250);
+            stalled = stalled || stall;
+            std::this_thread::sleep_for(std::chrono::milliseconds(stall ? stallMs : 5));
+            const double position = channel->get_position();
+            if (completed == 0 && channel->playing()) {
+                EXPECT_GE(position, 99.99);
+                EXPECT_LE(position, 300.0);
+                if (position < last) ++passes;
+            }
+            last = position;
+            SoundCompletion::poll();
+        }
+        EXPECT_EQ(completed, 1);
+        EXPECT_EQ(passes, 3);
+        EXPECT_NEAR(channel->get_position(), 300.0, 0.01);
+        // Three passes of 200 ms play in real time.
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(550));
+        SoundCompletion::poll();
+        EXPECT_EQ(completed, 1);
+    }
     SoundCompletion::reset();
     SoundBackend::reset();
 }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/display/BitmapData.h"
 #include "platform/text/Font.h"
 #include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphFont.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/ClassBuilder.h"
@@ -327,5 +330,85 @@ TEST_F(FontTest, MissingGlyphsAreDrawnFromTheFallback) {
         auto f = field("Pixel Small", text);
         EXPECT_GT(f->get_textWidth(), 0) << text;
         EXPECT_GT(ink(*f), 255) << text;
+    }
+}
+
+// The glyph images kept within their budget against the same images drawn afresh: a seeded
+// sweep asks faces of several sizes and styles (closing some and opening them again) for
+// glyphs, under budgets from none to a few hundred glyphs', changed on the way, and compares
+// every image it is given, and now and then a text's whole picture, with what a fresh drawing
+// gives; the kept images never pass the budget by more than the glyph drawn last.
+TEST_F(FontTest, KeptGlyphImagesMatchImagesDrawnAfreshWithinTheirBudget) {
+    using platform::text::GlyphFont;
+    Font::registerFont("Pixel Small", mono_);
+    const std::u32string codes = U" AaWgjQ@%&\u00e9\u00df\u20ac\u4e2d\u0416";
+    const std::vector<int32_t> sizes = {6, 12, 17, 40, 96};
+    const std::vector<std::size_t> budgets = {0, 4000, 20000, 120000, 600000};
+    for (uint32_t seed : {1u, 2u, 3u}) {
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return std::size_t(random() % n); };
+        std::vector<std::shared_ptr<GlyphFont>> faces(6);
+        // Glyphs asked for before on a face still open, and how many of them had to be drawn
+        // again.
+        std::set<std::pair<const GlyphFont*, char32_t>> seen;
+        auto forget = [&](const std::shared_ptr<GlyphFont>& face) {
+            std::erase_if(seen, [&](const auto& entry) { return entry.first == face.get(); });
+        };
+        int redrawn = 0;
+        // What the image drawn last takes, which the budget keeps whatever its size.
+        std::size_t lastDrawn = 0;
+        for (int step = 0; step < 500; ++step) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step));
+            const std::size_t which = pick(faces.size());
+            const std::size_t roll = pick(20);
+            if (roll == 0) {
+                GlyphFont::setCoverageBudget(budgets[pick(budgets.size())]);
+                lastDrawn = 0;
+            } else if (roll == 1 || !faces[which]) {
+                forget(faces[which]);
+                const bool bold = pick(3) == 0, italic = pick(3) == 0;
+                faces[which] = FontRegistry::face(pick(2) ? "Pixel Small" : "_sans", sizes[pick(sizes.size())], bold, italic);
+                ASSERT_TRUE(faces[which]);
+            } else if (roll == 2) {
+                // A text's picture drawn with the images kept now and with all of them afresh.
+                auto shown = field(pick(2) ? "Pixel Small" : "_sans", "Wg\u00e9 Aj\u20ac%");
+                const auto kept = testsupport::pixelsOf(*shown->renderedBitmap());
+                const std::size_t budget = GlyphFont::coverageBudget();
+                FontRegistry::reset();
+                Font::registerFont("Pixel Small", mono_);
+                std::fill(faces.begin(), faces.end(), nullptr);
+                seen.clear();
+                GlyphFont::setCoverageBudget(budget);
+                lastDrawn = 0;
+                auto fresh = field(shown->get_defaultTextFormat()->font.value_or(""), shown->get_text());
+                ASSERT_EQ(testsupport::pixelsOf(*fresh->renderedBitmap()), kept);
+                continue;
+            } else {
+                GlyphFont& face = *faces[which];
+                const char32_t code = codes[pick(codes.size())];
+                const uint64_t drawn = GlyphFont::glyphsDrawn();
+                const GlyphFont::Coverage& kept = face.coverage(code);
+                if (!seen.insert({&face, code}).second && GlyphFont::glyphsDrawn() > drawn) ++redrawn;
+                if (GlyphFont::glyphsDrawn() > drawn && !kept.alpha.empty())
+                    lastDrawn = kept.alpha.size() + GlyphFont::kEntryBytes;
+                const GlyphFont::Coverage fresh = face.drawnAfresh(code);
+                ASSERT_EQ(kept.left, fresh.left);
+                ASSERT_EQ(kept.top, fresh.top);
+                ASSERT_EQ(kept.width, fresh.width);
+                ASSERT_EQ(kept.height, fresh.height);
+                ASSERT_EQ(kept.alpha, fresh.alpha);
+                ASSERT_LE(GlyphFont::coverageBytes(), GlyphFont::coverageBudget() + lastDrawn);
+            }
+            if (roll == 3) {  // closed: its images leave the budget
+                forget(faces[which]);
+                faces[which].reset();
+            }
+        }
+        // The small budgets let images go, and those asked for again were drawn again.
+        EXPECT_GT(redrawn, 0);
+        faces.clear();
+        FontRegistry::reset();
+        Font::registerFont("Pixel Small", mono_);
+        EXPECT_EQ(GlyphFont::coverageBytes(), 0u);
     }
 }

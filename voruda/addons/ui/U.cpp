@@ -840,7 +840,23 @@ platform::geom::Matrix& U::getMatrix() {
     return *matrix;
 }
 
-void U::reset() { uMatrix().reset(); }
+namespace {
+
+std::size_t& uPictureBudget() {
+    static std::size_t budget = U::kDefaultPictureBudget;
+    return budget;
+}
+
+}  // namespace
+
+std::size_t U::pictureBudget() { return uPictureBudget(); }
+
+void U::setPictureBudget(std::size_t bytes) { uPictureBudget() = bytes; }
+
+void U::reset() {
+    uMatrix().reset();
+    uPictureBudget() = kDefaultPictureBudget;
+}
 
 // Bitmaps, scaled images and tile sheets ------------------------------------------------------------
 

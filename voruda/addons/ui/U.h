@@ -115,6 +115,19 @@ public:
     static constexpr std::size_t kMaxDocumentBytes =
         platform::sys::FileSystem::maxBytesOf(platform::sys::FileSystem::FileKind::LAYOUT);
     static constexpr std::size_t kMaxDocumentElements = 50000;
+    // What the pictures one layout load makes for its elements may take together, in bytes (4
+    // a pixel): the pictures of its texts, editable fields and button labels, which no other
+    // widget shares (images and the sprites' and regions' bitmaps are shared by their keys and
+    // not counted), the document with every nested layout and tab page it makes counted
+    // together (VorUI.load). An element whose pictures would take the load past it yields
+    // nothing, with a warning that names it; the rest of the document loads. The default is
+    // what one bitmap at the bitmap limits takes (BitmapData::kMaxPixels pixels, 256 MiB): a
+    // document may hold as much picture as one picture may alone, some thirty full-screen texts
+    // at 1920 x 1080, and far more than any screen needs (the toolkit's own layouts take well
+    // under a megabyte). A game that loads layouts players supply may lower it.
+    static constexpr std::size_t kDefaultPictureBudget = std::size_t{4} << 26;
+    static std::size_t pictureBudget();
+    static void setPictureBudget(std::size_t bytes);
     // One JSON value from the start of the asset's text; null when the text is absent or empty.
     static runtime::Value json(const std::string& id, const std::string& ext = "json",
                                const std::string& dir = "assets/json/");
@@ -278,7 +291,8 @@ public:
     // The same as rows of "1, 0" joined by line feeds.
     static std::string bmpToCSVLayer(int32_t color, const runtime::Ref<platform::display::BitmapData>& bmp);
 
-    // The shared matrix back to absent, for test fixtures.
+    // The shared matrix back to absent and the picture budget back to its default, for test
+    // fixtures.
     static void reset();
 
     static runtime::ClassInfo& staticClassInfo();

@@ -272,6 +272,11 @@ public:
     // image; null for a text that is not four numbers or a missing image.
     static runtime::Ref<platform::display::BitmapData> _loadBitmapRect(const std::string& src, const std::string& rect);
 
+    // Counts a picture of width x height pixels (`copies` of it) that an element's loader is
+    // about to make into the load's picture budget (U::pictureBudget): true when it fits, false
+    // (nothing counted, the element marked refused) when it would take the load past it, and
+    // true outside a load. A refused element yields nothing (_loadSub).
+    bool _chargePicture(double width, double height, int32_t copies = 1);
     // A "text" element; "input" true is refused with a runtime::Error.
     runtime::Ref<VorUIText> _loadText(const Element& data);
     // An "input_text" element; one-letter "force_case" and "filter" words are refused with a

@@ -1,11 +1,13 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/Array.h"
 #include "runtime/Error.h"
+#include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "runtime/Str.h"
 #include "runtime/Trace.h"
@@ -32,6 +34,7 @@
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/util/IVorDestroyable.h"
 
 namespace voruda::addons::ui {
 
@@ -191,6 +194,15 @@ struct VorUI::InjectLoad {
     // What the document and the files it took in hold, within U's document bounds.
     std::size_t elements = 0;
     std::size_t bytes = 0;
+    // The bytes of the pictures its elements made (U::pictureBudget), and the picture the
+    // element loading now was refused, when it was.
+    std::size_t pictureBytes = 0;
+    struct Refused {
+        int64_t width = 0;
+        int64_t height = 0;
+        std::size_t bytes = 0;
+    };
+    std::optional<Refused> refused;
 
     // Why the file cannot join the load, or nothing when it can; counted in when it can.
     std::string refusal(const U::XmlResult& file) {
@@ -436,6 +448,25 @@ void VorUI::includeFiles(const Xml& root) {
     }
 }
 
+bool VorUI::_chargePicture(double width, double height, int32_t copies) {
+    if (!_injectLoad) return true;
+    // Far above any side a bitmap may have, and low enough that no product overflows.
+    static constexpr int64_t kSideBound = int64_t{1} << 24;
+    InjectLoad& load = *_injectLoad;
+    auto side = [](double v) -> int64_t {
+        return runtime::Num::isFinite(v) ? std::clamp<int64_t>(runtime::Num::toInt(v), 0, kSideBound) : 0;
+    };
+    const int64_t w = side(width), h = side(height);
+    const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4 * std::size_t(std::max(copies, 0));
+    const std::size_t budget = U::pictureBudget();
+    if (load.pictureBytes > budget || bytes > budget - load.pictureBytes) {
+        if (!load.refused) load.refused = InjectLoad::Refused{w, h, bytes};
+        return false;
+    }
+    load.pictureBytes += bytes;
+    return true;
+}
+
 void VorUI::_loadSub(const Element& data) {
     if (!data) return;
     NestingScope level(*this, data);
@@ -449,7 +480,25 @@ void VorUI::_loadSub(const Element& data) {
     const std::string name = U::xml_name(x);
     runtime::Ref<VorUIGroup> group;
     if (x.exists("group")) group = getGroup(U::xml_str(x, "group"));
+    // Held: the element's loaders may let go of the load (a reload from a request).
+    const std::shared_ptr<InjectLoad> load = _injectLoad;
+    std::optional<InjectLoad::Refused> outer;
+    if (load) std::swap(outer, load->refused);
     WidgetRef thing = _loadThing(type, data);
+    if (load) std::swap(outer, load->refused);
+    if (outer) {
+        // A picture of the element was refused: what it built so far is let go (its pictures
+        // leave the bitmap cache at its next clear) and the element yields nothing.
+        if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
+        vorUIDocumentWarn("VorUI.load refuses the <" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"") +
+                              ": its picture of " + std::to_string(outer->width) + " x " +
+                              std::to_string(outer->height) + " pixels (" + std::to_string(outer->bytes) +
+                              " bytes) would take the document's pictures past their budget of " +
+                              std::to_string(U::pictureBudget()) + " bytes (" +
+                              std::to_string(load->pictureBytes) + " taken)",
+                          __LINE__);
+        return;
+    }
     if (!thing) return;
     _loadGlobals(data, thing);
     if (!name.empty()) {

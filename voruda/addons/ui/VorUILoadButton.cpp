@@ -378,7 +378,11 @@ runtime::Ref<text::VorText> VorUI::formatButtonText(const Element& data, const W
         else
             label->setFormat(face, size, util::VorColor(color), align);
         border->apply(label);
-        if (auto uiText = runtime::cast<VorUIText>(label)) uiText->drawFrame();
+        // The label's picture counts into the load's budget; a refused one is not made, and
+        // the button yields nothing (_loadSub).
+        if (!_chargePicture(label->measuredWidth(), label->measuredHeight(), label->bordersThroughScratch() ? 2 : 1))
+            return label;
+        if (auto uiText = runtime::cast<VorUIText>(label)) uiText->regenGraphic();
         if (auto skin = std::dynamic_pointer_cast<interfaces::IVorUIButton>(targetWidget)) skin->autoCenterLabel();
     }
 

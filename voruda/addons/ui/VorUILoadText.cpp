@@ -2,8 +2,10 @@
 // share: colours, font files, font descriptions, strings, label styles, and the font look-ups
 // that pass through the leaf screen's tongue.
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runtime/Error.h"
 #include "runtime/Num.h"
@@ -11,6 +13,7 @@
 #include "runtime/Str.h"
 #include "runtime/Trace.h"
 #include "runtime/ThrownValue.h"
+#include "voruda/VorG.h"
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
@@ -20,6 +23,8 @@
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
+#include "voruda/graphics/VorGraphic.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/text/VorText.h"
 #include "voruda/util/VorColor.h"
 
@@ -84,6 +89,14 @@ void loadTextWarnIfCut(const VorUI::Element& data, const text::VorText& text, co
         {"voruda/addons/ui/VorUILoadText.cpp", line, "VorUI", method, {}});
 }
 
+// Counts the picture the text is about to make (the size its settings give, at least the height
+// a fit asks for; twice over for a translucent border, drawn through a copy of it) into the
+// load's picture budget.
+bool loadTextCharge(VorUI& ui, const text::VorText& text, int32_t fitHeight) {
+    return ui._chargePicture(text.measuredWidth(), std::max<double>(text.measuredHeight(), fitHeight),
+                             text.bordersThroughScratch() ? 2 : 1);
+}
+
 }  // namespace
 
 std::string VorUI::_loadString(const Element& data, const std::string& att) {
@@ -124,10 +137,19 @@ LoadTextAttributes loadTextAttributes(VorUI& ui, const VorUI::Element& data, boo
 runtime::Ref<VorUIText> VorUI::_loadText(const Element& data) {
     if (!data) return nullptr;
     auto a = loadTextAttributes(*this, data, true);
-    auto widget = runtime::make<VorUIText>(0, 0, a.width, a.text, a.size);
+    // Made without width, so that its picture is made only once the load's budget has room
+    // for it, at the size its settings give.
+    auto widget = runtime::make<VorUIText>(0, 0, 0, a.text, a.size);
+    widget->set_fieldWidth(a.width);
     widget->setFormat(a.font, a.size, util::VorColor(a.color), a.align);
     a.border->apply(widget);
-    widget->drawFrame();
+    if (!loadTextCharge(*this, *widget, a.height)) {
+        widget->destroy();
+        return nullptr;
+    }
+    // The picture brought up to date; the sprite's CPU copy of its frame (drawFrame's) is made
+    // only when something reads it, since the cameras draw the picture itself.
+    widget->regenGraphic();
     loadTextFinish(data, widget, a.height);
     // Once more through a blank, so that the field is rebuilt with everything set.
     widget->set_text(" ");
@@ -153,6 +175,18 @@ runtime::Ref<VorUIInputText> VorUI::_loadInputText(const Element& data) {
     widget->set_forceCase(forceCase);
     widget->set_filterMode(filterMode);
     a.border->apply(widget);
+    // A field with a background has two pictures of its size beside its text's: the background
+    // and its frame. The field made them already: a refused one lets them go at once.
+    if (!_chargePicture(widget->measuredWidth(), std::max<double>(widget->measuredHeight(), a.height),
+                        (widget->bordersThroughScratch() ? 2 : 1) + (widget->background ? 2 : 0))) {
+        const std::vector<runtime::Ref<graphics::VorGraphic>> made = {
+            widget->graphic, widget->backgroundSprite ? widget->backgroundSprite->graphic : nullptr,
+            widget->fieldBorderSprite ? widget->fieldBorderSprite->graphic : nullptr};
+        widget->destroy();
+        if (VorG::bitmap)
+            for (const auto& graphic : made) VorG::bitmap->removeIfNoUse(graphic);
+        return nullptr;
+    }
     widget->drawFrame();
     loadTextFinish(data, widget, a.height);
     loadTextWarnIfCut(data, *widget, "_loadInputText", __LINE__);

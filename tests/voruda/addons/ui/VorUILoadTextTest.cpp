@@ -8,6 +8,7 @@
 
 #include "platform/text/Font.h"
 #include "platform/text/FontRegistry.h"
+#include "platform/text/GlyphFont.h"
 #include "platform/text/TextFormat.h"
 #include "runtime/DeferredRelease.h"
 #include "runtime/Error.h"
@@ -16,6 +17,7 @@
 #include "runtime/Trace.h"
 #include "platform/display/BitmapData.h"
 #include "tests/support/BitmapFixture.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/voruda/addons/ui/LoaderFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSubState.h"
@@ -24,6 +26,7 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/ButtonLabelStyle.h"
 #include "voruda/addons/ui/FontDef.h"
+#include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIText.h"
@@ -45,7 +48,15 @@ public:
     int32_t getFontSize(const std::string&, int32_t size) override { return size * 2; }
 };
 
-class VorUILoadTextTest : public testsupport::LoaderFixture {};
+class VorUILoadTextTest : public testsupport::LoaderFixture {
+protected:
+    void TearDown() override {
+        // The budgets a case lowered.
+        voruda::addons::ui::U::reset();
+        platform::text::GlyphFont::setCoverageBudget(platform::text::GlyphFont::kDefaultCoverageBudget);
+        LoaderFixture::TearDown();
+    }
+};
 
 TEST_F(VorUILoadTextTest, TextElementsReadTheirAttributesWithTheirDefaults) {
     auto plain = ui->_loadText(element("<text text='hi'/>"));
@@ -435,3 +446,109 @@ TEST_F(VorUILoadTextTest, ATallOutlinedTextBuildsItsPictureOnce) {
 }
 
 }  // namespace
+
+// The pictures of a document's elements stay within its budget together: an element whose
+// picture would pass it yields nothing and is named with its picture and the budget, without
+// its picture ever being made; the elements before and after it load, and a nested layout's
+// elements count with the document's.
+TEST_F(VorUILoadTextTest, AnElementWhosePicturesPassTheDocumentsBudgetIsRefused) {
+    using voruda::addons::ui::U;
+    U::setPictureBudget(100000);
+    const std::string big = "text='Big' width='1000' size='30'";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<text id='big' " + big + "/>", "text"},
+        {"<input_text id='big' " + big + " background='0xFFFFFFFF'/>", "input_text"},
+        {"<button id='big' label='Big' width='1000' height='40'><text width='1000' size='30'/></button>", "button"},
+        {"<layout id='inner'><text id='small' text='s' width='50'/><text id='big' " + big + "/></layout>", "text"},
+    };
+    for (const auto& [element_, kind] : cases) {
+        SCOPED_TRACE(element_);
+        std::vector<std::string> warnings;
+        runtime::Trace::setHandler([&](const Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
+        auto layout = runtime::make<UI>(element("<data><text id='before' text='before' width='200'/>" + element_ +
+                                                "<text id='after' text='after' width='200'/></data>"));
+        runtime::Trace::reset();
+        EXPECT_TRUE(layout->getAsset("before"));
+        EXPECT_TRUE(layout->getAsset("after"));
+        EXPECT_FALSE(layout->getAsset("big"));
+        if (element_.starts_with("<layout")) {
+            EXPECT_TRUE(layout->getAsset("small"));
+        }
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_THAT(warnings[0], testing::StartsWith("Warning: VorUI.load refuses the <" + kind + "> \"big\": its picture of 1000 x "));
+        EXPECT_THAT(warnings[0], testing::HasSubstr("would take the document's pictures past their budget of 100000 bytes"));
+        // No picture of its width is left in the cache.
+        for (const auto& [key, graphic] : voruda::VorG::bitmap->_cache)
+            EXPECT_LT(graphic->bitmap->get_width(), 1000) << key;
+        layout->destroy();
+        voruda::VorG::bitmap->clearCache();
+    }
+    // A budget of nothing refuses every picture; the default takes back a document of them.
+    U::setPictureBudget(0);
+    auto none = runtime::make<UI>(element("<data><text id='t' text='t'/></data>"));
+    EXPECT_FALSE(none->getAsset("t"));
+    U::reset();
+    EXPECT_EQ(U::pictureBudget(), U::kDefaultPictureBudget);
+    auto some = runtime::make<UI>(element("<data><text id='t' text='t'/></data>"));
+    EXPECT_TRUE(some->getAsset("t"));
+    for (auto* made : {none.get(), some.get()}) made->destroy();
+}
+
+// However many texts at the bitmap limits a document holds, it keeps its budget's worth of
+// pictures: a document of 32 keeps what one of 8 keeps. The limits are lowered (a picture at
+// most 1 MiB) and the budget with them (four such pictures).
+TEST_F(VorUILoadTextTest, ADocumentOfManyPicturesAtTheLimitsKeepsItsBudgetsWorth) {
+    using platform::display::BitmapData;
+    using voruda::addons::ui::U;
+    BitmapData::setLimits(1024, 1 << 18);
+    U::setPictureBudget(std::size_t{4} << 20);
+    runtime::Trace::setHandler([](const Value&, const runtime::PosInfos&) {});
+    struct Kept {
+        std::size_t bytes = 0;
+        int texts = 0;
+    };
+    auto keptBy = [&](int texts) {
+        std::string document = "<data>";
+        for (int i = 0; i < texts; ++i) document += "<text id='t" + std::to_string(i) + "' text='x' width='16384' size='16384'/>";
+        const auto before = testsupport::heapBytesInUse();
+        auto layout = runtime::make<UI>(element(document + "</data>"));
+        Kept kept{testsupport::heapBytesInUse() - before, 0};
+        for (int i = 0; i < texts; ++i) kept.texts += layout->getAsset("t" + std::to_string(i)) ? 1 : 0;
+        layout->destroy();
+        voruda::VorG::bitmap->clearCache();
+        return kept;
+    };
+    keptBy(1);  // the glyph images and faces, the same for every round below
+    const Kept eight = keptBy(8), many = keptBy(32);
+    runtime::Trace::reset();
+    BitmapData::resetLimits();
+    EXPECT_EQ(eight.texts, 4);
+    EXPECT_EQ(many.texts, 4);
+    EXPECT_GE(eight.bytes, std::size_t{4} << 20);
+    EXPECT_LT(many.bytes, eight.bytes + (std::size_t{1} << 20));
+}
+
+// Memory kept for text once its layouts are gone stays level whatever sizes they used: rounds
+// that each load and destroy a layout of texts in sizes no round used before, larger and
+// larger, end with the heap where the second round left it, give or take the glyph images'
+// budget (lowered here to 2 MiB, so that the rounds fill it early). Kept by face, the images
+// of the last faces alone grew by tens of megabytes over these rounds.
+TEST_F(VorUILoadTextTest, MemoryKeptForTextStaysLevelAsLayoutsUseEverLargerSizes) {
+    using platform::text::GlyphFont;
+    GlyphFont::setCoverageBudget(std::size_t{2} << 20);
+    auto round = [&](int r) {
+        std::string document = "<data>";
+        for (int i = 0; i < 10; ++i)
+            document += "<text text='Quick Fox' width='3000' size='" + std::to_string(20 + 50 * r + 5 * i) + "'/>";
+        auto layout = runtime::make<UI>(element(document + "</data>"));
+        layout->destroy();
+        voruda::VorG::bitmap->clearCache();
+    };
+    round(0);
+    round(1);
+    const std::size_t second = testsupport::heapBytesInUse();
+    for (int r = 2; r < 8; ++r) round(r);
+    const std::size_t last = testsupport::heapBytesInUse();
+    EXPECT_LT(last > second ? last - second : 0, GlyphFont::coverageBudget() + (std::size_t{2} << 20));
+    EXPECT_LE(GlyphFont::coverageBytes(), GlyphFont::coverageBudget() + (std::size_t{1} << 20));
+}
