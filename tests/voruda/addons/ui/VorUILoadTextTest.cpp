@@ -515,6 +515,8 @@ TEST_F(VorUILoadTextTest, ADocumentOfManyPicturesAtTheLimitsKeepsItsBudgetsWorth
         Kept kept{testsupport::heapBytesInUse() - before, 0};
         for (int i = 0; i < texts; ++i) kept.texts += layout->getAsset("t" + std::to_string(i)) ? 1 : 0;
         layout->destroy();
+        layout.reset();
+        runtime::DeferredRelease::drain();  // as the event that loaded it would end
         voruda::VorG::bitmap->clearCache();
         return kept;
     };
@@ -542,6 +544,8 @@ TEST_F(VorUILoadTextTest, MemoryKeptForTextStaysLevelAsLayoutsUseEverLargerSizes
             document += "<text text='Quick Fox' width='3000' size='" + std::to_string(20 + 50 * r + 5 * i) + "'/>";
         auto layout = runtime::make<UI>(element(document + "</data>"));
         layout->destroy();
+        layout.reset();
+        runtime::DeferredRelease::drain();  // as the event that loaded it would end
         voruda::VorG::bitmap->clearCache();
     };
     round(0);
