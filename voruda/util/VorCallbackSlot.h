@@ -95,9 +95,20 @@ private:
         Block* block;
     };
 
+    // GCC 12's optimiser, inlining a hold's release and then the slot's own on one block, sees
+    // a path where the first deletes what the second reads; the counts rule it out (each holder
+    // counts itself, so the first release leaves the block to the second), so that false report
+    // is silenced here only.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     static void release(Block* block) {
         if (block && --block->holds == 0) delete block;
     }
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
 
     // The slot holds its new block before the old one goes: the old function's captures may
     // run outside code as they are destroyed, and that code sees the slot as it now is.
