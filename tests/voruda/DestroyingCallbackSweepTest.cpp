@@ -266,6 +266,8 @@ struct Scene : std::enable_shared_from_this<Scene> {
     bool fieldHeld = false;
     Ref<voruda::tweens::VorTweenManager> tweenField;
     Ref<voruda::util::VorTimerManager> timerField;
+    // What the field deeds let go of: each is gone by the event's end, the field its only holder.
+    std::vector<std::weak_ptr<const void>> letGo;
     voruda::tweens::VorTweenManager* tweenManager() const {
         return fieldHeld ? tweenField.get() : VorTween::globalManager.get();
     }
@@ -392,9 +394,11 @@ struct Scene : std::enable_shared_from_this<Scene> {
     void letGoOfGroup(bool plainOne) {
         if (plainOne) {
             VorGroup* old = plain.get();
+            letGo.push_back(plain);
             plain = make<VorGroup>();
             if (old) (void)old->countLiving();
         } else if (VorSpriteGroup* old = sprites.get()) {
+            letGo.push_back(sprites);
             sprites = make<VorSpriteGroup>();
             old->set_x(old->x);
         }
@@ -434,6 +438,7 @@ struct Scene : std::enable_shared_from_this<Scene> {
         Member* member = nullptr;
         if (auto m = weak.lock()) member = m.get();
         Manager* old = (this->*field).get();
+        letGo.push_back(this->*field);
         this->*field = make<Manager>();
         (void)old->active;
         old->forEach([](const Ref<Member>& m) { (void)m->manager(); });
@@ -1096,6 +1101,7 @@ protected:
         for (int k = 0; k < 3 && game->_state != game->_requestedState; ++k) step();
         if (scene->createListener) VorG::signals->preStateCreate->remove(scene->createListener);
         for (const auto& s : scene->struck) struck += s + "\n";
+        for (const auto& gone : scene->letGo) EXPECT_TRUE(gone.expired()) << "a field was its object's only holder";
         ASSERT_TRUE(runtime::cast<SweepState>(game->_state));
     }
 };

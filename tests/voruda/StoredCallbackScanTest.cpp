@@ -51,6 +51,7 @@ const Allowed kAllowed[] = {
     {"runtime/ClassInfo.h", "staticMethods_", "class tables, made at start-up and never replaced"},
     {"runtime/ClassInfo.h", "factory_", "class tables, made at start-up and never replaced"},
     {"runtime/ClassInfo.h", "emptyFactory_", "class tables, made at start-up and never replaced"},
+    {"runtime/DeferredRelease.cpp", "destroy", "a waiting object's own destructor, fixed by its class when it is queued"},
     {"platform/Failure.cpp", "exit", "called through a held copy"},
     {"platform/Failure.cpp", "stream", "called through a held copy"},
     {"platform/Failure.cpp", "box", "called through a held copy"},

@@ -1039,6 +1039,9 @@ protected:
         }
         // The handler went on after each deed with its captures.
         EXPECT_GE(static_cast<int>(reach->trail.size()), reach->runs);
+        if (deed == Deed::LetGoOfField && reach->runs > 0) {
+            EXPECT_TRUE(reach->widget.expired()) << "the field was the widget's only holder";
+        }
         // Every step ran to its end; the next scene's screen is made by a switch.
         EXPECT_EQ(sweepFrames - before, steps);
         armed = false;
