@@ -12,6 +12,11 @@
 // tween or a timer started again from its own callback, a camera's effect begun again from its
 // completion.
 //
+// A scene may also keep its groups and its tween and timer managers only in its own fields, out
+// of the state, updating and drawing them itself as a game does; a deed then lets go of the
+// field (a fresh one in its place) from inside a call of the object it held, and the handler
+// goes on with the object let go of: it reads its fields and calls its members.
+//
 // First every hook is struck with every deed it has, one pair a scene, and each pair must be
 // reached; then random scenes strike random hooks with random deeds.
 
@@ -119,8 +124,9 @@ const char* const kHookNames[kHooks] = {
     "sound", "music", "path", "animation frame", "animation finish", "overlap notify", "overlap process",
     "collide notify", "button event"};
 
-enum Deed { OWN, OWNER, MANAGER, SCREEN, AGAIN, kDeeds };
-const char* const kDeedNames[kDeeds] = {"own object", "owner", "manager", "screen", "its call again"};
+enum Deed { OWN, OWNER, MANAGER, SCREEN, AGAIN, FIELD, kDeeds };
+const char* const kDeedNames[kDeeds] = {"own object", "owner", "manager", "screen", "its call again",
+                                        "its field let go of"};
 
 // What each deed does for the hook that runs: to its own object, its owner, its manager, and
 // its call made again from inside it (for the hooks that have one). The screen is the same for
@@ -130,7 +136,22 @@ struct Strike {
     Strike(Act o = {}, Act w = {}, Act m = {}, Act a = {})
         : own(std::move(o)), owner(std::move(w)), manager(std::move(m)), again(std::move(a)) {}
     Act own, owner, manager, again;
+    // The field that alone holds the running object (its group, its manager) let go of.
+    Act field;
 };
+
+// The hooks whose running object a scene can hold in a field of its own: the members' groups,
+// the tween and timer managers.
+bool hasField(int hook) {
+    switch (hook) {
+        case MEMBER_UPDATE: case MEMBER_DRAW: case MEMBER_KILL: case MEMBER_REVIVE: case SORT: case GROUP_SETTER:
+        case FOR_EACH: case RECYCLE_FACTORY: case OVERLAP_NOTIFY: case OVERLAP_PROCESS: case COLLIDE_NOTIFY:
+        case ANIMATION_FRAME: case ANIMATION_FINISH: case PATH: case TWEEN_START: case TWEEN_UPDATE:
+        case TWEEN_COMPLETE: case TWEEN_EASE: case TWEEN_FUNCTION: case TWEEN_CHAIN: case TWEEN_COMPLETE_ALL:
+        case TWEEN_FOR_EACH: case TIMER: case TIMER_FOR_EACH: case TIMER_COMPLETE_ALL: return true;
+        default: return false;
+    }
+}
 
 // The hooks whose handler can make their own call again.
 bool hasAgain(int hook) {
@@ -240,6 +261,24 @@ struct Scene : std::enable_shared_from_this<Scene> {
 
     // No strike while the scene is put together.
     bool building = false;
+    // The groups and the tween and timer managers held by the fields alone (out of the state),
+    // updated and drawn by the scene itself.
+    bool fieldHeld = false;
+    Ref<voruda::tweens::VorTweenManager> tweenField;
+    Ref<voruda::util::VorTimerManager> timerField;
+    // What the field deeds let go of: each is gone by the event's end, the field its only holder.
+    std::vector<std::weak_ptr<const void>> letGo;
+    voruda::tweens::VorTweenManager* tweenManager() const {
+        return fieldHeld ? tweenField.get() : VorTween::globalManager.get();
+    }
+    voruda::util::VorTimerManager* timerManager() const {
+        return fieldHeld ? timerField.get() : VorTimer::globalManager.get();
+    }
+    Ref<voruda::tweens::misc::NumTween> numTween(double from, double to, double duration, const Value& options = {},
+                                                 const std::function<void(double)>& step = {}) {
+        return tweenField ? tweenField->num(from, to, duration, options, step)
+                          : VorTween::num(from, to, duration, options, step);
+    }
 
     bool goes(int hook) {
         if (building) return false;
@@ -250,13 +289,14 @@ struct Scene : std::enable_shared_from_this<Scene> {
     // Called by every handler before it goes on with its captures.
     void fire(int hook, const Strike& strike) {
         if (!goes(hook)) return;
-        const Deed deed = targetHook >= 0 ? targetDeed : static_cast<Deed>(rng.next(kDeeds));
+        const Deed deed = targetHook >= 0 ? targetDeed : static_cast<Deed>(rng.next(fieldHeld ? kDeeds : FIELD));
         if (targetHook >= 0) struckTarget = true;
         else --strikesLeft;
         struck.push_back(std::string(kHookNames[hook]) + ": " + kDeedNames[deed]);
         const std::function<void()>& what = deed == OWN     ? strike.own
                                             : deed == OWNER ? strike.owner
                                             : deed == AGAIN ? strike.again
+                                            : deed == FIELD ? strike.field
                                                             : strike.manager;
         if (deed == SCREEN) wholeScreen();
         else if (what) what();
@@ -296,7 +336,7 @@ struct Scene : std::enable_shared_from_this<Scene> {
     // A sprite's own object, its owner (the group it is in) and its manager (the state's list).
     Strike spriteStrike(const std::weak_ptr<VorSprite>& weak) {
         auto self = weak_from_this();
-        return {[weak, self] {
+        Strike strike{[weak, self] {
                     auto sc = self.lock();
                     auto s = weak.lock();
                     if (!sc || !s) return;
@@ -335,13 +375,40 @@ struct Scene : std::enable_shared_from_this<Scene> {
                     group->update(0);
                     group->draw();
                 }};
+        strike.field = [weak, self] {
+            auto sc = self.lock();
+            if (!sc) return;
+            VorSprite* sprite = nullptr;
+            bool inPlain = false;
+            if (auto s = weak.lock()) {
+                sprite = s.get();
+                inPlain = sc->plain && sc->plain->indexOf(s) >= 0;
+            }
+            sc->letGoOfGroup(inPlain || !sc->sprites);
+            if (sprite) (void)sprite->x;
+        };
+        return strike;
+    }
+
+    // The field holding a group given a fresh group; the game goes on with the one let go of.
+    void letGoOfGroup(bool plainOne) {
+        if (plainOne) {
+            VorGroup* old = plain.get();
+            letGo.push_back(plain);
+            plain = make<VorGroup>();
+            if (old) (void)old->countLiving();
+        } else if (VorSpriteGroup* old = sprites.get()) {
+            letGo.push_back(sprites);
+            sprites = make<VorSpriteGroup>();
+            old->set_x(old->x);
+        }
     }
 
     // A tween's own object, its owner (the sprite it moves, or the one the scene picks) and the
     // tween manager.
     Strike tweenStrike(const std::weak_ptr<VorTween>& weak) {
         auto self = weak_from_this();
-        return {[weak] {
+        Strike strike{[weak] {
                     if (auto t = weak.lock()) {
                         t->cancel();
                         t->destroy();
@@ -358,11 +425,29 @@ struct Scene : std::enable_shared_from_this<Scene> {
                     // Started again from inside its own start, step or completion.
                     if (auto t = weak.lock()) t->start();
                 }};
+        strike.field = [weak, self] {
+            if (auto sc = self.lock()) sc->letGoOfManager(&Scene::tweenField, weak);
+        };
+        return strike;
+    }
+
+    // A fresh manager in the field; the game goes on with the one let go of and its tween or timer.
+    template <class Manager, class Member>
+    void letGoOfManager(Ref<Manager> Scene::*field, const std::weak_ptr<Member>& weak) {
+        if (!(this->*field)) return;
+        Member* member = nullptr;
+        if (auto m = weak.lock()) member = m.get();
+        Manager* old = (this->*field).get();
+        letGo.push_back(this->*field);
+        this->*field = make<Manager>();
+        (void)old->active;
+        old->forEach([](const Ref<Member>& m) { (void)m->manager(); });
+        if (member) (void)member->manager();
     }
 
     // A timer: cancelled; let go of by its manager's list; the manager emptied.
     Strike timerStrike(const std::weak_ptr<VorTimer>& weak) {
-        return {[weak] {
+        Strike strike{[weak] {
                     if (auto t = weak.lock()) t->cancel();
                 },
                 [weak] {
@@ -374,6 +459,10 @@ struct Scene : std::enable_shared_from_this<Scene> {
                 [weak] {
                     if (auto t = weak.lock()) t->reset();
                 }};
+        strike.field = [weak, self = weak_from_this()] {
+            if (auto sc = self.lock()) sc->letGoOfManager(&Scene::timerField, weak);
+        };
+        return strike;
     }
 
     // An engine signal: emptied; destroyed; every per-step signal emptied; dispatched again from
@@ -540,6 +629,13 @@ struct SweepState : voruda::VorState {
         const auto keep = scene;
         keep->perFrame(*this, frame++);
     }
+    void draw() override {
+        voruda::VorState::draw();
+        // The game's own draw of the groups only its fields hold.
+        if (!scene->fieldHeld) return;
+        if (scene->plain) scene->plain->draw();
+        if (scene->sprites) scene->sprites->draw();
+    }
     void destroy() override {
         scene->end();
         voruda::VorState::destroy();
@@ -575,8 +671,13 @@ void Scene::build(SweepState& st, uint32_t seed) {
     state = std::static_pointer_cast<SweepState>(st.shared_from_this());
     plain = make<VorGroup>();
     sprites = make<VorSpriteGroup>();
-    st.add(plain);
-    st.add(sprites);
+    if (fieldHeld) {
+        tweenField = make<voruda::tweens::VorTweenManager>();
+        timerField = make<voruda::util::VorTimerManager>();
+    } else {
+        st.add(plain);
+        st.add(sprites);
+    }
     for (int k = 0, n = 2 + static_cast<int>(rng.next(3)); k < n; ++k) plain->add(makeSprite(rng.oneIn(2)));
     for (int k = 0, n = 2 + static_cast<int>(rng.next(3)); k < n; ++k) sprites->add(makeSprite(true));
 
@@ -609,14 +710,14 @@ void Scene::build(SweepState& st, uint32_t seed) {
     // Tweens of every kind of hook: two plain ones, an eased one, a number function, a chain.
     for (int k = 0; k < 2; ++k) {
         auto weak = std::make_shared<std::weak_ptr<VorTween>>();
-        auto t = VorTween::num(0, 1, 0.03 + rng.next(6) / 100.0, tweenOptions(rng.oneIn(2), weak));
+        auto t = numTween(0, 1, 0.03 + rng.next(6) / 100.0, tweenOptions(rng.oneIn(2), weak));
         *weak = t;
         tweens.push_back(t);
     }
     {
         auto weak = std::make_shared<std::weak_ptr<VorTween>>();
         auto self = weak_from_this();
-        auto t = VorTween::num(0, 1, 0.04, Value(), [self, weak, tag = std::string(40, 'n')](double) {
+        auto t = numTween(0, 1, 0.04, Value(), [self, weak, tag = std::string(40, 'n')](double) {
             if (auto sc = self.lock()) {
                 sc->fire(TWEEN_FUNCTION, sc->tweenStrike(*weak));
                 sc->heard += tag.substr(0, 1);
@@ -624,7 +725,7 @@ void Scene::build(SweepState& st, uint32_t seed) {
         });
         *weak = t;
         tweens.push_back(t);
-        auto next = VorTween::num(0, 1, 0.03);
+        auto next = numTween(0, 1, 0.03);
         auto weakNext = std::weak_ptr<VorTween>(next);
         next->onComplete = function(TWEEN_CHAIN, [this, weakNext] { return tweenStrike(weakNext); });
         t->then(next);
@@ -639,7 +740,7 @@ void Scene::build(SweepState& st, uint32_t seed) {
     }
 
     for (int k = 0; k < 2; ++k) {
-        auto t = make<VorTimer>();
+        auto t = make<VorTimer>(timerField);
         std::weak_ptr<VorTimer> weak = t;
         t->start(0.02 + rng.next(4) / 100.0, function(TIMER, [this, weak] { return timerStrike(weak); }),
                  1 + static_cast<int32_t>(rng.next(3)));
@@ -727,6 +828,13 @@ void Scene::build(SweepState& st, uint32_t seed) {
 }
 
 void Scene::perFrame(SweepState& st, int frame) {
+    if (fieldHeld) {
+        // The game's own update of what only its fields hold.
+        if (plain) plain->update(VorG::elapsed);
+        if (sprites) sprites->update(VorG::elapsed);
+        if (tweenField) tweenField->update(VorG::elapsed);
+        if (timerField) timerField->update(VorG::elapsed);
+    }
     if (held) held->update(0);
     auto notify = [this](const Ref<VorObject>& a, const Ref<VorObject>&) {
         std::weak_ptr<VorSprite> weak = std::dynamic_pointer_cast<VorSprite>(a);
@@ -766,48 +874,50 @@ void Scene::perFrame(SweepState& st, int frame) {
     if (frame == 3 && plain) plain->set_maxSize(2);
     if (sprites)
         sprites->recycle(&SweepSprite::staticClassInfo(), [this]() -> Ref<VorBasic> {
-            fire(RECYCLE_FACTORY, {[this] {
-                                       if (sprites) sprites->clear();
-                                   },
-                                   [this] {
-                                       if (auto s = stateRef(); s && sprites) s->remove(sprites, true);
-                                       if (sprites) sprites->destroy();
-                                       sprites = nullptr;
-                                   },
-                                   [this] {
-                                       if (auto s = stateRef()) s->clear();
-                                   }});
+            Strike strike{[this] {
+                              if (sprites) sprites->clear();
+                          },
+                          [this] {
+                              if (auto s = stateRef(); s && sprites) s->remove(sprites, true);
+                              if (sprites) sprites->destroy();
+                              sprites = nullptr;
+                          },
+                          [this] {
+                              if (auto s = stateRef()) s->clear();
+                          }};
+            strike.field = [this] { letGoOfGroup(false); };
+            fire(RECYCLE_FACTORY, strike);
             heard += "r";
             return makeSprite(true);
         });
-    if (VorTween::globalManager) {
-        VorTween::globalManager->forEach([this](const Ref<VorTween>& t) {
+    if (tweenManager()) {
+        tweenManager()->forEach([this](const Ref<VorTween>& t) {
             fire(TWEEN_FOR_EACH, tweenStrike(t));
             heard += "w";
         });
         if (frame == 6) {
             // A completion through completeAll: a long tween whose update strikes.
             auto weak = std::make_shared<std::weak_ptr<VorTween>>();
-            auto t = VorTween::num(0, 1, 5, Value(), [self = weak_from_this(), weak, tag = std::string(40, 'a')](double) {
+            auto t = numTween(0, 1, 5, Value(), [self = weak_from_this(), weak, tag = std::string(40, 'a')](double) {
                 if (auto sc = self.lock()) {
                     sc->fire(TWEEN_COMPLETE_ALL, sc->tweenStrike(*weak));
                     sc->heard += tag.substr(0, 1);
                 }
             });
             *weak = t;
-            VorTween::globalManager->completeAll();
+            if (tweenManager()) tweenManager()->completeAll();
         }
     }
-    if (VorTimer::globalManager) {
-        VorTimer::globalManager->forEach([this](const Ref<VorTimer>& t) {
+    if (timerManager()) {
+        timerManager()->forEach([this](const Ref<VorTimer>& t) {
             fire(TIMER_FOR_EACH, timerStrike(t));
             heard += "t";
         });
         if (frame == 5) {
-            auto t = make<VorTimer>();
+            auto t = make<VorTimer>(timerField);
             std::weak_ptr<VorTimer> weak = t;
             t->start(10, function(TIMER_COMPLETE_ALL, [this, weak] { return timerStrike(weak); }), 2);
-            VorTimer::globalManager->completeAll();
+            if (timerManager()) timerManager()->completeAll();
         }
     }
     if (own) own->dispatch1(Value(frame));
@@ -991,6 +1101,7 @@ protected:
         for (int k = 0; k < 3 && game->_state != game->_requestedState; ++k) step();
         if (scene->createListener) VorG::signals->preStateCreate->remove(scene->createListener);
         for (const auto& s : scene->struck) struck += s + "\n";
+        for (const auto& gone : scene->letGo) EXPECT_TRUE(gone.expired()) << "a field was its object's only holder";
         ASSERT_TRUE(runtime::cast<SweepState>(game->_state));
     }
 };
@@ -1005,6 +1116,7 @@ TEST_F(DestroyingCallbackSweepTest, EveryHookStruckWithEveryDeedGoesOn) {
     for (int hook = 0; hook < kHooks; ++hook) {
         for (int deed = 0; deed < kDeeds; ++deed) {
             if (deed == AGAIN && !hasAgain(hook)) continue;
+            if (deed == FIELD && !hasField(hook)) continue;
             if (trace) std::fprintf(stderr, "%s × %s\n", kHookNames[hook], kDeedNames[deed]);
             if (const char* only = std::getenv("VORUDA_SWEEP_ONLY"); only && std::atoi(only) != hook * kDeeds + deed) continue;
             bool reached = false;
@@ -1013,9 +1125,13 @@ TEST_F(DestroyingCallbackSweepTest, EveryHookStruckWithEveryDeedGoesOn) {
                 [&](Scene& sc) {
                     sc.targetHook = hook;
                     sc.targetDeed = static_cast<Deed>(deed);
+                    sc.fieldHeld = deed == FIELD;
                 },
                 // The seeds of the first four deeds as they were before the fifth came.
-                deed == AGAIN ? 20000u + static_cast<uint32_t>(hook) : static_cast<uint32_t>(1 + hook * 4 + deed), 30,
+                deed == FIELD   ? 30000u + static_cast<uint32_t>(hook)
+                : deed == AGAIN ? 20000u + static_cast<uint32_t>(hook)
+                                : static_cast<uint32_t>(1 + hook * 4 + deed),
+                30,
                 struck);
             if (HasFatalFailure()) return;
             reached = !struck.empty();
@@ -1032,17 +1148,22 @@ TEST_F(DestroyingCallbackSweepTest, RandomScenesStrikeRandomHooksAndGoOn) {
     const char* more = std::getenv("VORUDA_SWEEP_SCENES");
     const uint32_t kScenes = more ? static_cast<uint32_t>(std::strtoul(more, nullptr, 10)) : 60;
     const bool trace = std::getenv("VORUDA_SWEEP_TRACE") != nullptr;
-    for (uint32_t seed = 1; seed <= kScenes; ++seed) {
-        if (trace) std::fprintf(stderr, "scene %u\n", seed);
-        std::string struck;
-        play(
-            [seed](Scene& sc) {
-                Rng pick{seed * 7919u};
-                for (auto& a : sc.armed) a = pick.oneIn(4);
-                sc.strikesLeft = 2 + static_cast<int>(pick.next(5));
-            },
-            seed, 24, struck);
-        if (HasFatalFailure()) return;
-        if (trace) std::fprintf(stderr, "%s", struck.c_str());
+    // The scenes as they were first, then scenes whose groups and managers only the scene's
+    // fields hold, every deed in play.
+    for (const bool fieldHeld : {false, true}) {
+        for (uint32_t seed = 1; seed <= (fieldHeld ? kScenes / 3 : kScenes); ++seed) {
+            if (trace) std::fprintf(stderr, "%sscene %u\n", fieldHeld ? "field " : "", seed);
+            std::string struck;
+            play(
+                [seed, fieldHeld](Scene& sc) {
+                    Rng pick{seed * (fieldHeld ? 104729u : 7919u)};
+                    for (auto& a : sc.armed) a = pick.oneIn(4);
+                    sc.strikesLeft = 2 + static_cast<int>(pick.next(5));
+                    sc.fieldHeld = fieldHeld;
+                },
+                fieldHeld ? 40000u + seed : seed, 24, struck);
+            if (HasFatalFailure()) return;
+            if (trace) std::fprintf(stderr, "%s", struck.c_str());
+        }
     }
 }

@@ -6,7 +6,9 @@
 // pop-up's layout events) is armed with a deed on its own object, its owner (the layout), its
 // manager (the tooltips) or the screen (built again, switched, covered by a pop-up, its pop-up
 // closed), with clearing itself, or with making its own call again from inside it (a drop-down
-// opened from its item's callback, a click or a tab chosen again). The handler goes on using its
+// opened from its item's callback, a click or a tab chosen again). A button's or a check box's
+// scene may instead keep the widget out of its layout, in a field of the screen alone, which
+// updates and draws it; the deed lets go of that field. The handler goes on using its
 // captures after its deed, as game code does, the widget it belongs to among them, and the
 // frames go on with the pointer, the keys and typed text. First every hook with every deed, then
 // random scenes of several hooks fired in a seeded order. Nothing may read what a deed let go of
@@ -16,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -119,6 +122,16 @@ public:
         VorUIState::onCursorEvent(code, widget);
         if (hooks.onCursor) hooks.onCursor.call();
     }
+    // A widget of the game's own, out of the layout, that only this field holds.
+    void update(double elapsed) override {
+        VorUIState::update(elapsed);
+        if (held) held->update(elapsed);
+    }
+    void draw() override {
+        VorUIState::draw();
+        if (held) held->draw();
+    }
+    Ref<voruda::VorBasic> held;
     ScreenHooks hooks;
     int eventsHeard = 0;
 };
@@ -232,11 +245,13 @@ enum class Deed {
     OpenPopup,
     ClosePopup,
     Again,
+    LetGoOfField,
     kCount
 };
 const char* const kDeedNames[] = {"destroy itself", "clear the hook", "remove from the layout", "give back",
                                   "destroy the layout", "reload the screen", "drop the tooltips", "switch state",
-                                  "open a pop-up", "close the pop-up", "its call again"};
+                                  "open a pop-up", "close the pop-up", "its call again",
+                                  "let go of its field"};
 
 constexpr int kHooks = static_cast<int>(Hook::kCount), kDeeds = static_cast<int>(Deed::kCount);
 static_assert(std::size(kHookNames) == kHooks && std::size(kDeedNames) == kDeeds);
@@ -269,6 +284,22 @@ const char* hookKey(Hook hook) {
         default: return "b0";
     }
 }
+
+// The hooks whose widget a screen can hold in a field of its own, out of the layout: it is updated
+// and drawn there, and its callbacks are its own.
+bool fieldHook(Hook hook) {
+    switch (hook) {
+        case Hook::Click:
+        case Hook::Down:
+        case Hook::Over:
+        case Hook::Out:
+        case Hook::SpriteClick:
+        case Hook::CheckBox: return true;
+        default: return false;
+    }
+}
+// The scenes the sweep plays: a field deed only where the hook's widget can be held in a field.
+bool playable(Hook hook, Deed deed) { return deed != Deed::LetGoOfField || fieldHook(hook); }
 
 // The hooks whose own object is the layout, the transition or the screen rather than a widget.
 bool layoutHook(Hook hook) {
@@ -409,6 +440,10 @@ protected:
                             plus->forceStateHandler(VorUIButton::CLICK_EVENT);
                 }
                 break;
+            case Deed::LetGoOfField:
+                // The screen's field was the widget's only holder.
+                if (screen) screen->held = nullptr;
+                break;
             case Deed::kCount: break;
         }
         ++r.deeds;
@@ -417,12 +452,13 @@ protected:
     // The widget's own calls a game's handler makes on it after the deed (a destroyed widget
     // stays callable).
     static void useAfterDeed(const Ref<VorObject>& w) {
-        if (!w) return;
-        w->set_x(w->x);
-        (void)w->get_width();
-        (void)w->exists;
-        if (auto widget = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIWidget>(w))
-            (void)widget->get_name();
+        if (w) useAfterDeed(*w);
+    }
+    static void useAfterDeed(VorObject& w) {
+        w.set_x(w.x);
+        (void)w.get_width();
+        (void)w.exists;
+        if (auto* widget = dynamic_cast<voruda::addons::ui::interfaces::IVorUIWidget*>(&w)) (void)widget->get_name();
     }
 
     // The handler: the deed at most three times, at most once from inside itself (a reload's
@@ -434,9 +470,14 @@ protected:
             if (reach->depth >= 2 || reach->runs >= 3) return;
             ++reach->runs;
             ++reach->depth;
+            // A game's widget that lets go of its own field goes on with itself.
+            VorObject* self = reach->deed == Deed::LetGoOfField ? reach->widget.lock().get() : nullptr;
             doDeed(*reach);
             // Captured weakly, as holding it would keep alive what the deed lets go of.
-            useAfterDeed(reach->widget.lock());
+            if (self)
+                useAfterDeed(*self);
+            else
+                useAfterDeed(reach->widget.lock());
             --reach->depth;
             reach->trail.push_back(tag);
         };
@@ -487,6 +528,10 @@ protected:
 
     // Fires the hook through the input that reaches it (nothing when its widget is gone).
     void trigger(Hook hook, const std::shared_ptr<Reach>& reach) {
+        if (hook == reach->hook && reach->deed == Deed::LetGoOfField && fieldHook(hook)) {
+            triggerHeld(hook, reach);
+            return;
+        }
         auto screen = reach->screen.lock();
         auto layout = layoutOf(*reach);
         auto object = [&](const std::string& key) { return widget<VorObject>(layout, key); };
@@ -583,6 +628,24 @@ protected:
                 }
                 break;
             case Hook::kCount: break;
+        }
+    }
+
+    // The input that reaches a widget only the screen's field holds; nothing here holds it.
+    void triggerHeld(Hook hook, const std::shared_ptr<Reach>& reach) {
+        double x = 0, y = 0;
+        {
+            auto held = reach->widget.lock();
+            if (auto k = std::dynamic_pointer_cast<VorUICheckBox>(held)) held = std::dynamic_pointer_cast<VorObject>(k->box);
+            if (!centre(held, x, y)) return;
+        }
+        if (hook == Hook::Over || hook == Hook::Out) {
+            pointer(x, y);
+            frames(2);
+            pointer(400, 250);
+            frames(2);
+        } else {
+            clickAt(x, y);
         }
     }
 
@@ -934,6 +997,12 @@ protected:
             if (hook == Hook::FocusLost || hook == Hook::FieldTyped || hook == Hook::FieldEnter)
                 if (auto f = widget<VorObject>(screen->_ui, "f")) clickObject(f);
             arm(screen, reach);
+            if (deed == Deed::LetGoOfField) {
+                // Out of its layout (given back, not destroyed), into the screen's field alone.
+                screen->held = widget<voruda::VorBasic>(screen->_ui, hookKey(hook));
+                ASSERT_TRUE(screen->held);
+                screen->_ui->removeAsset(hookKey(hook), false);
+            }
         }
         armed = true;
         screen = nullptr;
@@ -970,6 +1039,9 @@ protected:
         }
         // The handler went on after each deed with its captures.
         EXPECT_GE(static_cast<int>(reach->trail.size()), reach->runs);
+        if (deed == Deed::LetGoOfField && reach->runs > 0) {
+            EXPECT_TRUE(reach->widget.expired()) << "the field was the widget's only holder";
+        }
         // Every step ran to its end; the next scene's screen is made by a switch.
         EXPECT_EQ(sweepFrames - before, steps);
         armed = false;
@@ -988,25 +1060,40 @@ protected:
 };
 
 TEST_F(DestroyingCallbackSweepTest, EveryHookWithEveryDeedLeavesTheFramesRunning) {
+    int played = 0;
+    // VORUDA_SWEEP_ONLY plays one scene (hook + deed × the hooks) when hunting by hand.
+    const char* only = std::getenv("VORUDA_SWEEP_ONLY");
     for (int scene = 0; scene < kHooks * kDeeds; ++scene) {
-        runScene(static_cast<Hook>(scene % kHooks), static_cast<Deed>(scene / kHooks),
-                 1000u + static_cast<uint32_t>(scene), 0);
+        const auto hook = static_cast<Hook>(scene % kHooks);
+        const auto deed = static_cast<Deed>(scene / kHooks);
+        if (!playable(hook, deed) || (only && std::atoi(only) != scene)) continue;
+        ++played;
+        runScene(hook, deed, 1000u + static_cast<uint32_t>(scene), 0);
         if (HasFatalFailure()) return;
     }
-    EXPECT_EQ(scenesActed, kHooks * kDeeds);
+    EXPECT_EQ(scenesActed, played);
     expectAFreshScreen();
 }
 
 TEST_F(DestroyingCallbackSweepTest, RandomScenesOfSeveralHooksLeaveTheFramesRunning) {
     constexpr int kScenes = 40;
     std::mt19937 random(84);
+    // The deeds before the field's, drawn as they were before it came.
+    constexpr int kFormerDeeds = static_cast<int>(Deed::LetGoOfField);
     for (int scene = 0; scene < kScenes; ++scene) {
         const auto hook = static_cast<Hook>(std::uniform_int_distribution<int>(0, kHooks - 1)(random));
-        const auto deed = static_cast<Deed>(std::uniform_int_distribution<int>(0, kDeeds - 1)(random));
+        const auto deed = static_cast<Deed>(std::uniform_int_distribution<int>(0, kFormerDeeds - 1)(random));
         runScene(hook, deed, 5000u + static_cast<uint32_t>(scene), 3);
         if (HasFatalFailure()) return;
     }
-    EXPECT_GT(scenesActed, kScenes / 2);
+    // Then widgets held by the screen's field alone, among the other hooks' inputs.
+    const Hook held[] = {Hook::Click, Hook::Down, Hook::Over, Hook::Out, Hook::SpriteClick, Hook::CheckBox};
+    for (int scene = 0; scene < 12; ++scene) {
+        const Hook hook = held[std::uniform_int_distribution<int>(0, static_cast<int>(std::size(held)) - 1)(random)];
+        runScene(hook, Deed::LetGoOfField, 7000u + static_cast<uint32_t>(scene), 3);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(scenesActed, (kScenes + 12) / 2);
     expectAFreshScreen();
 }
 
