@@ -50,6 +50,7 @@
 #include "platform/render/CpuRenderer.h"
 #include "platform/window/Window.h"
 #include "runtime/ClassBuilder.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Exception.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -235,6 +236,8 @@ Frames runFrames(Frame&& frame) {
 // One engine frame: update, draw, render and present, each phase on the thread's clock.
 template <class Render>
 void engineFrame(voruda::VorGame& game, Render& render, double (&phases)[3]) {
+    // One event, as the platform runs a frame: what it lets go of is freed at its end.
+    const runtime::DeferredRelease::Call event;
     double c0 = threadMillis();
     game.update();
     double c1 = threadMillis();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Num.h"
 #include "voruda/VorG.h"
 #include "voruda/animation/VorAnimationController.h"
@@ -114,9 +115,14 @@ void VorAnimation::stepPastDelay(double elapsed) {
     _frameTimer += elapsed;
     if (!(_frameTimer > delay)) return;
     // A callback run by a step may stop or destroy this animation, or take it out of its
-    // controller (the last holder): it is held for the steps.
-    // (shared_from_this: an animation is always made owned, and it takes no copy of the weak link.)
-    const std::shared_ptr<runtime::Object> held = shared_from_this();
+    // controller (the last holder). Within an event its memory stays until the event ends, and
+    // the steps name it only by address; an extended set_curIndex is outside code that may name
+    // it (ask for its own reference). Outside an event, or for such a class, it is held for the
+    // steps. (shared_from_this: an animation is always made owned.)
+    std::shared_ptr<runtime::Object> held;
+    if (!runtime::DeferredRelease::deferring() ||
+        !util::reaches<VorBaseAnimation>(*this, &VorBaseAnimation::set_curIndex, kOwnSetCurIndex))
+        held = shared_from_this();
     while (_frameTimer > delay && !finished && frames) {
         _frameTimer -= delay;
         int32_t last = get_numFrames() - 1;

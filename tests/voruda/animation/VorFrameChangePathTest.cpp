@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/display/BitmapData.h"
+#include "runtime/DeferredRelease.h"
 #include "runtime/Value.h"
 #include "tests/support/CameraFixture.h"
 #include "voruda/VorSprite.h"
@@ -409,7 +410,11 @@ TEST_F(VorFrameChangePathTest, CallbacksMayLetGoOfWhatTheStepRuns) {
         {"finish callback destroys and drops the sprite", true, [](Ref<VorSprite>& s) { s->destroy(), s.reset(); }},
         {"finish callback removes the animation", true, [](Ref<VorSprite>& s) { s->animation->remove("a"); }},
     };
+    // Within an event what is let go of waits for its end; outside one it goes at once.
+    for (const bool inEvent : {false, true})
     for (const auto& c : cases) {
+        std::optional<runtime::DeferredRelease::Body> event;
+        if (inEvent) event.emplace();
         Ref<VorSprite> s = make<VorSprite>();
         s->set_frames(collectionOf(kMixed));
         s->animation->add("a", std::vector<int32_t>{0, 1, 2, 3}, 10, !c.onFinish);
@@ -425,8 +430,60 @@ TEST_F(VorFrameChangePathTest, CallbacksMayLetGoOfWhatTheStepRuns) {
         // The controller is held here as a game's group holds the sprite for its update.
         auto controller = s->animation;
         controller->update(0.1 * 5.0001);
-        EXPECT_GE(calls, 1) << c.name;
+        EXPECT_GE(calls, 1) << c.name << (inEvent ? ", in an event" : "");
         if (s) s->destroy();
+    }
+}
+
+}  // namespace frame_change_path
+
+namespace frame_change_path {
+
+// An animation let go of by a frame callback, without being destroyed, is stepped on to the end
+// of the step. The engine's own set_curIndex never names it; an extended one may (asks for its
+// own reference), and gets it for every frame of the step, as before the callback.
+TEST_F(VorFrameChangePathTest, AnExtendedSetCurIndexMayNameItsAnimationAfterItIsLetGo) {
+    struct NamingAnimation : VorAnimation {
+        int32_t set_curIndex(int32_t v) override {
+            named.push_back(weak_from_this().lock() != nullptr);
+            return VorAnimation::set_curIndex(v);
+        }
+        std::vector<bool> named;
+    };
+    for (const bool extended : {false, true}) {
+        // As in the platform's event that runs the step.
+        runtime::DeferredRelease::Body event;
+        Ref<VorSprite> s = make<VorSprite>();
+        s->set_frames(collectionOf(kMixed));
+        auto list = std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{0, 1, 2, 3, 4, 5});
+        std::weak_ptr<NamingAnimation> naming;
+        if (extended) {
+            auto a = make<NamingAnimation>(s->animation, std::optional<std::string>("a"), list, 10, true);
+            naming = a;
+            s->animation->_animations->set("a", a);
+        } else {
+            s->animation->add("a", list, 10, true);
+        }
+        s->animation->play(std::string("a"), true);
+        VorAnimation* raw = s->animation->_curAnim.get();
+        if (extended) static_cast<NamingAnimation*>(raw)->named.clear();
+        std::vector<int32_t> frames;
+        s->animation->callback = [&s, &frames](const std::optional<std::string>&, int32_t number, int32_t) {
+            frames.push_back(number);
+            // The controller's two references are its last: the animation is let go of.
+            s->animation->_curAnim = nullptr;
+            s->animation->_animations->set("a", nullptr);
+        };
+        auto controller = s->animation;
+        controller->update(0.1 * 4.0001);
+        // The step went on past the deed (the frames after it no longer reach the sprite).
+        EXPECT_EQ(frames, std::vector<int32_t>{1}) << extended;
+        EXPECT_EQ(raw->curFrame, 4) << extended;
+        if (extended) {
+            EXPECT_EQ(static_cast<NamingAnimation*>(raw)->named, std::vector<bool>(4, true));
+        }
+        EXPECT_TRUE(naming.expired());
+        s->destroy();
     }
 }
 
