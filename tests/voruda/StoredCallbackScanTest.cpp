@@ -41,7 +41,6 @@ struct Allowed {
     const char* why;
 };
 const Allowed kAllowed[] = {
-    {"runtime/DeferredRelease.cpp", "destroy", "a released object's own destroy, queued with it; the drain calls a held copy"},
     {"runtime/Function.h", "body_", "a function value's own body, set when it is made; a call holds the value"},
     {"runtime/Value.h", "data_", "the dynamic value: a function in it is read out as a reference that holds it"},
     {"runtime/ClassInfo.h", "get", "class tables, made at start-up and never replaced"},
