@@ -13,8 +13,8 @@ namespace voruda::util {
 // for during a dispatch (`remove`, `removeAll`, `destroy`) are queued and applied when the
 // outermost dispatch ends, so no walk sees the list shortened under it. A dispatch started from
 // a listener (a nested one) passes over the handlers queued for removal before it began, and a
-// once-handler is called once whatever the nesting. The signal is held while it dispatches: a
-// listener may drop its last holder while others follow.
+// once-handler is called once whatever the nesting. A listener may drop the signal's last holder
+// while others follow: nothing is freed before the event ends, so the walk goes on.
 class VorBaseSignal : public IVorSignal {
     RUNTIME_CLASS(VorBaseSignal)
 

@@ -88,11 +88,12 @@ void VorUI::_loadTooltip(const WidgetRef& thing, const Element& data) {
     // The manager of the screen that owns the layout (the owner of the topmost layout above
     // it), not the leaf screen's: a screen built again under its pop-up keeps its tooltips
     // when the pop-up closes. A layout no screen owns gives them to the leaf screen.
-    runtime::Ref<VorUI> top = selfAs<VorUI>();
+    // Walked by address: a load may run for a layout its own handlers let go of.
+    const VorUI* top = this;
     for (int32_t depth = 0; depth < 64; ++depth) {
-        auto up = top->superIndex();
+        const auto up = top->superIndex();
         if (!up || up.get() == this) break;
-        top = up;
+        top = up.get();  // held by the layouts below it, which this one is among
     }
     runtime::Ref<interfaces::IVorUIState> owning = std::dynamic_pointer_cast<interfaces::IVorUIState>(top->owner());
     if (!owning) owning = getLeafUIState();
