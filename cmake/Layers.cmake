@@ -1,7 +1,7 @@
 # Unity builds (scripts/test turns them on): sixteen sources of a layer library or a test
 # executable at a time, in path order, compile as one translation unit, which saves most of the
 # time spent on the headers and templates they share. Names local to a .cpp must then be unique
-# within its library or test executable (see docs/architecture.md).
+# within its library or test executable (see cmake/README.md, "Unity builds").
 option(VORUDA_UNITY "Compile sixteen sources of a library or test executable as one unit" OFF)
 
 # One static library per layer folder. Sources are found by glob (re-checked at build time), so
