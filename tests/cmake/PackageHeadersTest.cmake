@@ -5,8 +5,8 @@
 #   every listed header is in the tree;
 # - the build's install of its "headers" component puts exactly the public and included-only
 #   headers under include/;
-# - every #include "…" of an installed header, and of the example and its tests as the
-#   component "example" installs them, names an installed file: a game that includes what is
+# - every #include "…" (or <…> of the package's folders) of an installed header, and of the
+#   example and its tests as the component "example" installs them, names an installed file: a game that includes what is
 #   installed compiles without the engine's tree;
 # - every included-only header is included by an installed header.
 # It needs nothing built: only the two components are installed, under WORK/prefix.
@@ -70,11 +70,13 @@ foreach(header IN LISTS expected_headers)
   endif()
 endforeach()
 
-# Every quoted include of an installed file names an installed file: beside the file, under
-# include/, or (for the example's files) in the example's project folder.
+# Every include of an installed file (quoted, or bracketed and of the package's own folders)
+# names an installed file: beside the file, under include/, or (for the example's files) in
+# the example's project folder.
 set(example ${prefix}/share/voruda/example)
 file(GLOB_RECURSE example_files RELATIVE ${example} ${example}/*.h ${example}/*.cpp)
 set(included_by_headers "")
+set(include_line "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]*)\"|<((runtime|platform|voruda|assets)/[^>]*)>)")
 foreach(entry IN LISTS installed_headers example_files)
   if(entry IN_LIST installed_headers)
     set(file ${prefix}/include/${entry})
@@ -84,9 +86,10 @@ foreach(entry IN LISTS installed_headers example_files)
     set(roots ${prefix}/include ${example})
   endif()
   get_filename_component(folder ${file} DIRECTORY)
-  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  file(STRINGS ${file} lines REGEX "${include_line}")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" name "${line}")
+    string(REGEX MATCH "${include_line}" matched "${line}")
+    set(name "${CMAKE_MATCH_2}${CMAKE_MATCH_3}")
     if(entry IN_LIST installed_headers)
       list(APPEND included_by_headers ${name})
     endif()
