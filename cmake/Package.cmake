@@ -7,6 +7,14 @@
 # The targets are voruda::runtime, voruda::platform, voruda::engine, voruda::toolkit and
 # voruda::assets (the embedded fonts, sounds, skins and layouts; assets/EmbeddedResources.h).
 # The same names are aliases in this tree, so examples/ builds either way.
+#
+# Only the headers a game may include are installed, with those they include: cmake/Headers.cmake
+# lists every header of runtime/, platform/, voruda/ and assets/ as public (installed: a game
+# may rely on it), included (installed only because a public header includes it) or internal
+# (kept in this tree). A new header goes in one of the lists; PackageHeadersTest fails until it
+# does, and when an installed header includes one that is not installed. The headers are the
+# install's component "headers", the example and its tests its component "example", so either
+# can be installed alone (cmake --install <build> --component headers).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -32,12 +40,12 @@ endif()
 
 install(TARGETS ${voruda_package_targets} EXPORT voruda-targets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-foreach(folder IN ITEMS runtime platform voruda)
-  install(DIRECTORY ${CMAKE_SOURCE_DIR}/${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
-          FILES_MATCHING PATTERN "*.h")
+include(${CMAKE_SOURCE_DIR}/cmake/Headers.cmake)
+foreach(header IN LISTS voruda_public_headers voruda_included_headers)
+  get_filename_component(folder ${header} DIRECTORY)
+  install(FILES ${CMAKE_SOURCE_DIR}/${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder}
+          COMPONENT headers)
 endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/assets/EmbeddedResources.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/assets)
 # The debugger's font is compiled into the assets library; its licence goes with it.
 install(FILES ${CMAKE_BINARY_DIR}/assets/voruda/fonts/debugsans.LICENSE
         DESTINATION ${CMAKE_INSTALL_DATADIR}/voruda/fonts)
@@ -47,17 +55,19 @@ install(FILES ${CMAKE_BINARY_DIR}/assets/voruda/fonts/debugsans.LICENSE
 # run and window tests and the window test's support files, and a CMakeLists.txt that builds
 # the example and its run test against the installed engine alone.
 set(voruda_example_dir ${CMAKE_INSTALL_DATADIR}/voruda/example)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples DESTINATION ${voruda_example_dir})
-install(FILES ${CMAKE_SOURCE_DIR}/tests/examples/package/CMakeLists.txt DESTINATION ${voruda_example_dir})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/examples DESTINATION ${voruda_example_dir} COMPONENT example)
+install(FILES ${CMAKE_SOURCE_DIR}/tests/examples/package/CMakeLists.txt DESTINATION ${voruda_example_dir}
+        COMPONENT example)
 install(FILES ${CMAKE_SOURCE_DIR}/tests/examples/ExampleFixture.h ${CMAKE_SOURCE_DIR}/tests/examples/ExampleRunTest.cpp
               ${CMAKE_SOURCE_DIR}/tests/examples/ExampleWindowTest.cpp ${CMAKE_SOURCE_DIR}/tests/examples/settings.png
               ${CMAKE_SOURCE_DIR}/tests/examples/maze.png
-        DESTINATION ${voruda_example_dir}/tests/examples)
+        DESTINATION ${voruda_example_dir}/tests/examples COMPONENT example)
 install(FILES ${CMAKE_SOURCE_DIR}/tests/support/EngineWindowFixture.h ${CMAKE_SOURCE_DIR}/tests/support/BitmapFixture.h
               ${CMAKE_SOURCE_DIR}/tests/support/FakeClock.h ${CMAKE_SOURCE_DIR}/tests/support/ScopedEnv.h
               ${CMAKE_SOURCE_DIR}/tests/support/TestDir.h ${CMAKE_SOURCE_DIR}/tests/support/TestDir.cpp
               ${CMAKE_SOURCE_DIR}/tests/support/ReferenceImage.h ${CMAKE_SOURCE_DIR}/tests/support/ReferenceImage.cpp
-        DESTINATION ${voruda_example_dir}/tests/support)
+              ${CMAKE_SOURCE_DIR}/tests/support/BodyDeferral.h
+        DESTINATION ${voruda_example_dir}/tests/support COMPONENT example)
 
 set(voruda_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/voruda)
 install(EXPORT voruda-targets NAMESPACE voruda:: DESTINATION ${voruda_cmake_dir})
