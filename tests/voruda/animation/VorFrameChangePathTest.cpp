@@ -8,25 +8,34 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "runtime/DeferredRelease.h"
+#include "runtime/Num.h"
 #include "runtime/Value.h"
 #include "tests/support/CameraFixture.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/frames/VorFrame.h"
 #include "voruda/graphics/frames/VorFramesCollection.h"
+#include "voruda/graphics/tile/VorDrawTilesItem.h"
+#include "voruda/math/VorMatrix.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
+#include "voruda/system/frontEnds/CameraFrontEnd.h"
+#include "voruda/util/VorDestroyUtil.h"
 
 using platform::display::BitmapData;
 using runtime::make;
@@ -488,3 +497,352 @@ TEST_F(VorFrameChangePathTest, AnExtendedSetCurIndexMayNameItsAnimationAfterItIs
 }
 
 }  // namespace frame_change_path
+
+// Every frame change held to the frame change computed afresh, which no short way takes: over
+// seeded random runs of changes (animations played and stepped, frame indices set, frames of
+// other sizes, sheets, graphics, types, turns and mirrors set directly, the graphic changed or
+// resized, the copy, the sizes and the collection's frames written directly, frame pixels and
+// clipping on and off, the sprite destroyed), within an event and outside one, each step's frame
+// copy is compared bit for bit with the copy written out from the shown frame alone, the sizes
+// with the ones that frame gives, and the drawn quad with that of a new sprite showing the same
+// frame through a new copy.
+namespace frame_change_sweep {
+
+using voruda::VorG;
+using voruda::graphics::frames::VorFrameType;
+using voruda::math::VorMatrix;
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+struct SweepRect : VorRect {};
+struct SweepPoint : VorPoint {};
+
+// An atlas sheet over a graphic of its own: region, untrimmed size, offset, stored turn and
+// mirrors per frame, and one EMPTY frame.
+// (The graphic is held here: a collection only refers to it.)
+struct Sheet {
+    Ref<VorGraphic> graphic;
+    Ref<VorFramesCollection> frames;
+};
+
+Sheet atlas(int w, int h, double shift) {
+    auto graphic = VorGraphic::fromBitmapData(make<BitmapData>(w, h, true, 0xFF2040A0u), true);
+    auto collection = make<VorFramesCollection>(graphic, nullptr);
+    struct F {
+        double x, y, w, h, sw, sh, ox, oy;
+        int32_t angle;
+        bool fx, fy;
+    };
+    const std::vector<F> specs = {
+        {0, 0, 8, 8, 8, 8, 0, 0, 0, false, false},
+        {8, 0, 8, 8, 8, 8, 0, 0, 0, false, false},      // the same size and offset
+        {16, 0, 6, 5, 10, 9, 2 + shift, 3, 0, false, false},  // trimmed
+        {24, 0, 8, 12, 8, 12, 0, 0, 0, false, false},   // another size
+        {32, 0, 5, 7, 9.75, 7.5, 1.5, 0, 0, false, false},    // fractional untrimmed size
+        {40, 0, 8, 8, 8, 8, 0, 0, 0, true, false},      // stored mirrored
+        {48, 0, 4, 6, 6, 4, 1, 0, 90, false, false},    // stored turned
+        {0, 16, 8, 8, 8, 8, shift, 0, -90, false, true},
+        {8, 16, 8, 8, 8, 8, 0, 0, 0, false, false},
+    };
+    int n = 0;
+    for (const F& f : specs)
+        collection->addAtlasFrame(VorRect::get(f.x, f.y, f.w, f.h), VorPoint::get(f.sw, f.sh),
+                                  VorPoint::get(f.ox, f.oy), "f" + std::to_string(n++), f.angle, f.fx, f.fy);
+    collection->addEmptyFrame(VorRect::get(0, 0, 7, 5));
+    return {graphic, collection};
+}
+
+// A plain sprite sheet: every frame upright, 8 × 8, unnamed.
+Sheet grid(int w, int h) {
+    auto graphic = VorGraphic::fromBitmapData(make<BitmapData>(w, h, true, 0xFF80FF00u), true);
+    auto collection = make<VorFramesCollection>(graphic, nullptr);
+    for (int y = 0; y + 8 <= h; y += 8)
+        for (int x = 0; x + 8 <= w; x += 8) collection->addSpriteSheetFrame(VorRect::get(x, y, 8, 8));
+    return {graphic, collection};
+}
+
+// The frame copy's fields as bits. Its `rect` and `matrix` are scratch for the frame's own
+// operations and are left out.
+std::vector<uint64_t> copyState(const VorFrame& f) {
+    std::vector<uint64_t> out;
+    auto add = [&out](double v) { out.push_back(bits(v)); };
+    auto rect = [&](const Ref<VorRect>& r) {
+        out.push_back(r ? 1 : 0);
+        if (r) add(r->x), add(r->y), add(r->width), add(r->height);
+    };
+    rect(f.frame);
+    rect(f.uv);
+    add(f.offset ? f.offset->x : -1), add(f.offset ? f.offset->y : -1);
+    add(f.sourceSize ? f.sourceSize->x : -1), add(f.sourceSize ? f.sourceSize->y : -1);
+    out.push_back(uint64_t(f.flipX) | uint64_t(f.flipY) << 1 | uint64_t(static_cast<uint32_t>(f.angle)) << 8 |
+                  uint64_t(static_cast<int>(f.type)) << 40);
+    out.push_back(reinterpret_cast<uintptr_t>(f.parent.lock().get()));
+    out.push_back(f.name ? std::hash<std::string>()(*f.name) : 0x5eed);
+    for (double v : f.blitMatrix) add(v);
+    for (double v : f.tileMatrix) add(v);
+    return out;
+}
+
+// What copying the frame gives, written out from the frame alone: its region (none counts as
+// (0, 0, 0, 0)), its region over its graphic's size as texture coordinates, its points, flips,
+// turn, type, graphic and name, and the two matrices its general sums give.
+std::vector<uint64_t> copyOf(VorFrame& source) {
+    std::vector<uint64_t> out;
+    auto add = [&out](double v) { out.push_back(bits(v)); };
+    const double x = source.frame ? source.frame->x : 0, y = source.frame ? source.frame->y : 0;
+    const double w = source.frame ? source.frame->width : 0, h = source.frame ? source.frame->height : 0;
+    out.push_back(1), add(x), add(y), add(w), add(h);
+    Ref<VorGraphic> parent = source.parent.lock();
+    const double W = parent ? parent->width : 0, H = parent ? parent->height : 0;
+    out.push_back(1), add(x / W), add(y / H), add((x + w) / W), add((y + h) / H);
+    add(source.offset ? source.offset->x : 0), add(source.offset ? source.offset->y : 0);
+    add(source.sourceSize ? source.sourceSize->x : 0), add(source.sourceSize ? source.sourceSize->y : 0);
+    out.push_back(uint64_t(source.flipX) | uint64_t(source.flipY) << 1 |
+                  uint64_t(static_cast<uint32_t>(source.angle)) << 8 | uint64_t(static_cast<int>(source.type)) << 40);
+    out.push_back(reinterpret_cast<uintptr_t>(parent.get()));
+    out.push_back(source.name ? std::hash<std::string>()(*source.name) : 0x5eed);
+    for (bool useFramePosition : {true, false}) {
+        VorMatrix m;
+        source.prepareBlitMatrix(m, useFramePosition);
+        add(m.a), add(m.b), add(m.c), add(m.d), add(m.tx), add(m.ty);
+    }
+    return out;
+}
+
+// What a camera's quad batches hold, in the stack's order.
+struct Drawn {
+    const void* graphic;
+    bool colored;
+    int32_t blending;
+    std::vector<double> records;
+};
+
+std::vector<Drawn> drawnBy(VorSprite& s, bool ownGraphic) {
+    auto camera = VorG::camera;
+    camera->clearDrawStack();
+    s.draw();
+    std::vector<Drawn> out;
+    for (auto item = camera->get__headOfDrawStack(); item; item = item->next)
+        if (auto tiles = std::dynamic_pointer_cast<voruda::graphics::tile::VorDrawTilesItem>(item))
+            out.push_back({ownGraphic ? nullptr : tiles->graphics.get(), tiles->colored, tiles->blending,
+                           {tiles->drawData.begin(), tiles->drawData.begin() + tiles->position}});
+    camera->clearDrawStack();
+    return out;
+}
+
+void expectSameDrawn(const std::vector<Drawn>& a, const std::vector<Drawn>& b) {
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].graphic, b[i].graphic);
+        EXPECT_EQ(a[i].colored, b[i].colored);
+        EXPECT_EQ(a[i].blending, b[i].blending);
+        ASSERT_EQ(a[i].records.size(), b[i].records.size());
+        if (a[i].records.empty()) continue;
+        EXPECT_EQ(std::memcmp(a[i].records.data(), b[i].records.data(), a[i].records.size() * sizeof(double)), 0)
+            << a[i].records[0] << ", " << a[i].records[1] << " against " << b[i].records[0] << ", "
+            << b[i].records[1];
+    }
+}
+
+// A new sprite showing the frame the sprite shows, through a copy made for it, with the
+// sprite's place and draw settings (the playing animation's flips folded into its own).
+std::vector<Drawn> drawnAfresh(const VorSprite& s) {
+    auto fresh = make<VorSprite>(s.x, s.y);
+    fresh->set_frames(s.frames);
+    fresh->set_useFramePixels(s.useFramePixels);
+    fresh->_frame = voruda::util::VorDestroyUtil::destroy(fresh->_frame);
+    if (s.clipRect) fresh->set_clipRect(VorRect::get(s.clipRect->x, s.clipRect->y, s.clipRect->width, s.clipRect->height));
+    fresh->showFrame(s.frame);
+    const auto* playing = s.animation ? s.animation->_curAnim.get() : nullptr;
+    fresh->flipX = s.flipX != (playing && playing->flipX);
+    fresh->flipY = s.flipY != (playing && playing->flipY);
+    fresh->dirty = true;
+    fresh->origin->set(s.origin->x, s.origin->y);
+    fresh->offset->set(s.offset->x, s.offset->y);
+    auto drawn = drawnBy(*fresh, s.useFramePixels);
+    fresh->destroy();
+    return drawn;
+}
+
+class VorFrameChangeSweepTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::startCameraGame(1, 1, true);
+        VorG::cameras->reset();
+    }
+    void TearDown() override {
+        VorG::camera->clearDrawStack();
+        testsupport::endCameraGame();
+    }
+};
+
+TEST_F(VorFrameChangeSweepTest, EveryFrameChangeGivesTheFrameComputedAfresh) {
+    int64_t compared = 0, drawnRecords = 0;
+    for (uint64_t seed : {3u, 93u, 20261225u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        // Half the runs within an event, as the platform runs its frames.
+        std::optional<runtime::DeferredRelease::Body> event;
+        if (seed % 2) event.emplace();
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        const std::vector<Sheet> sheets = {atlas(64, 32, 0), atlas(64, 32, 0.5), atlas(80, 48, 0), grid(32, 16),
+                                           grid(24, 24)};
+        auto anySheet = [&]() -> const Sheet& { return sheets[std::size_t(below(int(sheets.size())))]; };
+        auto anyFrameOf = [&](const Ref<VorFramesCollection>& c) {
+            return c->frames[std::size_t(below(int(c->frames.size())))];
+        };
+
+        Ref<VorSprite> s;
+        bool shown = false;
+        auto makeSprite = [&] {
+            s = make<VorSprite>(100 + below(40), 50 + below(40));
+            s->set_frames(anySheet().frames);
+            const int count = s->numFrames;
+            auto anyList = [&](int n) {
+                std::vector<int32_t> list;
+                for (int i = 0; i < n; ++i) list.push_back(below(count));
+                return list;
+            };
+            s->animation->add("run", anyList(6), 12, true);
+            s->animation->add("once", anyList(4), 30, false, true, false);
+            s->animation->add("same", std::vector<int32_t>{0, 1, 0, 1, 8 % count}, 20, true, false, below(2) == 0);
+            if (below(2)) s->animation->play(std::string("run"));
+            // Every frame the controller shows is counted.
+            s->animation->callback = [&shown](const std::optional<std::string>&, int32_t, int32_t) { shown = true; };
+        };
+        makeSprite();
+        // The size the last frame given to the sprite set, which a missing frame leaves.
+        int32_t width = s->frameWidth, height = s->frameHeight;
+        auto showAny = [&] { s->set_frame(anyFrameOf(s->frames)); };
+        for (int step = 0; step < 400; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            // Whether a frame was given to the sprite (not only the collection's first for none).
+            bool given = true;
+            shown = false;
+            const int deed = below(20);
+            SCOPED_TRACE("deed " + std::to_string(deed));
+            switch (deed) {
+                case 0:
+                    s->animation->play(std::vector<std::string>{"run", "once", "same"}[std::size_t(below(3))],
+                                       below(2) == 0, below(3) == 0, below(3) - 1);
+                    given = shown;
+                    break;
+                case 1:
+                case 2:
+                case 3:
+                    s->update(std::vector<double>{1.0 / 60, 0.05, 0.1, 0.3, 1.0}[std::size_t(below(5))]);
+                    given = shown;
+                    break;
+                case 4: s->animation->set_frameIndex(below(s->numFrames + 3)); break;
+                case 5: showAny(); break;
+                case 6: s->set_frame(anyFrameOf(anySheet().frames)); break;
+                case 7:
+                    // Nothing to show: the collection's first frame, the size left as it was.
+                    if (below(2)) s->set_frame(nullptr);
+                    else s->animation->set_frameIndex(-1);
+                    given = false;
+                    break;
+                case 8:
+                    if (below(2)) s->set_frames(anySheet().frames);
+                    else s->setFrames(anySheet().frames, true);
+                    break;
+                case 9:
+                    // The graphic resized: the texture coordinates follow its size.
+                    s->frames->get_parent()->set_bitmap(make<BitmapData>(64 + 16 * below(3), 32 + 16 * below(2),
+                                                                         true, 0xFF000000u));
+                    showAny();
+                    break;
+                case 10:
+                case 11: {
+                    // The copy written directly, then the same frame shown again.
+                    VorFrame& copy = *s->_frame;
+                    switch (below(9)) {
+                        case 0: copy.offset->x += 1; break;
+                        case 1: copy.sourceSize->y = 3; break;
+                        case 2: if (copy.frame) copy.frame->x += 2; break;
+                        case 3: copy.flipX = !copy.flipX; break;
+                        case 4: copy.type = copy.type == VorFrameType::EMPTY ? VorFrameType::REGULAR : VorFrameType::EMPTY; break;
+                        case 5: copy.name = "written"; break;
+                        case 6: copy.tileMatrix[4] = 99; copy.blitMatrix[0] = -1; break;
+                        case 7: copy.frame = below(2) ? Ref<VorRect>(make<SweepRect>()) : nullptr; break;
+                        default: copy.parent.reset(); copy.angle = 90; break;
+                    }
+                    if (below(3)) s->set_frame(s->frame);
+                    else showAny();
+                    break;
+                }
+                case 12: {
+                    // A frame of the collection written directly, then shown.
+                    Ref<VorFrame> f = anyFrameOf(s->frames);
+                    switch (below(5)) {
+                        case 0: f->offset->set(f->offset->x + 0.5, f->offset->y); break;
+                        case 1: f->sourceSize->set(f->sourceSize->x + 1, f->sourceSize->y); break;
+                        case 2: if (f->frame) f->frame->y += 1; break;
+                        case 3: f->flipY = !f->flipY; break;
+                        default: f->cacheFrameMatrix(); break;
+                    }
+                    s->set_frame(f);
+                    break;
+                }
+                case 13:
+                    // The sizes written directly, then a frame shown (often of the same size).
+                    if (below(2)) s->frameWidth = 0;
+                    else if (below(2)) s->_flashRect = {};
+                    else if (below(2)) s->_halfSize->x = -4;
+                    else s->_halfSize = below(2) ? VorPoint::get() : Ref<VorPoint>(make<SweepPoint>());
+                    if (below(2)) s->set_frame(s->frame);
+                    else showAny();
+                    break;
+                case 14:
+                    s->set_useFramePixels(!s->useFramePixels);
+                    showAny();
+                    break;
+                case 15:
+                    s->set_clipRect(s->clipRect ? nullptr : VorRect::get(1, 1, 5, 4));
+                    showAny();
+                    break;
+                case 16:
+                    if (below(2)) s->set_flipX(!s->flipX);
+                    else if (s->animation->_curAnim) s->animation->_curAnim->flipX = !s->animation->_curAnim->flipX;
+                    given = false;
+                    break;
+                case 17:
+                    given = s->animation->frameIndex >= 0;
+                    s->animation->set_frameIndex(s->animation->frameIndex);
+                    break;
+                case 18:
+                    s->origin->set(below(8), below(8));
+                    given = false;
+                    break;
+                default:
+                    s->destroy();
+                    makeSprite();
+                    break;
+            }
+            if (given && s->frame && s->frame->sourceSize) {
+                width = runtime::Num::toInt(s->frame->sourceSize->x);
+                height = runtime::Num::toInt(s->frame->sourceSize->y);
+            }
+            ASSERT_TRUE(s->frame && s->_frame);
+            EXPECT_EQ(s->frameWidth, width);
+            EXPECT_EQ(s->frameHeight, height);
+            EXPECT_EQ(bits(s->_halfSize->x), bits(width * 0.5));
+            EXPECT_EQ(bits(s->_halfSize->y), bits(height * 0.5));
+            EXPECT_EQ(s->_flashRect, platform::geom::Rectangle(0, 0, width, height));
+            // With frame pixels, the draw after a frame change makes the copy the baked picture's.
+            if (!s->clipRect && !s->_frameGraphic) {
+                EXPECT_EQ(copyState(*s->_frame), copyOf(*s->frame));
+                ++compared;
+            }
+            const auto drawn = drawnBy(*s, s->useFramePixels);
+            for (const Drawn& d : drawn) drawnRecords += int64_t(d.records.size());
+            expectSameDrawn(drawn, drawnAfresh(*s));
+            if (HasFailure()) return;
+        }
+        s->destroy();
+    }
+    EXPECT_GT(compared, 1000);
+    EXPECT_GT(drawnRecords, 10000);
+}
+
+}  // namespace frame_change_sweep

@@ -104,7 +104,13 @@ Ref<VorRect> VorFrame::set_frame(Ref<VorRect> value) {
 
 inline void VorFrame::setUv(const VorRect& value, double W, double H) {
     if (!uv) uv = VorRect::get();
-    uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
+    // VorRect::set's stores, written here.
+    VorRect& u = *uv;
+    const double x = value.x, y = value.y, w = value.width, h = value.height;
+    u.x = x / W;
+    u.y = y / H;
+    u.width = (x + w) / W;
+    u.height = (y + h) / H;
 }
 
 void VorFrame::updateUv(const VorRect& value) {
@@ -381,7 +387,8 @@ void VorFrame::copyInto(VorFrame& target) {
 void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     if (&target == this) return;
     prepareExisting(target);
-    Region f = regionOf(frame);
+    const Region f = regionOf(frame);
+    const double ox = px(offset), oy = py(offset);
     // Giving a plain pooled rectangle back to its last-in, first-out pool and taking one again
     // returns that very rectangle, so it is refilled where it stands. Any other (absent, already
     // in the pool, of a class of its own) goes back and a new one is taken.
@@ -392,7 +399,7 @@ void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
         util::VorDestroyUtil::put(target.frame);
         target.set_frame(nullptr);
     }
-    setFramePoint(*target.offset, px(offset), py(offset));
+    setFramePoint(*target.offset, ox, oy);
     setFramePoint(*target.sourceSize, px(sourceSize), py(sourceSize));
     target.flipX = flipX;
     target.flipY = flipY;
@@ -415,7 +422,15 @@ void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     }
     target.type = type;
     target.name = name;
-    target.cacheFrameMatrix();
+    if (angle == 0 && VorPoint::isPlain(*target.offset)) {
+        // cacheFrameMatrix's sums for an unturned frame, from the values just copied: the
+        // target's region is f, its offset (ox, oy).
+        target.blitMatrix = {1, 0, 0, 1, (0.0 + -f.x) + ox, (0.0 + -f.y) + oy};
+        target.tileMatrix = {1, 0, 0, 1, 0.0 + ox, 0.0 + oy};
+        load(target.matrix, target.tileMatrix);
+    } else {
+        target.cacheFrameMatrix();
+    }
 }
 
 void VorFrame::destroy() {
