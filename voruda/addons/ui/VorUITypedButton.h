@@ -57,7 +57,9 @@ namespace voruda::addons::ui {
 // The button never owns `resize_point`: callers hand it their own point, so destroy clears it
 // and gives it back to no pool. By name "voruda.addons.ui.VorUITypedButton" (the form over a
 // plain sprite label); the form over another label class takes "_" and that class's dotted
-// name with "_".
+// name with "_". The members are defined in VorUITypedButton.cpp, which compiles the two forms
+// the toolkit uses (over VorSprite and over VorUIText); a form over another label class is
+// instantiated there too.
 template <class T>
 class VorUITypedButton : public VorSpriteForwarder<voruda::ui::VorTypedButton<T>, interfaces::IVorUIWidget>,
                          public interfaces::IVorUIButton,
