@@ -40,6 +40,12 @@ class VorUISprite;
 // element throws the XML layer's runtime::XmlError, which the readers let through. Colour texts
 // that are no colour throw a runtime::ThrownValue text "U.parseHex() unable to parse hex String "
 // followed by the text.
+//
+// One source file a concern: UReaders.cpp (attribute readers), UAssetPaths.cpp, UDocuments.cpp,
+// UStrings.cpp (texts and numbers), UKeyText.cpp, UIntLists.cpp (integer lists and bit strings),
+// UColours.cpp, ULists.cpp (lists, copies and destruction), USprites.cpp, UGeometry.cpp,
+// UImages.cpp (bitmaps and scaled images) and UTileSheets.cpp; U.cpp keeps the shared matrix,
+// the picture budget and the by-name table. UInternal.h holds what those files share.
 class U {
 public:
     // Attribute readers.
@@ -48,6 +54,7 @@ public:
                                const std::string& defaultStr = "");
     // "name", else "id", lower-cased.
     static std::string xml_name(const runtime::Xml& data);
+    // boolify of the attribute's text.
     static bool xml_bool(const runtime::Xml& data, const std::string& att, bool defaultValue = false);
     // A present text that is no number reads 0, not the default.
     static int32_t xml_i(const runtime::Xml& data, const std::string& att, int32_t defaultValue = 0);
@@ -60,8 +67,11 @@ public:
     static std::optional<std::vector<std::string>> xml_strArray(
         const runtime::Xml& data, const std::string& att, bool lower = true,
         const std::optional<std::vector<std::string>>& defaultArr = std::nullopt);
+    // xml_strArray's items as integers (an item that is no number reads 0).
     static std::optional<std::vector<int32_t>> xml_iArray(const runtime::Xml& data, const std::string& att);
+    // The same as numbers (an item that is no number reads NaN).
     static std::optional<std::vector<double>> xml_fArray(const runtime::Xml& data, const std::string& att);
+    // The same as colours; an item that is no colour throws as xml_color does.
     static std::optional<std::vector<int32_t>> xml_colorArray(const runtime::Xml& data, const std::string& att,
                                                               bool cast = true);
     // A missing attribute gives the caller's default object itself.
@@ -70,6 +80,7 @@ public:
     // The image path of the attribute's id (`gfx`); the empty text for a missing or empty one.
     // Whether the image exists is asked when `test` is set but changes nothing.
     static std::string xml_gfx(const runtime::Xml& data, const std::string& att, bool test = true);
+    // blendModeFromString of the attribute, "normal" when it is missing.
     static platform::display::BlendMode xml_blend(const runtime::Xml& data, const std::string& att);
     // NORMAL for any text outside the table.
     static platform::display::BlendMode blendModeFromString(const std::string& str);
@@ -87,12 +98,15 @@ public:
     // ".png" (or ".jpg" when the id mentions it) behind "assets/gfx/" + id; "raw:"/"RAW:" ids
     // are paths of their own.
     static std::string get_gfx(const std::string& id);
+    // "assets/sfx/" + id + ".ogg"; an id starting "RAW:" is a path of its own.
     static std::string sfx(const std::string& id);
     // "assets/fonts/" + name + the style's letter ("b", "i" or "z") + the extension; a ".ttf"
     // path that the asset library lacks gives way to an ".otf" one that it has.
     static std::string font(const std::string& str, const std::string& style = "",
                             const std::string& extension = ".ttf");
+    // The font's path without its extension: name and style letter behind "assets/fonts/".
     static std::string fontStr(const std::string& str, const std::string& style = "");
+    // fontStr by its other name.
     static std::string _font(const std::string& str, const std::string& style = "");
 
     // Documents. Missing assets and files give absent; text that the JSON or XML reader cannot
@@ -131,12 +145,15 @@ public:
     // One JSON value from the start of the asset's text; null when the text is absent or empty.
     static runtime::Value json(const std::string& id, const std::string& ext = "json",
                                const std::string& dir = "assets/json/");
+    // The document dir + id + "." + ext (a "raw:" id is a path of its own).
     static XmlResult xml(const std::string& id, const std::string& ext = "xml", bool getAccess = true,
                          const std::string& dir = "assets/xml/");
+    // The accessor of xml(name), the name behind the folder and "/" when one is given.
     static runtime::Ref<runtime::XmlAccess> getXML(const std::string& name, const std::string& dir = "");
     // A layout document read from a file by its path, within the same bounds as `xml` (refused
     // beyond them, or when the file cannot be read, as `xml` refuses); a missing file is absent.
     static runtime::Xml readXml(const std::string& path);
+    // readXml's document in an accessor; null when there is none.
     static runtime::Ref<runtime::XmlAccess> readFast(const std::string& path);
     // Replaces the file in one step: a failed write keeps what was there. File-system errors
     // reach the caller.
@@ -144,20 +161,28 @@ public:
                          bool addDeclaration = true);
     // A deep copy that belongs to no parent.
     static runtime::Xml copyXml(const runtime::Xml& data);
+    // An accessor of a copy of the accessor's document (copyXml); null for null.
     static runtime::Ref<runtime::XmlAccess> copyFast(const runtime::Ref<runtime::XmlAccess>& fast);
     // One tag to a line, indented with tabs; character data is left out.
     static std::string formatXml(const runtime::Xml& data);
+    // Takes the accessor's element out of its parent; the accessor itself is returned.
     static runtime::Ref<runtime::XmlAccess> unparentXML(const runtime::Ref<runtime::XmlAccess>& fast);
+    // Does nothing.
     static void disposeXML(const runtime::Value& thing);
-    // This platform's separator and line end.
+    // Backslashes become "/".
     static std::string fixSlash(const std::string& path);
+    // This platform's separator and line end.
     static std::string slash() { return "/"; }
     static std::string endline() { return "\n"; }
 
     // Texts and numbers.
     // Whole matches: the first match must span the text.
+    // An optional "-", digits, an optional "." and digits, each part optional ("-" and "."
+    // pass); never the empty text.
     static bool isStrNum(const std::string& str);
+    // Digits only.
     static bool isStrInt(const std::string& str);
+    // Digits, ".", digits.
     static bool isStrFloat(const std::string& str);
     // "!=", "<", "<=", "==", ">", ">="; any other operator is false.
     static bool test_int(int32_t a, const std::string& op, int32_t b);
@@ -165,34 +190,48 @@ public:
     // Types "bool", "float", "int" and "string"; "=" and "!==" are accepted beside "==" and "!=".
     static bool compareStringVars(const std::string& a, const std::string& b, const std::string& type,
                                   const std::optional<std::string>& op = "==");
+    // The number's text behind one pad for each digit it has fewer than `digits`.
     static std::string padDigits(int32_t number, int32_t digits, const std::string& pad = "0");
+    // One hex digit's value; any other text throws a text that names it.
     static int32_t hexChar2dec(const std::string& hexChar);
     // Only the last eight digits count; every character must be one.
     static int32_t hex2dec(const std::string& hexStr);
     // "50%" is 0.5; anything but digits and one point before a final "%" is NaN.
     static double perc_to_float(const std::string& str);
+    // The first character upper-cased.
     static std::string FU(const std::string& str);
+    // The first character upper-cased, the rest lower-cased.
     static std::string FUL(const std::string& str);
+    // FU of every word between single spaces.
     static std::string FU_(const std::string& str);
     // "fu", "fu_", "l" or "u"; any other mode leaves the text.
     static std::string strCase(const std::string& str, const std::string& mode);
     // Whether a layout's build keyword describes this build.
     static bool checkVemodef(const std::string& def);
+    // The compass name of the step (xi, yi), each −1 to 1 ("N", "SE", "NONE" for none); "NONE"
+    // for an xi outside, "" for a yi outside.
     static std::string dirStr(int32_t xi, int32_t yi);
+    // A key's name ("BACKSPACE") as its short label ("BK"); any other text upper-cased.
     static std::string getShortTextFromVorKeyText(const std::string& str);
+    // A short label back to its key's name; any other text upper-cased.
     static std::string getVorKeyTextFromShortText(const std::string& str);
     // "1,3-5,8" gives 1, 3, 4, 5, 8. A text that would give more than kMaxIntListItems numbers
     // throws a runtime::Error naming it.
     static constexpr int64_t kMaxIntListItems = 1000000;
     static std::vector<int32_t> intStr_to_arr(const std::string& str);
+    // The same as texts; a plain item that is no number gives "null".
     static std::vector<std::string> intStr_to_arrStr(const std::string& str);
+    // Every character of every line as a digit (0 for any other), row by row.
     static std::vector<int32_t> splitBitString(const std::string& str);
+    // (the first line's length when above 1, else 0; the line count) for two lines or more, else
+    // (0, 0).
     static platform::geom::Point bitStringDimensions(const std::string& str);
 
     // Colours.
     // `cast` is ignored. With `safe`, a text that is no colour gives the default instead of
     // throwing.
     static int32_t parseHex(const std::string& str, bool cast = false, bool safe = false, int32_t defaultColor = 0);
+    // The red, green and blue bytes.
     static std::vector<int32_t> hex2rgb(int32_t hex);
     // Channels are neither clamped nor masked; the alpha byte is 0.
     static int32_t rgb2hex(int32_t red, int32_t green, int32_t blue);
@@ -202,11 +241,14 @@ public:
     // Lists, copies and destruction. Absent lists are fine everywhere.
     // Last to first: each element destroyed, then removed.
     static void clearArray(const runtime::Ref<runtime::Array>& array);
+    // Last to first: each element removed, none destroyed.
     static void clearArraySoft(const runtime::Ref<runtime::Array>& array);
     // A list is emptied through clearArray (the list itself stays); a destroyable object is
     // destroyed; anything else is left alone.
     static void destroyThing(const runtime::Value& thing);
+    // A new list of the same elements; null for null.
     static runtime::Ref<runtime::Array> copy_shallow_arr(const runtime::Ref<runtime::Array>& src);
+    // Copies of the lists; absent for absent.
     static std::optional<std::vector<int32_t>> copy_shallow_arr_i(const std::optional<std::vector<int32_t>>& src);
     static std::optional<std::vector<std::string>> copy_shallow_arr_str(
         const std::optional<std::vector<std::string>>& src);
@@ -228,6 +270,7 @@ public:
 
     // Geometry. Objects are read through their width and height getters and moved through
     // their position setters; absent objects change nothing and meet nothing.
+    // Moves the object's box to the middle of the reference's on the axes asked.
     static void center(const runtime::Ref<VorObject>& reference, const runtime::Ref<VorObject>& object,
                        bool centerX = true, bool centerY = true);
     // Keeps the width-to-height ratio (when above 0) by recomputing the height (axis 1) or the
@@ -246,6 +289,7 @@ public:
     // Each box grown (or shrunk) about its centre by its factor first.
     static bool aabb_test_mult(const runtime::Ref<VorObject>& a, const runtime::Ref<VorObject>& b, double multA = 1,
                                double multB = 1);
+    // Whether the point lies in the circle or on its edge.
     static bool point_circle_test(double px, double py, double cx, double cy, double r);
     // Whether the circles meet or touch: (r1 + r2)² ≥ the squared distance of the centres.
     static bool circle_test(double x1, double y1, double r1, double x2, double y2, double r2);

@@ -53,6 +53,11 @@ class VorUIMouse;
 // widget gone from its screen. A screen that builds its layout again registers the new one.
 //
 // After destroy the cursor holds no bindings and no widgets, and update does nothing.
+//
+// Its sources by concern: VorUICursor.cpp (construction, the step, placement, destruction, by
+// name), VorUICursorBindings.cpp, VorUICursorLists.cpp (the widget lists),
+// VorUICursorNavigation.cpp (ordering and navigation) and VorUICursorMouseEvents.cpp (the
+// program-made mouse events); VorUICursorInternal.h holds what they share.
 class VorUICursor : public VorUISprite {
     RUNTIME_CLASS(VorUICursor)
 
