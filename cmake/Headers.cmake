@@ -477,7 +477,9 @@ set(voruda_internal_headers
     runtime/StableSort.h
     voruda/IVorGeometryWatcher.h
     voruda/addons/ui/LoadImageCache.h
+    voruda/addons/ui/UInternal.h
     voruda/addons/ui/VorUICast.h
+    voruda/addons/ui/VorUICursorInternal.h
     voruda/addons/ui/VorUIGroupBounds.h
     voruda/graphics/tile/VorDrawTilesRecord.h
     voruda/input/InputClasses.h
