@@ -6,6 +6,7 @@
 #include "platform/display/Sprite.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Function.h"
+#include "voruda/VorCameraInternal.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
 #include "voruda/VorSprite.h"
@@ -14,7 +15,6 @@
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/graphics/tile/VorDrawTrianglesItem.h"
 #include "voruda/math/VorPoint.h"
-#include "voruda/math/VorRandom.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
@@ -24,6 +24,8 @@
 
 namespace voruda {
 
+using camera_detail::gameScale;
+using camera_detail::Scale;
 using math::VorPoint;
 using math::VorRect;
 using platform::display::Sprite;
@@ -33,17 +35,6 @@ double VorCamera::defaultZoom = 1;
 VorCameraList VorCamera::defaultCameras = std::make_shared<std::vector<Ref<VorCamera>>>();
 
 namespace {
-
-struct Scale {
-    double x = 1;
-    double y = 1;
-};
-
-// The game's scale from game pixels to window pixels; 1 × 1 until a scale mode has measured.
-Scale gameScale() {
-    if (VorG::scaleMode && VorG::scaleMode->scale) return {VorG::scaleMode->scale->x, VorG::scaleMode->scale->y};
-    return {};
-}
 
 // Steps per second; before the game sets its rate the engine's 60 applies, so nothing divides
 // by zero.
@@ -118,8 +109,6 @@ void VorCamera::destroy() {
     _fxShakeComplete = nullptr;
     VorBasic::destroy();
 }
-
-bool VorCamera::_headOfDrawStackSet() const { return _drawStack._headOfDrawStack != nullptr; }
 
 void VorCamera::update(double elapsed) {
     if (target) updateFollow();
@@ -421,167 +410,6 @@ int32_t VorCamera::set_color(int32_t value) {
 }
 
 bool VorCamera::set_antialiasing(bool value) { return antialiasing = value; }
-
-Ref<graphics::tile::VorDrawTilesItem> VorCamera::startQuadBatch(const Ref<graphics::VorGraphic>& graphic,
-                                                                bool colored, bool hasColorOffsets, Blend blend,
-                                                                bool smooth, const Ref<runtime::Object>& shader) {
-    return _drawStack.startQuadBatch(graphic, colored, hasColorOffsets, blend, smooth, shader);
-}
-
-Ref<graphics::tile::VorDrawTrianglesItem> VorCamera::startTrianglesBatch(const Ref<graphics::VorGraphic>& graphic,
-                                                                         bool smoothing, bool colored,
-                                                                         Blend blend) {
-    return _drawStack.startTrianglesBatch(graphic, smoothing, colored, blend);
-}
-
-Ref<graphics::tile::VorDrawTrianglesItem> VorCamera::getNewDrawTrianglesItem(
-    const Ref<graphics::VorGraphic>& graphic, bool smooth, bool colored, Blend blend) {
-    return _drawStack.getNewDrawTrianglesItem(graphic, smooth, colored, blend);
-}
-
-void VorCamera::drawPixels(const Ref<graphics::frames::VorFrame>& frame, const math::VorMatrix& matrix,
-                           const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
-                           const Ref<runtime::Object>& shader) {
-    if (!frame) return;
-    _drawStack.drawPixels(frame, matrix, transform, blend, smoothing, shader);
-}
-
-void VorCamera::copyPixels(const Ref<graphics::frames::VorFrame>& frame, const platform::geom::Point& destination,
-                           const platform::geom::ColorTransform* transform, Blend blend, bool smoothing,
-                           const Ref<runtime::Object>& shader) {
-    if (!frame || !_helperMatrix) return;
-    _helperMatrix->identity();
-    const double ox = frame->offset ? frame->offset->x : 0;
-    const double oy = frame->offset ? frame->offset->y : 0;
-    _helperMatrix->translate(destination.x + ox, destination.y + oy);
-    _drawStack.drawPixels(frame, *_helperMatrix, transform, blend, smoothing, shader);
-}
-
-void VorCamera::drawTriangles(const Ref<graphics::VorGraphic>& graphic, std::span<const double> vertices,
-                              std::span<const int32_t> indices, std::span<const double> uvtData,
-                              std::span<const int32_t> colors, const Ref<VorPoint>& position, Blend blend,
-                              bool smoothing) {
-    if (!_bounds) return;
-    _bounds->x = 0;
-    _bounds->y = 0;
-    _bounds->width = width;
-    _bounds->height = height;
-    _drawStack.drawTriangles(graphic, vertices, indices, uvtData, colors, position, blend, smoothing, _bounds);
-}
-
-void VorCamera::clearDrawStack() { _drawStack.clearDrawStack(); }
-
-void VorCamera::render() {
-    if (canvas) _drawStack.render(*canvas->get_graphics(), antialiasing);
-}
-
-void VorCamera::fill(int32_t fillColor, bool, double fillAlpha, platform::display::Graphics* target) {
-    if (fillAlpha == 0) return;
-    platform::display::Graphics* graphics = target ? target : (canvas ? canvas->get_graphics().get() : nullptr);
-    if (!graphics) return;
-    graphics->beginFill(static_cast<uint32_t>(fillColor), fillAlpha);
-    graphics->drawRect(-1, -1, width + 2, height + 2);
-    graphics->endFill();
-}
-
-void VorCamera::flash(int32_t flashColor, double duration, const Callback& onComplete, bool force) {
-    if (!force && _fxFlashAlpha > 0) return;
-    _fxFlashColor = flashColor;
-    _fxFlashDuration = duration <= 0 ? 0.000001 : duration;
-    _fxFlashComplete = onComplete;
-    _fxFlashAlpha = 1;
-}
-
-void VorCamera::fade(int32_t fadeColor, double duration, bool fadeIn, const Callback& onComplete, bool force) {
-    if (!_fxFadeCompleted && !force) return;
-    _fxFadeColor = fadeColor;
-    _fxFadeIn = fadeIn;
-    _fxFadeDuration = duration <= 0 ? 0.000001 : duration;
-    _fxFadeComplete = onComplete;
-    _fxFadeAlpha = fadeIn ? 0.999999 : 0.000001;
-    _fxFadeCompleted = false;
-}
-
-void VorCamera::shake(double intensity, double duration, const Callback& onComplete, bool force,
-                      util::VorAxes axes) {
-    if (!force && _fxShakeDuration > 0) return;
-    _fxShakeIntensity = intensity;
-    _fxShakeComplete = onComplete;
-    _fxShakeAxes = axes;
-    _fxShakeDuration = duration;
-}
-
-void VorCamera::stopFX() {
-    _fxFlashAlpha = 0;
-    _fxFadeAlpha = 0;
-    // A stopped fade is over too: it neither resumes nor calls back.
-    _fxFadeCompleted = true;
-    _fxShakeDuration = 0;
-    updateFlashSpritePosition();
-}
-
-void VorCamera::setFilters(const runtime::Value& filters) { _filters = filters; }
-
-void VorCamera::updateFlash(double elapsed) {
-    if (_fxFlashAlpha > 0) {
-        _fxFlashAlpha -= elapsed / _fxFlashDuration;
-        if (_fxFlashAlpha <= 0 && _fxFlashComplete) _fxFlashComplete.callWith({});
-    }
-}
-
-void VorCamera::updateFade(double elapsed) {
-    if (_fxFadeCompleted) return;
-    if (_fxFadeIn) {
-        _fxFadeAlpha -= elapsed / _fxFadeDuration;
-        if (_fxFadeAlpha <= 0) {
-            _fxFadeAlpha = 0;
-            completeFade();
-        }
-    } else {
-        _fxFadeAlpha += elapsed / _fxFadeDuration;
-        if (_fxFadeAlpha >= 1) {
-            _fxFadeAlpha = 1;
-            completeFade();
-        }
-    }
-}
-
-void VorCamera::completeFade() {
-    _fxFadeCompleted = true;
-    if (_fxFadeComplete) _fxFadeComplete.callWith({});
-}
-
-void VorCamera::updateShake(double elapsed) {
-    if (_fxShakeDuration <= 0) return;
-    _fxShakeDuration -= elapsed;
-    if (_fxShakeDuration <= 0) {
-        if (_fxShakeComplete) _fxShakeComplete.callWith({});
-        return;
-    }
-    if (!flashSprite || !VorG::random) return;
-    const Scale s = gameScale();
-    if (_fxShakeAxes != util::VorAxes::Y) {
-        const double reach = _fxShakeIntensity * width;
-        flashSprite->set_x(flashSprite->get_x() + VorG::random->float_(-reach, reach) * zoom * s.x);
-    }
-    if (_fxShakeAxes != util::VorAxes::X) {
-        const double reach = _fxShakeIntensity * height;
-        flashSprite->set_y(flashSprite->get_y() + VorG::random->float_(-reach, reach) * zoom * s.y);
-    }
-}
-
-void VorCamera::drawFX() {
-    if (_fxFlashAlpha > 0) {
-        double a = static_cast<double>((static_cast<uint32_t>(_fxFlashColor) >> 24) & 0xFF);
-        if (a == 0) a = 255;
-        fill(_fxFlashColor & 0x00FFFFFF, true, a * _fxFlashAlpha / 255.0);
-    }
-    if (_fxFadeAlpha > 0) {
-        double a = static_cast<double>((static_cast<uint32_t>(_fxFadeColor) >> 24) & 0xFF);
-        if (a == 0) a = 255;
-        fill(_fxFadeColor & 0x00FFFFFF, true, a * _fxFadeAlpha / 255.0);
-    }
-}
 
 runtime::ClassInfo& VorCamera::staticClassInfo() {
     static runtime::ClassInfo info = [] {

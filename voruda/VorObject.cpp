@@ -1,40 +1,32 @@
 #include "voruda/VorObject.h"
 
-#include <algorithm>
-#include <bit>
-#include <cmath>
-#include <limits>
-#include <memory>
-#include <unordered_map>
+#include <string>
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/VorCamera.h"
-#include "voruda/IVorGeometryWatcher.h"
 #include "voruda/VorG.h"
-#include "voruda/VorSprite.h"
+#include "voruda/VorObjectInternal.h"
 #include "voruda/group/VorTypedGroup.h"
-#include "voruda/math/VorVelocity.h"
-#include "voruda/tile/VorBaseTilemap.h"
 #include "voruda/util/LabelValuePair.h"
-#include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorPartBlock.h"
+#include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorPath.h"
 #include "voruda/util/VorStringUtil.h"
-#include "voruda/util/VorVirtualReach.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda {
 
 using math::VorPoint;
 using math::VorRect;
+using object_detail::asTilemap;
+using object_detail::isTilemap;
 using runtime::Ref;
 using util::VorAxes;
 
 namespace {
 
 constexpr int32_t kObjectType = 1;
-constexpr int32_t kTilemapType = 3;
 
 // The view a screen-space question measures against. Without any camera (none given and no
 // default), the view is the game area standing unscrolled at the world origin, and pixel
@@ -58,67 +50,6 @@ Size viewSizeOf(const Ref<VorCamera>& camera) {
 bool pixelPerfectRenderOf(const Ref<VorCamera>& camera) { return camera && camera->pixelPerfectRender; }
 // A reference, not a copy: it is asked once per drawn sprite and camera.
 const Ref<VorCamera>& viewOf(const Ref<VorCamera>& camera) { return camera ? camera : VorG::camera; }
-
-// Tilemaps answer overlap and separation questions themselves, through their own tests; a tilemap
-// on either side is never measured as a plain rectangle.
-bool isTilemap(const VorBasic& basic) { return basic.vorudaType == kTilemapType; }
-Ref<tile::VorBaseTilemap> asTilemap(const Ref<VorBasic>& basic) {
-    return basic && isTilemap(*basic) ? runtime::cast<tile::VorBaseTilemap>(basic) : nullptr;
-}
-
-// A pair with a tilemap on either side goes to the tilemap's own test with the axis step as the
-// per-tile callback, the other object first when the tilemap is the second of the pair. Absent
-// when neither is a tilemap.
-std::optional<bool> tilemapHandOff(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
-                                   bool (*step)(const Ref<VorObject>&, const Ref<VorObject>&)) {
-    if (auto tilemap = asTilemap(object1)) return tilemap->overlapsWithCallback(object2, step);
-    if (auto tilemap = asTilemap(object2)) return tilemap->overlapsWithCallback(object1, step, true);
-    if ((object1 && isTilemap(*object1)) || (object2 && isTilemap(*object2))) return false;
-    return std::nullopt;
-}
-
-// One axis of the midpoint rule on the velocity point: its coordinate moves by half the change
-// twice, and the position's step is the velocity between. A plain point takes the same sums
-// directly; any other goes through its setter, and the object's field is read again after each
-// call, as a setter may replace it. The axis is a template argument, so neither the coordinate
-// nor the setter is reached through a member pointer.
-template <double VorPoint::*coordinate, double (VorPoint::*setter)(double)>
-inline double motionStep(const VorObject& object, const Ref<VorPoint>& velocity, double acceleration, double drag,
-                         double max, double elapsed) {
-    const double old = (*velocity).*coordinate;
-    const double delta = 0.5 * (math::VorVelocity::computeVelocity(old, acceleration, drag, max, elapsed) - old);
-    if (object.isPlainPoint(*velocity)) {
-        double& value = (*velocity).*coordinate;
-        value = value + delta;
-        const double step = value * elapsed;
-        value = value + delta;
-        return step;
-    }
-    ((*velocity).*setter)((*velocity).*coordinate + delta);
-    const double step = (*velocity).*coordinate * elapsed;
-    ((*velocity).*setter)((*velocity).*coordinate + delta);
-    return step;
-}
-
-// The implementations whose work updateMotion may do inline (see there).
-using ObjectSetter = util::Implementation<VorObject, double, double>;
-VORUDA_IMPLEMENTATION(kObjectSetX, &VorObject::set_x)
-VORUDA_IMPLEMENTATION(kObjectSetY, &VorObject::set_y)
-VORUDA_IMPLEMENTATION(kObjectSetAngle, &VorObject::set_angle)
-VORUDA_IMPLEMENTATION(kSpriteOwnSetAngle, &VorSprite::set_angle)
-// The sprite's object part starts the sprite, so its entry in the table is this very function.
-const ObjectSetter kSpriteSetAngle = reinterpret_cast<ObjectSetter>(kSpriteOwnSetAngle);
-
-// Whether set_angle with the value the object already holds (the same bits, not a NaN) changes
-// nothing: true for the object's own setter and the sprite's (which then only stores it).
-inline bool sameAngleChangesNothing(VorObject& object) {
-    return util::reaches(object, &VorObject::set_angle, kObjectSetAngle) ||
-           util::reaches(object, &VorObject::set_angle, kSpriteSetAngle);
-}
-
-inline bool sameAngleBits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
-}
 
 }  // namespace
 
@@ -163,145 +94,6 @@ void VorObject::initMotionVars() {
     maxVelocity = ownPoint(10000, 10000);
 }
 
-Ref<VorPoint> VorObject::ownPoint(double x_, double y_) {
-    Ref<VorPoint> point = _ownStorage ? _ownStorage->make<VorPoint>() : nullptr;
-    if (!point) return VorPoint::get(x_, y_);
-    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
-    point->_partOfObject = true;
-    point->set(x_, y_);
-    return point;
-}
-
-Ref<VorRect> VorObject::ownRect() {
-    Ref<VorRect> rect = _ownStorage ? _ownStorage->make<VorRect>() : nullptr;
-    if (!rect) return VorRect::get();
-    _ownStorageExtent = static_cast<uint16_t>(_ownStorage->extent());
-    rect->_partOfObject = true;
-    return rect;
-}
-
-// The object's seven points and its rectangle.
-std::size_t VorObject::ownStorageBytes() const {
-    return 7 * util::VorPartBlock::bytesFor<VorPoint>() + util::VorPartBlock::bytesFor<VorRect>();
-}
-
-
-// The motion step of an object that only its velocity moves: no angular velocity, acceleration or
-// drag (each +0), no acceleration or drag on either axis (zeros of either sign), a finite velocity
-// within a cap it does not reach, in a point of exactly VorPoint, the object's own position and
-// angle setters, and no geometry watcher. There computeVelocity gives each axis its velocity
-// back, each half step is +0, the angle's setter would store the angle it holds, and nothing but
-// the engine's own sums runs, so the full step comes down to these, bit for bit: the velocity
-// plus +0 (a -0 comes out +0, as v + 0.5 * (v - v) gives it) and the position moved by it. False,
-// with nothing changed, for anything else (a NaN or an infinity among the numbers included),
-// which takes the full step.
-[[gnu::always_inline]] inline bool VorObject::movedByVelocityAlone(double elapsed) {
-    if ((std::bit_cast<uint64_t>(angularVelocity) | std::bit_cast<uint64_t>(angularAcceleration) |
-         std::bit_cast<uint64_t>(angularDrag)) != 0)
-        return false;
-    // The full step's turn with a +0 angular velocity: the angle back, unless the product is a
-    // NaN (an infinite or NaN step) or the sum turns a -0 angle into +0.
-    const double turned = angle + angularVelocity * elapsed;
-    if (!sameAngleBits(turned, angle) || turned != turned) return false;
-    VorPoint* const moving = velocity.get();
-    const VorPoint* const speeding = acceleration.get();
-    const VorPoint* const slowing = drag.get();
-    const VorPoint* const cap = maxVelocity.get();
-    if (!moving || !speeding || !slowing || !cap) return false;
-    constexpr uint64_t kNoSign = 0x7FFFFFFFFFFFFFFFu;
-    if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
-          std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y)) &
-         kNoSign) != 0)
-        return false;
-    const double vx = moving->x;
-    const double vy = moving->y;
-    // Within the cap and finite at once: an infinite cap counts as the largest finite number, and
-    // a NaN cap (std::min keeps its first argument) or velocity fails the comparison.
-    constexpr double kLargest = std::numeric_limits<double>::max();
-    if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
-    constexpr uint8_t kPlainStep = kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
-    if (_geometryWatched || (objectClassFacts() & kPlainStep) != kPlainStep || !isPlainPoint(*moving)) return false;
-    const double halfX = vx + 0.0;
-    const double halfY = vy + 0.0;
-    moving->x = halfX;
-    moving->y = halfY;
-    x = x + halfX * elapsed;
-    y = y + halfY * elapsed;
-    return true;
-}
-
-void VorObject::readObjectClassFacts() {
-    uint8_t facts = kClassFactsKnown;
-    if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) facts |= kKeepsSetX;
-    if (util::reaches(*this, &VorObject::set_y, kObjectSetY)) facts |= kKeepsSetY;
-    if (sameAngleChangesNothing(*this)) facts |= kSameAngleChangesNothing;
-    _classFacts = static_cast<uint8_t>(_classFacts | facts);
-}
-
-void VorObject::update(double elapsed) {
-    if (last) {
-        if (isPlainPoint(*last)) {
-            last->x = x;
-            last->y = y;
-        } else {
-            last->set(x, y);
-        }
-    }
-    // A completion callback may detach or replace the path, or let go of this object: neither
-    // is freed before the event ends.
-    if (path && path->active) path->update(elapsed);
-    if (moves && !movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
-    wasTouching = touching;
-    touching = NONE;
-}
-
-// Midpoint rule: the position moves by the mean of the old and the new velocity.
-//
-// The setters are called through the virtual table whenever a subclass extends them. Where the
-// object's class keeps the object's own set_x and set_y, those are called directly, without the
-// call through the table; where it keeps the object's or the sprite's
-// set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
-// would store the same value, is left out.
-void VorObject::updateMotion(double elapsed) {
-    if (!movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
-}
-
-void VorObject::updateMotionInFull(double elapsed) {
-    // Without angular velocity, acceleration or drag, computeVelocity gives the velocity back
-    // (a zero of either sign), so the half step is +0 whatever the cap.
-    const bool still = angularVelocity == 0 && angularAcceleration == 0 && angularDrag == 0;
-    double delta = still ? 0.0
-                         : 0.5 * (math::VorVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag,
-                                                                     maxAngular, elapsed) -
-                                  angularVelocity);
-    angularVelocity += delta;
-    const double turned = angle + angularVelocity * elapsed;
-    const uint8_t facts = objectClassFacts();
-    if (!(sameAngleBits(turned, angle) && turned == turned) || !(facts & kSameAngleChangesNothing)) set_angle(turned);
-    angularVelocity += delta;
-
-    if (!velocity || !acceleration || !drag || !maxVelocity) return;
-
-    // The points are read again after the position's setter, which a subclass may have extended;
-    // a setter or a watcher that took them away ends the step.
-    double step = motionStep<&VorPoint::x, &VorPoint::set_x>(*this, velocity, acceleration->x, drag->x, maxVelocity->x,
-                                                             elapsed);
-    bool foreign = true;
-    if (facts & kKeepsSetX) {
-        // Only a watcher can run foreign code in the object's own setter.
-        foreign = _geometryWatched;
-        VorObject::set_x(x + step);
-    } else {
-        set_x(x + step);
-    }
-    if (foreign && (!velocity || !acceleration || !drag || !maxVelocity)) return;
-    step = motionStep<&VorPoint::y, &VorPoint::set_y>(*this, velocity, acceleration->y, drag->y, maxVelocity->y, elapsed);
-    if (facts & kKeepsSetY)
-        VorObject::set_y(y + step);
-    else
-        set_y(y + step);
-}
-
 void VorObject::draw() {}
 
 void VorObject::destroy() {
@@ -316,16 +108,6 @@ void VorObject::destroy() {
     _point = VorDestroyUtil::put(_point);
     _rect = VorDestroyUtil::put(_rect);
     releaseOwnStorage();
-}
-
-// The parts made there that nobody holds are gone with their references; those a caller holds
-// keep the storage until they go too.
-void VorObject::releaseOwnStorage() {
-    if (!_ownStorage) return;
-    util::VorPartBlock* storage = _ownStorage;
-    _ownStorage = nullptr;
-    _ownStorageExtent = 0;
-    storage->release();
 }
 
 void VorObject::reset(double x_, double y_) {
@@ -351,17 +133,6 @@ void VorObject::setSize(double width_, double height_) {
     set_width(width_);
     set_height(height_);
 }
-
-double VorObject::set_x(double value) {
-    x = value;
-    geometryChanged();
-    return value;
-}
-double VorObject::set_y(double value) {
-    y = value;
-    geometryChanged();
-    return value;
-}
 double VorObject::get_width() const { return width; }
 double VorObject::get_height() const { return height; }
 double VorObject::set_width(double value) {
@@ -373,83 +144,6 @@ double VorObject::set_height(double value) {
     height = value;
     geometryChanged();
     return value;
-}
-
-namespace {
-
-// The watchers of the watched objects, by object. Made on first use and never destroyed, so
-// objects that outlive the static destructors at exit can still take their entries out.
-std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>& geometryWatchers() {
-    static auto* table = new std::unordered_map<const VorObject*, std::weak_ptr<IVorGeometryWatcher>>();
-    return *table;
-}
-
-}  // namespace
-
-std::size_t VorObject::watchedObjectCount() { return geometryWatchers().size(); }
-
-VorObject::~VorObject() {
-    releaseOwnStorage();
-    if (!_geometryWatched) return;
-    auto& table = geometryWatchers();
-    auto found = table.find(this);
-    if (found == table.end()) return;
-    auto watcher = found->second.lock();
-    table.erase(found);
-    _geometryWatched = false;
-    if (watcher) watcher->geometryGone(*this, _geometrySlot);
-}
-
-void VorObject::tellGeometryWatcher() {
-    auto found = geometryWatchers().find(this);
-    if (found == geometryWatchers().end()) return;
-    if (auto watcher = found->second.lock()) {
-        watcher->geometryChanged(*this, _geometrySlot);
-    } else {
-        // The watcher is gone: nothing to tell from now on, and the setters need not look.
-        geometryWatchers().erase(found);
-        _geometryWatched = false;
-    }
-}
-
-void VorObject::geometryUnreported() {
-    if (!_geometryWatched) return;
-    auto found = geometryWatchers().find(this);
-    if (found == geometryWatchers().end()) return;
-    if (auto watcher = found->second.lock()) watcher->geometryUnreported(*this, _geometrySlot);
-}
-
-void VorObject::watchGeometry(const std::shared_ptr<IVorGeometryWatcher>& watcher, int32_t slot) {
-    auto& table = geometryWatchers();
-    if (_geometryWatched) {
-        auto found = table.find(this);
-        auto before = found != table.end() ? found->second.lock() : nullptr;
-        if (before && before != watcher) before->geometryUnreported(*this, _geometrySlot);
-    }
-    if (watcher) {
-        table[this] = watcher;
-        _geometryWatched = true;
-        _geometrySlot = slot;
-    } else {
-        if (_geometryWatched) table.erase(this);
-        _geometryWatched = false;
-        _geometrySlot = -1;
-    }
-}
-
-void VorObject::unwatchGeometry(const IVorGeometryWatcher* watcher) {
-    if (!isGeometryWatchedBy(watcher)) return;
-    geometryWatchers().erase(this);
-    _geometryWatched = false;
-    _geometrySlot = -1;
-}
-
-bool VorObject::isGeometryWatchedBy(const IVorGeometryWatcher* watcher) const {
-    if (!_geometryWatched) return false;
-    auto found = geometryWatchers().find(this);
-    if (found == geometryWatchers().end()) return false;
-    auto held = found->second.lock();
-    return held && held.get() == watcher;
 }
 
 double VorObject::set_angle(double value) { return angle = value; }
@@ -652,179 +346,6 @@ std::string VorObject::toString() const {
         {LabelValuePair::weak("x", x), LabelValuePair::weak("y", y), LabelValuePair::weak("w", get_width()),
          LabelValuePair::weak("h", get_height()), LabelValuePair::weak("visible", visible),
          LabelValuePair::weak("velocity", runtime::Value(velocity))});
-}
-
-// ---- Separation -------------------------------------------------------------------------------
-//
-// Each axis is resolved on its own, horizontal first, from the motion each object made on that
-// axis since its last update (position minus `last`). A pair is resolved only when the two moved
-// differently on the axis, when their swept rectangles overlap, when the overlap is no deeper
-// than their combined motion plus SEPARATE_BIAS, and when the meeting sides allow collisions on
-// both. The horizontal sweep stands at the start-of-step y; the vertical one at the x that the
-// horizontal pass left.
-
-double VorObject::computeOverlap(const Ref<VorObject>& object1, const Ref<VorObject>& object2, bool checkMaxOverlap,
-                                 bool horizontal) {
-    if (!object1 || !object2 || !object1->last || !object2->last) return 0;
-    const VorObject& o1 = *object1;
-    const VorObject& o2 = *object2;
-    auto along = [horizontal](const VorObject& o) { return horizontal ? o.x : o.y; };
-    auto alongLast = [horizontal](const VorObject& o) { return horizontal ? o.last->x : o.last->y; };
-    auto alongSize = [horizontal](const VorObject& o) { return horizontal ? o.get_width() : o.get_height(); };
-
-    double d1 = along(o1) - alongLast(o1);
-    double d2 = along(o2) - alongLast(o2);
-    if (!(d1 > d2) && !(d1 < d2)) return 0;
-    double a1 = std::fabs(d1);
-    double a2 = std::fabs(d2);
-
-    if (!_firstSeparateVorRect) _firstSeparateVorRect = VorRect::get();
-    if (!_secondSeparateVorRect) _secondSeparateVorRect = VorRect::get();
-    auto sweep = [&](const VorObject& o, double d, double a, VorRect& r) {
-        double start = along(o) - (d > 0 ? d : 0);
-        double size = alongSize(o) + a;
-        if (horizontal) r.set(start, o.last->y, size, o.get_height());
-        else r.set(o.x, start, o.get_width(), size);
-    };
-    VorRect& first = *_firstSeparateVorRect;
-    VorRect& second = *_secondSeparateVorRect;
-    sweep(o1, d1, a1, first);
-    sweep(o2, d2, a2, second);
-    if (!(first.x + first.width > second.x && second.x + second.width > first.x &&
-          first.y + first.height > second.y && second.y + second.height > first.y))
-        return 0;
-
-    double limit = a1 + a2 + SEPARATE_BIAS;
-    int32_t forward = horizontal ? RIGHT : DOWN;
-    int32_t backward = horizontal ? LEFT : UP;
-    double overlap;
-    double depth;
-    int32_t side1;
-    int32_t side2;
-    if (d1 > d2) {
-        overlap = along(o1) + alongSize(o1) - along(o2);
-        depth = overlap;
-        side1 = forward;
-        side2 = backward;
-    } else {
-        overlap = along(o1) - alongSize(o2) - along(o2);
-        depth = -overlap;
-        side1 = backward;
-        side2 = forward;
-    }
-    // An overlap of exactly 0 (the faster of two objects moving the same way ending flush
-    // against the other) still records the contact; it moves nothing.
-    if ((checkMaxOverlap && depth > limit) || !(o1.allowCollisions & side1) || !(o2.allowCollisions & side2)) return 0;
-    object1->touching |= side1;
-    object2->touching |= side2;
-    return overlap;
-}
-
-double VorObject::computeOverlapX(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
-                                  bool checkMaxOverlap) {
-    return computeOverlap(object1, object2, checkMaxOverlap, true);
-}
-
-double VorObject::computeOverlapY(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
-                                  bool checkMaxOverlap) {
-    return computeOverlap(object1, object2, checkMaxOverlap, false);
-}
-
-bool VorObject::separateAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2, bool horizontal) {
-    if (!object1 || !object2) return false;
-    // Held, with the points read after the position setters: a setter may be a game's own, which
-    // may destroy either object (dropping its points) or let go of it.
-    const Ref<VorObject> held1 = object1, held2 = object2;
-    VorObject& o1 = *held1;
-    VorObject& o2 = *held2;
-    bool immovable1 = o1.immovable;
-    bool immovable2 = o2.immovable;
-    if (immovable1 && immovable2) return false;
-    if (auto handed = tilemapHandOff(object1, object2, horizontal ? &VorObject::separateX : &VorObject::separateY))
-        return *handed;
-    if (!o1.velocity || !o2.velocity || !o1.last || !o2.last) return false;
-    const Ref<math::VorPoint> velocity1 = o1.velocity, velocity2 = o2.velocity, last1 = o1.last, last2 = o2.last;
-
-    double overlap = computeOverlap(held1, held2, true, horizontal);
-    if (overlap == 0) return false;
-
-    auto along = [horizontal](const VorObject& o) { return horizontal ? o.x : o.y; };
-    auto setAlong = [horizontal](VorObject& o, double value) {
-        if (horizontal) o.set_x(value);
-        else o.set_y(value);
-    };
-    auto speed = [horizontal](const math::VorPoint& v) { return horizontal ? v.x : v.y; };
-    auto setSpeed = [horizontal](math::VorPoint& v, double value) {
-        if (horizontal) v.set_x(value);
-        else v.set_y(value);
-    };
-    double d1 = o1.y - last1->y;
-    double d2 = o2.y - last2->y;
-    double vel1 = speed(*velocity1);
-    double vel2 = speed(*velocity2);
-
-    if (!immovable1 && !immovable2) {
-        double half = overlap * 0.5;
-        setAlong(o1, along(o1) - half);
-        setAlong(o2, along(o2) + half);
-        // A mass that is not positive would divide by zero or take a root of a negative number;
-        // such a pair exchanges as if of equal mass.
-        double mass1 = o1.mass;
-        double mass2 = o2.mass;
-        if (!(mass1 > 0 && mass2 > 0)) mass1 = mass2 = 1;
-        double nv1 = std::sqrt(vel2 * vel2 * mass2 / mass1) * (vel2 > 0 ? 1 : -1);
-        double nv2 = std::sqrt(vel1 * vel1 * mass1 / mass2) * (vel1 > 0 ? 1 : -1);
-        double average = (nv1 + nv2) * 0.5;
-        setSpeed(*velocity1, average + (nv1 - average) * o1.elasticity);
-        setSpeed(*velocity2, average + (nv2 - average) * o2.elasticity);
-    } else if (!immovable1) {
-        setAlong(o1, along(o1) - overlap);
-        setSpeed(*velocity1, vel2 - vel1 * o1.elasticity);
-        // A rider that came down onto a moving platform is carried by the platform's step.
-        if (!horizontal && o1.collisonXDrag && o2.active && o2.moves && d1 > d2) o1.set_x(o1.x + (o2.x - last2->x));
-    } else {
-        setAlong(o2, along(o2) + overlap);
-        setSpeed(*velocity2, vel1 - vel2 * o2.elasticity);
-        if (!horizontal && o2.collisonXDrag && o1.active && o1.moves && d1 < d2) o2.set_x(o2.x + (o1.x - last1->x));
-    }
-    return true;
-}
-
-bool VorObject::separate(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    bool separatedX = separateX(object1, object2);
-    bool separatedY = separateY(object1, object2);
-    return separatedX || separatedY;
-}
-
-bool VorObject::separateX(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    return separateAxis(object1, object2, true);
-}
-
-bool VorObject::separateY(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    return separateAxis(object1, object2, false);
-}
-
-bool VorObject::updateTouchingFlagsAxis(const Ref<VorObject>& object1, const Ref<VorObject>& object2,
-                                        bool horizontal) {
-    if (!object1 || !object2) return false;
-    if (auto handed = tilemapHandOff(object1, object2,
-                                     horizontal ? &VorObject::updateTouchingFlagsX : &VorObject::updateTouchingFlagsY))
-        return *handed;
-    return computeOverlap(object1, object2, false, horizontal) != 0;
-}
-
-bool VorObject::updateTouchingFlags(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    bool touchedX = updateTouchingFlagsX(object1, object2);
-    bool touchedY = updateTouchingFlagsY(object1, object2);
-    return touchedX || touchedY;
-}
-
-bool VorObject::updateTouchingFlagsX(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    return updateTouchingFlagsAxis(object1, object2, true);
-}
-
-bool VorObject::updateTouchingFlagsY(const Ref<VorObject>& object1, const Ref<VorObject>& object2) {
-    return updateTouchingFlagsAxis(object1, object2, false);
 }
 
 // ---- By name ----------------------------------------------------------------------------------

@@ -179,8 +179,8 @@ public:
 
     std::string toString() const override;
 
-    // Swept, per-axis collision response, horizontal first; see VorObject.cpp for the rules.
-    // Each returns whether the pair was separated (or, for the flag-only forms, touched).
+    // Swept, per-axis collision response, horizontal first; see VorObjectSeparation.cpp for the
+    // rules. Each returns whether the pair was separated (or, for the flag-only forms, touched).
     static bool separate(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
     static bool separateX(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
     static bool separateY(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2);
@@ -280,9 +280,9 @@ private:
     // Lets go of the object's own storage (its parts still held keep it).
     void releaseOwnStorage();
 
-    // Whether the table of watchers (VorObject.cpp) holds an entry for this object. Few objects
-    // are watched (a toolkit group's members), so the watcher's weak reference lives in that
-    // table, not in every object; the destructor takes the entry out.
+    // Whether the table of watchers (VorObjectGeometryWatchers.cpp) holds an entry for this
+    // object. Few objects are watched (a toolkit group's members), so the watcher's weak
+    // reference lives in that table, not in every object; the destructor takes the entry out.
     bool _geometryWatched = false;
 };
 

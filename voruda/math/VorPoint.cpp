@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/math/VorMath.h"
+#include "voruda/math/VorPooledPut.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorStringUtil.h"
@@ -35,16 +36,7 @@ Ref<VorPoint> VorPoint::weak(double x, double y) {
 
 void VorPoint::construct(double x_, double y_) { set(x_, y_); }
 
-void VorPoint::put() {
-    if (_inPool) return;
-    _inPool = true;
-    _weak = false;
-    if (_partOfObject) {
-        destroy();
-        return;
-    }
-    _pool().putUnsafe(selfAs<VorPoint>());
-}
+void VorPoint::put() { pooled_detail::put<true>(*this, _pool()); }
 
 void VorPoint::putWeak() {
     if (_weak) put();

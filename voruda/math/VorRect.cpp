@@ -6,6 +6,7 @@
 #include "runtime/Num.h"
 #include "voruda/math/VorMath.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/math/VorPooledPut.h"
 #include "voruda/util/LabelValuePair.h"
 #include "voruda/util/VorStringUtil.h"
 #include "voruda/util/VorValueConv.h"
@@ -43,16 +44,7 @@ Ref<VorRect> VorRect::weak(double x, double y, double width, double height) {
 
 void VorRect::construct(double x_, double y_, double width_, double height_) { set(x_, y_, width_, height_); }
 
-void VorRect::put() {
-    if (_inPool) return;
-    _inPool = true;
-    _weak = false;
-    if (_partOfObject) {
-        destroy();
-        return;
-    }
-    _pool().putUnsafe(selfAs<VorRect>());
-}
+void VorRect::put() { pooled_detail::put<true>(*this, _pool()); }
 
 void VorRect::putWeak() {
     if (_weak) put();

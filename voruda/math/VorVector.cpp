@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/math/VorPooledPut.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda::math {
@@ -37,11 +38,7 @@ Ref<VorVector> VorVector::get(double x, double y) {
     return vector;
 }
 
-void VorVector::put() {
-    if (_inPool) return;
-    _inPool = true;
-    _pool().putUnsafe(selfAs<VorVector>());
-}
+void VorVector::put() { pooled_detail::put<false>(*this, _pool()); }
 
 VorVector* VorVector::set(double x_, double y_) {
     set_x(x_);

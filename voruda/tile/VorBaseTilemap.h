@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/ArrayAccess.h"
 #include "runtime/ClassInfo.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
@@ -108,7 +109,10 @@ public:
     int32_t getTile(int32_t x, int32_t y) const;
     int32_t getTileByIndex(int32_t index) const;
     // 0 for a tile index without a tile object.
-    int32_t getTileCollisions(int32_t index) const;
+    int32_t getTileCollisions(int32_t index) const {
+        runtime::Ref<VorObject> tile = runtime::ArrayAccess::get(_tileObjects, index);
+        return tile ? tile->allowCollisions : VorObject::NONE;
+    }
     // Null when no cell holds the index.
     std::shared_ptr<std::vector<int32_t>> getTileInstances(int32_t index) const;
     // False for a cell outside the map, negative coordinates included.
@@ -175,7 +179,7 @@ protected:
     virtual void setTileObjectProperties(VorObject& tile, int32_t allowCollisions, const TileCallback& callback,
                                          const runtime::ClassInfo* callbackFilter);
     // The cell's value, 0 outside the grid.
-    int32_t cell(int64_t index) const;
+    int32_t cell(int64_t index) const { return _data ? runtime::ArrayAccess::get(*_data, index) : 0; }
     int32_t cellCount() const { return _data ? static_cast<int32_t>(_data->size()) : 0; }
 
 private:
