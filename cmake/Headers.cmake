@@ -447,6 +447,7 @@ set(voruda_included_headers
     platform/text/TextLayout.h
     platform/window/JoystickTranslator.h
     platform/window/KeyTranslator.h
+    runtime/ArrayAccess.h
     runtime/FunctionId.h
     voruda/graphics/tile/VorDrawData.h
     voruda/graphics/tile/VorDrawStack.h
@@ -471,11 +472,12 @@ set(voruda_internal_headers
     platform/text/FontRegistry.h
     platform/ui/Clipboard.h
     platform/ui/TextInput.h
-    runtime/ArrayAccess.h
     runtime/Base64.h
     runtime/Json.h
     runtime/StableSort.h
     voruda/IVorGeometryWatcher.h
+    voruda/VorCameraInternal.h
+    voruda/VorObjectInternal.h
     voruda/addons/ui/LoadImageCache.h
     voruda/addons/ui/UInternal.h
     voruda/addons/ui/VorUICast.h
@@ -484,6 +486,7 @@ set(voruda_internal_headers
     voruda/graphics/tile/VorDrawTilesRecord.h
     voruda/input/InputClasses.h
     voruda/input/gamepad/GamepadClasses.h
+    voruda/math/VorPooledPut.h
     voruda/system/debug/GraphicArrowLeft.h
     voruda/system/debug/GraphicArrowRight.h
     voruda/system/debug/GraphicBitmapLog.h
