@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "runtime/AnonObject.h"
@@ -19,6 +20,7 @@
 #include "voruda/addons/transition/Transition.h"
 #include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/ui/VorUIButton.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITooltip.h"
 #include "voruda/addons/ui/VorUITooltipEntry.h"
@@ -536,6 +538,101 @@ TEST_F(VorUIStateTest, AClickedButtonReachesItsScreenButNotThroughATransition) {
         pointer(300, 200);
         step();
     }
+}
+
+// A screen or pop-up whose layouts come with a text fallback of their own.
+template <class Base>
+class PresetFallbackScreen : public Base {
+    RUNTIME_CLASS(PresetFallbackScreen)
+
+public:
+    Ref<VorUI> createUI(const VorUI::Element& data, const Ref<voruda::addons::ui::interfaces::IEventGetter>& owner,
+                        const Ref<VorUI>& superIndex, const Ref<voruda::addons::ui::interfaces::IFireTongue>& tongue,
+                        const std::string& liveFilePath) override {
+        auto ui = Base::createUI(data, owner, superIndex, tongue, liveFilePath);
+        ui->getTextFallback = [](const std::string& flag, const std::string&, bool) { return flag + " preset"; };
+        return ui;
+    }
+};
+
+template <class Base>
+runtime::ClassInfo& PresetFallbackScreen<Base>::staticClassInfo() {
+    static runtime::ClassInfo info(std::is_same_v<Base, VorUIState> ? "tests.PresetFallbackScreen"
+                                                                    : "tests.PresetFallbackPopup",
+                                   &Base::staticClassInfo());
+    return info;
+}
+
+// What both kinds answer for by name.
+const std::vector<std::string> kSharedNames = {
+    "destroyed", "_makeCursor", "cursor", "tooltips", "_xml_id", "_ui", "_tongue", "reload_ui_on_resize", "_reload",
+    "_reload_countdown", "onShowTooltip", "cleanup", "reloadUI", "getEvent", "getRequest", "forceFocus",
+    "createCursor"};
+
+// The shared names and the kind's own are there, the other kind's are not; by-name writes and
+// calls reach this object's members and overrides.
+template <class S>
+void expectReachedByName(const Ref<S>& screen, const std::vector<std::string>& own,
+                         const std::vector<std::string>& othersOwn) {
+    for (const auto& name : kSharedNames) EXPECT_TRUE(screen->hasMember(name)) << name;
+    for (const auto& name : own) EXPECT_TRUE(screen->hasMember(name)) << name;
+    for (const auto& name : othersOwn) EXPECT_FALSE(screen->hasMember(name)) << name;
+    Value self{Ref<runtime::Object>(screen)};
+    runtime::Reflect::setField(self, "_reload_countdown", Value(3));
+    runtime::Reflect::setField(self, "_xml_id", Value("menu"));
+    runtime::Reflect::setField(self, "reload_ui_on_resize", Value(true));
+    EXPECT_EQ(screen->_reload_countdown, 3);
+    EXPECT_EQ(screen->_xml_id, "menu");
+    EXPECT_TRUE(screen->reload_ui_on_resize);
+    EXPECT_EQ(runtime::Reflect::field(self, "_reload_countdown").asInt(), 3);
+    runtime::Reflect::callMethod(self, "getEvent", {Value("poke"), Value(), Value(), Value()});
+    EXPECT_EQ(screen->events, std::vector<std::string>{"poke"});
+    auto cursor = runtime::cast<voruda::addons::ui::VorUICursor>(
+        runtime::Reflect::callMethod(self, "createCursor").asObject());
+    ASSERT_TRUE(cursor);
+    cursor->destroy();
+}
+
+TEST_F(VorUIStateTest, EachKindIsReachedByNameWithItsOwnMembers) {
+    expectReachedByName(make<RecordingUIScreen>(), {"hideCursorOnSubstate", "setUIVariable"}, {"forceScrollFactor"});
+    expectReachedByName(make<RecordingUIPopup>(), {"forceScrollFactor"}, {"hideCursorOnSubstate", "setUIVariable"});
+    EXPECT_TRUE(VorUIState::staticClassInfo().findStatic("static_tongue"));
+    EXPECT_FALSE(VorUISubState::staticClassInfo().findStatic("static_tongue"));
+
+    // Made by name, each passes its arguments to its own base.
+    auto entry = make<TransitionData>("fade");
+    auto state = runtime::cast<VorUIState>(VorUIState::staticClassInfo().create({Value(Ref<runtime::Object>(entry))}));
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->transIn, entry);
+    auto popup = runtime::cast<VorUISubState>(VorUISubState::staticClassInfo().create({Value(0x40102030)}));
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(static_cast<int32_t>(popup->get_bgColor()), 0x40102030);
+}
+
+// A screen owns its tooltip manager as a state and leaves its layout's own text fallback when it
+// has none; a pop-up owns its manager as a sub-state and always hands its fallback over, an
+// empty one too. Both in create and in the rebuild.
+TEST_F(VorUIStateTest, AScreenAndAPopupOwnTheirManagerAndPassTheirFallbackEachItsWay) {
+    auto screen = make<PresetFallbackScreen<VorUIState>>();
+    auto popup = make<PresetFallbackScreen<VorUISubState>>();
+    screen->create();
+    popup->create();
+    EXPECT_EQ(screen->tooltips->get_state(), screen);
+    EXPECT_FALSE(screen->tooltips->get_subState());
+    EXPECT_FALSE(popup->tooltips->get_state());
+    EXPECT_EQ(popup->tooltips->get_subState(), popup);
+    for (bool rebuilt : {false, true}) {
+        SCOPED_TRACE(rebuilt);
+        if (rebuilt) {
+            screen->reloadUI();
+            popup->reloadUI();
+        }
+        ASSERT_TRUE(screen->_ui->getTextFallback);
+        EXPECT_EQ(screen->_ui->getTextFallback.call("$A", "ui", true), "$A preset");
+        EXPECT_FALSE(popup->_ui->getTextFallback);
+    }
+    screen->destroy();
+    popup->destroy();
 }
 
 }  // namespace
