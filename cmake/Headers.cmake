@@ -449,6 +449,7 @@ set(voruda_included_headers
     platform/window/KeyTranslator.h
     runtime/ArrayAccess.h
     runtime/FunctionId.h
+    voruda/addons/ui/VorUILayoutHost.h
     voruda/graphics/tile/VorDrawData.h
     voruda/graphics/tile/VorDrawStack.h
     voruda/group/IVorMembershipWatcher.h
