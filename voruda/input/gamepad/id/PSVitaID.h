@@ -2,38 +2,38 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
-#include "runtime/Ref.h"
-
-namespace voruda::input::gamepad {
-class VorGamepadAnalogStick;
-}
+#include "voruda/input/gamepad/id/RawIDClass.h"
 
 namespace voruda::input::gamepad::id {
+
 // The raw ids of a PS Vita: button numbers and axis indices as the platform's joystick events
 // carry them. The right stick's direction ids (25 to 28) are our own, above the left stick's.
-// The sticks are shared by every mapping of the model; they are made on first use and can be
-// replaced by name (`reset` makes them anew).
-class PSVitaID {
+// clang-format off
+#define VORUDA_PS_VITA_IDS(ID, STICK)               \
+    ID(X, 6)                                        \
+    ID(CIRCLE, 7)                                   \
+    ID(SQUARE, 8)                                   \
+    ID(TRIANGLE, 9)                                 \
+    ID(SELECT, 10)                                  \
+    ID(START, 12)                                   \
+    ID(L, 15)                                       \
+    ID(R, 16)                                       \
+    ID(DPAD_UP, 17)                                 \
+    ID(DPAD_DOWN, 18)                               \
+    ID(DPAD_LEFT, 19)                               \
+    ID(DPAD_RIGHT, 20)                              \
+    STICK(LEFT_ANALOG_STICK, 0, 1, 21, 22, 23, 24)  \
+    STICK(RIGHT_ANALOG_STICK, 2, 3, 25, 26, 27, 28)
+// clang-format on
+
+class PSVitaID : public RawIDClass<PSVitaID> {
 public:
-    static constexpr int32_t X = 6;
-    static constexpr int32_t CIRCLE = 7;
-    static constexpr int32_t SQUARE = 8;
-    static constexpr int32_t TRIANGLE = 9;
-    static constexpr int32_t SELECT = 10;
-    static constexpr int32_t START = 12;
-    static constexpr int32_t L = 15;
-    static constexpr int32_t R = 16;
-    static constexpr int32_t DPAD_UP = 17;
-    static constexpr int32_t DPAD_DOWN = 18;
-    static constexpr int32_t DPAD_LEFT = 19;
-    static constexpr int32_t DPAD_RIGHT = 20;
+    VORUDA_PS_VITA_IDS(VORUDA_RAW_ID_CONSTANT, VORUDA_RAW_ID_SKIP)
 
-    static runtime::Ref<VorGamepadAnalogStick>& LEFT_ANALOG_STICK();
-    static runtime::Ref<VorGamepadAnalogStick>& RIGHT_ANALOG_STICK();
-    static void reset();
-
-    static runtime::ClassInfo& staticClassInfo();
+private:
+    VORUDA_RAW_ID_TABLES(PSVitaID, VORUDA_PS_VITA_IDS)
 };
+
+#undef VORUDA_PS_VITA_IDS
 
 }  // namespace voruda::input::gamepad::id

@@ -2,43 +2,44 @@
 
 #include <cstdint>
 
-#include "runtime/ClassInfo.h"
-#include "runtime/Ref.h"
-
-namespace voruda::input::gamepad {
-class VorGamepadAnalogStick;
-}
+#include "voruda/input/gamepad/id/RawIDClass.h"
 
 namespace voruda::input::gamepad::id {
-// The raw ids of XInput pads, the numbering the window reports for every game controller: button numbers and axis indices as the platform's joystick events
-// carry them. Buttons 0 to 14; the triggers are the axes 2 and 5.
-// The sticks are shared by every mapping of the model; they are made on first use and can be
-// replaced by name (`reset` makes them anew).
-class XInputID {
+
+// The raw ids of XInput pads, the numbering the window reports for every game controller: button
+// numbers and axis indices as the platform's joystick events carry them. Buttons 0 to 14; the
+// triggers are the axes 2 and 5.
+// clang-format off
+#define VORUDA_XINPUT_IDS(ID, STICK)                \
+    ID(A, 0)                                        \
+    ID(B, 1)                                        \
+    ID(X, 2)                                        \
+    ID(Y, 3)                                        \
+    ID(LB, 4)                                       \
+    ID(RB, 5)                                       \
+    ID(BACK, 6)                                     \
+    ID(START, 7)                                    \
+    ID(LEFT_STICK_CLICK, 8)                         \
+    ID(RIGHT_STICK_CLICK, 9)                        \
+    ID(GUIDE, 10)                                   \
+    ID(DPAD_UP, 11)                                 \
+    ID(DPAD_DOWN, 12)                               \
+    ID(DPAD_LEFT, 13)                               \
+    ID(DPAD_RIGHT, 14)                              \
+    ID(LEFT_TRIGGER, 2)                             \
+    ID(RIGHT_TRIGGER, 5)                            \
+    STICK(LEFT_ANALOG_STICK, 0, 1, 21, 22, 23, 24)  \
+    STICK(RIGHT_ANALOG_STICK, 3, 4, 25, 26, 27, 28)
+// clang-format on
+
+class XInputID : public RawIDClass<XInputID> {
 public:
-    static constexpr int32_t A = 0;
-    static constexpr int32_t B = 1;
-    static constexpr int32_t X = 2;
-    static constexpr int32_t Y = 3;
-    static constexpr int32_t LB = 4;
-    static constexpr int32_t RB = 5;
-    static constexpr int32_t BACK = 6;
-    static constexpr int32_t START = 7;
-    static constexpr int32_t LEFT_STICK_CLICK = 8;
-    static constexpr int32_t RIGHT_STICK_CLICK = 9;
-    static constexpr int32_t GUIDE = 10;
-    static constexpr int32_t DPAD_UP = 11;
-    static constexpr int32_t DPAD_DOWN = 12;
-    static constexpr int32_t DPAD_LEFT = 13;
-    static constexpr int32_t DPAD_RIGHT = 14;
-    static constexpr int32_t LEFT_TRIGGER = 2;
-    static constexpr int32_t RIGHT_TRIGGER = 5;
+    VORUDA_XINPUT_IDS(VORUDA_RAW_ID_CONSTANT, VORUDA_RAW_ID_SKIP)
 
-    static runtime::Ref<VorGamepadAnalogStick>& LEFT_ANALOG_STICK();
-    static runtime::Ref<VorGamepadAnalogStick>& RIGHT_ANALOG_STICK();
-    static void reset();
-
-    static runtime::ClassInfo& staticClassInfo();
+private:
+    VORUDA_RAW_ID_TABLES(XInputID, VORUDA_XINPUT_IDS)
 };
+
+#undef VORUDA_XINPUT_IDS
 
 }  // namespace voruda::input::gamepad::id

@@ -1,28 +1,19 @@
 #include "voruda/input/gamepad/lists/VorGamepadMotionValueList.h"
 
-#include "runtime/ClassBuilder.h"
-#include "voruda/input/gamepad/lists/VorBaseGamepadList.h"
 #include "voruda/input/gamepad/VorGamepad.h"
 #include "voruda/input/gamepad/VorGamepadInputID.h"
 #include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
 
 namespace voruda::input::gamepad::lists {
 
-using runtime::Ref;
+VorGamepadMotionValueList::VorGamepadMotionValueList()
+    : OptionalAxisValueList(&mappings::VorGamepadMapping::supportsMotion) {}
 
-void VorGamepadMotionValueList::construct(const Ref<VorGamepad>& gamepad_) { gamepad = gamepad_; }
-
-double VorGamepadMotionValueList::get_TILT_PITCH() { return getAxis(VorGamepadInputID::TILT_PITCH); }
-double VorGamepadMotionValueList::get_TILT_ROLL() { return getAxis(VorGamepadInputID::TILT_ROLL); }
-
-double VorGamepadMotionValueList::getAxis(int32_t id) {
-    auto pad = gamepad.lock();
-    return pad && pad->mapping->supportsMotion ? pad->getAxis(id) : 0;
+double VorGamepadMotionValueList::get_TILT_PITCH() {
+    return getAxis(VorGamepadInputID::TILT_PITCH);
 }
-
-bool VorGamepadMotionValueList::get_isSupported() {
-    auto pad = gamepad.lock();
-    return pad && pad->mapping->supportsMotion;
+double VorGamepadMotionValueList::get_TILT_ROLL() {
+    return getAxis(VorGamepadInputID::TILT_ROLL);
 }
 
 runtime::ClassInfo& VorGamepadMotionValueList::staticClassInfo() {
@@ -32,11 +23,8 @@ runtime::ClassInfo& VorGamepadMotionValueList::staticClassInfo() {
                              &runtime::Object::staticClassInfo());
         runtime::ClassBuilder<L>(i)
             .property("TILT_PITCH", &L::get_TILT_PITCH)
-            .property("TILT_ROLL", &L::get_TILT_ROLL)
-            .method("getAxis", &L::getAxis)
-            .property("isSupported", &L::get_isSupported)
-            .constructor<Ref<VorGamepad>>();
-        VorBaseGamepadList::addGamepadProperty<L>(i);
+            .property("TILT_ROLL", &L::get_TILT_ROLL);
+        addSharedMembers<L>(i);
         return i;
     }();
     return info;

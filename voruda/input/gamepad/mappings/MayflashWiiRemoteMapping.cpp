@@ -1,7 +1,5 @@
 #include "voruda/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
 
-#include "runtime/ClassBuilder.h"
-#include "voruda/input/gamepad/VorGamepadAnalogStick.h"
 #include "voruda/input/gamepad/VorGamepadInputID.h"
 #include "voruda/input/gamepad/id/MayflashWiiRemoteID.h"
 
@@ -61,92 +59,44 @@ constexpr VorGamepadMapping::Row kMayflashWiiRemoteMappingClassicRows[] = {
     {MayflashWiiRemoteID::CLASSIC_DPAD_RIGHT, ID::DPAD_RIGHT},
 };
 
+
+// The pointer, with a nunchuk.
+constexpr VorGamepadMapping::Row kMayflashWiiRemoteMappingNunchukAxes[] = {
+    {MayflashWiiRemoteID::NUNCHUK_POINTER_X, ID::POINTER_X},
+    {MayflashWiiRemoteID::NUNCHUK_POINTER_Y, ID::POINTER_Y},
+};
+
+constexpr VorGamepadMapping::Row kMayflashWiiRemoteMappingNunchukFakeAxes[] = {
+    {MayflashWiiRemoteID::NUNCHUK_Z, ID::LEFT_TRIGGER},
+};
+
+constexpr VorGamepadMapping::Row kMayflashWiiRemoteMappingClassicFakeAxes[] = {
+    {MayflashWiiRemoteID::LEFT_TRIGGER_FAKE, ID::LEFT_TRIGGER},
+    {MayflashWiiRemoteID::RIGHT_TRIGGER_FAKE, ID::RIGHT_TRIGGER},
+};
+
+constexpr WiiAttachmentLayout kMayflashWiiRemoteLayout{
+    .defaultRows = kMayflashWiiRemoteMappingDefaultRows,
+    .nunchukRows = kMayflashWiiRemoteMappingNunchukRows,
+    .classicRows = kMayflashWiiRemoteMappingClassicRows,
+    .defaultAxes = {},
+    .nunchukAxes = kMayflashWiiRemoteMappingNunchukAxes,
+    .nunchukFakeAxes = kMayflashWiiRemoteMappingNunchukFakeAxes,
+    .classicFakeAxes = kMayflashWiiRemoteMappingClassicFakeAxes,
+    .remoteDpadX = MayflashWiiRemoteMapping::REMOTE_DPAD_X,
+    .remoteDpadY = MayflashWiiRemoteMapping::REMOTE_DPAD_Y,
+    .leftStickFakeX = MayflashWiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_X,
+    .leftStickFakeY = MayflashWiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_Y,
+    .rightStickFakeX = MayflashWiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_X,
+    .rightStickFakeY = MayflashWiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_Y,
+};
+
 }  // namespace
+
+MayflashWiiRemoteMapping::MayflashWiiRemoteMapping() : WiiAttachmentMapping(kMayflashWiiRemoteLayout) {}
 
 void MayflashWiiRemoteMapping::initValues() {
     supportsPointer = true;
-}
-
-int32_t MayflashWiiRemoteMapping::getID(int32_t rawID) {
-    switch (attachment) {
-        case VorGamepadAttachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-        default: return getIDDefault(rawID);
-    }
-}
-
-int32_t MayflashWiiRemoteMapping::getIDClassicController(int32_t rawID) {
-    int32_t id = idOfRow(kMayflashWiiRemoteMappingClassicRows, rawID);
-    return id != ID::NONE ? id : getStickDirectionID(rawID);
-}
-
-int32_t MayflashWiiRemoteMapping::getIDNunchuk(int32_t rawID) {
-    return idOfRow(kMayflashWiiRemoteMappingNunchukRows, rawID);
-}
-
-int32_t MayflashWiiRemoteMapping::getIDDefault(int32_t rawID) {
-    return idOfRow(kMayflashWiiRemoteMappingDefaultRows, rawID);
-}
-
-int32_t MayflashWiiRemoteMapping::getRawID(int32_t id) {
-    switch (attachment) {
-        case VorGamepadAttachment::WII_NUNCHUCK: return getRawNunchuk(id);
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-        default: return getRawDefault(id);
-    }
-}
-
-int32_t MayflashWiiRemoteMapping::getRawClassicController(int32_t id) {
-    int32_t raw = rawOfRow(kMayflashWiiRemoteMappingClassicRows, id);
-    return raw != -1 ? raw
-                     : getStickDirectionRawID(id, MayflashWiiRemoteID::LEFT_ANALOG_STICK(), MayflashWiiRemoteID::RIGHT_ANALOG_STICK());
-}
-
-int32_t MayflashWiiRemoteMapping::getRawNunchuk(int32_t id) {
-    if (id == ID::POINTER_X) return MayflashWiiRemoteID::NUNCHUK_POINTER_X;
-    if (id == ID::POINTER_Y) return MayflashWiiRemoteID::NUNCHUK_POINTER_Y;
-    int32_t raw = rawOfRow(kMayflashWiiRemoteMappingNunchukRows, id);
-    // Only the left stick's directions, and only in this direction.
-    return raw != -1 ? raw : getStickDirectionRawID(id, MayflashWiiRemoteID::LEFT_ANALOG_STICK(), nullptr);
-}
-
-int32_t MayflashWiiRemoteMapping::getRawDefault(int32_t id) {
-    return rawOfRow(kMayflashWiiRemoteMappingDefaultRows, id);
-}
-
-int32_t MayflashWiiRemoteMapping::axisIndexToRawID(int32_t axisIndex) {
-    const bool alone = attachment == VorGamepadAttachment::NONE;
-    int32_t raw = getStickAxisRawID(axisIndex, alone ? REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X,
-                                    alone ? REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y,
-                                    RIGHT_ANALOG_STICK_FAKE_X, RIGHT_ANALOG_STICK_FAKE_Y);
-    return raw != -1 ? raw : axisIndex;
-}
-
-int32_t MayflashWiiRemoteMapping::checkForFakeAxis(int32_t id) {
-    if (attachment == VorGamepadAttachment::WII_NUNCHUCK && id == ID::LEFT_TRIGGER) return MayflashWiiRemoteID::NUNCHUK_Z;
-    if (attachment == VorGamepadAttachment::WII_CLASSIC_CONTROLLER) {
-        if (id == ID::LEFT_TRIGGER) return MayflashWiiRemoteID::LEFT_TRIGGER_FAKE;
-        if (id == ID::RIGHT_TRIGGER) return MayflashWiiRemoteID::RIGHT_TRIGGER_FAKE;
-    }
-    return -1;
-}
-
-VorGamepadAttachment MayflashWiiRemoteMapping::set_attachment(VorGamepadAttachment value) {
-    switch (value) {
-        case VorGamepadAttachment::WII_NUNCHUCK:
-            leftStick = MayflashWiiRemoteID::LEFT_ANALOG_STICK();
-            rightStick = nullptr;
-            break;
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            leftStick = MayflashWiiRemoteID::LEFT_ANALOG_STICK();
-            rightStick = MayflashWiiRemoteID::RIGHT_ANALOG_STICK();
-            break;
-        default:
-            leftStick = MayflashWiiRemoteID::REMOTE_DPAD();
-            rightStick = nullptr;
-            break;
-    }
-    return VorGamepadMapping::set_attachment(value);
 }
 
 runtime::ClassInfo& MayflashWiiRemoteMapping::staticClassInfo() {
@@ -158,14 +108,7 @@ runtime::ClassInfo& MayflashWiiRemoteMapping::staticClassInfo() {
         i.addStatic("LEFT_ANALOG_STICK_FAKE_Y", [] { return runtime::Value(MayflashWiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_Y); });
         i.addStatic("RIGHT_ANALOG_STICK_FAKE_X", [] { return runtime::Value(MayflashWiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_X); });
         i.addStatic("RIGHT_ANALOG_STICK_FAKE_Y", [] { return runtime::Value(MayflashWiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_Y); });
-        runtime::ClassBuilder<MayflashWiiRemoteMapping>(i)
-            .method("getIDClassicController", &MayflashWiiRemoteMapping::getIDClassicController)
-            .method("getIDNunchuk", &MayflashWiiRemoteMapping::getIDNunchuk)
-            .method("getIDDefault", &MayflashWiiRemoteMapping::getIDDefault)
-            .method("getRawClassicController", &MayflashWiiRemoteMapping::getRawClassicController)
-            .method("getRawNunchuk", &MayflashWiiRemoteMapping::getRawNunchuk)
-            .method("getRawDefault", &MayflashWiiRemoteMapping::getRawDefault)
-            .constructor<std::optional<VorGamepadAttachment>>();
+        addTableOperations<MayflashWiiRemoteMapping>(i);
         return i;
     }();
     return info;

@@ -1,7 +1,5 @@
 #include "voruda/input/gamepad/mappings/WiiRemoteMapping.h"
 
-#include "runtime/ClassBuilder.h"
-#include "voruda/input/gamepad/VorGamepadAnalogStick.h"
 #include "voruda/input/gamepad/VorGamepadInputID.h"
 #include "voruda/input/gamepad/id/WiiRemoteID.h"
 
@@ -63,59 +61,44 @@ constexpr VorGamepadMapping::Row kWiiRemoteMappingClassicRows[] = {
     {WiiRemoteID::CLASSIC_DPAD_RIGHT, ID::DPAD_RIGHT},
 };
 
+
+// Tilt, alone and with a nunchuk.
+constexpr VorGamepadMapping::Row kWiiRemoteMappingDefaultAxes[] = {
+    {WiiRemoteID::REMOTE_TILT_PITCH, ID::TILT_PITCH},
+    {WiiRemoteID::REMOTE_TILT_ROLL, ID::TILT_ROLL},
+};
+
+constexpr VorGamepadMapping::Row kWiiRemoteMappingNunchukAxes[] = {
+    {WiiRemoteID::NUNCHUK_TILT_PITCH, ID::TILT_PITCH},
+    {WiiRemoteID::NUNCHUK_TILT_ROLL, ID::TILT_ROLL},
+};
+
+constexpr VorGamepadMapping::Row kWiiRemoteMappingNunchukFakeAxes[] = {
+    {WiiRemoteID::NUNCHUK_Z, ID::LEFT_TRIGGER},
+};
+
+constexpr WiiAttachmentLayout kWiiRemoteLayout{
+    .defaultRows = kWiiRemoteMappingDefaultRows,
+    .nunchukRows = kWiiRemoteMappingNunchukRows,
+    .classicRows = kWiiRemoteMappingClassicRows,
+    .defaultAxes = kWiiRemoteMappingDefaultAxes,
+    .nunchukAxes = kWiiRemoteMappingNunchukAxes,
+    .nunchukFakeAxes = kWiiRemoteMappingNunchukFakeAxes,
+    .classicFakeAxes = {},
+    .remoteDpadX = WiiRemoteID::REMOTE_DPAD_X,
+    .remoteDpadY = WiiRemoteID::REMOTE_DPAD_Y,
+    .leftStickFakeX = WiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_X,
+    .leftStickFakeY = WiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_Y,
+    .rightStickFakeX = WiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_X,
+    .rightStickFakeY = WiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_Y,
+};
+
 }  // namespace
+
+WiiRemoteMapping::WiiRemoteMapping() : WiiAttachmentMapping(kWiiRemoteLayout) {}
 
 void WiiRemoteMapping::initValues() {
     supportsMotion = true;
-}
-
-int32_t WiiRemoteMapping::getID(int32_t rawID) {
-    switch (attachment) {
-        case VorGamepadAttachment::WII_NUNCHUCK: return getIDNunchuk(rawID);
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER: return getIDClassicController(rawID);
-        default: return getIDDefault(rawID);
-    }
-}
-
-int32_t WiiRemoteMapping::getIDClassicController(int32_t rawID) {
-    int32_t id = idOfRow(kWiiRemoteMappingClassicRows, rawID);
-    return id != ID::NONE ? id : getStickDirectionID(rawID);
-}
-
-int32_t WiiRemoteMapping::getIDNunchuk(int32_t rawID) {
-    return idOfRow(kWiiRemoteMappingNunchukRows, rawID);
-}
-
-int32_t WiiRemoteMapping::getIDDefault(int32_t rawID) {
-    return idOfRow(kWiiRemoteMappingDefaultRows, rawID);
-}
-
-int32_t WiiRemoteMapping::getRawID(int32_t id) {
-    switch (attachment) {
-        case VorGamepadAttachment::WII_NUNCHUCK: return getRawNunchuk(id);
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER: return getRawClassicController(id);
-        default: return getRawDefault(id);
-    }
-}
-
-int32_t WiiRemoteMapping::getRawClassicController(int32_t id) {
-    int32_t raw = rawOfRow(kWiiRemoteMappingClassicRows, id);
-    return raw != -1 ? raw
-                     : getStickDirectionRawID(id, WiiRemoteID::LEFT_ANALOG_STICK(), WiiRemoteID::RIGHT_ANALOG_STICK());
-}
-
-int32_t WiiRemoteMapping::getRawNunchuk(int32_t id) {
-    if (id == ID::TILT_PITCH) return WiiRemoteID::NUNCHUK_TILT_PITCH;
-    if (id == ID::TILT_ROLL) return WiiRemoteID::NUNCHUK_TILT_ROLL;
-    int32_t raw = rawOfRow(kWiiRemoteMappingNunchukRows, id);
-    // Only the left stick's directions, and only in this direction.
-    return raw != -1 ? raw : getStickDirectionRawID(id, WiiRemoteID::LEFT_ANALOG_STICK(), nullptr);
-}
-
-int32_t WiiRemoteMapping::getRawDefault(int32_t id) {
-    if (id == ID::TILT_PITCH) return WiiRemoteID::REMOTE_TILT_PITCH;
-    if (id == ID::TILT_ROLL) return WiiRemoteID::REMOTE_TILT_ROLL;
-    return rawOfRow(kWiiRemoteMappingDefaultRows, id);
 }
 
 bool WiiRemoteMapping::isAxisForMotion(int32_t axisIndex) {
@@ -132,38 +115,12 @@ bool WiiRemoteMapping::isAxisFlipped(int32_t axisIndex) {
     return axisIndex == WiiRemoteID::REMOTE_NULL_AXIS;
 }
 
+// The remote's null axis drives no button, alone or with a nunchuk.
 int32_t WiiRemoteMapping::axisIndexToRawID(int32_t axisIndex) {
     if ((attachment == VorGamepadAttachment::NONE || attachment == VorGamepadAttachment::WII_NUNCHUCK) &&
         axisIndex == WiiRemoteID::REMOTE_NULL_AXIS)
         return -1;
-    const bool alone = attachment == VorGamepadAttachment::NONE;
-    int32_t raw = getStickAxisRawID(axisIndex, alone ? WiiRemoteID::REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X,
-                                    alone ? WiiRemoteID::REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y,
-                                    RIGHT_ANALOG_STICK_FAKE_X, RIGHT_ANALOG_STICK_FAKE_Y);
-    return raw != -1 ? raw : axisIndex;
-}
-
-int32_t WiiRemoteMapping::checkForFakeAxis(int32_t id) {
-    if (attachment == VorGamepadAttachment::WII_NUNCHUCK && id == ID::LEFT_TRIGGER) return WiiRemoteID::NUNCHUK_Z;
-    return -1;
-}
-
-VorGamepadAttachment WiiRemoteMapping::set_attachment(VorGamepadAttachment value) {
-    switch (value) {
-        case VorGamepadAttachment::WII_NUNCHUCK:
-            leftStick = WiiRemoteID::LEFT_ANALOG_STICK();
-            rightStick = nullptr;
-            break;
-        case VorGamepadAttachment::WII_CLASSIC_CONTROLLER:
-            leftStick = WiiRemoteID::LEFT_ANALOG_STICK();
-            rightStick = WiiRemoteID::RIGHT_ANALOG_STICK();
-            break;
-        default:
-            leftStick = WiiRemoteID::REMOTE_DPAD();
-            rightStick = nullptr;
-            break;
-    }
-    return VorGamepadMapping::set_attachment(value);
+    return WiiAttachmentMapping::axisIndexToRawID(axisIndex);
 }
 
 runtime::ClassInfo& WiiRemoteMapping::staticClassInfo() {
@@ -173,14 +130,7 @@ runtime::ClassInfo& WiiRemoteMapping::staticClassInfo() {
         i.addStatic("LEFT_ANALOG_STICK_FAKE_Y", [] { return runtime::Value(WiiRemoteMapping::LEFT_ANALOG_STICK_FAKE_Y); });
         i.addStatic("RIGHT_ANALOG_STICK_FAKE_X", [] { return runtime::Value(WiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_X); });
         i.addStatic("RIGHT_ANALOG_STICK_FAKE_Y", [] { return runtime::Value(WiiRemoteMapping::RIGHT_ANALOG_STICK_FAKE_Y); });
-        runtime::ClassBuilder<WiiRemoteMapping>(i)
-            .method("getIDClassicController", &WiiRemoteMapping::getIDClassicController)
-            .method("getIDNunchuk", &WiiRemoteMapping::getIDNunchuk)
-            .method("getIDDefault", &WiiRemoteMapping::getIDDefault)
-            .method("getRawClassicController", &WiiRemoteMapping::getRawClassicController)
-            .method("getRawNunchuk", &WiiRemoteMapping::getRawNunchuk)
-            .method("getRawDefault", &WiiRemoteMapping::getRawDefault)
-            .constructor<std::optional<VorGamepadAttachment>>();
+        addTableOperations<WiiRemoteMapping>(i);
         return i;
     }();
     return info;

@@ -2,15 +2,18 @@
 
 #include <cstdint>
 
-#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
+#include "voruda/input/gamepad/mappings/WiiAttachmentMapping.h"
+
+namespace voruda::input::gamepad::id {
+class WiiRemoteID;
+}
 
 namespace voruda::input::gamepad::mappings {
 
-// The mapping of a Wii Remote, whose numbers mean different buttons with each attachment: three
-// pairs of tables, chosen by `attachment`, and sticks chosen in set_attachment (a mapping made
-// without an attachment has none until then). Alone it reports tilt (supportsMotion) and its d-pad is a digital-only stick; with a nunchuk
-// the Z button stands for the left trigger; the classic controller's faces cross over.
-class WiiRemoteMapping : public VorGamepadMapping {
+// The mapping of a Wii Remote (tables and sticks by attachment: see WiiAttachmentMapping). Alone
+// it reports tilt (supportsMotion) and its d-pad is a digital-only stick; with a nunchuk the Z
+// button stands for the left trigger; the classic controller's faces cross over.
+class WiiRemoteMapping : public WiiAttachmentMapping<id::WiiRemoteID> {
     RUNTIME_CLASS(WiiRemoteMapping)
 
 public:
@@ -19,20 +22,12 @@ public:
     static constexpr int32_t RIGHT_ANALOG_STICK_FAKE_X = 22;
     static constexpr int32_t RIGHT_ANALOG_STICK_FAKE_Y = 23;
 
+    WiiRemoteMapping();
+
     void initValues() override;
-    int32_t getID(int32_t rawID) override;
-    int32_t getIDClassicController(int32_t rawID);
-    int32_t getIDNunchuk(int32_t rawID);
-    int32_t getIDDefault(int32_t rawID);
-    int32_t getRawID(int32_t id) override;
-    int32_t getRawClassicController(int32_t id);
-    int32_t getRawNunchuk(int32_t id);
-    int32_t getRawDefault(int32_t id);
     bool isAxisForMotion(int32_t axisIndex) override;
     bool isAxisFlipped(int32_t axisIndex) override;
     int32_t axisIndexToRawID(int32_t axisIndex) override;
-    int32_t checkForFakeAxis(int32_t id) override;
-    VorGamepadAttachment set_attachment(VorGamepadAttachment value) override;
 };
 
 }  // namespace voruda::input::gamepad::mappings
