@@ -453,6 +453,9 @@ set(voruda_included_headers
     voruda/graphics/tile/VorDrawData.h
     voruda/graphics/tile/VorDrawStack.h
     voruda/group/IVorMembershipWatcher.h
+    voruda/input/gamepad/id/RawIDClass.h
+    voruda/input/gamepad/lists/OptionalAxisValueList.h
+    voruda/input/gamepad/mappings/WiiAttachmentMapping.h
     voruda/util/VorPartBlock.h
     voruda/util/VorSlab.h
     voruda/util/VorValueConv.h
