@@ -14,6 +14,8 @@
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICursor.h"
+#include "voruda/addons/ui/VorUIDropDownHeader.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIRegion.h"
