@@ -12,7 +12,9 @@
 #include "runtime/IntMap.h"
 #include "runtime/List.h"
 #include "runtime/ObjectMap.h"
+#include "runtime/Regex.h"
 #include "runtime/StringMap.h"
+#include "runtime/XmlAccess.h"
 #include "voruda/EngineClasses.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -40,6 +42,9 @@ void StartUp::registerRuntimeClasses() {
     ClassRegistry::add(runtime::ObjectMap::staticClassInfo());
     ClassRegistry::add(runtime::Date::staticClassInfo());
     ClassRegistry::add(runtime::Bytes::staticClassInfo());
+    ClassRegistry::add(runtime::Object::staticClassInfo());
+    ClassRegistry::add(runtime::Regex::staticClassInfo());
+    ClassRegistry::add(runtime::XmlAccess::staticClassInfo());
 }
 
 void StartUp::registerAssetClasses() {

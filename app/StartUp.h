@@ -5,7 +5,8 @@ namespace app {
 // The program's start-up sequence, run by the entry point inside the outermost handler before
 // the main routine (and by the program's tests exactly as the entry point runs it). It makes
 // every class reachable by name, layer by layer, then runs the static initialisers:
-//   1. the runtime's data classes that the serializer and the save store create by name;
+//   1. the runtime's classes, the data classes that the serializer and the save store create by
+//      name among them;
 //   2. the embedded assets: their byte blocks, their 36 classes and the AssetType enumeration;
 //   3. the engine (foundation types, input, text, sound and the rest);
 //   4. the widget toolkit with its screen transitions;

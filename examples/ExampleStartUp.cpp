@@ -40,6 +40,7 @@ void ExampleStartUp::run() {
     runtime::ClassRegistry::add(SettingsState::staticClassInfo());
     runtime::ClassRegistry::add(MazeState::staticClassInfo());
     runtime::ClassRegistry::add(PauseSubState::staticClassInfo());
+    runtime::ClassRegistry::add(ExampleAssetLibrary::staticClassInfo());
     voruda::VorG::initStatics();
     voruda::VorObject::initStatics();
     voruda::util::VorPath::initStatics();

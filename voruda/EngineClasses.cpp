@@ -36,12 +36,14 @@
 #include "voruda/graphics/tile/VorTilesheet.h"
 #include "voruda/input/InputClasses.h"
 #include "voruda/group/VorTypedGroup.h"
+#include "voruda/group/VorTypedGroupIterator.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
 #include "voruda/system/GraphicLogo.h"
 #include "voruda/system/GraphicVirtualInput.h"
 #include "voruda/system/VirtualInputData.h"
 #include "voruda/system/VorAssets.h"
 #include "voruda/system/VorBGSprite.h"
+#include "voruda/system/VorEmbeddedBitmap.h"
 #include "voruda/system/VorSound.h"
 #include "voruda/system/VorSoundGroup.h"
 #include "voruda/system/VorSplash.h"
@@ -127,6 +129,7 @@ void registerEngineClasses() {
     ClassRegistry::add(VorBasic::staticClassInfo());
     ClassRegistry::add(group::VorTypedGroup::staticClassInfo());
     ClassRegistry::add(group::VorTypedSpriteGroup::staticClassInfo());
+    ClassRegistry::add(group::VorTypedGroupIterator::staticClassInfo());
     ClassRegistry::add(VorState::staticClassInfo());
     ClassRegistry::add(VorSubState::staticClassInfo());
     ClassRegistry::add(VorObject::staticClassInfo());
@@ -138,6 +141,7 @@ void registerEngineClasses() {
     ClassRegistry::add(system::GraphicVirtualInput::staticClassInfo());
     ClassRegistry::add(system::VirtualInputData::staticClassInfo());
     ClassRegistry::add(system::VorBGSprite::staticClassInfo());
+    ClassRegistry::add(system::VorEmbeddedBitmap::staticClassInfo());
     ClassRegistry::add(system::VorSound::staticClassInfo());
     ClassRegistry::add(system::VorSoundGroup::staticClassInfo());
     ClassRegistry::add(system::ui::VorSoundTray::staticClassInfo());

@@ -22,6 +22,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassScan.h"
+#include "tests/support/ScanSuite.h"
+
 #ifndef VORUDA_SOURCE_DIR
 #error "StoredCallbackScanTest.cpp needs VORUDA_SOURCE_DIR, the source tree's root"
 #endif
@@ -70,50 +73,6 @@ struct Source {
     std::string path;
     std::string text;
 };
-
-// Comments and the contents of string and character literals become spaces (lines are kept).
-std::string withoutCommentsAndLiterals(const std::string& in) {
-    std::string out = in;
-    enum { CODE, LINE, BLOCK, STRING, CHAR } mode = CODE;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        const char c = in[i];
-        const char next = i + 1 < in.size() ? in[i + 1] : '\0';
-        switch (mode) {
-            case CODE:
-                if (c == '/' && next == '/') mode = LINE;
-                else if (c == '/' && next == '*') mode = BLOCK;
-                else if (c == '"') mode = STRING;
-                else if (c == '\'' && !(i > 0 && std::isalnum(static_cast<unsigned char>(in[i - 1])))) mode = CHAR;
-                if (mode == LINE || mode == BLOCK) out[i] = ' ';
-                break;
-            case LINE:
-                if (c == '\n') mode = CODE;
-                else out[i] = ' ';
-                break;
-            case BLOCK:
-                if (c == '*' && next == '/') {
-                    out[i] = out[i + 1] = ' ';
-                    ++i;
-                    mode = CODE;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-            case STRING:
-            case CHAR:
-                if (c == '\\') {
-                    out[i] = ' ';
-                    if (i + 1 < out.size()) out[++i] = ' ';
-                } else if (c == (mode == STRING ? '"' : '\'')) {
-                    mode = CODE;
-                } else if (c != '\n') {
-                    out[i] = ' ';
-                }
-                break;
-        }
-    }
-    return out;
-}
 
 // The text outside template argument lists.
 std::string outsideAngles(const std::string& s) {
@@ -320,27 +279,9 @@ std::string memberName(const std::string& declaration) {
     return ids.empty() ? "" : ids.back();
 }
 
-// The code with its preprocessor lines (continued ones too) made spaces.
-std::string withoutDirectives(std::string code) {
-    bool directive = false, lineStart = true;
-    for (std::size_t i = 0; i < code.size(); ++i) {
-        const char c = code[i];
-        if (lineStart && c == '#') directive = true;
-        if (c == '\n') {
-            const bool continued = directive && i > 0 && code[i - 1] == '\\';
-            directive = continued;
-            lineStart = true;
-            continue;
-        }
-        if (c != ' ' && c != '\t') lineStart = false;
-        if (directive) code[i] = ' ';
-    }
-    return code;
-}
-
 Parsed parse(const Source& source) {
     Parsed parsed;
-    const std::string text = withoutDirectives(withoutCommentsAndLiterals(source.text));
+    const std::string text = testsupport::codeOf(source.text);
     static const std::set<std::string> notAMember = {"using", "friend", "typedef", "static_assert",
                                                      "template", "namespace", "return"};
     std::vector<Scope> scopes;
@@ -645,7 +586,7 @@ std::vector<Source> readSources() {
 
 // The scan itself, on a sample: each plain function member is found wherever it is declared,
 // and what is no member of a class, or is a slot, is not.
-TEST(StoredCallbackScan, FindsPlainFunctionMembersAndNothingElse) {
+TEST(VORUDA_SCAN_SUITE(StoredCallbackScan), FindsPlainFunctionMembersAndNothingElse) {
     const std::string sample = R"(
 #include <functional>
 namespace n {
@@ -698,7 +639,7 @@ class Nested : public Base<std::function<void()>> {
 // another folder's header, shared pointers to function values, function pointers, pairs and
 // tuples, a class head with alignas; and what must stay quiet (a same-named alias of another
 // type, one out of reach, a weak reference, a slot of any shape).
-TEST(StoredCallbackScan, FindsTheShapesAroundAnAliasAndAHead) {
+TEST(VORUDA_SCAN_SUITE(StoredCallbackScan), FindsTheShapesAroundAnAliasAndAHead) {
     const std::vector<Source> sources = {
         {"low/Hooks.h", R"(
 namespace low {
@@ -762,7 +703,7 @@ struct Apart {
     EXPECT_EQ(plainFunctionMembers(sources), expected);
 }
 
-TEST(StoredCallbackScan, EveryStoredFunctionIsACallbackSlot) {
+TEST(VORUDA_SCAN_SUITE(StoredCallbackScan), EveryStoredFunctionIsACallbackSlot) {
     const std::vector<Source> sources = readSources();
     ASSERT_GT(sources.size(), 500u);
     const Scan scan(sources);

@@ -177,6 +177,12 @@ int32_t VorMath::absInt(int32_t n) { return n > 0 ? n : Num::neg(n); }
 runtime::ClassInfo& VorMath::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.math.VorMath", &runtime::Object::staticClassInfo());
+        i.addStatic("MIN_VALUE_FLOAT", [] { return runtime::Value(VorMath::MIN_VALUE_FLOAT); });
+        i.addStatic("MAX_VALUE_FLOAT", [] { return runtime::Value(VorMath::MAX_VALUE_FLOAT); });
+        i.addStatic("MIN_VALUE_INT", [] { return runtime::Value(VorMath::MIN_VALUE_INT); });
+        i.addStatic("MAX_VALUE_INT", [] { return runtime::Value(VorMath::MAX_VALUE_INT); });
+        i.addStatic("SQUARE_ROOT_OF_TWO", [] { return runtime::Value(VorMath::SQUARE_ROOT_OF_TWO); });
+        i.addStatic("EPSILON", [] { return runtime::Value(VorMath::EPSILON); });
         runtime::ClassBuilder<runtime::Object>(i)
             .staticMethod("roundDecimal", &VorMath::roundDecimal)
             .staticMethod("bound", &VorMath::bound)

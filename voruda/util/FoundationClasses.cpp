@@ -2,6 +2,7 @@
 
 #include "runtime/ClassRegistry.h"
 #include "voruda/math/VorAngle.h"
+#include "voruda/math/VorCallbackPoint.h"
 #include "voruda/math/VorMath.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRandom.h"
@@ -34,6 +35,7 @@ namespace voruda::util {
 void registerFoundationClasses() {
     using runtime::ClassRegistry;
     ClassRegistry::add(math::VorPoint::staticClassInfo());
+    ClassRegistry::add(math::VorCallbackPoint::staticClassInfo());
     ClassRegistry::add(math::VorRect::staticClassInfo());
     ClassRegistry::add(math::VorVector::staticClassInfo());
     ClassRegistry::add(math::VorMath::staticClassInfo());

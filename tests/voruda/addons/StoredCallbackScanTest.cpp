@@ -10,12 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/ClassScan.h"
+#include "tests/support/ScanSuite.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-// The source tree's root, from where this file lies in it.
-fs::path sourceRoot() { return fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path(); }
+// The source tree's root, wherever the executable runs and however this file was compiled.
+fs::path sourceRoot() { return fs::path(testsupport::sourceTreeRoot()); }
 
 // A call through the function a slot gives: `.function()` then `->call(` or `(`.
 bool callInPlace(const std::string& code) {
@@ -46,7 +49,7 @@ std::vector<std::string> findings(const std::string& text) {
     return found;
 }
 
-TEST(StoredCallbackCallScan, FindsACallThroughTheSlotsFunctionAndNothingElse) {
+TEST(VORUDA_SCAN_SUITE(StoredCallbackCallScan), FindsACallThroughTheSlotsFunctionAndNothingElse) {
     const std::pair<const char*, bool> cases[] = {
         {"    if (focusGained) focusGained.function()->call({});", true},
         {"    menu->callback.function() -> call({Value(id)});", true},
@@ -59,7 +62,7 @@ TEST(StoredCallbackCallScan, FindsACallThroughTheSlotsFunctionAndNothingElse) {
     for (const auto& [text, found] : cases) EXPECT_EQ(!findings(text).empty(), found) << text;
 }
 
-TEST(StoredCallbackCallScan, NoStoredFunctionIsCalledInPlace) {
+TEST(VORUDA_SCAN_SUITE(StoredCallbackCallScan), NoStoredFunctionIsCalledInPlace) {
     const fs::path root = sourceRoot();
     ASSERT_TRUE(fs::is_directory(root / "voruda" / "addons")) << root;
     int files = 0;

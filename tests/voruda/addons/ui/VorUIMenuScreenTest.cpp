@@ -14,6 +14,8 @@
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICursor.h"
+#include "voruda/addons/ui/VorUIDropDownHeader.h"
+#include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIRegion.h"
@@ -323,7 +325,8 @@ TEST_F(VorUIMenuScreenTest, TheCursorFollowsTheWidgetsOfItsScreen) {
         EXPECT_EQ(nameOf(cursor->getCurrentWidget()), c.standsOn) << c.name;
         EXPECT_TRUE(cursor->visible) << c.name;
         // Round once from the first widget.
-        while (cursor->location != 0) tapTab();
+        for (int k = 0; k < 8 && cursor->location != 0; ++k) tapTab();
+        ASSERT_EQ(cursor->location, 0) << c.name;
         std::vector<std::string> visited;
         for (std::size_t k = 0; k < c.tabOrder.size(); ++k) {
             const auto widget = cursor->getCurrentWidget();
