@@ -60,6 +60,7 @@ struct Scope {
     bool isPublic = false;           // a class's current access
     std::optional<DeclaredClass> declared;  // a class with a descriptor, kept until it closes
     std::vector<DeclaredStatic> statics;    // a class's public statics
+    bool isTemplate = false;                // a class template's definition
 };
 
 class Reader {
@@ -169,8 +170,20 @@ private:
         }
         if (at(j) != "{") return i + 1;
         Scope s{Scope::CLASS, {name}, isStruct, std::nullopt, {}};
+        s.isTemplate = templateHead(i);
         pending_ = s;
         return j;
+    }
+
+    // Whether the class head at `i` follows `template <…>`.
+    bool templateHead(std::size_t i) const {
+        if (i == 0 || at(i - 1) != ">") return false;
+        int depth = 0;
+        for (std::size_t k = i; k-- > 0;) {
+            if (t_[k].text == ">") ++depth;
+            if (t_[k].text == "<" && --depth == 0) return k > 0 && at(k - 1) == "template";
+        }
+        return false;
     }
 
     void declare(Scope& cls, std::size_t at) {
@@ -225,7 +238,10 @@ private:
         if (!function && name.empty()) name = at(j - 1);
         const bool descriptor = function && name == "staticClassInfo";
         if (descriptor) {
-            declare(cls, i);
+            // A class template with a descriptor of its own making and no macro is a base that
+            // builds each derived class's descriptor under that class's name: the derived
+            // classes are what is registered.
+            if (!(cls.isTemplate && !cls.declared)) declare(cls, i);
             return j;
         }
         if (!cls.isPublic || !isIdentifier(name)) return j;

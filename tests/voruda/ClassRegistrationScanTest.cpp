@@ -68,6 +68,13 @@ public:
     };
 };
 class NoDescriptor { public: static constexpr int32_t X = 9; };
+template <class Model> class MadeFor {
+public:
+    static runtime::ClassInfo& staticClassInfo();
+};
+template <class T> class Typed : public runtime::Object {
+    RUNTIME_CLASS(Typed)
+};
 }
 }
 )";
@@ -85,9 +92,11 @@ class NoDescriptor { public: static constexpr int32_t X = 9; };
         "sample.h:16: a::b::Local",
         "sample.h:28: a::b::c::Ids::Inner var list",
         "sample.h:26: a::b::c::Ids const A=0 const NONE=- 1 const WORD var tunable fn pick",
+        // A template base that makes each derived class's descriptor is not a class of its own.
+        "sample.h:38: a::b::c::Typed",
     };
     EXPECT_EQ(seen, expected);
-    ASSERT_EQ(found.size(), 4u);
+    ASSERT_EQ(found.size(), 5u);
     // Only a class without instances is enumeration-like, whatever constants an object's has.
     EXPECT_TRUE(found[3].enumerationLike());
     EXPECT_FALSE(found[0].enumerationLike());
