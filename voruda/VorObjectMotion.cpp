@@ -7,6 +7,9 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "voruda/VorSprite.h"
 #include "voruda/math/VorVelocity.h"
@@ -78,28 +81,43 @@ inline bool sameAngleBits(double a, double b) {
     if ((std::bit_cast<uint64_t>(angularVelocity) | std::bit_cast<uint64_t>(angularAcceleration) |
          std::bit_cast<uint64_t>(angularDrag)) != 0)
         return false;
-    // The full step's turn with a +0 angular velocity: the angle back, unless the product is a
-    // NaN (an infinite or NaN step) or the sum turns a -0 angle into +0.
-    const double turned = angle + angularVelocity * elapsed;
+    // The full step's turn with a +0 angular velocity (its bits are all zero here): the angle
+    // back, unless the product is a NaN (an infinite or NaN step) or the sum turns a -0 angle
+    // into +0.
+    const double turned = angle + 0.0 * elapsed;
     if (!sameAngleBits(turned, angle) || turned != turned) return false;
     VorPoint* const moving = velocity.get();
     const VorPoint* const speeding = acceleration.get();
     const VorPoint* const slowing = drag.get();
     const VorPoint* const cap = maxVelocity.get();
-    if (!moving || !speeding || !slowing || !cap) return false;
-    constexpr uint64_t kNoSign = 0x7FFFFFFFFFFFFFFFu;
-    if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
-          std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y)) &
-         kNoSign) != 0)
+    // No point missing: the product of the four addresses is 0 where one is null (and, rarely, for
+    // four addresses whose product wraps to 0, which only sends the object the full way).
+    if (reinterpret_cast<std::uintptr_t>(moving) * reinterpret_cast<std::uintptr_t>(speeding) *
+            reinterpret_cast<std::uintptr_t>(slowing) * reinterpret_cast<std::uintptr_t>(cap) ==
+        0)
         return false;
-    const double vx = moving->x;
-    const double vy = moving->y;
+    // Zeros of either sign: nothing left of the four numbers' bits once their sign is shifted out.
+    if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
+          std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y))
+         << 1) != 0)
+        return false;
     // Within the cap and finite at once: an infinite cap counts as the largest finite number, and
     // a NaN cap (std::min keeps its first argument) or velocity fails the comparison.
     constexpr double kLargest = std::numeric_limits<double>::max();
+    const double vx = moving->x;
+    const double vy = moving->y;
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Both axes at once: minpd gives its second operand unless the first is less, as std::min
+    // with the cap first does, and the comparison is false for a NaN on either side.
+    const __m128d within = _mm_cmple_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), _mm_set_pd(vy, vx)),
+                                        _mm_min_pd(_mm_set1_pd(kLargest), _mm_set_pd(cap->y, cap->x)));
+    if (_mm_movemask_pd(within) != 3) return false;
+#else
     if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
-    constexpr uint8_t kPlainStep = kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
-    if (_geometryWatched || (objectClassFacts() & kPlainStep) != kPlainStep || !isPlainPoint(*moving)) return false;
+#endif
+    // Facts not yet read send the object the full way, which reads them.
+    constexpr uint8_t kPlainStep = kClassFactsKnown | kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
+    if (_geometryWatched || (_classFacts & kPlainStep) != kPlainStep || !isPlainPoint(*moving)) return false;
     const double halfX = vx + 0.0;
     const double halfY = vy + 0.0;
     moving->x = halfX;

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -51,6 +52,7 @@ namespace update_path {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
@@ -343,9 +345,10 @@ struct MotionWatcher : voruda::IVorGeometryWatcher {
 // zeros of either sign in the velocity, the accelerations, the drags and the angular numbers, a
 // cap the velocity meets exactly or exceeds, caps of 0, negative, infinite and NaN, infinite and
 // NaN velocities, angles of -0 and NaN, steps of 0, -0, negative, infinite and NaN, a velocity
-// point with setters of its own, and watchers of the geometry (one of which changes the velocity
-// as it is told). Besides the twin, the position and the velocity are checked against the
-// midpoint rule computed here. The short way's cases are counted, so the sweep is known to cover
+// point with setters of its own, denormals of either sign in every number, one of the four
+// points let go of for a step (written directly, as games may), and watchers of the geometry
+// (one of which changes the velocity as it is told). Besides the twin, the position and the
+// velocity are checked against the midpoint rule computed here. The short way's cases are counted, so the sweep is known to cover
 // it.
 TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes) {
     int shortWay = 0;
@@ -409,16 +412,22 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 }
                 v[k] = chance(0.5) ? last
                                    : pick({uniform(-200, 200), 0.0, -0.0, 120.0, -120.0, 20000.0, -20000.0, kInf,
-                                           -kInf, kNaN});
-                a[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(-50, 50), kNaN});
-                d[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(0, 50), kNaN});
-                m[k] = chance(0.5) ? 10000.0 : pick({120.0, std::fabs(v[k]), 0.0, -5.0, kInf, kNaN, uniform(1, 100)});
+                                           -kInf, kNaN, kTiny, -kTiny});
+                a[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(-50, 50), kNaN, kTiny, -kTiny});
+                d[k] = chance(0.8) ? pick({0.0, -0.0}) : pick({uniform(0, 50), kNaN, kTiny, -kTiny, -5.0});
+                m[k] = chance(0.5) ? 10000.0
+                                   : pick({120.0, std::fabs(v[k]), 0.0, -5.0, kInf, kNaN, uniform(1, 100), kTiny});
             }
-            const double angular[3] = {plain || chance(0.8) ? 0.0 : pick({-0.0, 30.0}),
-                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 10.0}),
-                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 5.0})};
+            const double angular[3] = {plain || chance(0.8) ? 0.0 : pick({-0.0, 30.0, kTiny, -kTiny}),
+                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 10.0, kTiny, -kTiny}),
+                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 5.0, kTiny, -kTiny})};
             const double elapsed =
-                chance(0.8) ? 1.0 / 60 : pick({0.0, -0.0, uniform(0, 0.1), -0.02, kInf, -kInf, kNaN});
+                chance(0.8) ? 1.0 / 60 : pick({0.0, -0.0, uniform(0, 0.1), -0.02, kInf, -kInf, kNaN, kTiny});
+            if (!plain && chance(0.1)) {
+                const double angle = pick({kTiny, -kTiny, -0.0});
+                fast->angle = angle;
+                general->angle = angle;
+            }
             for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
                 setMotion(*o, n);
                 o->angularVelocity = angular[0];
@@ -433,12 +442,29 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
             shortWay += alone && bits(fast->angle + 0.0 * elapsed) == bits(fast->angle) && !std::isnan(fast->angle) &&
                         VorPoint::isPlain(*fast->velocity) && !fast->isGeometryWatchedBy(fastWatcher.get());
             ++steps;
+            // Now and then one of the points is let go of for this step: no motion on either axis.
+            Ref<VorPoint> VorObject::*const points[4] = {&VorObject::velocity, &VorObject::acceleration,
+                                                         &VorObject::drag, &VorObject::maxVelocity};
+            Ref<VorPoint> VorObject::*const dropped =
+                chance(0.06) ? points[std::uniform_int_distribution<int>(0, 3)(random)] : nullptr;
+            Ref<VorPoint> fastHeld, generalHeld;
+            const uint64_t place[2] = {bits(fast->x), bits(fast->y)};
+            if (dropped) {
+                fastHeld = std::exchange((*fast).*dropped, nullptr);
+                generalHeld = std::exchange((*general).*dropped, nullptr);
+            }
             fast->update(elapsed);
             general->update(elapsed);
             ASSERT_EQ(motionState(*fast), motionState(*general));
+            if (dropped) {
+                EXPECT_EQ(bits(fast->x), place[0]);
+                EXPECT_EQ(bits(fast->y), place[1]);
+                (*fast).*dropped = fastHeld;
+                (*general).*dropped = generalHeld;
+            }
             // (A NaN's sign and payload depend on which operand the machine keeps, so the rule
             // written here asks only for a NaN where it gives one.)
-            if (!fast->isGeometryWatchedBy(fastWatcher.get()) || !fastWatcher->slows) {
+            if (!dropped && (!fast->isGeometryWatchedBy(fastWatcher.get()) || !fastWatcher->slows)) {
                 EXPECT_TRUE(sameValue(fast->x, expected[0].position)) << fast->x;
                 EXPECT_TRUE(sameValue(fast->y, expected[1].position)) << fast->y;
                 EXPECT_TRUE(sameValue(fast->velocity->x, expected[0].velocity)) << fast->velocity->x;
