@@ -62,14 +62,6 @@ VorRect* VorRect::setPosition(double x_, double y_) {
     return this;
 }
 
-VorRect* VorRect::set(double x_, double y_, double width_, double height_) {
-    x = x_;
-    y = y_;
-    width = width_;
-    height = height_;
-    return this;
-}
-
 VorRect* VorRect::copyFrom(const Ref<VorRect>& rect) {
     set(rect->x, rect->y, rect->width, rect->height);
     rect->putWeak();

@@ -30,7 +30,13 @@ public:
     void putWeak();
     VorRect* setSize(double width, double height);
     VorRect* setPosition(double x, double y);
-    VorRect* set(double x = 0, double y = 0, double width = 0, double height = 0);
+    VorRect* set(double x_ = 0, double y_ = 0, double width_ = 0, double height_ = 0) {
+        x = x_;
+        y = y_;
+        width = width_;
+        height = height_;
+        return this;
+    }
     VorRect* copyFrom(const runtime::Ref<VorRect>& rect);  // consumes
     // Not consumed: the caller keeps the target it handed in, weak or not. Without a target,
     // null and nothing changes.

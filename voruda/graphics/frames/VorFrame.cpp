@@ -64,6 +64,14 @@ void load(platform::geom::Matrix& m, const VorFrame::Matrix6& from) {
     m.ty = from[5];
 }
 
+// prepareBlitMatrix's sums for an unturned frame of region `f` and offset (ox, oy), written out
+// (0 + -0 is +0 there too), into the frame's blit, tile and current matrices.
+void cacheUnturnedMatrices(VorFrame& frame, const Region& f, double ox, double oy) {
+    frame.blitMatrix = {1, 0, 0, 1, (0.0 + -f.x) + ox, (0.0 + -f.y) + oy};
+    frame.tileMatrix = {1, 0, 0, 1, 0.0 + ox, 0.0 + oy};
+    load(frame.matrix, frame.tileMatrix);
+}
+
 // The bounding box of the two corners (x1, y1) and (x2, y2) carried by m.
 platform::geom::Rectangle boundsOf(const platform::geom::Matrix& m, double x1, double y1, double x2, double y2) {
     double ax = m.a * x1 + m.c * y1 + m.tx, ay = m.b * x1 + m.d * y1 + m.ty;
@@ -104,13 +112,7 @@ Ref<VorRect> VorFrame::set_frame(Ref<VorRect> value) {
 
 inline void VorFrame::setUv(const VorRect& value, double W, double H) {
     if (!uv) uv = VorRect::get();
-    // VorRect::set's stores, written here.
-    VorRect& u = *uv;
-    const double x = value.x, y = value.y, w = value.width, h = value.height;
-    u.x = x / W;
-    u.y = y / H;
-    u.width = (x + w) / W;
-    u.height = (y + h) / H;
+    uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
 }
 
 void VorFrame::updateUv(const VorRect& value) {
@@ -124,13 +126,7 @@ void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
 
 void VorFrame::cacheFrameMatrix() {
     if (angle == 0) {
-        // prepareBlitMatrix's sums for an unturned frame, written out (0 + -0 is +0 there too).
-        Region f = regionOf(frame);
-        const double ox = px(offset);
-        const double oy = py(offset);
-        blitMatrix = {1, 0, 0, 1, (0.0 + -f.x) + ox, (0.0 + -f.y) + oy};
-        tileMatrix = {1, 0, 0, 1, 0.0 + ox, 0.0 + oy};
-        load(matrix, tileMatrix);
+        cacheUnturnedMatrices(*this, regionOf(frame), px(offset), py(offset));
         return;
     }
     prepareBlitMatrix(matrix, true);
@@ -423,11 +419,9 @@ void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     target.type = type;
     target.name = name;
     if (angle == 0 && VorPoint::isPlain(*target.offset)) {
-        // cacheFrameMatrix's sums for an unturned frame, from the values just copied: the
-        // target's region is f, its offset (ox, oy).
-        target.blitMatrix = {1, 0, 0, 1, (0.0 + -f.x) + ox, (0.0 + -f.y) + oy};
-        target.tileMatrix = {1, 0, 0, 1, 0.0 + ox, 0.0 + oy};
-        load(target.matrix, target.tileMatrix);
+        // cacheFrameMatrix from the values just copied: the target's region is f, its offset
+        // (ox, oy).
+        cacheUnturnedMatrices(target, f, ox, oy);
     } else {
         target.cacheFrameMatrix();
     }
