@@ -482,6 +482,7 @@ set(voruda_internal_headers
     voruda/IVorGeometryWatcher.h
     voruda/VorCameraInternal.h
     voruda/VorObjectInternal.h
+    voruda/VorObjectMotion.h
     voruda/addons/ui/LoadImageCache.h
     voruda/addons/ui/UInternal.h
     voruda/addons/ui/VorUICast.h

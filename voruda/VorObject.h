@@ -71,10 +71,11 @@ public:
     virtual std::size_t ownStorageBytes() const;
     // Whether the point is exactly a VorPoint, told without reading it where it is one of this
     // object's own (only VorPoints are made there).
-    bool isPlainPoint(const math::VorPoint& point) const {
-        return reinterpret_cast<std::uintptr_t>(&point) - reinterpret_cast<std::uintptr_t>(_ownStorage) <
-                   _ownStorageExtent ||
-               math::VorPoint::isPlain(point);
+    bool isPlainPoint(const math::VorPoint& point) const { return isOwnPart(&point) || math::VorPoint::isPlain(point); }
+    // Whether the part lies within this object's own storage (false for null).
+    bool isOwnPart(const void* part) const {
+        return reinterpret_cast<std::uintptr_t>(part) - reinterpret_cast<std::uintptr_t>(_ownStorage) <
+               _ownStorageExtent;
     }
 
     void update(double elapsed) override;
@@ -264,6 +265,14 @@ protected:
     }
     uint8_t _classFacts = 0;
 
+    // The update in two parts, so that a subclass's update may do the plain way inline
+    // (VorObjectMotion.h): the plain way tells where it stopped, and updateFrom, out of line,
+    // does the rest of the update from there. updatePlainly and then, unless it is done,
+    // updateFrom is the object's update.
+    enum class UpdateStage : uint8_t { kFromStart, kFromPath, kFromMotion, kDone };
+    UpdateStage updatePlainly(double elapsed);
+    void updateFrom(UpdateStage stage, double elapsed);
+
 private:
     void readObjectClassFacts();
     static double computeOverlap(const runtime::Ref<VorObject>& object1, const runtime::Ref<VorObject>& object2,
@@ -275,6 +284,7 @@ private:
     bool overlapsInScreenSpace(VorObject& other, const runtime::Ref<VorCamera>& camera);
     void tellGeometryWatcher();
     // updateMotion's short way for an object moved by its velocity alone, and its full step.
+    template <bool anyPlainPoint>
     bool movedByVelocityAlone(double elapsed);
     void updateMotionInFull(double elapsed);
     // Lets go of the object's own storage (its parts still held keep it).

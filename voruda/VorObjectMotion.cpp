@@ -1,19 +1,15 @@
-// The object's motion step: the midpoint rule on velocity, acceleration and drag, its fast path
-// for an object that only its velocity moves, and the position setters the step calls directly
-// (in this file, so the step may inline them).
-#include "voruda/VorObject.h"
+// The object's update and motion step: the rest of the update past its plain way, the midpoint
+// rule on velocity, acceleration and drag, and the position setters the step calls directly (in
+// this file, so the step may inline them). The plain way and the motion step's short way for an
+// object that only its velocity moves are inline, in VorObjectMotion.h.
+#include "voruda/VorObjectMotion.h"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 #include "voruda/VorSprite.h"
 #include "voruda/math/VorVelocity.h"
-#include "voruda/util/VorPath.h"
 #include "voruda/util/VorVirtualReach.h"
 
 namespace voruda {
@@ -68,65 +64,6 @@ inline bool sameAngleBits(double a, double b) {
 
 }  // namespace
 
-// The motion step of an object that only its velocity moves: no angular velocity, acceleration or
-// drag (each +0), no acceleration or drag on either axis (zeros of either sign), a finite velocity
-// within a cap it does not reach, in a point of exactly VorPoint, the object's own position and
-// angle setters, and no geometry watcher. There computeVelocity gives each axis its velocity
-// back, each half step is +0, the angle's setter would store the angle it holds, and nothing but
-// the engine's own sums runs, so the full step comes down to these, bit for bit: the velocity
-// plus +0 (a -0 comes out +0, as v + 0.5 * (v - v) gives it) and the position moved by it. False,
-// with nothing changed, for anything else (a NaN or an infinity among the numbers included),
-// which takes the full step.
-[[gnu::always_inline]] inline bool VorObject::movedByVelocityAlone(double elapsed) {
-    if ((std::bit_cast<uint64_t>(angularVelocity) | std::bit_cast<uint64_t>(angularAcceleration) |
-         std::bit_cast<uint64_t>(angularDrag)) != 0)
-        return false;
-    // The full step's turn with a +0 angular velocity (its bits are all zero here): the angle
-    // back, unless the product is a NaN (an infinite or NaN step) or the sum turns a -0 angle
-    // into +0.
-    const double turned = angle + 0.0 * elapsed;
-    if (!sameAngleBits(turned, angle) || turned != turned) return false;
-    VorPoint* const moving = velocity.get();
-    const VorPoint* const speeding = acceleration.get();
-    const VorPoint* const slowing = drag.get();
-    const VorPoint* const cap = maxVelocity.get();
-    // No point missing: the product of the four addresses is 0 where one is null (and, rarely, for
-    // four addresses whose product wraps to 0, which only sends the object the full way).
-    if (reinterpret_cast<std::uintptr_t>(moving) * reinterpret_cast<std::uintptr_t>(speeding) *
-            reinterpret_cast<std::uintptr_t>(slowing) * reinterpret_cast<std::uintptr_t>(cap) ==
-        0)
-        return false;
-    // Zeros of either sign: nothing left of the four numbers' bits once their sign is shifted out.
-    if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
-          std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y))
-         << 1) != 0)
-        return false;
-    // Within the cap and finite at once: an infinite cap counts as the largest finite number, and
-    // a NaN cap (std::min keeps its first argument) or velocity fails the comparison.
-    constexpr double kLargest = std::numeric_limits<double>::max();
-    const double vx = moving->x;
-    const double vy = moving->y;
-#if defined(__SSE2__) && defined(__x86_64__)
-    // Both axes at once: minpd gives its second operand unless the first is less, as std::min
-    // with the cap first does, and the comparison is false for a NaN on either side.
-    const __m128d within = _mm_cmple_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), _mm_set_pd(vy, vx)),
-                                        _mm_min_pd(_mm_set1_pd(kLargest), _mm_set_pd(cap->y, cap->x)));
-    if (_mm_movemask_pd(within) != 3) return false;
-#else
-    if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
-#endif
-    // Facts not yet read send the object the full way, which reads them.
-    constexpr uint8_t kPlainStep = kClassFactsKnown | kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
-    if (_geometryWatched || (_classFacts & kPlainStep) != kPlainStep || !isPlainPoint(*moving)) return false;
-    const double halfX = vx + 0.0;
-    const double halfY = vy + 0.0;
-    moving->x = halfX;
-    moving->y = halfY;
-    x = x + halfX * elapsed;
-    y = y + halfY * elapsed;
-    return true;
-}
-
 void VorObject::readObjectClassFacts() {
     uint8_t facts = kClassFactsKnown;
     if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) facts |= kKeepsSetX;
@@ -136,7 +73,11 @@ void VorObject::readObjectClassFacts() {
 }
 
 void VorObject::update(double elapsed) {
-    if (last) {
+    if (const UpdateStage stage = updatePlainly(elapsed); stage != UpdateStage::kDone) updateFrom(stage, elapsed);
+}
+
+void VorObject::updateFrom(UpdateStage stage, double elapsed) {
+    if (stage == UpdateStage::kFromStart && last) {
         if (isPlainPoint(*last)) {
             last->x = x;
             last->y = y;
@@ -147,7 +88,7 @@ void VorObject::update(double elapsed) {
     // A completion callback may detach or replace the path, or let go of this object: neither
     // is freed before the event ends.
     if (path && path->active) path->update(elapsed);
-    if (moves && !movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
+    if (moves && !movedByVelocityAlone<true>(elapsed)) updateMotionInFull(elapsed);
     wasTouching = touching;
     touching = NONE;
 }
@@ -160,7 +101,7 @@ void VorObject::update(double elapsed) {
 // set_angle and the angle comes out bit for bit unchanged (no angular motion), the call, which
 // would store the same value, is left out.
 void VorObject::updateMotion(double elapsed) {
-    if (!movedByVelocityAlone(elapsed)) updateMotionInFull(elapsed);
+    if (!movedByVelocityAlone<true>(elapsed)) updateMotionInFull(elapsed);
 }
 
 void VorObject::updateMotionInFull(double elapsed) {

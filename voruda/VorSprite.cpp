@@ -11,6 +11,7 @@
 #include "runtime/ThrownValue.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
+#include "voruda/VorObjectMotion.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -422,8 +423,17 @@ void VorSprite::updateTrig() {
 
 // ---- Life cycle ----
 
+// The object's update with its plain way inline (VorObjectMotion.h). Where the plain way stops,
+// the rest of the object's update and the animation's step are one call out of line, so that the
+// plain way needs no frame of its own.
 void VorSprite::update(double elapsed) {
-    VorObject::update(elapsed);
+    if (const UpdateStage stage = updatePlainly(elapsed); stage != UpdateStage::kDone) [[unlikely]] {
+        [](VorSprite& sprite, UpdateStage from, double time) __attribute__((noinline, cold)) {
+            sprite.updateFrom(from, time);
+            sprite.updateAnimation(time);
+        }(*this, stage, elapsed);
+        return;
+    }
     updateAnimation(elapsed);
 }
 

@@ -35,6 +35,7 @@
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/math/VorVelocity.h"
+#include "voruda/util/VorPath.h"
 #include "voruda/util/VorVirtualReach.h"
 
 using platform::display::BitmapData;
@@ -74,9 +75,10 @@ struct ForwardingSprite : VorSprite {
     int calls = 0;
 };
 
-// Everything the motion step writes, as bits.
+// Everything the motion step and the rest of the update write, as bits.
 std::vector<uint64_t> motionState(const VorObject& o) {
-    return {bits(o.x),
+    return {uint64_t(uint32_t(o.touching)) | uint64_t(uint32_t(o.wasTouching)) << 32,
+            bits(o.x),
             bits(o.y),
             bits(o.angle),
             bits(o.angularVelocity),
@@ -336,6 +338,26 @@ struct MotionWatcher : voruda::IVorGeometryWatcher {
     bool slows = false;
 };
 
+// The update written out afresh from its public parts: `last` set (through its setter where it is
+// not exactly a VorPoint), an active path stepped, the motion step, `touching` moved on, and a
+// sprite's animation after it.
+template <class T>
+void updateAfresh(T& o, double elapsed) {
+    if (o.last) {
+        if (VorPoint::isPlain(*o.last)) {
+            o.last->x = o.x;
+            o.last->y = o.y;
+        } else {
+            o.last->set(o.x, o.y);
+        }
+    }
+    if (o.path && o.path->active) o.path->update(elapsed);
+    if (o.moves) o.updateMotion(elapsed);
+    o.wasTouching = o.touching;
+    o.touching = VorObject::NONE;
+    if constexpr (std::is_base_of_v<VorSprite, T>) o.updateAnimation(elapsed);
+}
+
 }  // namespace update_path
 
 // The short way of an object that only its velocity moves (no angular motion, no acceleration or
@@ -347,13 +369,18 @@ struct MotionWatcher : voruda::IVorGeometryWatcher {
 // NaN velocities, angles of -0 and NaN, steps of 0, -0, negative, infinite and NaN, a velocity
 // point with setters of its own, denormals of either sign in every number, one of the four
 // points let go of for a step (written directly, as games may), and watchers of the geometry
-// (one of which changes the velocity as it is told). Besides the twin, the position and the
-// velocity are checked against the midpoint rule computed here. The short way's cases are counted, so the sweep is known to cover
-// it.
+// (one of which changes the velocity as it is told). The rest of the update's plain way is swept
+// too: `last` the object's own point, a plain point of nobody's, one with setters or none, a
+// velocity of exactly VorPoint that is not the object's own, a path at rest or steering, motion
+// off, `touching` set before each step, and for a sprite an animation whose frame callback logs
+// the position and `wasTouching` it sees. Besides the twin, a third object of the first one's
+// class is stepped by the update written out here from its public parts (updateAfresh), and the
+// position and the velocity are checked against the midpoint rule computed here. The short way's
+// cases are counted, so the sweep is known to cover it.
 TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes) {
     int shortWay = 0;
     int steps = 0;
-    auto sweep = [&](auto fast, auto general, uint32_t seed) {
+    auto sweep = [&](auto fast, auto general, auto reference, uint32_t seed) {
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; };
@@ -361,12 +388,34 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
             return values.begin()[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(random)];
         };
         auto uniform = [&](double low, double high) { return std::uniform_real_distribution<double>(low, high)(random); };
-        std::vector<std::string> fastLog;
-        std::vector<std::string> generalLog;
-        auto fastWatcher = std::make_shared<MotionWatcher>();
-        auto generalWatcher = std::make_shared<MotionWatcher>();
-        const Ref<VorPoint> fastOwn = fast->velocity;
-        const Ref<VorPoint> generalOwn = general->velocity;
+        // The object that may take the short ways, its twin that may not, and one stepped by the
+        // update written out afresh; each with its own log, watcher and own points.
+        VorObject* const objects[3] = {fast.get(), general.get(), reference.get()};
+        std::vector<std::string> logs[3];
+        std::shared_ptr<MotionWatcher> watchers[3];
+        Ref<VorPoint> ownVelocity[3], ownLast[3];
+        for (int k = 0; k < 3; ++k) {
+            watchers[k] = std::make_shared<MotionWatcher>();
+            ownVelocity[k] = objects[k]->velocity;
+            ownLast[k] = objects[k]->last;
+        }
+        const auto& fastWatcher = watchers[0];
+        bool steered = false;
+        // A sprite plays an animation whose frame callback logs where the update has put it, so
+        // that the animation's step is seen to come after the object's, on either way.
+        if constexpr (std::is_base_of_v<VorSprite, std::remove_reference_t<decltype(*fast)>>) {
+            for (int k = 0; k < 3; ++k) {
+                auto* s = static_cast<VorSprite*>(objects[k]);
+                std::vector<std::string>& log = logs[k];
+                s->loadGraphic(Value(make<BitmapData>(12, 4, true, 0xFF000000u)), true, 4, 4);
+                s->animation->add("a", std::vector<int32_t>{0, 1, 2}, 24, true);
+                s->animation->play(std::string("a"), true);
+                s->animation->callback = [&log, s](const std::optional<std::string>&, int32_t, int32_t index) {
+                    log.push_back("frame " + std::to_string(index) + " " + std::to_string(bits(s->x)) + " " +
+                                  std::to_string(bits(s->y)) + " " + std::to_string(s->wasTouching));
+                };
+            }
+        }
         for (int step = 0; step < 400; ++step) {
             SCOPED_TRACE(step);
             // A fresh state now and then; else the last step's result goes on, with a few changes.
@@ -374,20 +423,43 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 const double x = uniform(-500, 500), y = uniform(-500, 500);
                 const double angle = pick({0.0, 0.0, 0.0, -0.0, uniform(-360, 360), uniform(-360, 360), kNaN});
                 const bool callbackVelocity = chance(0.1);
+                // A plain velocity point, but none of the object's own.
+                const bool foreignVelocity = !callbackVelocity && chance(0.1);
                 const bool watched = chance(0.15);
                 const bool slows = chance(0.5);
-                for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
+                // `last` the object's own point, a plain one of nobody's, one with setters, or none.
+                const int lastKind = chance(0.6) ? 0 : std::uniform_int_distribution<int>(1, 3)(random);
+                // No path, a path at rest, or one steering the object.
+                const int pathKind = chance(0.7) ? 0 : std::uniform_int_distribution<int>(1, 2)(random);
+                const bool still = chance(0.08);
+                steered = pathKind == 2;
+                for (int k = 0; k < 3; ++k) {
+                    VorObject* o = objects[k];
+                    std::vector<std::string>& log = logs[k];
                     o->setPosition(x, y);
                     o->angle = angle;
                     if (callbackVelocity)
-                        o->velocity = loggingPoint(o == fast.get() ? fastLog : generalLog, 0, 0);
+                        o->velocity = loggingPoint(log, 0, 0);
+                    else if (foreignVelocity)
+                        o->velocity = make<VorPoint>();
                     else
-                        o->velocity = o == fast.get() ? fastOwn : generalOwn;
+                        o->velocity = ownVelocity[k];
+                    o->last = lastKind == 0   ? ownLast[k]
+                              : lastKind == 1 ? make<VorPoint>(1, 2)
+                              : lastKind == 2 ? Ref<VorPoint>(loggingPoint(log, 3, 4))
+                                              : nullptr;
+                    if (o->path) o->set_path(nullptr);
+                    if (pathKind != 0) {
+                        auto path = make<voruda::util::VorPath>();
+                        path->add(x + 40, y - 10)->add(x - 25, y + 30)->add(x, y);
+                        o->set_path(path);
+                        if (pathKind == 2) path->start(nullptr, 90, voruda::util::VorPath::LOOP_FORWARD);
+                    }
+                    o->moves = !still;
                     o->watchGeometry(nullptr, -1);
                     if (watched) {
-                        auto& watcher = o == fast.get() ? fastWatcher : generalWatcher;
-                        watcher->slows = slows;
-                        o->watchGeometry(watcher, 1);
+                        watchers[k]->slows = slows;
+                        o->watchGeometry(watchers[k], 1);
                     }
                 }
             }
@@ -425,10 +497,9 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 chance(0.8) ? 1.0 / 60 : pick({0.0, -0.0, uniform(0, 0.1), -0.02, kInf, -kInf, kNaN, kTiny});
             if (!plain && chance(0.1)) {
                 const double angle = pick({kTiny, -kTiny, -0.0});
-                fast->angle = angle;
-                general->angle = angle;
+                for (VorObject* o : objects) o->angle = angle;
             }
-            for (VorObject* o : {static_cast<VorObject*>(fast.get()), static_cast<VorObject*>(general.get())}) {
+            for (VorObject* o : objects) {
                 setMotion(*o, n);
                 o->angularVelocity = angular[0];
                 o->angularAcceleration = angular[1];
@@ -439,32 +510,48 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
             const bool alone = a[0] == 0 && a[1] == 0 && d[0] == 0 && d[1] == 0 && bits(angular[0]) == 0 &&
                                bits(angular[1]) == 0 && bits(angular[2]) == 0 && std::fabs(v[0]) <= m[0] &&
                                std::fabs(v[1]) <= m[1] && std::isfinite(v[0]) && std::isfinite(v[1]);
-            shortWay += alone && bits(fast->angle + 0.0 * elapsed) == bits(fast->angle) && !std::isnan(fast->angle) &&
+            shortWay += alone && !steered && fast->moves && bits(fast->angle + 0.0 * elapsed) == bits(fast->angle) &&
+                        !std::isnan(fast->angle) &&
                         VorPoint::isPlain(*fast->velocity) && !fast->isGeometryWatchedBy(fastWatcher.get());
             ++steps;
             // Now and then one of the points is let go of for this step: no motion on either axis.
             Ref<VorPoint> VorObject::*const points[4] = {&VorObject::velocity, &VorObject::acceleration,
                                                          &VorObject::drag, &VorObject::maxVelocity};
             Ref<VorPoint> VorObject::*const dropped =
-                chance(0.06) ? points[std::uniform_int_distribution<int>(0, 3)(random)] : nullptr;
-            Ref<VorPoint> fastHeld, generalHeld;
+                !fast->path && chance(0.06) ? points[std::uniform_int_distribution<int>(0, 3)(random)] : nullptr;
+            Ref<VorPoint> held[3];
             const uint64_t place[2] = {bits(fast->x), bits(fast->y)};
-            if (dropped) {
-                fastHeld = std::exchange((*fast).*dropped, nullptr);
-                generalHeld = std::exchange((*general).*dropped, nullptr);
-            }
+            if (dropped)
+                for (int k = 0; k < 3; ++k) held[k] = std::exchange((*objects[k]).*dropped, nullptr);
+            const int32_t touching = std::uniform_int_distribution<int32_t>(0, VorObject::ANY)(random);
+            for (VorObject* o : objects) o->touching = touching;
             fast->update(elapsed);
             general->update(elapsed);
+            updateAfresh(*reference, elapsed);
             ASSERT_EQ(motionState(*fast), motionState(*general));
+            ASSERT_EQ(motionState(*fast), motionState(*reference));
+            ASSERT_EQ(touching, fast->wasTouching);
+            ASSERT_EQ(VorObject::NONE, fast->touching);
+            if (fast->last) {
+                EXPECT_EQ(bits(fast->last->x), place[0]);
+                EXPECT_EQ(bits(fast->last->y), place[1]);
+            }
+            if constexpr (std::is_base_of_v<VorSprite, std::remove_reference_t<decltype(*fast)>>) {
+                for (VorObject* o : {objects[1], objects[2]}) {
+                    const auto& other = *static_cast<VorSprite*>(o)->animation;
+                    ASSERT_EQ(fast->animation->frameIndex, other.frameIndex);
+                    ASSERT_EQ(bits(fast->animation->_curAnim->_frameTimer), bits(other._curAnim->_frameTimer));
+                }
+            }
             if (dropped) {
                 EXPECT_EQ(bits(fast->x), place[0]);
                 EXPECT_EQ(bits(fast->y), place[1]);
-                (*fast).*dropped = fastHeld;
-                (*general).*dropped = generalHeld;
+                for (int k = 0; k < 3; ++k) (*objects[k]).*dropped = held[k];
             }
             // (A NaN's sign and payload depend on which operand the machine keeps, so the rule
             // written here asks only for a NaN where it gives one.)
-            if (!dropped && (!fast->isGeometryWatchedBy(fastWatcher.get()) || !fastWatcher->slows)) {
+            if (!dropped && !steered && fast->moves &&
+                (!fast->isGeometryWatchedBy(fastWatcher.get()) || !fastWatcher->slows)) {
                 EXPECT_TRUE(sameValue(fast->x, expected[0].position)) << fast->x;
                 EXPECT_TRUE(sameValue(fast->y, expected[1].position)) << fast->y;
                 EXPECT_TRUE(sameValue(fast->velocity->x, expected[0].velocity)) << fast->velocity->x;
@@ -473,25 +560,27 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
             // An infinite or NaN step leaves a NaN angle (and position) behind: mostly taken back.
             if (!(std::fabs(fast->x) < 1e6) || !(std::fabs(fast->y) < 1e6)) {
                 const double x = uniform(-100, 100), y = uniform(-100, 100);
-                fast->setPosition(x, y);
-                general->setPosition(x, y);
+                for (VorObject* o : objects) o->setPosition(x, y);
             }
             if (std::isnan(fast->angle) && chance(0.8)) {
                 const double angle = uniform(-360, 360);
-                fast->angle = angle;
-                general->angle = angle;
+                for (VorObject* o : objects) o->angle = angle;
             }
         }
-        EXPECT_EQ(fastLog, generalLog);
-        EXPECT_EQ(fastWatcher->heard, generalWatcher->heard);
+        EXPECT_EQ(logs[0], logs[1]);
+        EXPECT_EQ(logs[0], logs[2]);
+        EXPECT_EQ(watchers[0]->heard, watchers[1]->heard);
+        EXPECT_EQ(watchers[0]->heard, watchers[2]->heard);
         EXPECT_GT(general->calls, 0);
-        fast->watchGeometry(nullptr, -1);
-        general->watchGeometry(nullptr, -1);
-        fast->destroy();
-        general->destroy();
+        for (VorObject* o : objects) {
+            o->set_path(nullptr);
+            o->watchGeometry(nullptr, -1);
+            o->destroy();
+        }
     };
-    for (uint32_t seed : {21u, 22u, 23u}) sweep(make<PlainSprite>(), make<ForwardingSprite>(), seed);
-    for (uint32_t seed : {31u, 32u}) sweep(make<PlainObject>(), make<ForwardingObject>(), seed);
+    for (uint32_t seed : {21u, 22u, 23u})
+        sweep(make<PlainSprite>(), make<ForwardingSprite>(), make<PlainSprite>(), seed);
+    for (uint32_t seed : {31u, 32u}) sweep(make<PlainObject>(), make<ForwardingObject>(), make<PlainObject>(), seed);
     EXPECT_GT(shortWay, steps / 4) << shortWay << " of " << steps;
 }
 

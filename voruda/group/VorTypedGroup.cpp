@@ -178,7 +178,9 @@ VorTypedGroup::Member VorTypedGroup::insert(int32_t position, const Member& obje
     if (!object) return nullptr;
     if (!members || indexOf(object) >= 0) return object;
     if (position < 0) position = 0;
-    if (position < length && !at(position)) {
+    // A free slot of the list itself (one written off the list's end behind the group's back is
+    // no slot).
+    if (position < length && static_cast<std::size_t>(position) < members->size() && !at(position)) {
         place(static_cast<std::size_t>(position), object);
         return object;
     }
@@ -476,8 +478,9 @@ void VorTypedGroup::holdCalled() const {
         if (!call->member || call->held) continue;
         // The list's own reference is copied: at the loop's slot, or where the index has the
         // member (the slot moved), or, when neither holds it, wherever the list has it.
-        if (call->slot < list.size() && list[call->slot].get() == call->member) {
-            call->held = list[call->slot];
+        if (const std::size_t slot = call->slotOffset / sizeof(Member);
+            slot < list.size() && list[slot].get() == call->member) {
+            call->held = list[slot];
             continue;
         }
         if (auto found = index_.find(call->member); found != index_.end()) {
@@ -520,16 +523,29 @@ void VorTypedGroup::callEach(Test test, Run run) {
         Link& operator=(const Link&) = delete;
     } link(calls_);
     Call& call = link.call;
-    for (int32_t i = 0; i < length; ++i) {
+    // The list, its size and `length` are read again at each turn, after the member's call; a
+    // turn that calls nothing runs no outside code, so a list gone or too short then ends the
+    // loop as it would end every later turn. The turn's slot is counted by its byte offset into
+    // the list: a slot is two words, more than an address's scale, so an index would be scaled
+    // at each turn.
+    constexpr std::int64_t kSlotBytes = sizeof(Member);
+    for (std::int64_t offset = 0; offset < length * kSlotBytes; offset += kSlotBytes) {
         const Members* list = members.get();
-        if (!list || static_cast<std::size_t>(i) >= list->size()) continue;
-        VorBasic* m = (*list)[static_cast<std::size_t>(i)].get();
+        if (!list) break;
+        const auto* const first = reinterpret_cast<const unsigned char*>(list->data());
+        if (offset >= reinterpret_cast<const unsigned char*>(list->data() + list->size()) - first) break;
+        VorBasic* m = reinterpret_cast<const Member*>(first + offset)->get();
         if (!m || !test(*m)) continue;
         call.member = m;
-        call.slot = static_cast<std::size_t>(i);
+        call.slotOffset = static_cast<std::size_t>(offset);
         run(*m);
-        call.member = nullptr;
-        if (call.held) call.held = nullptr;
+        // The record keeps the member until the next call or the loop's end, when no outside
+        // code has run since; only letting go of a reference taken for the call may run some
+        // (the member's destructor), so the record is cleared first there.
+        if (call.held) [[unlikely]] {
+            call.member = nullptr;
+            call.held = nullptr;
+        }
     }
 }
 

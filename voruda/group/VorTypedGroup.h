@@ -179,7 +179,8 @@ private:
     // draw the group, or update it again), each linked to the one it runs in.
     struct Call {
         const VorBasic* member = nullptr;
-        std::size_t slot = 0;
+        // The slot's byte offset into the list.
+        std::size_t slotOffset = 0;
         // The member's reference once the group let go of the list's during the call.
         Member held;
         Call* outer = nullptr;

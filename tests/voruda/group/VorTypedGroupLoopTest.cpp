@@ -113,7 +113,7 @@ struct World {
         auto group = someCrowd();
         if (!group) return;
         const int32_t length = group->length;
-        switch (next(18)) {
+        switch (next(19)) {
             case 0:
             case 1:
                 group->remove(things[static_cast<std::size_t>(idOf(self))].lock(), next(2) == 0);
@@ -176,6 +176,12 @@ struct World {
                 group->sort([](int32_t, const Ref<VorBasic>& a, const Ref<VorBasic>& b) {
                     return (b ? idOf(*b) : -1) - (a ? idOf(*a) : -1);
                 });
+                break;
+            case 17:
+                // A free slot at the end taken off behind the group: the list is then shorter
+                // than `length`, nothing let go of.
+                if (group->members && !group->members->empty() && !group->members->back())
+                    group->members->pop_back();
                 break;
             default:
                 if (auto t = thing(false)) group->moveMembers({{t, next(2) == 0 ? -1 : 1}});
