@@ -736,8 +736,9 @@ template <bool kHot>
 // may write (each read once) and the kept class facts; any other sprite takes the full draw.
 // The tests go on the bits where that is exact: 1.0 has one pattern only (every other one, NaNs
 // included, is unequal to it), and a value equals 0 exactly when its bits less the sign are all
-// zero. Every way out is a tail call, so the plain way saves few registers.
-void VorSprite::draw() {
+// zero. Every way out is a tail call, so the plain way saves few registers. Not inlined, nor
+// split into a head inlined into drawOtherClass, which calls it again.
+[[gnu::noinline]] void VorSprite::draw() {
     if (_destroyed) return;
     const graphics::frames::VorFrame* const shown = _frame.get();
     if (!shown) return drawInFull();
