@@ -1,6 +1,8 @@
 #include "voruda/VorSprite.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <typeinfo>
@@ -29,6 +31,11 @@
 #include "voruda/util/VorPartBlock.h"
 #include "voruda/util/VorValueConv.h"
 #include "voruda/util/VorVirtualReach.h"
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#define VORUDA_SPRITE_SSE2 1
+#endif
 
 namespace voruda {
 
@@ -624,49 +631,65 @@ void VorSprite::readSpriteClassFacts() {
     _classFacts = static_cast<uint8_t>(_classFacts | facts);
 }
 
-// The draw of a sprite whose class keeps this class's calcFrame and isOnScreen, neither turned
-// nor scaled, drawn from its frame copy (no frame pixels, no baked copy) with the flips its frame
-// copy already carries (the sprite's equal the playing animation's) and its angle's trigonometry
-// up to date: through each camera, the on-screen test and one record, by the sums of the full
-// draw's untransformed way (drawUntransformed), so every value keeps its bits. The facts that
-// rest on the class are kept (spriteClassFacts); the others are fields anyone may write, so they
-// are read here, each once. Only the engine's own code runs: the camera list and its cameras are
-// read in place.
-[[gnu::always_inline]] inline bool VorSprite::drawPlainly() {
-    if (_destroyed) return true;
+// The plain draw, through the cameras from `from` on: a sprite whose class keeps this class's
+// calcFrame and isOnScreen, neither turned nor scaled, drawn from its frame copy (no frame pixels,
+// no baked copy) with the flips its frame copy already carries (the sprite's equal the playing
+// animation's) and its angle's trigonometry up to date, into a plain point (draw proves all of
+// it): through each camera, the on-screen test and one record, by the sums of the full draw's
+// untransformed way (drawUntransformed), so every value keeps its bits. Only the engine's own
+// code runs: the camera list and its cameras are read in place. `pixelsFirst`: camera `from` has
+// its matrix written already and goes to the camera's own draw (its batch in progress did not
+// take the record).
+// kHot: the way that makes no call at all, so that draw saves few registers; as soon as a camera
+// needs a call (the offset's weak mark, the floors, the camera's own draw) it hands that camera
+// and the rest of the list to drawPlainlyFrom, which is this way with the calls. Camera `from`
+// is then drawn again from its start, which writes the same values (nothing else ran).
+template <bool kHot>
+[[gnu::always_inline]] inline void VorSprite::drawPlainlyThrough(std::size_t from, bool pixelsFirst) {
     graphics::frames::VorFrame* const shown = _frame.get();
-    if (!shown) return false;
-    if (alpha == 0 || shown->type == VorFrameType::EMPTY) return true;
     VorPoint* const point = _point.get();
     VorPoint* const moved = offset.get();
     const VorPoint* const pivot = origin.get();
-    const VorPoint* const scaling = scale.get();
-    if (!point || !moved || !pivot || !scaling || useFramePixels || _frameGraphic) return false;
-    constexpr uint8_t kPlainClass = kCullsByDefault | kKeepsCalcFrame;
-    if ((spriteClassFacts() & kPlainClass) != kPlainClass) return false;
-    if (!((angle == 0 || bakedRotationAngle > 0) && scaling->x == 1 && scaling->y == 1)) return false;
-    if (_angleChanged && bakedRotationAngle <= 0) return false;
-    const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
-    if (!(flipX == (playing && playing->flipX) && flipY == (playing && playing->flipY))) return false;
-    if (!isPlainPoint(*point)) return false;
     const VorCameraList& list = _cameras ? _cameras : VorCamera::defaultCameras;
-    if (!list) return true;
     const VorPoint* const factor = scrollFactor.get();
     const platform::geom::ColorTransform* const transform = colorTransform ? &*colorTransform : nullptr;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        VorCamera* const camera = (*list)[i].get();
+    if (kHot && (pixelPerfectPosition || moved->_weak)) return drawPlainlyFrom(from, false);
+    if (!kHot && pixelsFirst) {
+        (*list)[from]->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
+        ++from;
+    }
+    // Without a call nothing can change the list: its length and storage are read once.
+    const std::vector<Ref<VorCamera>>& cameras = *list;
+    const Ref<VorCamera>* const first = cameras.data();
+    const std::size_t count = cameras.size();
+    for (std::size_t i = from; i < (kHot ? count : cameras.size()); ++i) {
+        VorCamera* const camera = (kHot ? first[i] : cameras[i]).get();
         if (!camera || !camera->visible || !camera->exists) continue;
+        const bool floors = pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender;
+        if (kHot && floors) return drawPlainlyFrom(i, false);
         const VorPoint* scroll = camera->scroll.get();
         const double scrolledX = (scroll ? scroll->x : 0) * (factor ? factor->x : 1);
         const double scrolledY = (scroll ? scroll->y : 0) * (factor ? factor->y : 1);
+#if defined(VORUDA_SPRITE_SSE2)
+        // isOnScreen's four comparisons as two of pairs, each of the same values: cmple is `<=`
+        // with its rule for a NaN (false), and `a >= 0` is `0 <= a`.
+        const __m128d least =
+            _mm_sub_pd(_mm_sub_pd(_mm_set_pd(y, x), _mm_set_pd(moved->y, moved->x)), _mm_set_pd(scrolledY, scrolledX));
+        const __m128d view = _mm_set_pd(double(camera->get_height()), double(camera->get_width()));
+        const __m128d size = _mm_set_pd(double(frameHeight), double(frameWidth));
+        const __m128d inside =
+            _mm_and_pd(_mm_cmple_pd(least, view), _mm_cmple_pd(_mm_setzero_pd(), _mm_add_pd(least, size)));
+        if (_mm_movemask_pd(inside) != 3) continue;
+#else
         const double minX = x - moved->x - scrolledX;
         const double minY = y - moved->y - scrolledY;
         if (!(minX <= double(camera->get_width()) && minX + frameWidth >= 0 && minY <= double(camera->get_height()) &&
               minY + frameHeight >= 0))
             continue;
+#endif
         double px = x;
         double py = y;
-        if (pixelPerfectPosition) {
+        if (!kHot && pixelPerfectPosition) {
             px = runtime::Num::floorInt(px);
             py = runtime::Num::floorInt(py);
         }
@@ -674,7 +697,7 @@ void VorSprite::readSpriteClassFacts() {
         double pointY = py - scrolledY - moved->y;
         point->x = pointX;
         point->y = pointY;
-        if (moved->_weak) moved->putWeak();
+        if (!kHot && moved->_weak) moved->putWeak();
         // The frame's tile matrix as stored, read whole before it is written (the two cannot
         // overlap, which the compiler cannot know), so the copy goes in pairs.
         const graphics::frames::VorFrame::Matrix6 tile = shown->tileMatrix;
@@ -690,7 +713,7 @@ void VorSprite::readSpriteClassFacts() {
         point->y = pointY;
         tx += pointX;
         ty += pointY;
-        if (pixelPerfectRender ? *pixelPerfectRender : camera->pixelPerfectRender) {
+        if (!kHot && floors) {
             tx = std::floor(tx);
             ty = std::floor(ty);
         }
@@ -698,14 +721,61 @@ void VorSprite::readSpriteClassFacts() {
         _matrix.ty = ty;
         if (!graphics::tile::record::appendToCurrent(camera->drawStack(), *shown, _matrix, transform,
                                                      graphics::tile::VorDrawBaseItem::blendToInt(blend), antialiasing,
-                                                     shader.get()))
+                                                     shader.get())) {
+            if (kHot) return drawPlainlyFrom(i, true);
             camera->drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
+        }
     }
-    return true;
 }
 
-void VorSprite::draw() {
-    if (!drawPlainly()) drawInFull();
+[[gnu::noinline]] void VorSprite::drawPlainlyFrom(std::size_t from, bool pixelsFirst) {
+    drawPlainlyThrough<false>(from, pixelsFirst);
+}
+
+// The class facts not yet read, or a class the plain draw does not take.
+[[gnu::noinline]] void VorSprite::drawOtherClass() {
+    if (!(_classFacts & kSpriteFactsKnown)) {
+        readSpriteClassFacts();
+        // This class's draw, not the virtual one: a subclass extending draw is in it already.
+        if ((_classFacts & kPlainClass) == kPlainClass) return VorSprite::draw();
+    }
+    drawInFull();
+}
+
+// Whether the plain draw takes the sprite is proved here, every frame, from the fields anyone
+// may write (each read once) and the kept class facts; any other sprite takes the full draw.
+// The tests go on the bits where that is exact: 1.0 has one pattern only (every other one, NaNs
+// included, is unequal to it), and a value equals 0 exactly when its bits less the sign are all
+// zero. Every way out is a tail call, so the plain way saves few registers. Not inlined, nor
+// split into a head inlined into drawOtherClass, which calls it again.
+[[gnu::noinline]] void VorSprite::draw() {
+    if (_destroyed) return;
+    const graphics::frames::VorFrame* const shown = _frame.get();
+    if (!shown) return drawInFull();
+    if (alpha == 0 || shown->type == VorFrameType::EMPTY) return;
+    const VorPoint* const point = _point.get();
+    const VorPoint* const scaling = scale.get();
+    auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    // The four points' null tests as one product of their addresses: a product that wraps to 0
+    // only sends the sprite the full way.
+    if (address(point) * address(offset.get()) * address(origin.get()) * address(scaling) == 0) return drawInFull();
+    if ((address(_frameGraphic.get()) | std::uintptr_t(useFramePixels)) != 0) return drawInFull();
+    if ((_classFacts & kPlainClass) != kPlainClass) return drawOtherClass();
+    constexpr uint64_t kOne = 0x3FF0000000000000u;
+    const uint64_t scaled = (std::bit_cast<uint64_t>(scaling->x) ^ kOne) | (std::bit_cast<uint64_t>(scaling->y) ^ kOne);
+    // Neither scaled nor turned (any zero angle), or turned by a baked copy only.
+    if ((scaled | (std::bit_cast<uint64_t>(angle) << 1)) != 0 && (scaled != 0 || !(bakedRotationAngle > 0)))
+        return drawInFull();
+    if (_angleChanged && bakedRotationAngle <= 0) return drawInFull();
+    // The sprite's flips and the playing animation's (none without one), each pair as one number.
+    const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
+    const unsigned playingFlips = playing ? unsigned(playing->flipX) | unsigned(playing->flipY) << 8 : 0;
+    if ((unsigned(flipX) | unsigned(flipY) << 8) != playingFlips) return drawInFull();
+    // A point of the sprite's own storage is exactly a VorPoint (isPlainPoint); one from
+    // elsewhere is asked by the full draw.
+    if (address(point) - address(_ownStorage) >= _ownStorageExtent) return drawInFull();
+    if (!(_cameras ? _cameras : VorCamera::defaultCameras)) return;
+    drawPlainlyThrough<true>(0, false);
 }
 
 [[gnu::noinline]] void VorSprite::drawInFull() {

@@ -261,9 +261,14 @@ private:
         return classFacts(kSpriteFactsKnown, [this] { readSpriteClassFacts(); });
     }
     void readSpriteClassFacts();
-    // The whole draw of a sprite the plain way can draw (see there); false, with nothing done,
-    // for any other, which the full draw takes.
-    bool drawPlainly();
+    // The class facts the plain draw asks for.
+    static constexpr uint8_t kPlainClass = kSpriteFactsKnown | kCullsByDefault | kKeepsCalcFrame;
+    // The plain draw through the cameras from `from` on (see there): kHot, the way without a
+    // call, hands the rest to drawPlainlyFrom, the way with them.
+    template <bool kHot>
+    void drawPlainlyThrough(std::size_t from, bool pixelsFirst);
+    void drawPlainlyFrom(std::size_t from, bool pixelsFirst);
+    void drawOtherClass();
     void drawInFull();
 };
 

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -73,6 +76,26 @@ public:
 
 // Below that subclass, overriding nothing: its parent's answer is still the one asked.
 class SpriteDrawBelowAsker : public SpriteDrawAsksOnScreen {};
+
+// A subclass that extends draw, counting the calls.
+class SpriteDrawExtendsDraw : public VorSprite {
+public:
+    void draw() override {
+        ++calls;
+        VorSprite::draw();
+    }
+    int calls = 0;
+};
+
+// A subclass with a frame step of its own, counting the calls.
+class SpriteDrawOwnCalcFrame : public VorSprite {
+public:
+    void calcFrame(bool runOnCpp) override {
+        ++calls;
+        VorSprite::calcFrame(runOnCpp);
+    }
+    int calls = 0;
+};
 
 // A subclass whose on-screen answer changes the cameras while the sprite draws: it adds a
 // camera to the engine's list (whose storage then moves) or gives the sprite a list of its own.
@@ -195,6 +218,20 @@ protected:
                     << "first values " << x.records[0] << ", " << x.records[1] << " against " << y.records[0]
                     << ", " << y.records[1];
             }
+        }
+    }
+    // One of the three graphics of the sweeps, chosen at random: the third as a sheet of four
+    // frames with an animation that plays mirrored or not (the flips it carries decide the
+    // matrix).
+    static void loadOneOf(VorSprite& s, const std::vector<Ref<BitmapData>>& graphics,
+                          const std::function<int(int)>& below) {
+        const int g = below(3);
+        if (g == 2) {
+            s.loadGraphic(Value(graphics[2]), true, 10, 10);
+            s.animation->add("walk", std::vector<int32_t>{0, 1, 2, 3}, 10, true, below(2) == 0, below(3) == 0);
+            s.animation->play(std::string("walk"));
+        } else {
+            s.loadGraphic(Value(graphics[std::size_t(g)]));
         }
     }
     static void expectSameBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -494,15 +531,7 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
                 case 1: s = make<SpriteDrawUpdatesOnly>(); break;
                 default: s = make<SpriteDrawAsksOnScreen>(); break;
             }
-            const int g = below(3);
-            if (g == 2) {
-                s->loadGraphic(Value(graphics[2]), true, 10, 10);
-                // An animation that plays mirrored or not: the flips it carries decide the matrix.
-                s->animation->add("walk", std::vector<int32_t>{0, 1, 2, 3}, 10, true, below(2) == 0, below(3) == 0);
-                s->animation->play(std::string("walk"));
-            } else {
-                s->loadGraphic(Value(graphics[std::size_t(g)]));
-            }
+            loadOneOf(*s, graphics, below);
             s->set_x(below(480) + part()), s->set_y(below(270) + part());
             s->set_cameras(both);
             return s;
@@ -595,6 +624,199 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawIsTheGeneralOneOverRandomScenes) {
     EXPECT_EQ(steps, 240);
     EXPECT_GT(records, 10000);
     other->clearDrawStack();
+}
+
+// The first draw reads the class facts and then draws: a class that extends draw is still
+// drawn once that frame, by each kind of the sprite's first frame.
+TEST_F(VorSpriteDrawTest, AClassExtendingDrawIsDrawnOnceOnItsFirstFrame) {
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain" : "scaled");
+        auto s = make<SpriteDrawExtendsDraw>(100, 50);
+        s->loadGraphic(Value(bitmap(10, 10)));
+        if (!plain) s->scale->set(2, 1);
+        camera->clearDrawStack();
+        voruda::VorBasic& basic = *s;
+        basic.draw();
+        EXPECT_EQ(s->calls, 1);
+        EXPECT_TRUE(onlyBatch());
+        s->destroy();
+    }
+}
+
+// The plain draw's proof is made on the bits of the fields it reads: the sweep writes each of
+// them directly at the values where those bits change (zeros of either sign, denormals, NaN, the
+// neighbours of 1, a baked turn), lets go of the points or gives the sprite one of its own from
+// elsewhere or an offset to put back, writes the flips of the sprite and of its animation, the
+// class facts' classes (their own culling or frame step), and runs three cameras, one of which
+// floors or is hidden at random, over three graphics and blends that break the batch between
+// sprites. Every step draws the sprites the plain way and through the general path (a point of
+// another class) and compares each camera's batches and every sprite's point and matrix after
+// its draw, bit for bit.
+TEST_F(VorSpriteDrawTest, ThePlainDrawsProofHoldsOnTheEdgesOfTheFieldsItReads) {
+    using voruda::math::VorCallbackPoint;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const std::vector<double> nearOne = {1, 1, 1, -1, std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0), nan, 0, -0.0, tiny};
+    const std::vector<double> nearZero = {0, 0, 0, -0.0, tiny, -tiny, nan, 30, -0.0};
+    auto other = make<VorCamera>(0, 0, 200, 150, 1);
+    auto third = make<VorCamera>(0, 0, 120, 90, 1);
+    const voruda::VorCameraList all =
+        std::make_shared<std::vector<Ref<VorCamera>>>(std::vector<Ref<VorCamera>>{camera, other, third});
+    const std::vector<Ref<VorCamera>> cameras = {camera, other, third};
+    const std::vector<Ref<BitmapData>> graphics = {bitmap(10, 10), bitmap(12, 6, 0xFF00FF00u), bitmap(40, 10)};
+    struct Drawn {
+        std::vector<std::vector<DrawnBatch>> batches;
+        std::vector<std::vector<uint64_t>> after;  // each sprite's point and matrix, as bits
+    };
+    std::vector<Ref<VorSprite>> sprites;
+    std::vector<char> weakOffset;
+    // The offsets drawn this step: a weak offset goes back to the pool at the draw, so each draw
+    // is given a new one at the same place.
+    std::vector<std::pair<double, double>> offsets;
+    auto drawAll = [&](bool general) {
+        for (const auto& cam : cameras) cam->clearDrawStack();
+        Drawn out;
+        for (std::size_t k = 0; k < sprites.size(); ++k) {
+            VorSprite& s = *sprites[k];
+            if (weakOffset[k] && s.offset) s.offset = VorPoint::weak(offsets[k].first, offsets[k].second);
+            Ref<VorPoint> own = s._point;
+            // A weak offset is put back by the draws into a plain point only (a point with
+            // setters takes the offset through subtractPoint): its twin draws into a plain point
+            // from elsewhere, which the full draw takes.
+            if (general && own)
+                s._point = weakOffset[k] ? make<VorPoint>() : Ref<VorPoint>(make<VorCallbackPoint>([](VorPoint&) {}));
+            if (s._point) s._point->x = -777.25, s._point->y = 3e300;
+            s._matrix.setTo(1.5, -2.5, 3.5, nan, 1e-300, -0.0);
+            s.draw();
+            auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+            const voruda::math::VorMatrix& m = s._matrix;
+            std::vector<uint64_t> after{bits(m.a), bits(m.b), bits(m.c), bits(m.d), bits(m.tx), bits(m.ty)};
+            if (s._point) after.push_back(bits(s._point->x)), after.push_back(bits(s._point->y));
+            // A weak offset is put back at the first camera drawn through; the pool may hand it
+            // out again, so the sprite is given a point of its own at the same place.
+            if (s.offset) after.push_back(s.offset->_weak);
+            if (weakOffset[k] && s.offset) s.offset = make<VorPoint>(offsets[k].first, offsets[k].second);
+            out.after.push_back(after);
+            s._point = own;
+        }
+        for (const auto& cam : cameras) out.batches.push_back(drawnBatches(cam));
+        return out;
+    };
+    int64_t records = 0, steps = 0;
+    for (uint64_t seed : {5u, 93u, 20261225u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        auto pick = [&](const std::vector<double>& values) { return values[std::size_t(below(int(values.size())))]; };
+        auto makeSprite = [&] {
+            Ref<VorSprite> s;
+            switch (below(4)) {
+                case 0: s = make<VorSprite>(); break;
+                case 1: s = make<SpriteDrawOwnCalcFrame>(); break;
+                case 2: s = make<SpriteDrawAsksOnScreen>(); break;
+                default: s = make<SpriteDrawUpdatesOnly>(); break;
+            }
+            loadOneOf(*s, graphics, below);
+            s->set_x(below(300) - 20 + 0.25 * below(4)), s->set_y(below(200) - 20 + 0.5 * below(2));
+            if (below(4)) s->set_cameras(all);
+            sprites.push_back(s);
+            weakOffset.push_back(0);
+        };
+        auto change = [&](std::size_t k) {
+            VorSprite& s = *sprites[k];
+            switch (below(17)) {
+                case 0: s.angle = pick(nearZero); break;
+                case 1: s.bakedRotationAngle = pick(nearZero); break;
+                case 2:
+                    if (s.scale) (below(2) ? s.scale->x : s.scale->y) = pick(nearOne);
+                    break;
+                case 3: s.alpha = pick({1, 0.5, 0, -0.0, tiny, nan}); break;
+                case 4: s._angleChanged = !s._angleChanged; break;
+                case 5:
+                    if (below(2)) s.flipX = !s.flipX;
+                    else s.flipY = !s.flipY;
+                    break;
+                case 6:
+                    if (s.animation && s.animation->_curAnim) {
+                        bool& flip = below(2) ? s.animation->_curAnim->flipX : s.animation->_curAnim->flipY;
+                        flip = !flip;
+                    }
+                    break;
+                case 7: {
+                    // One of the points let go of, given back, or replaced by one from elsewhere.
+                    Ref<VorPoint>* points[] = {&s._point, &s.offset, &s.origin, &s.scale};
+                    Ref<VorPoint>& which = *points[below(4)];
+                    const int how = below(3);
+                    if (how == 0) which = nullptr;
+                    else if (how == 1 || !which) which = make<VorPoint>(below(3) == 0 ? 1.0 : 0.5 * below(3), 1.0);
+                    else which = make<VorPoint>(which->x, which->y);
+                    if (&which == &s.scale && which && below(2)) which->set(1, 1);
+                    break;
+                }
+                case 8: weakOffset[k] = !weakOffset[k]; break;
+                case 9: s.pixelPerfectPosition = !s.pixelPerfectPosition; break;
+                case 10: s.pixelPerfectRender = below(3) == 0 ? std::optional<bool>() : std::optional(below(2) == 0); break;
+                case 11:
+                    s.set_blend(below(3) == 0 ? std::optional(platform::display::BlendMode::ADD) : std::nullopt);
+                    break;
+                case 12:
+                    if (below(2)) s.setColorTransform(below(2) ? 1 : 0.5, 1, 1, pick({1, 0.5, 0}), pick({0, -0.0, tiny}), 0, 0, 0);
+                    else s.colorTransform = std::nullopt;
+                    break;
+                case 13:
+                    if (below(2)) s.set_x(below(300) - 20 + 0.25 * below(4));
+                    else s.offset ? s.offset->set(below(3) - 1 + 0.5 * below(2), below(3) - 1) : nullptr;
+                    break;
+                case 14: s.scrollFactor = below(4) == 0 ? nullptr : make<VorPoint>(0.5 * below(3), 1); break;
+                case 15:
+                    if (below(3) == 0) s._cameras = nullptr;
+                    else s.set_cameras(all);
+                    break;
+                case 16: {
+                    // The on-screen test's inputs at the values its comparisons turn on.
+                    const double edge = pick({nan, std::numeric_limits<double>::infinity(), -0.0, 1e308, -1e308});
+                    if (below(2)) (below(2) ? s.x : s.y) = edge;
+                    else if (s.offset) (below(2) ? s.offset->x : s.offset->y) = edge;
+                    break;
+                }
+            }
+        };
+        for (int i = 0; i < 6; ++i) makeSprite();
+        for (int step = 0; step < 160; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int what = below(12);
+            if (what == 0 && sprites.size() < 12) makeSprite();
+            else if (what == 1 && sprites.size() > 1) {
+                const std::size_t k = std::size_t(below(int(sprites.size())));
+                sprites[k]->destroy();
+                sprites.erase(sprites.begin() + std::ptrdiff_t(k));
+                weakOffset.erase(weakOffset.begin() + std::ptrdiff_t(k));
+            } else if (what == 2) third->pixelPerfectRender = !third->pixelPerfectRender;
+            else if (what == 3) third->visible = !third->visible;
+            else if (what == 4) camera->scroll->set(below(20) + 0.5 * below(2), below(10));
+            else change(std::size_t(below(int(sprites.size()))));
+            offsets.clear();
+            for (const auto& s : sprites)
+                offsets.emplace_back(s->offset ? s->offset->x : 0, s->offset ? s->offset->y : 0);
+            const Drawn lean = drawAll(false);
+            const Drawn general = drawAll(true);
+            ++steps;
+            for (const auto& batches : lean.batches)
+                for (const DrawnBatch& b : batches) records += int64_t(b.records.size());
+            expectSameBatches(lean.batches, general.batches);
+            for (std::size_t k = 0; k < sprites.size(); ++k) {
+                SCOPED_TRACE("sprite " + std::to_string(k));
+                EXPECT_EQ(lean.after[k], general.after[k]);
+            }
+        }
+        for (auto& s : sprites) s->destroy();
+        sprites.clear();
+        weakOffset.clear();
+    }
+    EXPECT_EQ(steps, 480);
+    EXPECT_GT(records, 5000);
+    other->clearDrawStack();
+    third->clearDrawStack();
 }
 
 // Sprites at whole positions on the lattice around each view's edges (one pixel before, on and
