@@ -120,7 +120,7 @@ void VorFrame::updateUv(const VorRect& value) {
     setUv(value, p ? p->width : 0, p ? p->height : 0);
 }
 
-void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
+[[gnu::always_inline]] inline void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
     setUv(value, graphic.width, graphic.height);
 }
 
