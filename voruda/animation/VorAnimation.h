@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,8 @@ public:
         // A finite sum means a finite step (and timer); any other case takes the full test.
         const double timer = _frameTimer + elapsed;
         if (timer > delay || !std::isfinite(timer)) return false;
-        if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
+        // delay != 0 on its bits: either zero shifts out to nothing (a NaN is not 0).
+        if (frames && (std::bit_cast<uint64_t>(delay) << 1) != 0 && !finished && !paused) _frameTimer = timer;
         return true;
     }
     // The rest of update, after stepWithinDelay returned false; alone it is the whole update

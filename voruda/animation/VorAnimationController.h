@@ -59,10 +59,15 @@ public:
 #endif
     void update(double elapsed) {
         VorAnimation* anim = _curAnim.get();
-        if (anim && !(_hasSprite && _sprite.expired()) &&
-            util::reaches<VorAnimation>(*anim, &VorAnimation::update, util::implementation<&VorAnimation::update>()) &&
-            anim->stepWithinDelay(elapsed))
+        // The sprite's test reads the reference first: it is alive in nearly every call, and
+        // _hasSprite is needed only when it is not. Where everything updateRest tests holds (an
+        // animation keeping VorAnimation's update, the sprite there), a step past the delay
+        // goes straight to the animation's rest of update, as updateRest would.
+        if (anim && (!_sprite.expired() || !_hasSprite) &&
+            util::reaches<VorAnimation>(*anim, &VorAnimation::update, util::implementation<&VorAnimation::update>())) {
+            if (!anim->stepWithinDelay(elapsed)) anim->stepPastDelay(elapsed);
             return;
+        }
         updateRest(elapsed);
     }
 #if defined(__GNUC__) && !defined(__clang__)

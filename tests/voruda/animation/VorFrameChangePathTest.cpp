@@ -6,15 +6,18 @@
 // for the same state after every step: indices, sizes, the frame copy bit for bit, callbacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -33,6 +36,7 @@
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/math/VorMatrix.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRandom.h"
 #include "voruda/math/VorRect.h"
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
 #include "voruda/util/VorDestroyUtil.h"
@@ -515,7 +519,17 @@ using voruda::math::VorMatrix;
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
 struct SweepRect : VorRect {};
-struct SweepPoint : VorPoint {};
+// Keeps what its setters were last given: a write that goes around them shows.
+struct SweepPoint : VorPoint {
+    double set_x(double v) override { return givenX = v, VorPoint::set_x(v); }
+    double set_y(double v) override { return givenY = v, VorPoint::set_y(v); }
+    double givenX = 0, givenY = 0;
+};
+// Whether the point's coordinates are what its setters were last given (a plain point: yes).
+bool setThroughItsSetters(const Ref<VorPoint>& p) {
+    const auto* own = dynamic_cast<const SweepPoint*>(p.get());
+    return !own || (bits(own->x) == bits(own->givenX) && bits(own->y) == bits(own->givenY));
+}
 
 // An atlas sheet over a graphic of its own: region, untrimmed size, offset, stored turn and
 // mirrors per frame, and one EMPTY frame.
@@ -664,6 +678,19 @@ std::vector<Drawn> drawnAfresh(const VorSprite& s) {
     return drawn;
 }
 
+// Runs body(random) once a seed, with the seed's generator; the odd seeds within an event, as
+// the platform runs its frames, the even ones outside any.
+template <class Body>
+void sweepSeeds(std::initializer_list<uint64_t> seeds, Body body) {
+    for (uint64_t seed : seeds) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::optional<runtime::DeferredRelease::Body> event;
+        if (seed % 2) event.emplace();
+        std::mt19937_64 random(seed);
+        body(random);
+    }
+}
+
 class VorFrameChangeSweepTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -678,12 +705,7 @@ protected:
 
 TEST_F(VorFrameChangeSweepTest, EveryFrameChangeGivesTheFrameComputedAfresh) {
     int64_t compared = 0, drawnRecords = 0;
-    for (uint64_t seed : {3u, 93u, 20261225u, 7u}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        // Half the runs within an event, as the platform runs its frames.
-        std::optional<runtime::DeferredRelease::Body> event;
-        if (seed % 2) event.emplace();
-        std::mt19937_64 random(seed);
+    sweepSeeds({3u, 93u, 20261225u, 7u}, [&](std::mt19937_64& random) {
         auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
         const std::vector<Sheet> sheets = {atlas(64, 32, 0), atlas(64, 32, 0.5), atlas(80, 48, 0), grid(32, 16),
                                            grid(24, 24)};
@@ -756,7 +778,12 @@ TEST_F(VorFrameChangeSweepTest, EveryFrameChangeGivesTheFrameComputedAfresh) {
                 case 11: {
                     // The copy written directly, then the same frame shown again.
                     VorFrame& copy = *s->_frame;
-                    switch (below(9)) {
+                    switch (below(13)) {
+                        case 9: copy.offset = below(2) ? VorPoint::get() : Ref<VorPoint>(make<SweepPoint>()); break;
+                        case 10: copy.sourceSize = make<SweepPoint>(); break;
+                        // The copy's region given back to its pool while the copy still holds it.
+                        case 11: if (copy.frame) copy.frame->put(); break;
+                        case 12: copy.name = std::nullopt; break;
                         case 0: copy.offset->x += 1; break;
                         case 1: copy.sourceSize->y = 3; break;
                         case 2: if (copy.frame) copy.frame->x += 2; break;
@@ -832,17 +859,203 @@ TEST_F(VorFrameChangeSweepTest, EveryFrameChangeGivesTheFrameComputedAfresh) {
             // With frame pixels, the draw after a frame change makes the copy the baked picture's.
             if (!s->clipRect && !s->_frameGraphic) {
                 EXPECT_EQ(copyState(*s->_frame), copyOf(*s->frame));
+                // The points of a class of their own were written through their setters.
+                EXPECT_TRUE(setThroughItsSetters(s->_frame->offset));
+                EXPECT_TRUE(setThroughItsSetters(s->_frame->sourceSize));
                 ++compared;
             }
+            EXPECT_TRUE(setThroughItsSetters(s->_halfSize));
             const auto drawn = drawnBy(*s, s->useFramePixels);
             for (const Drawn& d : drawn) drawnRecords += int64_t(d.records.size());
             expectSameDrawn(drawn, drawnAfresh(*s));
             if (HasFailure()) return;
         }
         s->destroy();
-    }
+    });
     EXPECT_GT(compared, 1000);
     EXPECT_GT(drawnRecords, 10000);
 }
 
 }  // namespace frame_change_sweep
+
+// The controller's step of most frames (the sprite's test read from the reference first, the
+// timer's common step with the delay tested on its bits, a step past the delay handed straight
+// to the animation's rest of update) held to the animation's whole update written as one call,
+// which takes none of them: a twin whose animations' update is stepPastDelay alone, so the
+// controller sends it the general way. Over seeded random runs of steps of every kind of number,
+// with the timer, delay, flags, frame list and current animation written directly and the
+// controller's sprite let go of, reset or replaced, within an event and outside one, each step's
+// playback, timer bits, shown frame, callbacks and controller state are the twin's.
+namespace animation_step_sweep {
+
+using voruda::VorG;
+using voruda::animation::VorAnimationController;
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+// Its class does not keep VorAnimation's update: the controller calls it through the table.
+struct WholeStepAnimation : VorAnimation {
+    void update(double elapsed) override { stepPastDelay(elapsed); }
+};
+
+struct Twin {
+    Ref<VorSprite> sprite;
+    Ref<VorSprite> other;
+    Ref<VorAnimationController> controller;
+    std::vector<std::string> log;
+};
+
+Ref<VorSprite> sheetSprite() {
+    auto s = make<VorSprite>();
+    s->loadGraphic(Value(make<BitmapData>(32, 4, true, 0xFF000000u)), true, 4, 4);
+    return s;
+}
+
+void makeTwin(Twin& t, bool whole, const std::vector<int32_t>& a, const std::vector<int32_t>& b, int32_t rate) {
+    t.sprite = sheetSprite();
+    t.other = sheetSprite();
+    t.controller = t.sprite->animation;
+    t.log.clear();
+    auto& c = *t.controller;
+    for (const auto& [name, list, looped] :
+         {std::tuple{"a", a, true}, std::tuple{"b", b, false}}) {
+        if (whole)
+            c._animations->set(name, make<WholeStepAnimation>(t.controller, std::optional<std::string>(name),
+                                                              std::make_shared<std::vector<int32_t>>(list), rate,
+                                                              looped));
+        else
+            c.add(name, list, rate, looped);
+    }
+    std::vector<std::string>* log = &t.log;
+    c.callback = [log](const std::optional<std::string>& n, int32_t number, int32_t index) {
+        log->push_back(n.value_or("null") + " " + std::to_string(number) + " " + std::to_string(index));
+    };
+    c.finishCallback = [log](const std::optional<std::string>& n) { log->push_back("finish " + n.value_or("null")); };
+    c.play(std::string("a"));
+}
+
+std::vector<uint64_t> stateOf(const Twin& t) {
+    const auto& c = *t.controller;
+    std::vector<uint64_t> out = {uint64_t(uint32_t(c.frameIndex)), c._animations != nullptr, c._curAnim != nullptr,
+                                 c._sprite.expired()};
+    if (const VorAnimation* a = c._curAnim.get()) {
+        out.insert(out.end(), {uint64_t(uint32_t(a->curFrame)), uint64_t(uint32_t(a->curIndex)), a->finished,
+                               a->paused, a->reversed, bits(a->_frameTimer), bits(a->delay), a->frames != nullptr});
+    }
+    if (auto s = c._sprite.lock(); s && s->frame && s->frame->frame) out.push_back(bits(s->frame->frame->x));
+    return out;
+}
+
+class VorAnimationStepSweepTest : public frame_change_path::VorFrameChangePathTest {};
+
+TEST_F(VorAnimationStepSweepTest, TheControllersStepIsTheWholeUpdate) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    // (A delay written below 0, or too small for a step to move the timer, or an infinite timer,
+    // steps for ever or nearly: they are left out.)
+    const std::vector<double> steps = {1.0 / 60, 1.0 / 60, 0.05, 0.1, 0.3, 0, -0.0, -0.05, 5e-324, -5e-324,
+                                       kNaN, kInf, -kInf, 2.5};
+    const std::vector<double> delays = {0, -0.0, kNaN, kInf, 0.05, 0.1, 1.0 / 30};
+    const std::vector<double> timers = {0, -0.0, kNaN, -kInf, 0.099, 0.1, -1, 5e-324};
+    int64_t steppedPast = 0, compared = 0;
+    frame_change_sweep::sweepSeeds({1u, 93u, 4u, 20261225u}, [&](std::mt19937_64& random) {
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        auto any = [&](const std::vector<double>& v) { return v[std::size_t(below(int(v.size())))]; };
+        Twin twins[2];
+        auto remake = [&] {
+            std::vector<int32_t> a, b;
+            for (int i = 0, n = 1 + below(6); i < n; ++i) a.push_back(below(9) - 1);
+            for (int i = 0, n = 1 + below(4); i < n; ++i) b.push_back(below(8));
+            const int32_t rate = std::vector<int32_t>{10, 12, 30, 0, 60}[std::size_t(below(5))];
+            makeTwin(twins[0], false, a, b, rate);
+            makeTwin(twins[1], true, a, b, rate);
+        };
+        remake();
+        for (int step = 0; step < 1500; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int deed = below(27);
+            SCOPED_TRACE("deed " + std::to_string(deed));
+            // The deed's numbers are drawn once and given to both twins.
+            const double e = any(steps), d = any(delays), timer = any(timers);
+            const int choice = below(12), frame = below(10) - 2;
+            const bool flag = below(2) == 0;
+            const std::size_t logged = twins[0].log.size();
+            // A position drawn at random (a negative start or frame) draws the same for both.
+            const int32_t randomSeed = 1 + below(1000000);
+            for (Twin& t : twins) {
+                if (VorG::random) VorG::random->set_currentSeed(randomSeed);
+                auto& c = *t.controller;
+                VorAnimation* a = c._curAnim.get();
+                if (deed < 12) {
+                    c.update(e);
+                } else if (deed < 14) {
+                    if (t.sprite && t.sprite->animation == t.controller) t.sprite->update(e);
+                    else c.update(e);
+                } else if (deed < 18) {
+                    if (!a) continue;
+                    // A timer that grew while nothing was due (a delay of NaN or infinity) is
+                    // brought back before the delay may become finite: past it, every delay of
+                    // it is a frame.
+                    a->_frameTimer = std::min(a->_frameTimer, 1.0);
+                    switch (choice) {
+                        case 0:
+                        case 1:
+                            // Then often a step back in time, which stays within any delay but 0.
+                            a->delay = d;
+                            if (flag) c.update(-0.05);
+                            break;
+                        case 2: case 3: a->_frameTimer = timer; break;
+                        case 4: a->finished = !a->finished; break;
+                        case 5: a->paused = !a->paused; break;
+                        case 6: a->frames = flag ? nullptr : std::make_shared<std::vector<int32_t>>(std::vector<int32_t>{2, 5}); break;
+                        case 7: a->looped = !a->looped; break;
+                        case 8: a->reversed = !a->reversed; break;
+                        case 9: a->set_frameRate(frame * 7); break;
+                        case 10: a->curFrame = frame; break;
+                        default: a->_frameTimer = a->delay; break;
+                    }
+                } else if (deed < 21) {
+                    switch (choice % 6) {
+                        case 0: c.play(std::string(flag ? "a" : "b"), frame > 3, frame % 2 != 0, frame); break;
+                        case 1: c.stop(); break;
+                        case 2: c.pause(); break;
+                        case 3: c.resume(); break;
+                        case 4: c.reverse(); break;
+                        default: c.set_frameIndex(frame); break;
+                    }
+                } else if (deed < 22) {
+                    c._curAnim = flag ? nullptr : c.getByName(choice % 2 ? "a" : "b");
+                } else if (deed < 23) {
+                    // The controller's sprite let go of (the controller held here), its reference
+                    // reset, or another sprite put in its place, directly.
+                    switch (choice % 6) {
+                        case 0: t.sprite = nullptr; break;
+                        case 1: c._sprite.reset(); break;
+                        case 2: c._sprite = t.other; break;
+                        default: c.play(std::string("a"), true); break;
+                    }
+                } else {
+                    if (&t == &twins[0]) remake();
+                    break;
+                }
+            }
+            const auto fast = stateOf(twins[0]);
+            const auto whole = stateOf(twins[1]);
+            ASSERT_EQ(fast, whole);
+            ASSERT_EQ(twins[0].log, twins[1].log);
+            ++compared;
+            // Steps that showed a frame.
+            if (deed < 14 && twins[0].log.size() > logged) ++steppedPast;
+            if (twins[0].log.size() > 200) twins[0].log.clear(), twins[1].log.clear();
+        }
+        for (Twin& t : twins) {
+            if (t.sprite) t.sprite->destroy();
+            t.other->destroy();
+            t.controller->destroy();
+        }
+    });
+    EXPECT_EQ(compared, 6000);
+    EXPECT_GT(steppedPast, 300);
+}
+
+}  // namespace animation_step_sweep

@@ -110,7 +110,7 @@ Ref<VorRect> VorFrame::set_frame(Ref<VorRect> value) {
     return frame;
 }
 
-inline void VorFrame::setUv(const VorRect& value, double W, double H) {
+[[gnu::always_inline]] inline void VorFrame::setUv(const VorRect& value, double W, double H) {
     if (!uv) uv = VorRect::get();
     uv->set(value.x / W, value.y / H, (value.x + value.width) / W, (value.y + value.height) / H);
 }
@@ -120,7 +120,7 @@ void VorFrame::updateUv(const VorRect& value) {
     setUv(value, p ? p->width : 0, p ? p->height : 0);
 }
 
-void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
+[[gnu::always_inline]] inline void VorFrame::updateUv(const VorRect& value, const VorGraphic& graphic) {
     setUv(value, graphic.width, graphic.height);
 }
 
@@ -380,9 +380,57 @@ void VorFrame::copyInto(VorFrame& target) {
     copyInto(target, nullptr);
 }
 
+inline void VorFrame::refillRegion(VorFrame& target, VorRect& r, double x, double y, double w, double h,
+                                   const Ref<VorGraphic>& holder) const {
+    // VorRect::set's stores, written here.
+    r._weak = false;
+    r.x = x;
+    r.y = y;
+    r.width = w;
+    r.height = h;
+    // The target's parent is now this frame's: when the caller holds that very graphic, its
+    // size is read from the caller's reference instead of locking the parent.
+    if (holder && !parent.owner_before(holder) && !holder.owner_before(parent))
+        target.updateUv(r, *holder);
+    else
+        target.updateUv(r);
+}
+
+inline void VorFrame::copyPlainlyInto(VorFrame& target, VorRect& region, const Ref<VorGraphic>& holder) {
+    // The general way's stores, in its order, each straight from this frame's fields.
+    const Region f = regionOf(frame);
+    const double ox = px(offset), oy = py(offset);
+    VorPoint& to = *target.offset;
+    to.x = ox;
+    to.y = oy;
+    VorPoint& size = *target.sourceSize;
+    size.x = px(sourceSize);
+    size.y = py(sourceSize);
+    target.flipX = flipX;
+    target.flipY = flipY;
+    refillRegion(target, region, f.x, f.y, f.w, f.h, holder);
+    target.type = type;
+    // Most frames have no name, and most copies none either: then the assignment does nothing.
+    if (name || target.name) target.name = name;
+    cacheUnturnedMatrices(target, f, ox, oy);
+}
+
 void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     if (&target == this) return;
     prepareExisting(target);
+    // The copy of most frame changes: an unturned frame into a target whose region is a plain
+    // pooled rectangle outside the pool and whose points are plain. Nothing the copy does then
+    // calls outside code, so what the general way tests along the way is tested once, here.
+    if (VorRect* plain = target.frame.get(); angle == 0 && plain && !plain->_inPool &&
+        typeid(*plain) == typeid(VorRect) && VorPoint::isPlain(*target.offset) &&
+        VorPoint::isPlain(*target.sourceSize)) {
+        copyPlainlyInto(target, *plain, holder);
+        return;
+    }
+    copyInFull(target, holder);
+}
+
+void VorFrame::copyInFull(VorFrame& target, const Ref<VorGraphic>& holder) {
     const Region f = regionOf(frame);
     const double ox = px(offset), oy = py(offset);
     // Giving a plain pooled rectangle back to its last-in, first-out pool and taking one again
@@ -400,19 +448,7 @@ void VorFrame::copyInto(VorFrame& target, const Ref<VorGraphic>& holder) {
     target.flipX = flipX;
     target.flipY = flipY;
     if (reuse) {
-        // VorRect::set's stores, written here.
-        VorRect& r = *region;
-        r._weak = false;
-        r.x = f.x;
-        r.y = f.y;
-        r.width = f.w;
-        r.height = f.h;
-        // The target's parent is now this frame's: when the caller holds that very graphic, its
-        // size is read from the caller's reference instead of locking the parent.
-        if (holder && !parent.owner_before(holder) && !holder.owner_before(parent))
-            target.updateUv(r, *holder);
-        else
-            target.updateUv(r);
+        refillRegion(target, *region, f.x, f.y, f.w, f.h, holder);
     } else {
         target.set_frame(VorRect::get(f.x, f.y, f.w, f.h));
     }

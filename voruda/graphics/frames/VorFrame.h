@@ -124,6 +124,15 @@ private:
     void prepareExisting(VorFrame& target);
     // A new target frame with this frame's parent and angle, from the slab of frames.
     runtime::Ref<VorFrame> newTarget();
+    // copyInto's work after prepareExisting, for any target.
+    void copyInFull(VorFrame& target, const runtime::Ref<VorGraphic>& holder);
+    // copyInto's work for an unturned frame into a target whose region (given) and points are
+    // plain: the same stores, with nothing between them that can run outside code.
+    void copyPlainlyInto(VorFrame& target, math::VorRect& region, const runtime::Ref<VorGraphic>& holder);
+    // The copy's region rectangle r, reused, refilled with this frame's region (x, y, w, h),
+    // and the target's texture coordinates from it.
+    void refillRegion(VorFrame& target, math::VorRect& r, double x, double y, double w, double h,
+                      const runtime::Ref<VorGraphic>& holder) const;
     // uv from the region and the parent's current size.
     void updateUv(const math::VorRect& region);
     // The same with the parent's size read from the parent itself, held by the caller.
