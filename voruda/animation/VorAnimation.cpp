@@ -124,7 +124,11 @@ void VorAnimation::stepPastDelay(double elapsed) {
         !util::reaches<VorBaseAnimation>(*this, &VorBaseAnimation::set_curIndex, kOwnSetCurIndex))
         held = shared_from_this();
     while (_frameTimer > delay && !finished && frames) {
-        _frameTimer -= delay;
+        // A delay written below zero, or too small to move the timer, and a timer grown past
+        // every number would never end the loop: then the frame stays as it is.
+        const double next = _frameTimer - delay;
+        if (!(next < _frameTimer)) break;
+        _frameTimer = next;
         int32_t last = get_numFrames() - 1;
         if (reversed)
             showFrame(looped && curFrame == 0 ? last : Num::sub(curFrame, 1));

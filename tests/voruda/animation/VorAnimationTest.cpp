@@ -214,6 +214,33 @@ TEST_F(VorAnimationTest, UpdateTimerIsStrictAndTakesSeveralSteps) {
     }
 }
 
+// A delay or timer written directly that no step can bring down (a delay below zero or too
+// small to move the timer, a timer past every number) leaves the frame where it is: the step
+// ends, and a sound delay written back afterwards steps again.
+TEST_F(VorAnimationTest, AStepThatCannotMoveTheTimerLeavesTheFrame) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double delay, timer;
+    };
+    for (const Case c : {Case{-0.1, 0}, Case{-inf, 0}, Case{std::numeric_limits<double>::denorm_min(), 1.0},
+                         Case{0.25, inf}, Case{-0.1, inf}}) {
+        SCOPED_TRACE(std::to_string(c.delay) + " " + std::to_string(c.timer));
+        auto a = anim({0, 1, 2, 3}, 4);
+        a->play();
+        a->update(0.3);
+        ASSERT_EQ(a->curFrame, 1);
+        a->delay = c.delay;
+        a->_frameTimer = c.timer;
+        a->update(0.01);
+        EXPECT_EQ(a->curFrame, 1);
+        EXPECT_FALSE(a->finished);
+        a->delay = 0.25;
+        a->_frameTimer = 0;
+        a->update(0.3);
+        EXPECT_EQ(a->curFrame, 2);
+    }
+}
+
 TEST_F(VorAnimationTest, EightFramesPerSecondAtSixtyStepsFirstStepsOnTheEighthUpdate) {
     auto a = anim({0, 1, 2}, 8);
     a->play();
