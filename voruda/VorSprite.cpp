@@ -773,7 +773,7 @@ template <bool kHot>
     if ((unsigned(flipX) | unsigned(flipY) << 8) != playingFlips) return drawInFull();
     // A point of the sprite's own storage is exactly a VorPoint (isPlainPoint); one from
     // elsewhere is asked by the full draw.
-    if (address(point) - address(_ownStorage) >= _ownStorageExtent) return drawInFull();
+    if (!isOwnPart(point)) return drawInFull();
     if (!(_cameras ? _cameras : VorCamera::defaultCameras)) return;
     drawPlainlyThrough<true>(0, false);
 }
