@@ -293,6 +293,10 @@ void VorSprite::resetSize() {
 }
 
 void VorSprite::resetFrameSize() {
+    resetFrameSizeInline();
+}
+
+[[gnu::always_inline]] inline void VorSprite::resetFrameSizeInline() {
     if (const graphics::frames::VorFrame* shown = frame.get(); shown && shown->sourceSize) {
         const VorPoint& size = *shown->sourceSize;
         frameWidth = runtime::Num::toInt(size.x);
@@ -508,7 +512,7 @@ VorSprite::FrameRef VorSprite::set_frame(const FrameRef& value) {
 bool VorSprite::showFrame(const FrameRef& value) {
     frame = value;
     if (frame) {
-        resetFrameSize();
+        resetFrameSizeInline();
         dirty = true;
     } else if (frames && numFrames > 0 && !frames->frames.empty()) {
         frame = frames->frames.front();

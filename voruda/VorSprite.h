@@ -243,6 +243,8 @@ public:
     static std::size_t facingFlipSpriteCount();
 
 private:
+    // resetFrameSize's work, inline in showFrame, which every frame change runs.
+    inline void resetFrameSizeInline();
     // Neither turned (or turned by a baked copy) nor scaled.
     bool unturnedUnscaled() const;
     // isOnScreen's test for such a sprite against a camera.

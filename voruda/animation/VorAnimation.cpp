@@ -129,11 +129,9 @@ void VorAnimation::stepPastDelay(double elapsed) {
         const double next = _frameTimer - delay;
         if (!(next < _frameTimer)) break;
         _frameTimer = next;
-        int32_t last = get_numFrames() - 1;
-        if (reversed)
-            showFrame(looped && curFrame == 0 ? last : Num::sub(curFrame, 1));
-        else
-            showFrame(looped && curFrame == last ? 0 : Num::add(curFrame, 1));
+        const int32_t last = get_numFrames() - 1;
+        showFrame(reversed ? (looped && curFrame == 0 ? last : Num::sub(curFrame, 1))
+                           : (looped && curFrame == last ? 0 : Num::add(curFrame, 1)));
     }
 }
 
@@ -155,7 +153,7 @@ int32_t VorAnimation::set_curFrame(int32_t frame) {
     return showFrame(frame);
 }
 
-int32_t VorAnimation::showFrame(int32_t frame) {
+[[gnu::always_inline]] inline int32_t VorAnimation::showFrame(int32_t frame) {
     // Destroyed: there is nothing left to show.
     if (!frames) return curFrame;
     int32_t last = get_numFrames() - 1;

@@ -79,8 +79,8 @@ public:
 
 private:
     // set_curFrame's work, for a caller that holds this animation (its callbacks may let go of
-    // it).
-    int32_t showFrame(int32_t frame);
+    // it). Inline in this class's own code: every frame change of a playing animation runs it.
+    inline int32_t showFrame(int32_t frame);
     void reportFinish();
 };
 
