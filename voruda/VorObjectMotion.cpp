@@ -5,7 +5,6 @@
 #include "voruda/VorObjectMotion.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "voruda/VorSprite.h"
@@ -56,10 +55,6 @@ const ObjectSetter kSpriteSetAngle = reinterpret_cast<ObjectSetter>(kSpriteOwnSe
 inline bool sameAngleChangesNothing(VorObject& object) {
     return util::reaches(object, &VorObject::set_angle, kObjectSetAngle) ||
            util::reaches(object, &VorObject::set_angle, kSpriteSetAngle);
-}
-
-inline bool sameAngleBits(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 
 namespace voruda {
 
+// Whether two angles have the same bits (+0 and -0 differ; a NaN is equal only to the same NaN).
+inline bool sameAngleBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
 // The motion step of an object that only its velocity moves: no angular velocity, acceleration or
 // drag (each +0), no acceleration or drag on either axis (zeros of either sign), a finite velocity
 // within a cap it does not reach, in a point of exactly VorPoint, the object's own position and
@@ -34,7 +37,7 @@ template <bool anyPlainPoint>
     // back, unless the product is a NaN (an infinite or NaN step) or the sum turns a -0 angle
     // into +0.
     const double turned = angle + 0.0 * elapsed;
-    if (std::bit_cast<uint64_t>(turned) != std::bit_cast<uint64_t>(angle) || turned != turned) return false;
+    if (!sameAngleBits(turned, angle) || turned != turned) return false;
     math::VorPoint* const moving = velocity.get();
     const math::VorPoint* const speeding = acceleration.get();
     const math::VorPoint* const slowing = drag.get();

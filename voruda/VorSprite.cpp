@@ -628,6 +628,15 @@ VORUDA_IMPLEMENTATION(kOwnCalcFrame, &VorSprite::calcFrame)
         camera.drawPixels(_frame, _matrix, transform, blend, antialiasing, shader);
 }
 
+// On the bits, which is exact: 1.0 has one pattern only (every other one, NaNs included, is
+// unequal to it), and a value equals 0 exactly when its bits less the sign are all zero.
+[[gnu::always_inline]] inline bool VorSprite::unturnedUnscaled() const {
+    constexpr uint64_t kOne = 0x3FF0000000000000u;
+    const uint64_t scaled = (std::bit_cast<uint64_t>(scale->x) ^ kOne) | (std::bit_cast<uint64_t>(scale->y) ^ kOne);
+    // Unscaled and unturned (any zero angle) in one test, or unscaled and turned by a baked copy.
+    return (scaled | (std::bit_cast<uint64_t>(angle) << 1)) == 0 || (scaled == 0 && bakedRotationAngle > 0);
+}
+
 void VorSprite::readSpriteClassFacts() {
     uint8_t facts = kSpriteFactsKnown;
     if (cullsByDefault()) facts |= kCullsByDefault;
@@ -748,28 +757,22 @@ template <bool kHot>
 
 // Whether the plain draw takes the sprite is proved here, every frame, from the fields anyone
 // may write (each read once) and the kept class facts; any other sprite takes the full draw.
-// The tests go on the bits where that is exact: 1.0 has one pattern only (every other one, NaNs
-// included, is unequal to it), and a value equals 0 exactly when its bits less the sign are all
-// zero. Every way out is a tail call, so the plain way saves few registers. Not inlined, nor
-// split into a head inlined into drawOtherClass, which calls it again.
+// The tests go on the bits where that is exact. Every way out is a tail call, so the plain way
+// saves few registers. Not inlined, nor split into a head inlined into drawOtherClass, which
+// calls it again.
 [[gnu::noinline]] void VorSprite::draw() {
     if (_destroyed) return;
     const graphics::frames::VorFrame* const shown = _frame.get();
     if (!shown) return drawInFull();
     if (alpha == 0 || shown->type == VorFrameType::EMPTY) return;
     const VorPoint* const point = _point.get();
-    const VorPoint* const scaling = scale.get();
     auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
     // The four points' null tests as one product of their addresses: a product that wraps to 0
     // only sends the sprite the full way.
-    if (address(point) * address(offset.get()) * address(origin.get()) * address(scaling) == 0) return drawInFull();
+    if (address(point) * address(offset.get()) * address(origin.get()) * address(scale.get()) == 0) return drawInFull();
     if ((address(_frameGraphic.get()) | std::uintptr_t(useFramePixels)) != 0) return drawInFull();
     if ((_classFacts & kPlainClass) != kPlainClass) return drawOtherClass();
-    constexpr uint64_t kOne = 0x3FF0000000000000u;
-    const uint64_t scaled = (std::bit_cast<uint64_t>(scaling->x) ^ kOne) | (std::bit_cast<uint64_t>(scaling->y) ^ kOne);
-    // Neither scaled nor turned (any zero angle), or turned by a baked copy only.
-    if ((scaled | (std::bit_cast<uint64_t>(angle) << 1)) != 0 && (scaled != 0 || !(bakedRotationAngle > 0)))
-        return drawInFull();
+    if (!unturnedUnscaled()) return drawInFull();
     if (_angleChanged && bakedRotationAngle <= 0) return drawInFull();
     // The sprite's flips and the playing animation's (none without one), each pair as one number.
     const animation::VorAnimation* playing = animation ? animation->_curAnim.get() : nullptr;
@@ -856,8 +859,6 @@ bool VorSprite::cullsByDefault() const {
     if constexpr (util::kReadsVirtualTable) return util::reaches(self, &VorSprite::isOnScreen, kOwnIsOnScreen);
     return typeid(*this) == typeid(VorSprite);
 }
-
-bool VorSprite::unturnedUnscaled() const { return (angle == 0 || bakedRotationAngle > 0) && scale->x == 1 && scale->y == 1; }
 
 void VorSprite::drawComplex(const Ref<VorCamera>& camera) {
     if (!camera || !_frame || !origin || !scale || !_point) return;

@@ -246,7 +246,7 @@ private:
     // resetFrameSize's work, inline in showFrame, which every frame change runs.
     inline void resetFrameSizeInline();
     // Neither turned (or turned by a baked copy) nor scaled.
-    bool unturnedUnscaled() const;
+    inline bool unturnedUnscaled() const;
     // isOnScreen's test for such a sprite against a camera.
     bool onScreenUnturned(const VorCamera& camera, double scrolledX, double scrolledY) const;
     // The draw of such a sprite into a plain point: its record is the frame's matrix moved.

@@ -382,12 +382,8 @@ void VorFrame::copyInto(VorFrame& target) {
 
 inline void VorFrame::refillRegion(VorFrame& target, VorRect& r, double x, double y, double w, double h,
                                    const Ref<VorGraphic>& holder) const {
-    // VorRect::set's stores, written here.
     r._weak = false;
-    r.x = x;
-    r.y = y;
-    r.width = w;
-    r.height = h;
+    r.set(x, y, w, h);
     // The target's parent is now this frame's: when the caller holds that very graphic, its
     // size is read from the caller's reference instead of locking the parent.
     if (holder && !parent.owner_before(holder) && !holder.owner_before(parent))
