@@ -237,15 +237,13 @@ void VorUIList::pullBackWindow() {
     auto before = [this](double size, double extent, bool any) {
         return any ? std::max(size, extent + size + spacing) : size;
     };
-    int32_t first = std::min(scrollIndex, static_cast<int32_t>(sizes.size()));
+    // An index on a member stays where it was put, even where members before it would still
+    // fit: the owner scrolled there. Only a window past the last member, which would show
+    // nothing, moves back.
+    if (scrollIndex < static_cast<int32_t>(sizes.size())) return;
+    int32_t first = static_cast<int32_t>(sizes.size());
     double extent = 0;
     bool any = false;
-    for (int32_t j = static_cast<int32_t>(sizes.size()) - 1; j >= first; --j) {
-        extent = before(sizes[static_cast<std::size_t>(j)], extent, any);
-        any = true;
-    }
-    // Members after the window that do not fit: the window is full where it stands.
-    if (any && !fits(extent)) return;
     while (first > 0) {
         const double wider = before(sizes[static_cast<std::size_t>(first - 1)], extent, any);
         if (!fits(wider)) break;

@@ -20,9 +20,10 @@ namespace voruda::addons::ui {
 // previous arrow before the window and a next arrow after it scroll by one member and are
 // labelled with how many members lie beyond the window on their side (`moreString`, every
 // "<X>" replaced by the count). The arrows are members only while there is something to scroll
-// to; every refresh takes them out first. The window starts no later than it must: where the
-// members from the scroll index on leave room before them (members taken out, an index set
-// past the last), the index moves back and the window shows as many as fit.
+// to; every refresh takes them out first. A scroll index on a member stays where it was put,
+// even where the members before it would fit too; one past the last member (members taken
+// out, an index set past the end), which would show nothing, moves back to the start that
+// shows as many of the last members as fit.
 //
 // `width` and `height` are the window's stored size, not the members' extent; 0 along the
 // stacking axis means no limit. The scroll index is never negative (a negative one reads as
@@ -95,7 +96,8 @@ private:
     // toolkit button.
     Sprite arrowButton(const Sprite& given, int32_t step);
     void showArrow(const Sprite& button, int32_t count);
-    // The scroll index moved back while the member before the window fits with those after.
+    // A scroll index past the last member moved back while the member before the window fits
+    // with those after.
     void pullBackWindow();
     // A refresh is running (a member's setter may remove members meanwhile).
     bool _refreshing = false;

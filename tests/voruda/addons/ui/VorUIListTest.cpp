@@ -97,8 +97,12 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
         {"a pattern without <X>", {20, 20, 20}, 30, 0, "more", {0}, 0, 2, false, true, "more"},
         {"too large member skipped, later smaller one shown", {20, 40, 10}, 35, 0, "<X>", {0, 2}, 0, 0, false, false, ""},
         {"an index past the last: back to a full window", {20, 20, 20}, 50, 5, "<X>", {1, 2}, 1, 0, true, false, ""},
-        {"the last member alone: back by the one that fits", {20, 20, 20, 20, 20}, 50, 4, "<X>", {3, 4}, 3, 0, true,
-         false, ""},
+        {"the last member alone stays where it was put", {20, 20, 20, 20, 20}, 50, 4, "<X>", {4}, 4, 0, true, false,
+         ""},
+        {"everything fits: an index on a member still hides those before", {20, 20, 20}, 0, 1, "<X>", {1, 2}, 1, 0,
+         true, false, ""},
+        {"past the last of members that all fit: back to the first", {20, 20, 20}, 0, 7, "<X>", {0, 1, 2}, 0, 0,
+         false, false, ""},
         {"negative scroll index is 0", {20, 20, 20}, 50, -3, "<X>", {0, 1}, 0, 1, false, true, "1"},
     };
     for (const auto& c : cases) {
@@ -135,9 +139,8 @@ TEST_F(VorUIListTest, WindowsCountsAndArrowsOnOneTable) {
 }
 
 // The window's start, moved back in one backward pass, against the plain rule worked out
-// afresh: lay the members out from a start as the refresh does, and while the layout from the
-// current start hides none after it, step back as long as the layout from the start before
-// hides none either. A seeded sweep over sizes (zeros and members larger than the window
+// afresh: an index on a member stays; one past the last steps back as long as the refresh's
+// layout from the start before hides none of the members after it. A seeded sweep over sizes (zeros and members larger than the window
 // included), spacings, windows (none, tight, roomy) and scroll indices past the end.
 TEST_F(VorUIListTest, TheWindowsStartAgreesWithThePlainRule) {
     std::mt19937 random(9107);
@@ -166,7 +169,7 @@ TEST_F(VorUIListTest, TheWindowsStartAgreesWithThePlainRule) {
                                         spacing));
         list->set_scrollIndex(asked);
         int32_t plain = std::min(asked, static_cast<int32_t>(sizes.size()));
-        if (showsAllFrom(sizes, plain, limit, spacing))
+        if (plain == static_cast<int32_t>(sizes.size()))
             while (plain > 0 && showsAllFrom(sizes, plain - 1, limit, spacing)) --plain;
         EXPECT_EQ(list->scrollIndex, plain);
         list->destroy();
@@ -245,8 +248,8 @@ TEST_F(VorUIListTest, HorizontalListsGapsAndEmptySlots) {
     EXPECT_FALSE(list->hasThis(list->nextButton));
 }
 
-// Members taken out of a scrolled list: the window moves back and shows as many as fit, and
-// stays where it is while members after it are still hidden.
+// Members taken out of a scrolled list: a window left past the last member moves back and
+// shows as many as fit; one left on a member stays where it is.
 TEST_F(VorUIListTest, AListWhoseMembersAreTakenOutShowsAsManyAsFit) {
     struct Removal {
         const char* what;
@@ -256,9 +259,10 @@ TEST_F(VorUIListTest, AListWhoseMembersAreTakenOutShowsAsManyAsFit) {
         int32_t amountPrevious, amountNext;
     };
     const std::vector<Removal> removals = {
-        {"three left, room for four", 2, {0, 1, 2}, {0, 1, 2}, 0, 0},
-        {"four left, room for four", 2, {4, 5}, {0, 1, 2, 3}, 0, 0},
-        {"one taken from the window: back by one", 2, {3}, {1, 2, 3, 4}, 1, 0},
+        {"three left, the window past them: back to the first", 4, {0, 1, 2}, {0, 1, 2}, 0, 0},
+        {"the last taken from a window on it: back to as many as fit", 5, {5}, {1, 2, 3, 4}, 1, 0},
+        {"three left, the window on the last: it stays", 2, {0, 1, 2}, {2}, 2, 0},
+        {"one taken from the window: it stays", 2, {3}, {2, 3, 4}, 2, 0},
         {"a full window stays", 1, {2}, {1, 2, 3, 4}, 1, 0},
     };
     for (const auto& r : removals) {

@@ -245,6 +245,26 @@ TEST_F(VorUIRadioGroupTest, StylesMadeWithTheSecondRadioAndAppliedByActivity) {
     EXPECT_EQ(radio(g, 1)->box->color.value & 0xFFFFFF, 0xFFFFFF);
 }
 
+// Three radios in a list that grows to hold them all: scrolling by one line hides the first
+// and shows the other two, nothing after them.
+TEST_F(VorUIRadioGroupTest, ScrollingByALineHidesTheFirstRadioWhereAllWouldFit) {
+    for (const bool fixed : {false, true}) {
+        SCOPED_TRACE(fixed ? "fixed size" : "growing list");
+        auto g = group();
+        g->fixedSize = fixed;
+        auto p = g->setLineScroll(1, 2);
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->x, 1);
+        EXPECT_EQ(p->y, 0);
+        EXPECT_EQ(g->_list->scrollIndex, 1);
+        EXPECT_FALSE(g->getIsVisible(0));
+        EXPECT_TRUE(g->getIsVisible(1));
+        EXPECT_TRUE(g->getIsVisible(2));
+        p->put();
+        g->destroy();
+    }
+}
+
 TEST_F(VorUIRadioGroupTest, SizesScrollingAndSingleEntries) {
     auto g = group({"a", "b", "c", "d"}, {"A", "B", "C", "D"});
     g->fixedSize = true;
@@ -258,14 +278,11 @@ TEST_F(VorUIRadioGroupTest, SizesScrollingAndSingleEntries) {
     EXPECT_EQ(g->_list->get_height(), 2 * 25 + 1);
     EXPECT_EQ(p->x, g->_list->amountPrevious);
     EXPECT_EQ(p->y, g->_list->amountNext);
-    // All four radios of 11 fit into the 51 the two lines give: the window moves back to show
-    // them all.
-    EXPECT_EQ(g->_list->scrollIndex, 0);
-    EXPECT_EQ(p->x, 0);
+    // Radios 1 to 3 fit into the 51 the two lines give; the first stays scrolled away.
+    EXPECT_EQ(g->_list->scrollIndex, 1);
+    EXPECT_EQ(p->x, 1);
     EXPECT_EQ(p->y, 0);
-    p->put();
-    p = g->setLineScroll(1);
-    EXPECT_EQ(g->_list->scrollIndex, 0) << "nothing hidden after the window";
+    EXPECT_FALSE(g->getIsVisible(0));
     p->put();
     g->set_height(30);
     p = g->setLineScroll(1);
