@@ -122,6 +122,7 @@ void BitmapData::construct(int32_t width, int32_t height, bool transparent, uint
     height = std::max(height, 0);
     if (width > maxSide() || height > maxSide() || int64_t{width} * height > maxPixels())
         throw runtime::Error("Invalid BitmapData size");
+    chargePixels(width, height);
     width_ = width;
     height_ = height;
     transparent_ = transparent;
@@ -158,6 +159,7 @@ std::vector<uint8_t> BitmapData::encodePng() const {
 void BitmapData::setPixelsFrom(int32_t width, int32_t height, std::vector<uint32_t> pixels) {
     if (width < 0 || height < 0 || pixels.size() != static_cast<std::size_t>(width) * height)
         throw runtime::Error("Invalid BitmapData size");
+    chargePixels(width, height);
     width_ = width;
     height_ = height;
     disposed_ = false;
@@ -330,8 +332,22 @@ runtime::Ref<BitmapData> BitmapData::clone() const {
     return copy;
 }
 
+BitmapData::~BitmapData() { PictureBudget::release(account_, width_, height_); }
+
+void BitmapData::chargePixels(int32_t width, int32_t height) {
+    auto account = PictureBudget::charge(*this, width, height);
+    forgetCharge();
+    account_ = std::move(account);
+}
+
+void BitmapData::forgetCharge() {
+    PictureBudget::release(account_, width_, height_);
+    account_ = nullptr;
+}
+
 void BitmapData::dispose() {
     if (disposed_) return;
+    forgetCharge();
     disposed_ = true;
     width_ = 0;
     height_ = 0;

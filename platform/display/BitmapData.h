@@ -8,6 +8,7 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/IBitmapDrawable.h"
+#include "platform/display/PictureBudget.h"
 #include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/geom/Point.h"
@@ -56,8 +57,11 @@ public:
     static void setLimits(int32_t side, int64_t pixels);
     static void resetLimits();
 
+    // Inside an open PictureBudget scope the pixels are charged to its account first: a
+    // picture past its budget fails with a runtime::Error and nothing is made.
     void construct(int32_t width, int32_t height, bool transparent = true,
                    uint32_t fillColor = 0xFFFFFFFF);
+    ~BitmapData() override;
 
     // A transparent bitmap decoded from an image file or from the bytes of one (PNG or JPEG,
     // PngCodec); null when the file is missing or cannot be decoded, and then `reason`, when
@@ -131,12 +135,17 @@ public:
     // Replaces size and pixels (row-major, width × height of them); alpha is forced to 255
     // without transparency.
     void setPixelsFrom(int32_t width, int32_t height, std::vector<uint32_t> pixels);
+    // Takes the pixels out of the picture account they were charged to.
+    void forgetCharge();
 
 private:
     bool inside(int32_t x, int32_t y) const {
         return x >= 0 && y >= 0 && x < width_ && y < height_;
     }
     uint32_t opaqueMask() const { return transparent_ ? 0u : 0xFF000000u; }
+    // Charges pixels of the new size to the open picture account (which may refuse them),
+    // then gives back what the old ones were charged.
+    void chargePixels(int32_t width, int32_t height);
 
     int32_t width_ = 0;
     int32_t height_ = 0;
@@ -144,6 +153,8 @@ private:
     bool disposed_ = false;
     uint64_t version_ = 0;
     std::vector<uint32_t> pixels_;
+    // The picture account the pixels are charged to, when they were made inside a scope.
+    std::shared_ptr<PictureBudget::Account> account_;
 };
 
 }  // namespace platform::display

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
 #include "runtime/ClassBuilder.h"
 #include "runtime/Object.h"
 #include "voruda/VorObject.h"
@@ -46,6 +47,7 @@ void U::setPictureBudget(std::size_t bytes) { uPictureBudget() = bytes; }
 void U::reset() {
     uMatrix().reset();
     uPictureBudget() = kDefaultPictureBudget;
+    platform::display::PictureBudget::reset();
 }
 
 // By name -----------------------------------------------------------------------------------------

@@ -129,16 +129,19 @@ public:
     static constexpr std::size_t kMaxDocumentBytes =
         platform::sys::FileSystem::maxBytesOf(platform::sys::FileSystem::FileKind::LAYOUT);
     static constexpr std::size_t kMaxDocumentElements = 50000;
-    // What the pictures one layout load makes for its elements may take together, in bytes (4
-    // a pixel): the pictures of its texts, editable fields and button labels, which no other
-    // widget shares (images and the sprites' and regions' bitmaps are shared by their keys and
-    // not counted), the document with every nested layout and tab page it makes counted
-    // together (VorUI.load). An element whose pictures would take the load past it yields
-    // nothing, with a warning that names it; the rest of the document loads. The default is
-    // what one bitmap at the bitmap limits takes (BitmapData::kMaxPixels pixels, 256 MiB): a
-    // document may hold as much picture as one picture may alone, some thirty full-screen texts
-    // at 1920 x 1080, and far more than any screen needs (the toolkit's own layouts take well
-    // under a megabyte). A game that loads layouts players supply may lower it.
+    // What the pictures of one layout document may take together, in bytes (4 a pixel): every
+    // bitmap made while its load, or a later change the layout makes to its widgets (a mode, a
+    // "change"), holds the document's picture account open (platform::display::PictureBudget),
+    // whatever element kind made it, the document with every nested layout and tab page it makes
+    // counted together, as long as the pictures live. Beside it the program's budget
+    // (PictureBudget::programBudget, by default as much again) holds the pictures of every
+    // document alive at once. An element whose picture would pass either yields nothing, with
+    // one warning that names it, its picture and the budget; the rest of the document loads.
+    // The default is what one bitmap at the bitmap limits takes (BitmapData::kMaxPixels
+    // pixels, 256 MiB): a document may hold as much picture as one picture may alone, some
+    // thirty full-screen texts at 1920 x 1080, and far more than any screen needs (the
+    // toolkit's own layouts take well under a megabyte). A game that loads layouts players
+    // supply may lower it.
     static constexpr std::size_t kDefaultPictureBudget = std::size_t{4} << 26;
     static std::size_t pictureBudget();
     static void setPictureBudget(std::size_t bytes);

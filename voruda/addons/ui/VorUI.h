@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/PictureBudget.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Array.h"
 #include "runtime/OrderedMap.h"
@@ -272,11 +273,14 @@ public:
     // image; null for a text that is not four numbers or a missing image.
     static runtime::Ref<platform::display::BitmapData> _loadBitmapRect(const std::string& src, const std::string& rect);
 
-    // Counts a picture of width x height pixels (`copies` of it) that an element's loader is
-    // about to make into the load's picture budget (U::pictureBudget): true when it fits, false
-    // (nothing counted, the element marked refused) when it would take the load past it, and
-    // true outside a load. A refused element yields nothing (_loadSub).
+    // Whether a picture of width x height pixels (`copies` of it) that an element's loader is
+    // about to make fits the document's and the program's picture budgets (the bitmaps charge
+    // themselves when they are made): true when it fits or outside a load, false (the element
+    // marked refused) when it would not. A refused element yields nothing (_loadSub).
     bool _chargePicture(double width, double height, int32_t copies = 1);
+    // The account of the pictures this layout's document made (shared with its root), null
+    // before its first load.
+    const std::shared_ptr<platform::display::PictureBudget::Account>& pictureAccount() const { return _pictures; }
     // A "text" element; "input" true is refused with a runtime::Error.
     runtime::Ref<VorUIText> _loadText(const Element& data);
     // An "input_text" element; one-letter "force_case" and "filter" words are refused with a
@@ -588,14 +592,24 @@ private:
     // "load_if" blocks and nested layouts (a nested layout starts at its parent's depth).
     std::optional<std::string> _defaultMode;
     int _nesting = 0;
-    // One level deeper while it lives; throws when the element is too deep.
+    // One level deeper while it lives, unless the element is too deep (`deep`), which the
+    // passes leave out.
     struct NestingScope {
-        NestingScope(VorUI& ui, const Element& data);
+        explicit NestingScope(VorUI& ui);
         ~NestingScope();
         NestingScope(const NestingScope&) = delete;
         NestingScope& operator=(const NestingScope&) = delete;
         VorUI& ui;
+        bool deep = false;
     };
+    // The pictures this layout's document made (the root's account, which its nested layouts
+    // share), charged where each bitmap is made while the load or a later change of its
+    // widgets holds the account open.
+    std::shared_ptr<platform::display::PictureBudget::Account> _pictures;
+    // Runs one element's step of a pass (`method`: "load", "setMode") with the document's
+    // pictures charged; a step that throws or has a picture refused is warned of, naming the
+    // element, and gives false.
+    bool _elementStep(const runtime::Xml& x, const char* method, const std::function<void()>& step);
     // What one document load shares with every nested layout and tab-menu page it makes, so
     // that its injects are bounded once for the whole load: how many it took, the files that
     // brought each injected element in, and the chain of the element loading now, which the

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -7,6 +9,7 @@
 
 #include "runtime/Array.h"
 #include "runtime/Error.h"
+#include "runtime/Exception.h"
 #include "runtime/Num.h"
 #include "runtime/Reflect.h"
 #include "runtime/Str.h"
@@ -194,15 +197,6 @@ struct VorUI::InjectLoad {
     // What the document and the files it took in hold, within U's document bounds.
     std::size_t elements = 0;
     std::size_t bytes = 0;
-    // The bytes of the pictures its elements made (U::pictureBudget), and the picture the
-    // element loading now was refused, when it was.
-    std::size_t pictureBytes = 0;
-    struct Refused {
-        int64_t width = 0;
-        int64_t height = 0;
-        std::size_t bytes = 0;
-    };
-    std::optional<Refused> refused;
 
     // Why the file cannot join the load, or nothing when it can; counted in when it can.
     std::string refusal(const U::XmlResult& file) {
@@ -255,17 +249,13 @@ VorUI::InjectScope::~InjectScope() {
 }
 
 
-VorUI::NestingScope::NestingScope(VorUI& layout, const Element& data) : ui(layout) {
-    if (ui._nesting >= kMaxNesting) {
-        const Xml& x = data->x();
-        std::string named = U::xml_name(x);
-        throw runtime::Error("VorUI.load: the element <" + x.nodeName() + (named.empty() ? "" : " " + named) +
-                             "> is nested more than " + std::to_string(kMaxNesting) + " levels deep");
-    }
-    ++ui._nesting;
+VorUI::NestingScope::NestingScope(VorUI& layout) : ui(layout), deep(layout._nesting >= kMaxNesting) {
+    if (!deep) ++ui._nesting;
 }
 
-VorUI::NestingScope::~NestingScope() { --ui._nesting; }
+VorUI::NestingScope::~NestingScope() {
+    if (!deep) --ui._nesting;
+}
 
 void VorUI::load(const Element& data) {
     // Held: the screen's answers to the load's requests and events may let go of this layout
@@ -277,6 +267,13 @@ void VorUI::load(const Element& data) {
     auto goesOn = [this, thisLoad] { return _asset_index && _group_index && _loadsBegun == thisLoad; };
     // Each image the load names is decoded once.
     const LoadImageCache::Scope images;
+    // Every picture the load's elements make is charged to the document (_elementStep): a
+    // nested layout's to its root's, a load of its own to a new account within the document
+    // budget.
+    if (auto above = superIndex(); above && above->_pictures)
+        _pictures = above->_pictures;
+    else
+        _pictures = std::make_shared<platform::display::PictureBudget::Account>(U::pictureBudget());
     _group_index.emplace();
     _asset_index.emplace();
     indexChanged();
@@ -449,28 +446,79 @@ void VorUI::includeFiles(const Xml& root) {
 }
 
 bool VorUI::_chargePicture(double width, double height, int32_t copies) {
-    if (!_injectLoad) return true;
+    using platform::display::PictureBudget;
+    if (!_injectLoad || !_pictures) return true;
     // Far above any side a bitmap may have, and low enough that no product overflows.
     static constexpr int64_t kSideBound = int64_t{1} << 24;
-    InjectLoad& load = *_injectLoad;
     auto side = [](double v) -> int64_t {
         return runtime::Num::isFinite(v) ? std::clamp<int64_t>(runtime::Num::toInt(v), 0, kSideBound) : 0;
     };
     const int64_t w = side(width), h = side(height);
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4 * std::size_t(std::max(copies, 0));
-    const std::size_t budget = U::pictureBudget();
-    if (load.pictureBytes > budget || bytes > budget - load.pictureBytes) {
-        if (!load.refused) load.refused = InjectLoad::Refused{w, h, bytes};
+    if (_pictures->fits(bytes)) return true;
+    const bool program = _pictures->bytes() <= _pictures->budget() && bytes <= _pictures->budget() - _pictures->bytes();
+    _pictures->refuse({static_cast<int32_t>(w), static_cast<int32_t>(h), bytes,
+                       program ? PictureBudget::programBudget() : _pictures->budget(), program});
+    return false;
+}
+
+bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step) {
+    using platform::display::PictureBudget;
+    // Held: the step may let go of the load (a reload from a request), and a refusal waiting
+    // for an element around this one is that element's.
+    const auto pictures = _pictures;
+    const PictureBudget::Scope scope(pictures);
+    std::optional<PictureBudget::Refusal> outer, refused;
+    const std::size_t mark = pictures ? pictures->beginStep() : 0;
+    if (pictures) outer = pictures->takeRefusal();
+    // No element ends the load or a later change by throwing: it is warned of and the rest
+    // goes on.
+    std::optional<std::string> failure;
+    try {
+        step();
+    } catch (const runtime::Exception& e) {
+        failure = e.text();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    if (pictures) {
+        refused = pictures->takeRefusal();
+        if (outer) pictures->refuse(*outer);
+        // What a step that failed made stays out of the count: it is let go.
+        pictures->endStep(mark, refused || failure);
+    }
+    const std::string name = U::xml_name(x);
+    const std::string named = "<" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"");
+    const std::string verb = std::string("VorUI.") + method + (std::string(method) == "load" ? " leaves out the " : " stops at the ");
+    if (refused) {
+        vorUIDocumentWarn(std::string("VorUI.") + method + " refuses the " + named + ": its picture of " +
+                              std::to_string(refused->width) + " x " + std::to_string(refused->height) + " pixels (" +
+                              std::to_string(refused->bytes) + " bytes) would take " +
+                              (refused->program ? "the program's" : "the document's") +
+                              " pictures past their budget of " + std::to_string(refused->budget) + " bytes (" +
+                              std::to_string(refused->program ? PictureBudget::programBytes() : pictures->bytes()) +
+                              " taken)",
+                          __LINE__);
         return false;
     }
-    load.pictureBytes += bytes;
+    if (failure) {
+        vorUIDocumentWarn(verb + named + ": " + *failure, __LINE__);
+        return false;
+    }
     return true;
 }
 
 void VorUI::_loadSub(const Element& data) {
     if (!data) return;
-    NestingScope level(*this, data);
     const Xml& x = data->x();
+    NestingScope level(*this);
+    if (level.deep) {
+        const std::string named = U::xml_name(x);
+        vorUIDocumentWarn("VorUI.load leaves out the element <" + x.nodeName() + (named.empty() ? "" : " " + named) +
+                              ">: it is nested more than " + std::to_string(kMaxNesting) + " levels deep",
+                          __LINE__);
+        return;
+    }
     const std::string type = Str::toLowerCase(x.nodeName());
     if (type == "load_if") {
         if (_loadTest(data))
@@ -480,23 +528,11 @@ void VorUI::_loadSub(const Element& data) {
     const std::string name = U::xml_name(x);
     runtime::Ref<VorUIGroup> group;
     if (x.exists("group")) group = getGroup(U::xml_str(x, "group"));
-    // Held: the element's loaders may let go of the load (a reload from a request).
-    const std::shared_ptr<InjectLoad> load = _injectLoad;
-    std::optional<InjectLoad::Refused> outer;
-    if (load) std::swap(outer, load->refused);
-    WidgetRef thing = _loadThing(type, data);
-    if (load) std::swap(outer, load->refused);
-    if (outer) {
-        // A picture of the element was refused: what it built so far is let go (its pictures
-        // leave the bitmap cache at its next clear) and the element yields nothing.
+    WidgetRef thing;
+    if (!_elementStep(x, "load", [&] { thing = _loadThing(type, data); })) {
+        // What it built so far is let go (its pictures leave the bitmap cache at its next
+        // clear) and the element yields nothing.
         if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
-        vorUIDocumentWarn("VorUI.load refuses the <" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"") +
-                              ": its picture of " + std::to_string(outer->width) + " x " +
-                              std::to_string(outer->height) + " pixels (" + std::to_string(outer->bytes) +
-                              " bytes) would take the document's pictures past their budget of " +
-                              std::to_string(U::pictureBudget()) + " bytes (" +
-                              std::to_string(load->pictureBytes) + " taken)",
-                          __LINE__);
         return;
     }
     if (!thing) return;

@@ -33,16 +33,18 @@ void VorUI::setMode(const std::string& modeName, const std::string& target) {
         if (!_loadTest(copy)) continue;
         const std::string kind = copy->name();
         const std::string name = U::xml_name(node);
-        if (kind == "align")
-            _alignThing(copy);
-        else if (kind == "change")
-            _changeThing(copy);
-        else if (kind == "position") {
-            if (auto thing = getAsset(name)) _loadPosition(copy, thing);
-        } else if (kind == "show")
-            showThing(name, true, active);
-        else if (kind == "hide")
-            showThing(name, false, active);
+        _elementStep(node, "setMode", [&] {
+            if (kind == "align")
+                _alignThing(copy);
+            else if (kind == "change")
+                _changeThing(copy);
+            else if (kind == "position") {
+                if (auto thing = getAsset(name)) _loadPosition(copy, thing);
+            } else if (kind == "show")
+                showThing(name, true, active);
+            else if (kind == "hide")
+                showThing(name, false, active);
+        });
     }
 }
 

@@ -48,7 +48,7 @@ void VorUI::_postLoad(const Element& data) {
         for (const Xml& node : data->x().elements()) {
             // A layout destroyed by what its widgets told the screen goes no further.
             if (!_asset_index) break;
-            _postLoadThing(Str::toLowerCase(node.nodeName()), vorUIPostLoadAccess(node));
+            _elementStep(node, "load", [&] { _postLoadThing(Str::toLowerCase(node.nodeName()), vorUIPostLoadAccess(node)); });
         }
     if (holds) {
         _holdingMoves = false;
@@ -73,8 +73,9 @@ void VorUI::_postLoad(const Element& data) {
 
 void VorUI::_postLoadThing(const std::string& type, const Element& data) {
     if (!data) return;
-    NestingScope level(*this, data);
-    if (!_loadTest(data)) return;
+    // Too deep: the load pass left it out.
+    NestingScope level(*this);
+    if (level.deep || !_loadTest(data)) return;
     const Xml& x = data->x();
     if (type == "load_if") {
         for (const Xml& child : x.elements()) _postLoadThing(Str::toLowerCase(child.nodeName()), vorUIPostLoadAccess(child));

@@ -631,7 +631,7 @@ TEST_F(VorUIDocumentTest, PlainWidgetKindsLoadThroughTheirLoaders) {
     }
 }
 
-TEST_F(VorUIDocumentTest, ElementsNestedTooDeepFailTheLoad) {
+TEST_F(VorUIDocumentTest, ElementsNestedTooDeepAreLeftOutAndTheRestLoads) {
     auto wrap = [](const std::string& open, const std::string& close, int levels, const std::string& inner) {
         std::string text;
         for (int i = 0; i < levels; ++i) text += open;
@@ -640,24 +640,24 @@ TEST_F(VorUIDocumentTest, ElementsNestedTooDeepFailTheLoad) {
         return text;
     };
     auto nest = [&wrap](const std::string& open, const std::string& close, int levels, const std::string& inner) {
-        return "<data>" + wrap(open, close, levels, inner) + "</data>";
+        return "<data>" + wrap(open, close, levels, inner) + "<probe id='after'/></data>";
     };
-    // 64 levels load; one more fails, naming the element.
+    // 64 levels load; one more is left out with one warning naming it, and the rest loads.
     auto ui = load(nest("<load_if>", "</load_if>", 63, "<probe id='deepest'/>"));
     EXPECT_TRUE(ui->getAsset("deepest"));
-    EXPECT_THROW(
-        {
-            try {
-                load(nest("<load_if>", "</load_if>", 64, "<probe id='deepest'/>"));
-            } catch (const runtime::Error& e) {
-                EXPECT_EQ(e.text(), "VorUI.load: the element <probe deepest> is nested more than 64 levels deep");
-                throw;
-            }
-        },
-        runtime::Error);
-    EXPECT_THROW(load(nest("<layout>", "</layout>", 80, "")), runtime::Error);
-    EXPECT_THROW(load(nest("<ui>", "</ui>", 30, wrap("<load_if>", "</load_if>", 40, ""))), runtime::Error);
-    // The layouts of one that failed stay in a state their destroy takes.
+    EXPECT_TRUE(warnings.empty());
+    ui = load(nest("<load_if>", "</load_if>", 64, "<probe id='deepest'/>"));
+    EXPECT_FALSE(ui->getAsset("deepest"));
+    EXPECT_TRUE(ui->getAsset("after"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: VorUI.load leaves out the element <probe deepest>: it is "
+                                                 "nested more than 64 levels deep"});
+    for (const std::string& text :
+         {nest("<layout>", "</layout>", 80, ""), nest("<ui>", "</ui>", 30, wrap("<load_if>", "</load_if>", 40, ""))}) {
+        warnings.clear();
+        ui = load(text);
+        EXPECT_TRUE(ui->getAsset("after"));
+        EXPECT_EQ(warnings.size(), 1u);
+    }
     EXPECT_NO_THROW(load(nest("<layout>", "</layout>", 60, "<probe id='p'/>")));
 }
 

@@ -141,13 +141,14 @@ TEST_F(VorUILoadMenusTest, StepperTextChildAndParameters) {
     ASSERT_TRUE(byName.as<VorUINumericStepper>());
     EXPECT_TRUE(byName.as<VorUINumericStepper>()->get_params());
 
-    // A colour parameter that is no colour reaches the caller.
-    try {
-        load("<data><num_stepper id='x'><param type='color' value='nope'/></num_stepper></data>");
-        ADD_FAILURE() << "no error";
-    } catch (const runtime::Exception& e) {
-        EXPECT_EQ(e.text(), "U.parseHex() unable to parse hex String nope");
-    }
+    // A colour parameter that is no colour leaves the stepper out, named with the error; the
+    // rest of the document loads.
+    warnings.clear();
+    auto rest = load("<data><num_stepper id='x'><param type='color' value='nope'/></num_stepper><probe id='p'/></data>");
+    EXPECT_FALSE(rest->getAsset("x"));
+    EXPECT_TRUE(rest->getAsset("p"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: VorUI.load leaves out the <num_stepper> \"x\": "
+                                                 "U.parseHex() unable to parse hex String nope"});
 }
 
 TEST_F(VorUILoadMenusTest, StepperPlusAndMinusChildren) {
@@ -232,15 +233,12 @@ TEST_F(VorUILoadMenusTest, DropDownPartsFromDefinitions) {
         "</dropdown></data>");
     ASSERT_TRUE(caught);
     EXPECT_EQ(caught->header->text->get_text(), "A");
-    // Any other error reaches the caller.
-    try {
-        load("<data><definition name='bad' color='nope'/><dropdown id='x' label_def='bad'/></data>");
-        ADD_FAILURE() << "no error";
-    } catch (const runtime::Error&) {
-        ADD_FAILURE() << "the platform error is the only one caught";
-    } catch (const runtime::Exception& e) {
-        EXPECT_EQ(e.text(), "U.parseHex() unable to parse hex String nope");
-    }
+    // Any other error leaves the drop-down out, named with the error.
+    warnings.clear();
+    auto left = load("<data><definition name='bad' color='nope'/><dropdown id='x' label_def='bad'/></data>");
+    EXPECT_FALSE(left->getAsset("x"));
+    EXPECT_EQ(warnings, std::vector<std::string>{"Warning: VorUI.load leaves out the <dropdown> \"x\": "
+                                                 "U.parseHex() unable to parse hex String nope"});
 }
 
 TEST_F(VorUILoadMenusTest, TabMenuTabsAndPages) {

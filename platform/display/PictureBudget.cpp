@@ -1,0 +1,106 @@
+#include "platform/display/PictureBudget.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/Error.h"
+
+namespace platform::display {
+
+namespace {
+
+struct PictureBudgetState {
+    std::size_t budget = PictureBudget::kDefaultProgramBudget;
+    std::size_t bytes = 0;
+    std::shared_ptr<PictureBudget::Account> open;
+};
+
+PictureBudgetState& pictureBudgetState() {
+    static PictureBudgetState state;
+    return state;
+}
+
+std::size_t pictureBytes(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0) return 0;
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+bool PictureBudget::Account::fits(std::size_t more) const {
+    const PictureBudgetState& s = pictureBudgetState();
+    return bytes_ <= budget_ && more <= budget_ - bytes_ && s.bytes <= s.budget && more <= s.budget - s.bytes;
+}
+
+std::optional<PictureBudget::Refusal> PictureBudget::Account::takeRefusal() { return std::exchange(refused_, {}); }
+
+void PictureBudget::Account::refuse(const Refusal& refusal) {
+    if (!refused_) refused_ = refusal;
+}
+
+std::size_t PictureBudget::Account::beginStep() {
+    ++steps_;
+    return charged_.size();
+}
+
+void PictureBudget::Account::endStep(std::size_t mark, bool forget) {
+    if (forget)
+        for (std::size_t k = mark; k < charged_.size(); ++k)
+            if (auto object = charged_[k].lock()) static_cast<BitmapData&>(*object).forgetCharge();
+    if (forget) charged_.resize(std::min(mark, charged_.size()));
+    if (steps_ > 0) --steps_;
+    if (steps_ == 0) charged_.clear();
+}
+
+PictureBudget::Scope::Scope(std::shared_ptr<Account> account)
+    : previous_(std::exchange(pictureBudgetState().open, std::move(account))) {}
+
+PictureBudget::Scope::~Scope() { pictureBudgetState().open = std::move(previous_); }
+
+std::size_t PictureBudget::programBudget() { return pictureBudgetState().budget; }
+
+void PictureBudget::setProgramBudget(std::size_t bytes) { pictureBudgetState().budget = bytes; }
+
+std::size_t PictureBudget::programBytes() { return pictureBudgetState().bytes; }
+
+std::shared_ptr<PictureBudget::Account> PictureBudget::current() { return pictureBudgetState().open; }
+
+void PictureBudget::reset() {
+    PictureBudgetState& s = pictureBudgetState();
+    s.budget = kDefaultProgramBudget;
+    s.open = nullptr;
+}
+
+std::shared_ptr<PictureBudget::Account> PictureBudget::charge(BitmapData& bitmap, int64_t width, int64_t height) {
+    PictureBudgetState& s = pictureBudgetState();
+    const std::size_t bytes = pictureBytes(width, height);
+    if (!s.open || bytes == 0) return nullptr;
+    Account& account = *s.open;
+    if (!account.fits(bytes)) {
+        const bool program = account.bytes_ <= account.budget_ && bytes <= account.budget_ - account.bytes_;
+        const Refusal refusal{static_cast<int32_t>(width), static_cast<int32_t>(height), bytes,
+                              program ? s.budget : account.budget_, program};
+        account.refuse(refusal);
+        throw runtime::Error("BitmapData: a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                             " pixels (" + std::to_string(bytes) + " bytes) would take " +
+                             (program ? "the program's" : "the document's") + " pictures past their budget of " +
+                             std::to_string(refusal.budget) + " bytes");
+    }
+    if (account.steps_ > 0) account.charged_.push_back(bitmap.weak_from_this());
+    account.bytes_ += bytes;
+    if (account.bytes_ > account.peak_) account.peak_ = account.bytes_;
+    s.bytes += bytes;
+    return s.open;
+}
+
+void PictureBudget::release(const std::shared_ptr<Account>& account, int64_t width, int64_t height) {
+    if (!account) return;
+    PictureBudgetState& s = pictureBudgetState();
+    const std::size_t bytes = pictureBytes(width, height);
+    account->bytes_ -= std::min(bytes, account->bytes_);
+    s.bytes -= std::min(bytes, s.bytes);
+}
+
+}  // namespace platform::display

@@ -1,0 +1,119 @@
+#include "platform/display/PictureBudget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "runtime/Error.h"
+
+using platform::display::BitmapData;
+using platform::display::PictureBudget;
+using runtime::make;
+
+namespace {
+
+class PictureBudgetTest : public ::testing::Test {
+protected:
+    void TearDown() override { PictureBudget::reset(); }
+    static std::shared_ptr<PictureBudget::Account> account(std::size_t budget) {
+        return std::make_shared<PictureBudget::Account>(budget);
+    }
+};
+
+// Bitmaps made or given pixels inside a scope are charged to its account, whatever makes them,
+// and give their bytes back when disposed, freed or given other pixels; outside every scope
+// nothing is counted.
+TEST_F(PictureBudgetTest, BitmapsChargeTheOpenAccountWhileTheyLive) {
+    const std::size_t programBefore = PictureBudget::programBytes();
+    auto document = account(1000);
+    auto outside = make<BitmapData>(100, 100);
+    {
+        const PictureBudget::Scope scope(document);
+        auto a = make<BitmapData>(10, 10);
+        EXPECT_EQ(document->bytes(), 400u);
+        auto b = a->clone();
+        EXPECT_EQ(document->bytes(), 800u);
+        b->dispose();
+        b->dispose();
+        EXPECT_EQ(document->bytes(), 400u);
+        a->setPixelsFrom(5, 5, std::vector<uint32_t>(25));
+        EXPECT_EQ(document->bytes(), 100u);
+        EXPECT_EQ(PictureBudget::programBytes(), programBefore + 100);
+        {
+            const PictureBudget::Scope none(nullptr);
+            auto free = make<BitmapData>(20, 20);
+            EXPECT_EQ(document->bytes(), 100u) << "the innermost scope counts";
+        }
+        a.reset();
+        EXPECT_EQ(document->bytes(), 0u);
+        EXPECT_EQ(document->peak(), 800u);
+    }
+    auto after = make<BitmapData>(10, 10);
+    EXPECT_EQ(document->bytes(), 0u);
+    EXPECT_EQ(PictureBudget::programBytes(), programBefore);
+    EXPECT_FALSE(PictureBudget::current());
+}
+
+// A picture past the document's or the program's budget is not made: the bitmap fails, and the
+// account keeps the first refusal, naming its size and the budget it would have passed.
+TEST_F(PictureBudgetTest, APicturePastEitherBudgetIsRefusedAndRecordedOnce) {
+    struct Case {
+        const char* what;
+        std::size_t document, program;
+        bool programRefuses;
+    };
+    for (const Case& c : {Case{"the document's", 1000, std::size_t{1} << 30, false},
+                          Case{"the program's", std::size_t{1} << 30, 1000, true}}) {
+        SCOPED_TRACE(c.what);
+        PictureBudget::setProgramBudget(PictureBudget::programBytes() + c.program);
+        auto document = account(c.document);
+        const PictureBudget::Scope scope(document);
+        auto fits = make<BitmapData>(10, 20);  // 800 bytes
+        EXPECT_TRUE(document->fits(200));
+        EXPECT_FALSE(document->fits(201));
+        try {
+            make<BitmapData>(10, 6);
+            ADD_FAILURE() << "made";
+        } catch (const runtime::Error& e) {
+            EXPECT_NE(e.text().find("a picture of 10 x 6 pixels (240 bytes)"), std::string::npos) << e.text();
+        }
+        EXPECT_THROW(make<BitmapData>(0, 0)->setPixelsFrom(16, 16, std::vector<uint32_t>(256)), runtime::Error);
+        auto refusal = document->takeRefusal();
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->width, 10);
+        EXPECT_EQ(refusal->height, 6);
+        EXPECT_EQ(refusal->program, c.programRefuses);
+        EXPECT_EQ(refusal->budget, c.programRefuses ? PictureBudget::programBudget() : 1000u);
+        EXPECT_FALSE(document->takeRefusal()) << "given once";
+        EXPECT_EQ(document->bytes(), 800u) << "nothing of the refused ones counted";
+        PictureBudget::reset();
+    }
+}
+
+// A step given up takes the pictures it charged out of the count, those of the steps inside it
+// included; a step that ends well keeps them.
+TEST_F(PictureBudgetTest, AStepGivenUpForgetsItsPictures) {
+    auto document = account(1 << 20);
+    const PictureBudget::Scope scope(document);
+    auto before = make<BitmapData>(10, 10);
+    const std::size_t outer = document->beginStep();
+    auto kept = make<BitmapData>(10, 10);
+    const std::size_t inner = document->beginStep();
+    auto inside = make<BitmapData>(10, 10);
+    document->endStep(inner, false);
+    EXPECT_EQ(document->bytes(), 1200u);
+    document->endStep(outer, true);
+    EXPECT_EQ(document->bytes(), 400u);
+    inside.reset();
+    kept.reset();
+    EXPECT_EQ(document->bytes(), 400u) << "forgotten pictures give back nothing twice";
+    const std::size_t again = document->beginStep();
+    auto stays = make<BitmapData>(10, 10);
+    document->endStep(again, false);
+    EXPECT_EQ(document->bytes(), 800u);
+}
+
+}  // namespace

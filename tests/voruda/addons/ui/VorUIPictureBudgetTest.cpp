@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <cstddef>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
+#include "runtime/DeferredRelease.h"
+#include "tests/voruda/addons/ui/DocumentFixture.h"
+#include "voruda/VorG.h"
+#include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
+
+using platform::display::BitmapData;
+using platform::display::PictureBudget;
+using testing::HasSubstr;
+using voruda::addons::ui::U;
+
+namespace {
+
+// The bitmap limits lowered to 1024 a side and 2^20 pixels (4 MiB a picture), the document's
+// budget to 6 MiB and the program's to 10 MiB, so that a few elements at the limits pass them.
+class VorUIPictureBudgetTest : public testsupport::DocumentFixture {
+protected:
+    static constexpr std::size_t kDocument = std::size_t{6} << 20;
+    static constexpr std::size_t kProgram = std::size_t{10} << 20;
+    void SetUp() override {
+        DocumentFixture::SetUp();
+        BitmapData::setLimits(1024, 1 << 20);
+        U::setPictureBudget(kDocument);
+        base = PictureBudget::programBytes();
+        PictureBudget::setProgramBudget(base + kProgram);
+    }
+    void TearDown() override {
+        DocumentFixture::TearDown();
+        BitmapData::resetLimits();
+        U::reset();
+    }
+    int refusals() const {
+        int n = 0;
+        for (const auto& w : warnings)
+            n += w.find(" refuses the <") != std::string::npos || w.find(" leaves out the <") != std::string::npos;
+        return n;
+    }
+    std::size_t base = 0;
+};
+
+// Every element kind's pictures are counted where the bitmaps are made, those of kinds no
+// loader lists among them: four elements at the bitmap limits (each of its own size, so that
+// no two share a picture) keep the document within its budget, the ones past it or past the
+// bitmap limits refused with one warning each naming the element (and its picture and the
+// budget), and the elements around them load.
+TEST_F(VorUIPictureBudgetTest, EveryKindOfPictureCountsAndThoseItPassesAreRefused) {
+    const std::vector<std::string> kinds = {
+        "<box id='e' width='1024' height='102{i}'/>",
+        "<box id='e' width='99999999999' height='99999999999'/>",
+        "<sprite id='e' width='1024' height='102{i}' color='0xFF00FF00'/>",
+        "<chrome id='e' width='1024' height='1024'/>",
+        "<nine_slice id='e' width='1024' height='1024'/>",
+        "<button id='e' label='Go' width='99999999999' height='99999999999'/>",
+        "<button id='e' label='Go' width='1024' height='1024'/>",
+        "<text id='e' text='x' width='1024' size='1024'/>",
+        "<input_text id='e' text='x' width='1024' size='1024' background='0xFFFFFFFF'/>",
+        "<bar id='e' width='1024' height='1024'/>",
+        "<solid id='e' w='1024' h='102{i}'/>",
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind);
+        warnings.clear();
+        std::string document = "<data><probe id='before'/>";
+        for (int i = 0; i < 4; ++i) {
+            std::string element = kind;
+            if (auto at = element.find("{i}"); at != std::string::npos) element.replace(at, 3, std::to_string(i));
+            document += element;
+        }
+        auto ui = load(document + "<probe id='after'/></data>");
+        ASSERT_TRUE(ui->pictureAccount());
+        EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
+        EXPECT_TRUE(ui->getAsset("before"));
+        EXPECT_TRUE(ui->getAsset("after"));
+        EXPECT_GE(refusals(), 1) << testing::PrintToString(warnings);
+        for (const auto& w : warnings) {
+            EXPECT_THAT(w, HasSubstr(" the <"));
+            EXPECT_THAT(w, HasSubstr("\"e\""));
+            if (w.find(" refuses the <") != std::string::npos) {
+                EXPECT_THAT(w, HasSubstr("\"e\": its picture of "));
+                EXPECT_THAT(w, testing::AnyOf(HasSubstr("past their budget of " + std::to_string(kDocument)),
+                                              HasSubstr("past their budget of " + std::to_string(base + kProgram))));
+            }
+        }
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+    }
+}
+
+// An element that throws ends nothing: an editable field whose text is taller than a bitmap
+// may be is left out with a warning that names it, and the elements after it load.
+TEST_F(VorUIPictureBudgetTest, AnElementThatThrowsIsLeftOutAndTheRestLoads) {
+    auto ui = load("<data><input_text id='big' size='2048'/><probe id='after'/></data>");
+    EXPECT_FALSE(ui->getAsset("big"));
+    EXPECT_TRUE(ui->getAsset("after"));
+    ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+    EXPECT_THAT(warnings[0], testing::StartsWith("Warning: VorUI.load "));
+    EXPECT_THAT(warnings[0], HasSubstr("<input_text> \"big\""));
+}
+
+// The program's budget holds the pictures of every document alive at once: documents kept
+// together hold no more than it, each loading what still fits (boxes of their own colours,
+// so that no two documents share a picture).
+TEST_F(VorUIPictureBudgetTest, DocumentsKeptTogetherStayWithinTheProgramsBudget) {
+    std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
+    int loaded = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::string color = "0xFF0000" + std::to_string(10 + i);
+        kept.push_back(load("<data><box id='a' width='1024' height='1000' color='" + color +
+                            "'/><box id='b' width='1024' height='1001' color='" + color + "'/><probe id='after'/></data>"));
+        loaded += (kept.back()->getAsset("a") ? 1 : 0) + (kept.back()->getAsset("b") ? 1 : 0);
+        EXPECT_TRUE(kept.back()->getAsset("after"));
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
+    }
+    EXPECT_EQ(loaded, 2) << "two pictures of 4 MB fit 10 MiB";
+    EXPECT_THAT(warnings.back(), HasSubstr("would take the program's pictures past their budget"));
+}
+
+}  // namespace
