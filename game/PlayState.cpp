@@ -214,7 +214,8 @@ void PlayState::clickPanel(bool& active, const Ref<DialogPanel>& panel) {
 }
 
 void PlayState::update(double elapsed) {
-    if (VorG::mouse && VorG::mouse->get_justPressed()) {
+    // Under the ending report the scene goes on moving, but the click is the report's.
+    if (!VorState::inputCovered() && VorG::mouse && VorG::mouse->get_justPressed()) {
         playSound("assets/sounds/SFX_click.wav");
         if (isPlayerPanelActive)
             clickPanel(isPlayerPanelActive, playerPanel);

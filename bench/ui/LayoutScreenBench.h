@@ -98,7 +98,7 @@ inline std::optional<ReloadTimes> timeReloads(LayoutBenchScreen& screen, int32_t
         screen.reloadUI();
         const double loadMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         start = Clock::now();
-        auto element = VorUIState::lookUpLayout(screen._xml_id, false, false);
+        auto element = VorUIState::lookUpLayout(screen._xml_id, false);
         const double parseMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const std::string fault = !element ? "the file was not found"
                                   : screen._ui ? check(*screen._ui)

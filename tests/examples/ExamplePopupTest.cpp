@@ -11,12 +11,15 @@
 #include "runtime/ClassBuilder.h"
 #include "tests/examples/ExampleFixture.h"
 #include "tests/support/TestDir.h"
+#include "voruda/VorCamera.h"
+#include "voruda/VorObject.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIDropDownHeader.h"
 #include "voruda/addons/ui/VorUIDropDownMenu.h"
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/input/keyboard/VorKey.h"
+#include "voruda/math/VorPoint.h"
 
 namespace {
 
@@ -52,6 +55,24 @@ runtime::ClassInfo& ExampleQuestion::staticClassInfo() {
     return info;
 }
 
+// The question fixed to the screen, for a screen whose camera scrolls.
+class ExampleFixedQuestion : public ExampleQuestion {
+    RUNTIME_CLASS(ExampleFixedQuestion)
+
+public:
+    void create() override {
+        ExampleQuestion::create();
+        // The layout, and the cursor's finger with it, stand on the screen however the
+        // camera scrolls.
+        forceScrollFactor(0, 0);
+    }
+};
+
+runtime::ClassInfo& ExampleFixedQuestion::staticClassInfo() {
+    static runtime::ClassInfo info("tests.ExampleFixedQuestion", &ExampleQuestion::staticClassInfo());
+    return info;
+}
+
 // The question's layout, in a copy of the example's files.
 constexpr const char* kExampleQuestionLayout = R"(<data>
 	<text id="ask" text="Start again?" x="190" y="100" width="100"/>
@@ -73,8 +94,9 @@ protected:
         steps(1);
         auto* settings = exampleScreen<SettingsState>();
         // The entry transition is a sub-state of the screen: until it closes, the screen
-        // takes no clicks and no keys.
-        for (int32_t i = 0; i < 120 && settings && settings->subState; ++i) steps(1);
+        // takes no clicks and no keys. Asked for in create, it opens at the first update.
+        for (int32_t i = 0; i < 120 && settings && (settings->subState || settings->_requestSubStateReset); ++i)
+            steps(1);
         return settings;
     }
 };
@@ -121,4 +143,30 @@ TEST_F(ExamplePopupTest, TheScreenTakesClicksOnceItsEntryHasPlayed) {
     clickAt(item->x + item->get_width() / 2, item->y + item->get_height() / 2);
     EXPECT_FALSE(colour->dropPanel->visible);
     EXPECT_EQ(colour->get_selectedId(), std::optional<std::string>(settings->colour));
+}
+
+// Over a scrolled camera the fixed question stands where the screen is: its finger beside "yes",
+// and the pointer resting on "no" where it is drawn puts the focus there.
+TEST_F(ExamplePopupTest, AQuestionFixedToTheScreenOverAScrolledCamera) {
+    auto* settings = settledSettings();
+    ASSERT_NE(settings, nullptr);
+    voruda::VorG::camera->scroll->set(82, 50);
+    auto question = runtime::make<ExampleFixedQuestion>();
+    settings->openSubState(question);
+    steps(1);
+    auto cursor = question->cursor;
+    ASSERT_TRUE(cursor);
+    auto yes = std::dynamic_pointer_cast<voruda::VorObject>(cursor->getCurrentWidget());
+    ASSERT_TRUE(yes);
+    EXPECT_EQ(cursor->getCurrentWidget()->get_name(), "yes");
+    auto finger = cursor->getScreenPosition(nullptr, voruda::VorG::camera);
+    auto place = yes->getScreenPosition(nullptr, voruda::VorG::camera);
+    EXPECT_NEAR(finger->x + cursor->get_width(), place->x, 8) << "the finger points at yes from its left";
+    EXPECT_NEAR(finger->y + cursor->get_height() / 2, place->y + yes->get_height() / 2, 2);
+    headless->mouseMove(2 * 260, 2 * 135);
+    steps(1);
+    EXPECT_EQ(cursor->getCurrentWidget()->get_name(), "no");
+    pressKey(VorKey::ENTER);
+    steps(2);
+    EXPECT_EQ(question->answer, "no");
 }

@@ -101,8 +101,8 @@ TEST_F(PlayStateEntryTest, WithTheGamesTilesTheSceneComesAfterTheTitlesOutTransi
 
 // Two quick clicks on case 1 with the game's tiles: the second press lands in the step that
 // opens the out-transition and is held until the transition has finished and the first scene
-// is requested. Its release still clicks (sound, a fresh scenario), but the switch it asks for
-// is refused: the first scene is the one that takes over.
+// is requested. The transition covers the title: the press ended when it opened, so its release
+// clicks nothing (no sound, no fresh scenario), and the first scene is the one that takes over.
 TEST_F(PlayStateEntryTest, ASecondClickOnCaseOneLeavesTheFirstSceneToTakeOver) {
     auto title = titleWithTheGamesTiles();
     ASSERT_NE(title, nullptr);
@@ -130,8 +130,8 @@ TEST_F(PlayStateEntryTest, ASecondClickOnCaseOneLeavesTheFirstSceneToTakeOver) {
     ASSERT_EQ(game->_state, title) << "requested, not yet switched";
 
     headless->mouseUp(x, y);
-    EXPECT_EQ(clicks, 2) << "the second release clicks";
-    EXPECT_NE(PlayState::data, firstData) << "and stores another fresh scenario";
+    EXPECT_EQ(clicks, 1) << "the second release clicks nothing";
+    EXPECT_EQ(PlayState::data, firstData) << "and stores no other scenario";
     EXPECT_EQ(game->_requestedState, first) << "the first target wins";
     for (int32_t n = 0; n < 3 && game->_state == title; ++n) frame(16);
     EXPECT_EQ(game->_state, first);

@@ -84,6 +84,14 @@ protected:
         scene().closeSubState();
         frame(17);
     }
+    // The case file closed and a long suspect line still typing.
+    void typingALongLine() {
+        closeFile();
+        at("Intro 4");
+        scene().executeData();
+        runFor(0.1);
+        ASSERT_TRUE(scene().isEnemyPanelActive);
+    }
     std::string face() const {
         return scene().character->get_graphic()->assetsKey.value_or("");
     }
@@ -277,12 +285,7 @@ TEST_F(PlayStateTest, APunchOrSmashRestartsTheSwingInItsDirectionWithItsForce) {
 
 TEST_F(PlayStateTest, ClicksCompleteALineThenCloseItAndOtherwiseOnlyPlayTheClick) {
     auto& s = scene();
-    closeFile();
-    // A long suspect line, still typing.
-    at("Intro 4");
-    s.executeData();
-    runFor(0.1);
-    ASSERT_TRUE(s.isEnemyPanelActive);
+    typingALongLine();
     int32_t before = clicks();
     click(10, 130);
     EXPECT_TRUE(s.isEnemyPanelActive);
@@ -368,6 +371,20 @@ struct Rule {
     int32_t prevType, punches, smashes;
     std::string report;
 };
+
+// Under its ending report the room goes on moving, but the player's clicks are the report's: a
+// line under it neither completes nor closes.
+TEST_F(PlayStateTest, NothingUnderTheEndingReportAnswersThePlayer) {
+    auto& s = scene();
+    typingALongLine();
+    s.openEnding("ENDING1");
+    runFor(0.05);
+    ASSERT_TRUE(s.subState);
+    click(10, 130);
+    click(10, 130);
+    EXPECT_TRUE(s.isEnemyPanelActive);
+    EXPECT_EQ(s.currentId, "Intro 4");
+}
 
 TEST_F(PlayStateTest, TheEndingRulesGiveAReportOrAnOrdinaryMove) {
     closeFile();
@@ -635,10 +652,10 @@ TEST_F(PlayStateTest, TheKnockOutComesOneAndAHalfSecondsAfterEnding4Opens) {
         reference->int_(0, 4);  // the star's start frame
     }
     EXPECT_EQ(face(), "assets/images/dukun_mati.png");
-    // The scene goes on under the report; its clicks still play.
+    // The scene goes on under the report, but the click is the report's: the scene plays none.
     const int32_t before = clicks();
     click(10, 130);
-    EXPECT_EQ(clicks(), before + 1);
+    EXPECT_EQ(clicks(), before);
 }
 
 TEST_F(PlayStateTest, Intro23PlaysTheConfessionMusicOnceAndEndsTheStartTracksFirstPlay) {

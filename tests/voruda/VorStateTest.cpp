@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,12 @@
 #include "tests/support/CameraFixture.h"
 #include "voruda/VorBasic.h"
 #include "voruda/VorCamera.h"
+#include "voruda/IVorInputHolder.h"
 #include "voruda/VorG.h"
 #include "voruda/VorState.h"
 #include "voruda/VorSubState.h"
 #include "voruda/graphics/VorGraphic.h"
+#include "voruda/group/VorTypedGroup.h"
 #include "voruda/graphics/tile/VorDrawTilesItem.h"
 #include "voruda/input/IVorInputManager.h"
 #include "voruda/system/VorBGSprite.h"
@@ -39,6 +43,14 @@ struct Probe : VorBasic {
     std::string name;
     void update(double) override { log->push_back("update " + name); }
     void draw() override { log->push_back("draw " + name); }
+};
+
+// A member that holds input: it records when it is told to end it, and whether its updates ran
+// covered.
+struct Holder : VorBasic, voruda::IVorInputHolder {
+    Log* log = nullptr;
+    void endInput() override { log->push_back("end input"); }
+    void update(double) override { log->push_back(VorState::inputCovered() ? "covered update" : "update"); }
 };
 
 struct Inputs : voruda::input::IVorInputManager {
@@ -387,4 +399,97 @@ TEST_F(VorStateBackgroundTest, BlitSubStateFillsItsCamerasWithoutABackgroundSpri
     ASSERT_EQ(segments.size(), 1u);
     ASSERT_EQ(segments[0].fills.size(), 1u);
     EXPECT_EQ(segments[0].fills[0].color, 0x336699u);
+}
+
+// When a sub-state opens over a screen, what its members hold (groups within groups) ends there,
+// before the sub-state's create; a covered screen's update runs covered, the top one's not.
+TEST_F(VorStateTest, ASubStateOpeningEndsTheInputOfTheScreenUnderIt) {
+    for (bool persistent : {false, true}) {
+        SCOPED_TRACE(persistent);
+        host = screen("H");
+        host->persistentUpdate = persistent;
+        auto inner = make<voruda::group::VorTypedGroup>();
+        auto holder = make<Holder>();
+        holder->log = &log;
+        inner->add(holder);
+        host->add(inner);
+        auto sub = screen("S");
+        auto top = make<Holder>();
+        top->log = &log;
+        sub->add(top);
+        host->openSubState(sub);
+        const Log opened = step();
+        const Log expected = persistent ? Log{"update h", "update", "end input", "create S", "|", "draw h", "draw s"}
+                                        : Log{"update h", "update", "inputs reset", "end input", "create S", "|", "draw h", "draw s"};
+        EXPECT_EQ(opened, expected);
+        const Log covered = step();
+        const Log coveredExpected = persistent ? Log{"update h", "covered update", "update s", "update", "|", "draw h", "draw s"}
+                                               : Log{"update s", "update", "|", "draw h", "draw s"};
+        EXPECT_EQ(covered, coveredExpected);
+        EXPECT_FALSE(VorState::inputCovered());
+        // Thrown through, the covered update is counted out.
+        if (persistent) {
+            host->onUpdate = [] { throw std::runtime_error("update"); };
+            EXPECT_THROW(step(), std::runtime_error);
+            EXPECT_FALSE(VorState::inputCovered());
+            host->onUpdate = nullptr;
+        }
+    }
+}
+
+// A request made in a close callback is the one carried out: a sub-state opened there stays
+// open, and a close asked for there leaves the pending open in place.
+TEST_F(VorStateTest, ARequestMadeInACloseCallbackIsTheOneCarriedOut) {
+    for (bool opensAnother : {true, false}) {
+        SCOPED_TRACE(opensAnother ? "opens another" : "closes");
+        host = screen("H");
+        auto a = screen("A"), b = screen("B"), c = screen("C");
+        a->closeCallback = [this, c, opensAnother] {
+            if (opensAnother)
+                host->openSubState(c);
+            else
+                host->closeSubState();
+        };
+        host->openSubState(a);
+        step();
+        if (opensAnother)
+            a->close();
+        else
+            host->openSubState(b);
+        step();
+        const Ref<Screen> expected = opensAnother ? c : b;
+        EXPECT_EQ(host->subState, expected);
+        EXPECT_FALSE(host->_requestSubStateReset);
+        for (int i = 0; i < 3; ++i) step();
+        EXPECT_EQ(host->subState, expected);
+        EXPECT_TRUE(expected->exists);
+        EXPECT_FALSE(a->exists);
+        a->closeCallback = nullptr;
+        host->destroy();
+    }
+}
+
+// A close callback that throws: the sub-state still ends closed and destroyed, and an open asked
+// for with the close is carried out in the next step.
+TEST_F(VorStateTest, ACloseCallbackThatThrowsStillEndsClosed) {
+    for (bool withNext : {false, true}) {
+        SCOPED_TRACE(withNext);
+        host = screen("H");
+        auto a = screen("A"), b = screen("B");
+        a->closeCallback = [] { throw std::runtime_error("close"); };
+        host->openSubState(a);
+        step();
+        if (withNext)
+            host->openSubState(b);
+        else
+            a->close();
+        EXPECT_THROW(step(), std::runtime_error);
+        EXPECT_EQ(host->subState, nullptr);
+        EXPECT_FALSE(a->exists);
+        EXPECT_EQ(host->_requestSubStateReset, withNext);
+        step();
+        EXPECT_EQ(host->subState, withNext ? b : nullptr);
+        EXPECT_FALSE(host->_requestSubStateReset);
+        host->destroy();
+    }
 }

@@ -21,8 +21,10 @@
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
 #include "voruda/VorCamera.h"
+#include "voruda/IVorInputHolder.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/VorState.h"
 #include "voruda/animation/VorAnimationController.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/graphics/atlas/VorAtlas.h"
@@ -52,6 +54,10 @@ namespace voruda::ui {
 // event dispatch, and needs the button to be PRESSED, visible, existing and active. The stage
 // holds that listener weakly; destroy removes it.
 //
+// A button under a sub-state takes no input: the sub-state's opening ends its press or hover
+// (endInput: back to NORMAL through onOut, never a click), and the update of a covered screen
+// that keeps updating finds no pointer over it, so no later "mouseUp" finds it PRESSED.
+//
 // Construction runs the replaceable loadDefaultGraphic, so a subclass's graphicLoaded and
 // resetHelpers already run inside the base's construct (two-phase construction).
 //
@@ -60,7 +66,7 @@ namespace voruda::ui {
 // "voruda.ui.VorTypedButton" and the form over a text label
 // "voruda.ui.VorTypedButton_voruda_text_VorText".
 template <class T>
-class VorTypedButton : public VorSprite, public input::IVorInput {
+class VorTypedButton : public VorSprite, public input::IVorInput, public IVorInputHolder {
     RUNTIME_CLASS(VorTypedButton)
 
 public:
@@ -88,6 +94,9 @@ public:
     virtual void onDownHandler();
     virtual void onOverHandler();
     virtual void onOutHandler();
+    // Leaves a highlighted or pressed button for NORMAL, as the pointer leaving does, and
+    // forgets the input that pressed it: what was held gives no click.
+    void endInput() override;
 
     // ---- Sprite hooks ----
     // Rebuilds the three one-frame status animations after every change of frames.
@@ -237,6 +246,10 @@ void VorTypedButton<T>::updateStatusAnimation() {
 
 template <class T>
 void VorTypedButton<T>::updateButton() {
+    if (VorState::inputCovered()) {
+        endInput();
+        return;
+    }
     bool overlapFound = checkMouseOverlap();
     if (!overlapFound) overlapFound = checkTouchOverlap();
     if (status != NORMAL && (!overlapFound || (currentInput && currentInput->get_justReleased()))) {
@@ -320,6 +333,18 @@ void VorTypedButton<T>::onOutHandler() {
     set_status(NORMAL);
     if (input) input->release();
     fire(onOut);
+}
+
+template <class T>
+void VorTypedButton<T>::endInput() {
+    currentInput = nullptr;
+    if (status == NORMAL) return;
+    onOutHandler();
+    // Not updated while covered: the look follows now. The handler may have destroyed it.
+    if (status != lastStatus) {
+        updateStatusAnimation();
+        lastStatus = status;
+    }
 }
 
 template <class T>

@@ -75,6 +75,9 @@ void VorTransitionableState::transitionIn() {
         finishTransIn();
         return;
     }
+    // A sub-state asked for while the screen was being built (from its layout's "finish_load")
+    // is the one that opens: the entry plays only without one.
+    if (_requestSubStateReset && _requestedSubState) return;
     Ref<Transition> transition = createTransition(transIn);
     transition->setStatus(TransitionStatus::FULL);
     openSubState(transition);

@@ -119,6 +119,8 @@ public:
         runtime::Ref<runtime::XmlAccess> access;
         std::size_t bytes = 0;
         std::size_t elements = 0;
+        // Found, but refused (by a bound, or its library gave no text), with a warning naming it.
+        bool refused = false;
         explicit operator bool() const { return !element.isNull(); }
     };
     // The bounds of a layout document: one file, and one load with every file it injects and

@@ -71,8 +71,9 @@ U::XmlResult U::xml(const std::string& id, const std::string& ext, bool getAcces
     if (!Assets::exists(path, platform::assets::AssetType::TEXT)) return {};
     // A file beyond the bound is refused before it is read (the library names it).
     auto text = Assets::getText(path, platform::sys::FileSystem::FileKind::LAYOUT);
-    if (!text) return {};
-    return layoutDocument(path, *text, getAccess, "xml");
+    XmlResult result = text ? layoutDocument(path, *text, getAccess, "xml") : XmlResult{};
+    result.refused = !result;
+    return result;
 }
 
 Ref<XmlAccess> U::getXML(const std::string& name, const std::string& dir) {

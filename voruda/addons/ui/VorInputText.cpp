@@ -77,27 +77,9 @@ int32_t vorInputTextSharedStart(std::string_view a, std::string_view b) {
     return count;
 }
 
-// Whether the object stands in a screen a sub-state covers (the screen's members walked,
-// nested groups too): keys go to the top screen only, and a field beneath a pop-up hears
-// nothing until the pop-up closes. An object in no screen hears its keys.
-bool vorInputTextCovered(const VorBasic* field) {
-    if (!VorG::game) return false;
-    std::unordered_set<const group::VorTypedGroup*> seen;
-    for (Ref<VorState> state = VorG::game->_state; state && state->subState; state = state->subState) {
-        std::vector<Ref<group::VorTypedGroup>> open{state};
-        while (!open.empty()) {
-            const Ref<group::VorTypedGroup> group = std::move(open.back());
-            open.pop_back();
-            if (!group || !group->members || !seen.insert(group.get()).second) continue;
-            for (const auto& member : *group->members) {
-                if (!member) continue;
-                if (member.get() == field) return true;
-                if (auto inner = group::VorTypedGroup::resolveGroup(member)) open.push_back(std::move(inner));
-            }
-        }
-    }
-    return false;
-}
+// Keys go to the top screen only: a field beneath a pop-up hears nothing until the pop-up
+// closes. An object in no screen hears its keys.
+bool vorInputTextCovered(const VorBasic* field) { return VorState::isCovered(field); }
 
 }  // namespace
 

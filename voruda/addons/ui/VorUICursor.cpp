@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorSprite.h"
+#include "voruda/VorState.h"
 #include "voruda/addons/ui/Anchor.h"
 #include "voruda/addons/ui/AnchorPoint.h"
 #include "voruda/addons/ui/VorBaseMultiInput.h"
@@ -17,6 +19,7 @@
 #include "voruda/addons/ui/VorUIMouse.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
 #include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/mouse/VorMouseButton.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/util/VorValueConv.h"
@@ -25,6 +28,7 @@ namespace voruda::addons::ui {
 
 using runtime::Ref;
 using runtime::Value;
+using detail::cursorAddress;
 using detail::cursorCount;
 using detail::cursorDestroyed;
 
@@ -76,11 +80,26 @@ void VorUICursor::update(double elapsed) {
         if (auto pad = getGamepad(false)) set_gamepad(pad);
     // The finger leaves a widget destroyed under it.
     if (cursorDestroyed(getCurrentWidget())) forgetDestroyed();
+    if (VorState::inputCovered()) {
+        // Under a pop-up: no key and no pointer is read, and nothing is held.
+        endInput();
+        if (VorG::mouse) lastMouseX = VorG::mouse->x, lastMouseY = VorG::mouse->y;
+        VorUISprite::update(elapsed);
+        return;
+    }
+    // ... and one hidden under it, for the next one shown.
+    if (location >= 0 && getCurrentWidget() && !isShown(getCurrentWidget())) {
+        const bool wasVisible = visible;
+        findVisibleLocation(location, true, true);
+        if (location >= 0) set_visible(wasVisible);
+    }
     if (const auto& mouse = VorG::mouse;
         mouse && (mouse->x != lastMouseX || mouse->y != lastMouseY)) {
         const bool wasVisible = visible;
         const double mx = mouse->x, my = mouse->y;
-        jumpToXY(mx, my);
+        const auto& camera = VorG::camera;
+        const bool scrolled = camera && camera->scroll;
+        jumpToNearest(mx, my, scrolled ? camera->scroll->x : 0, scrolled ? camera->scroll->y : 0);
         set_visible(wasVisible);
         lastMouseX = mx;
         lastMouseY = my;
@@ -88,6 +107,19 @@ void VorUICursor::update(double elapsed) {
     _checkKeys();
     _clickTime += elapsed;
     VorUISprite::update(elapsed);
+}
+
+void VorUICursor::endInput() {
+    const bool held = _clickPressed;
+    _clickPressed = false;
+    _pressedWidget = nullptr;
+    // The key still down is passed over until let go.
+    _pressRefused = true;
+    if (!held) return;
+    // The program-made press holds the engine mouse's left button down: let go of it too.
+    if (dispatchEvents)
+        if (auto left = input::mouse::VorMouseButton::getByID(-1)) left->release();
+    giveMouseBack();
 }
 
 void VorUICursor::_checkKeys() {
@@ -117,6 +149,7 @@ void VorUICursor::_checkKeys() {
         } else if (!_pressRefused) {
             _clickTime = 0;
             _clickPressed = true;
+            _pressedWidget = cursorAddress(getCurrentWidget());
             _doPress();
         }
     }
@@ -124,6 +157,11 @@ void VorUICursor::_checkKeys() {
     // after it went down, and without the move a one-step tap would be released off the widget.
     if (clickJustPressed || _clickKeysPressed()) {
         if (_pressRefused) return;
+        // The finger left the widget the click went down on: the hold ends without a click.
+        if (_clickPressed && _pressedWidget != cursorAddress(getCurrentWidget())) {
+            endInput();
+            return;
+        }
         _clickPressed = true;
         _doMouseMove();
         return;
@@ -132,6 +170,7 @@ void VorUICursor::_checkKeys() {
     if (_clickTime > 0 && _clickPressed) {
         _doRelease();
         _clickPressed = false;
+        _pressedWidget = nullptr;
     }
 }
 

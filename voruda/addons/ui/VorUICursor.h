@@ -9,6 +9,7 @@
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "voruda/IVorInputHolder.h"
 #include "voruda/addons/ui/CursorWidgetList.h"
 #include "voruda/addons/ui/GamepadAutoConnectPreference.h"
 #include "voruda/addons/ui/SortMethod.h"
@@ -52,13 +53,21 @@ class VorUIMouse;
 // up or replaces (its destroy, removeAsset, replaceAsset), so the cursor never stops on a
 // widget gone from its screen. A screen that builds its layout again registers the new one.
 //
+// A click is held on the widget it went down on: the cursor moved off it (the widget destroyed,
+// hidden or left) ends the hold without a click, as a sub-state opening over the cursor's
+// screen does (endInput); either way the mouse is given back and the key still down is passed
+// over until let go. While its screen is covered the cursor reads no keys and follows no
+// pointer. The pointer is matched against each widget in the widget's own space (a widget fixed
+// to the screen against the pointer's place on the screen), and a widget hidden under the
+// finger sends it on to the next one shown.
+//
 // After destroy the cursor holds no bindings and no widgets, and update does nothing.
 //
 // Its sources by concern: VorUICursor.cpp (construction, the step, placement, destruction, by
 // name), VorUICursorBindings.cpp, VorUICursorLists.cpp (the widget lists),
 // VorUICursorNavigation.cpp (ordering and navigation) and VorUICursorMouseEvents.cpp (the
 // program-made mouse events); VorUICursorInternal.h holds what they share.
-class VorUICursor : public VorUISprite {
+class VorUICursor : public VorUISprite, public IVorInputHolder {
     RUNTIME_CLASS(VorUICursor)
 
 public:
@@ -92,6 +101,8 @@ public:
     void destroy() override;
     void update(double elapsed) override;
     bool set_visible(bool value) override;
+    // The held click ends without a click and the mouse is given back.
+    void endInput() override;
 
     // ---- Bindings ----
     // The five lists replaced by the default bindings of the flags in `code`.
@@ -225,6 +236,12 @@ private:
     // cursor stays on its widget.
     void sortListsAgain();
     void dispatchMouse(const char* type, double x, double y);
+    // The engine mouse follows the real pointer again, where it is.
+    void giveMouseBack();
+    // To the shown widget nearest the point whose box holds it; each widget reads the point
+    // less (1 − its scroll factor) times the scroll given: the pointer's world position against
+    // widgets of every scroll factor.
+    bool jumpToNearest(double px, double py, double scrollX, double scrollY);
 
     // The record whose widgets are the current list.
     runtime::Ref<CursorWidgetList> _current;
@@ -236,6 +253,8 @@ private:
     // The click binding went down on a widget that is not pressed: its hold and release are
     // passed over too.
     bool _pressRefused = false;
+    // The widget the held click went down on (its address only).
+    const void* _pressedWidget = nullptr;
     bool _destroyed = false;
 };
 

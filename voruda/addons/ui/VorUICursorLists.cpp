@@ -17,6 +17,7 @@
 namespace voruda::addons::ui {
 
 using runtime::Ref;
+using detail::cursorAddress;
 using detail::cursorCount;
 using detail::cursorDestroyed;
 
@@ -35,10 +36,6 @@ void cursorCollect(const VorUICursor::WidgetRef& widget, VorUICursor::Widgets& i
             if (auto inner = std::dynamic_pointer_cast<interfaces::IVorUIWidget>((*members)[i]))
                 cursorCollect(inner, into);
     }
-}
-
-const void* cursorAddress(const VorUICursor::WidgetRef& widget) {
-    return widget ? dynamic_cast<const void*>(widget.get()) : nullptr;
 }
 
 // The widgets of every list, by address.

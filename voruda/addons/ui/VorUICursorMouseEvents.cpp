@@ -83,12 +83,15 @@ void VorUICursor::_doRelease(const Ref<math::VorPoint>& given) {
     }
     report("cursor_click", widget);
     if (!given) point->put();
-    if (_newMouse) {
-        _newMouse->updateGlobalScreenPosition = true;
-        const double gx = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseX()) : 0;
-        const double gy = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseY()) : 0;
-        _newMouse->setGlobalScreenPositionUnsafe(gx, gy);
-    }
+    giveMouseBack();
+}
+
+void VorUICursor::giveMouseBack() {
+    if (!_newMouse) return;
+    _newMouse->updateGlobalScreenPosition = true;
+    const double gx = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseX()) : 0;
+    const double gy = VorG::game ? runtime::Num::toInt(VorG::game->get_mouseY()) : 0;
+    _newMouse->setGlobalScreenPositionUnsafe(gx, gy);
 }
 
 }  // namespace voruda::addons::ui

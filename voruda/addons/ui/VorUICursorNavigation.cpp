@@ -347,7 +347,9 @@ bool VorUICursor::jumpTo(const WidgetRef& widget) {
     return false;
 }
 
-bool VorUICursor::jumpToXY(double px, double py) {
+bool VorUICursor::jumpToXY(double px, double py) { return jumpToNearest(px, py, 0, 0); }
+
+bool VorUICursor::jumpToNearest(double px, double py, double scrollX, double scrollY) {
     refreshShown();
     int32_t bestList = -1, bestIndex = -1;
     double bestDistance = 0;
@@ -356,10 +358,15 @@ bool VorUICursor::jumpToXY(double px, double py) {
         for (size_t j = 0; j < ws.size(); ++j) {
             const auto& w = ws[j];
             if (!isShown(w)) continue;
+            double x = px, y = py;
+            if (auto* object = dynamic_cast<const VorObject*>(w.get()); object && object->scrollFactor) {
+                x -= scrollX * (1 - object->scrollFactor->x);
+                y -= scrollY * (1 - object->scrollFactor->y);
+            }
             const double wx = w->get_x(), wy = w->get_y(), ww = w->get_width(),
                          wh = w->get_height();
-            if (!(wx <= px && px <= wx + ww && wy <= py && py <= wy + wh)) continue;
-            const double dx = wx + ww * 0.5 - px, dy = wy + wh * 0.5 - py;
+            if (!(wx <= x && x <= wx + ww && wy <= y && y <= wy + wh)) continue;
+            const double dx = wx + ww * 0.5 - x, dy = wy + wh * 0.5 - y;
             const double distance = dx * dx + dy * dy;
             if (bestList < 0 || distance < bestDistance) {
                 bestList = static_cast<int32_t>(i);

@@ -2,6 +2,8 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Convert.h"
+#include "runtime/Trace.h"
+#include "runtime/XmlError.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUIState.h"
@@ -33,13 +35,10 @@ void VorUILayoutHost<Self, Base>::create() {
         tooltips = runtime::make<VorUITooltipManager>(nullptr, this->template selfAs<VorSubState>());
     else
         tooltips = runtime::make<VorUITooltipManager>(this->template selfAs<VorState>(), nullptr);
-    _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
-    this->add(_ui);
-    passTextFallback();
+    newLayout();
     if (!_xml_id.empty()) {
-        // A screen takes a file it cannot read for a missing one, with a warning naming it; a
-        // pop-up lets the error through.
-        if (auto found = VorUIState::lookUpLayout(_xml_id, true, !isPopUp)) _ui->load(found);
+        // A file missing or not read leaves the empty layout, with a warning naming it.
+        if (auto found = VorUIState::lookUpLayout(_xml_id, true)) loadLayout(found);
     } else {
         _ui->load(nullptr);
     }
@@ -61,7 +60,12 @@ void VorUILayoutHost<Self, Base>::update(double elapsed) {
     // A screen updated under its sub-state moves its cursor, which shows itself when it moves;
     // a sub-state gone without closeSubState leaves it hidden no longer.
     if constexpr (!isPopUp) self().hideCursorWhile(self().subStateOpenAfterStep());
-    if (tooltips) tooltips->update(elapsed);
+    if (auto manager = tooltips) {
+        if (VorState::inputCovered())
+            manager->endHover();
+        else
+            manager->update(elapsed);
+    }
     if (_reload && _reload_countdown > 0) {
         --_reload_countdown;
         if (_reload_countdown == 0) reloadUI();
@@ -74,6 +78,11 @@ void VorUILayoutHost<Self, Base>::onResize(int32_t width, int32_t height) {
     if (VorG::scaleMode) VorG::scaleMode->onMeasure(width, height);
     _reload_countdown = isPopUp ? 5 : 1;
     _reload = true;
+}
+
+template <class Self, class Base>
+void VorUILayoutHost<Self, Base>::endInput() {
+    if (auto manager = tooltips) manager->endHover();
 }
 
 template <class Self, class Base>
@@ -168,25 +177,52 @@ void VorUILayoutHost<Self, Base>::passTextFallback() {
 
 template <class Self, class Base>
 void VorUILayoutHost<Self, Base>::reloadUI() {
+    // A file there but not read (not well-formed, refused by a bound) keeps the layout there
+    // is, with the lookup's warning.
+    bool broken = false;
+    auto found = VorUIState::lookUpLayout(_xml_id, false, &broken);
+    _reload = false;
+    _reload_countdown = 0;
+    if (broken) return;
     if (auto old = _ui) {
         this->remove(old, true);
         old->destroy();
         _ui = nullptr;
     }
-    _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
-    this->add(_ui);
-    // The new layout's texts fall back as the first one's did.
-    passTextFallback();
+    newLayout();
     // Nothing found: a screen's new layout stays unloaded, a pop-up's has an empty load.
-    auto found = VorUIState::lookUpLayout(_xml_id, false, false);
-    if (found || isPopUp) _ui->load(found);
+    if (found || isPopUp) loadLayout(found);
     // The old layout's widgets left the cursor with it; it takes the new one's, drawn above it.
     if (cursor) {
         this->remove(cursor, true);
         addCursor();
     }
-    _reload = false;
-    _reload_countdown = 0;
+}
+
+template <class Self, class Base>
+void VorUILayoutHost<Self, Base>::newLayout() {
+    _ui = createUI(nullptr, selfAsOwner(), nullptr, _tongue, "");
+    this->add(_ui);
+    // Every layout's texts fall back as the first one's did.
+    passTextFallback();
+}
+
+template <class Self, class Base>
+void VorUILayoutHost<Self, Base>::loadLayout(const VorUI::Element& found) {
+    try {
+        _ui->load(found);
+    } catch (const runtime::XmlError& error) {
+        // A file the load reads (an inject, an include) that is not well-formed: the screen goes
+        // on with an empty layout.
+        runtime::Trace::trace(runtime::Value("Warning: the layout \"" + _xml_id + "\" cannot be loaded, " +
+                                             error.text() + "; the screen has no layout"),
+                              {"voruda/addons/ui/VorUILayoutHost.cpp", __LINE__, "VorUILayoutHost", "loadLayout", {}});
+        if (auto partial = _ui) {
+            this->remove(partial, true);
+            partial->destroy();
+        }
+        newLayout();
+    }
 }
 
 template <class Self, class Base>

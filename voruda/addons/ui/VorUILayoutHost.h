@@ -6,6 +6,7 @@
 
 #include "runtime/Ref.h"
 #include "runtime/Value.h"
+#include "voruda/IVorInputHolder.h"
 #include "voruda/VorSubState.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/interfaces/IVorUIState.h"
@@ -26,9 +27,10 @@ class VorUITooltipManager;
 // getEvent and getRequest, which do nothing here: a screen that wants them overrides them.
 // `Self` is the class built on it. Where the two differ, each difference is written beside what
 // the other does, in the body's source; a screen's own cursor hiding and layout variables are
-// its own members.
+// its own members. Covered by a sub-state, it shows no tooltip (endInput hides the one that
+// shows; a covered update counts no hover).
 template <class Self, class Base>
-class VorUILayoutHost : public Base, public interfaces::IVorUIState {
+class VorUILayoutHost : public Base, public interfaces::IVorUIState, public IVorInputHolder {
 public:
     using TextFallback = VorUI::TextFallback;
     using TextFallbackSlot = VorUI::TextFallbackSlot;
@@ -39,6 +41,8 @@ public:
     // With reload_ui_on_resize, re-measures the game area and rebuilds the layout a few update
     // steps later (a screen at the next one, a pop-up at the fifth); without it, nothing.
     void onResize(int32_t width, int32_t height) override;
+    // A sub-state opened over it: the tooltip that shows hides.
+    void endInput() override;
 
     // Releases the layout's temporary bitmaps.
     void cleanup();
@@ -62,9 +66,10 @@ public:
                                          const runtime::Ref<interfaces::IFireTongue>& tongue = nullptr,
                                          const std::string& liveFilePath = "");
     // A new empty layout in place of the old one, loaded from the layout file when one is found
-    // under "assets/xml/" (a pop-up's is given an empty load when none is); lookup errors go on
-    // to the caller. The cursor, when there is one, then takes the new layout's widgets and
-    // stands on the first visible one.
+    // under "assets/xml/" (a pop-up's is given an empty load when none is). A file there that
+    // cannot be read keeps the old layout, and one whose load meets a file not well-formed
+    // leaves an empty one, each with one warning naming the file. The cursor, when there is
+    // one, then takes the new layout's widgets and stands on the first visible one.
     void reloadUI();
 
     runtime::Ref<VorUITooltipManager> get_tooltips() const override { return tooltips; }
@@ -102,6 +107,11 @@ private:
     runtime::Ref<interfaces::IEventGetter> selfAsOwner();
     // The layout just made takes the text fallback: a screen's when it has one, a pop-up's always.
     void passTextFallback();
+    // A new empty layout made, added and kept, with the text fallback.
+    void newLayout();
+    // The layout loaded with the element; a file not well-formed that the load reads leaves a
+    // new empty layout in its place, with a warning naming it.
+    void loadLayout(const VorUI::Element& found);
     // The cursor added, with the layout's widgets and on the first visible one.
     void addCursor();
     void destroyTooltips();

@@ -1,9 +1,8 @@
 #include "voruda/addons/ui/VorUIState.h"
 
 #include "runtime/ClassBuilder.h"
-#include "runtime/ThrownValue.h"
 #include "runtime/Trace.h"
-#include "runtime/XmlError.h"
+#include "runtime/Exception.h"
 #include "voruda/addons/transition/TransitionData.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUICursor.h"
@@ -24,38 +23,38 @@ void VorUIState::construct(const Ref<transition::TransitionData>& transIn,
     transition::VorTransitionableState::construct(transIn, transOut);
 }
 
-VorUI::Element VorUIState::lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool textsCountAsMissing) {
+VorUI::Element VorUIState::lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool* broken) {
     const runtime::PosInfos where{"voruda/addons/ui/VorUIState.cpp", __LINE__, "VorUIState", "lookUpLayout", {}};
-    // One warning line for a layout not found or not read, naming it.
-    bool warned = false;
-    std::string why;
+    // A file found but not read: the first reading's error (which names its file), and whether
+    // a bound refused one (its reader named it).
+    std::string problem;
+    bool refused = false;
     auto lookUp = [&](const std::string& dir) -> VorUI::Element {
         try {
-            return U::xml(id, "xml", true, dir).access;
-        } catch (const runtime::ThrownValue& thrown) {
-            if (!textsCountAsMissing || !thrown.value().isString()) throw;
-            if (why.empty()) why = thrown.value().asString();
-            return nullptr;
-        } catch (const runtime::XmlError& error) {
-            // A reader's error too: the layout counts as missing, with a word about it.
-            if (!textsCountAsMissing) throw;
-            if (!warned)
-                runtime::Trace::trace(runtime::Value("Warning: a layout that cannot be read counts as missing: " + error.text()),
-                                      where);
-            warned = true;
+            U::XmlResult result = U::xml(id, "xml", true, dir);
+            refused = refused || result.refused;
+            return result.access;
+        } catch (const runtime::Exception& error) {
+            if (problem.empty()) {
+                problem = error.text();
+                // The reader's error begins with the path; a library's own text may not.
+                const std::string path = dir + id + ".xml";
+                if (problem.find(path) == std::string::npos) problem = path + ": " + problem;
+            }
             return nullptr;
         }
     };
-    if (auto found = lookUp("assets/xml/")) return found;
-    if (tryWorkingDirectory)
-        if (auto found = lookUp("")) return found;
-    if (!warned && !id.empty()) {
-        std::string places = "assets/xml/" + id + ".xml";
-        if (tryWorkingDirectory) places += " or " + id + ".xml";
-        runtime::Trace::trace(runtime::Value("Warning: the layout \"" + id + "\" was not found (" + places + ")" +
-                                             (why.empty() ? std::string() : ": " + why) + "; the screen has no layout"),
+    VorUI::Element found = lookUp("assets/xml/");
+    if (!found && tryWorkingDirectory) found = lookUp("");
+    if (!problem.empty())
+        runtime::Trace::trace(runtime::Value("Warning: the layout \"" + id + "\" cannot be read, " + problem +
+                                             (found ? "; the one found after it is used" : "; it counts as missing")),
                               where);
-    }
+    if (broken) *broken = !found && (refused || !problem.empty());
+    if (found || refused || !problem.empty() || id.empty()) return found;
+    std::string places = "assets/xml/" + id + ".xml";
+    if (tryWorkingDirectory) places += " or " + id + ".xml";
+    runtime::Trace::trace(runtime::Value("Warning: the layout \"" + id + "\" was not found (" + places + "); the screen has no layout"), where);
     return nullptr;
 }
 

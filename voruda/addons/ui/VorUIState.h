@@ -13,7 +13,8 @@ namespace voruda::addons::ui {
 
 // The toolkit's screen: a transitionable state with a layout root, a tooltip manager and, with
 // `_makeCursor`, a focus cursor (VorUILayoutHost, the body it shares with the pop-up), whose
-// create plays the entry transition. A layout file it cannot read counts as missing. With
+// create plays the entry transition (unless the layout's load asked for a sub-state, which then
+// opens in its place). A layout file it cannot read counts as missing. With
 // `hideCursorOnSubstate` the cursor is shown exactly when no sub-state (a transition too) is
 // open, whichever way the sub-state came or went and however the layout was built meanwhile (a
 // shown cursor is hidden, and the one hidden so shown again). Layout variables set before the
@@ -41,11 +42,11 @@ public:
     void loadUIFromData(const VorUI::Element& data);
 
     // The layout file of an id: under "assets/xml/", then (when asked) as a path relative to
-    // the working directory; null when none, with one warning line naming the layout (none for
-    // an empty id). With textsCountAsMissing, an error thrown as a text by a lookup, or the XML
-    // reader's error (whose warning names the path), counts as no file; anything else thrown
-    // goes on.
-    static VorUI::Element lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool textsCountAsMissing);
+    // the working directory; null when none. A file that is missing, not well-formed, refused by
+    // a bound, or whose reading threw, counts as none, with one warning naming it (a bound's
+    // comes from the reader, the others from here; none for an empty id). `broken`, when given,
+    // tells whether nothing was read though a file was there.
+    static VorUI::Element lookUpLayout(const std::string& id, bool tryWorkingDirectory, bool* broken = nullptr);
 
     bool hideCursorOnSubstate = false;
     bool _cursorHidden = false;

@@ -1,6 +1,7 @@
 #include "voruda/addons/ui/VorUISubState.h"
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/math/VorPoint.h"
 
 namespace voruda::addons::ui {
@@ -11,6 +12,13 @@ void VorUISubState::forceScrollFactor(double x, double y) {
     if (!_ui) return;
     _ui->setScrollFactor(x, y);
     if (_ui->scrollFactor) _ui->scrollFactor->set(x, y);
+    // The finger is drawn, and follows the pointer, in the space of the widgets it points at.
+    if (auto finger = cursor) {
+        if (finger->scrollFactor) finger->scrollFactor->set(x, y);
+        const bool shown = finger->visible;
+        finger->set_location(finger->location);
+        finger->set_visible(shown);
+    }
 }
 
 runtime::ClassInfo& VorUISubState::staticClassInfo() {

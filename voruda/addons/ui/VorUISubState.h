@@ -17,7 +17,7 @@ class VorUISubState : public VorUILayoutHost<VorUISubState, VorSubState> {
 public:
     void construct(util::VorColor bgColor = util::VorColor::TRANSPARENT);
 
-    // Every member of the layout, then the layout itself.
+    // Every member of the layout, then the layout itself, and the cursor's finger with them.
     void forceScrollFactor(double x, double y);
 };
 

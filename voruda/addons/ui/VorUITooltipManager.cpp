@@ -313,6 +313,12 @@ void VorUITooltipManager::hideCurrent() {
     if (current >= 0) hide(current);
 }
 
+void VorUITooltipManager::endHover() {
+    for (const auto& entry : list)
+        if (entry) entry->count = 0;
+    hideCurrent();
+}
+
 void VorUITooltipManager::hide(int32_t index) {
     if (current != index) return;
     if (tooltip) {

@@ -80,6 +80,9 @@ public:
     void update(double elapsed);
     void clear();
     void hideCurrent();
+    // The screen was covered: the tooltip that shows hides (a sticky one too) and every hover
+    // counts again from nothing.
+    void endHover();
     bool isVisible() const { return current >= 0; }
     // A group answers for its members too, unless checkChildren is false.
     bool doesCurrentTooltipBelongTo(const runtime::Ref<VorSprite>& thing, bool checkChildren = true);

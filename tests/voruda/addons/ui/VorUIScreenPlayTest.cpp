@@ -240,27 +240,35 @@ TEST_F(VorUIScreenPlayTest, KeysGoToTheTopScreenOnly) {
 
 // A settings pop-up that builds the screen again (a new language) leaves the screen's new
 // buttons with their tooltips once it closes: they are the screen's manager's, not the
-// pop-up's.
+// pop-up's, a nested layout's too (its owner is the layout above it, whose screen's they are).
 TEST_F(VorUIScreenPlayTest, AScreenBuiltAgainUnderItsPopupKeepsItsTooltips) {
-    layouts->layouts["assets/xml/tipped.xml"] =
-        "<data><button id='t' label='T' x='20' y='20'><tooltip><title text='Tip'/></tooltip></button></data>";
-    auto screen = make<PlayUIScreen>();
-    screen->_xml_id = "tipped";
-    show(screen);
-    auto popup = make<PlayUIPopup>();
-    screen->openSubState(popup);
-    step();
-    screen->reloadUI();
-    auto button = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIButton>(screen->_ui->getAsset("t"));
-    ASSERT_TRUE(button);
-    EXPECT_EQ(popup->tooltips->findBtn(button), -1);
-    popup->close();
-    step();
-    step();
-    ASSERT_FALSE(screen->subState);
-    ASSERT_TRUE(screen->tooltips);
-    EXPECT_GE(screen->tooltips->findBtn(button), 0);
-    EXPECT_EQ(screen->tooltips->list.size(), 1u) << "the first layout's tooltip went with it";
+    const std::string tipped = "<button id='t' label='T' x='20' y='20'><tooltip><title text='Tip'/></tooltip></button>";
+    for (bool nested : {false, true}) {
+        SCOPED_TRACE(nested ? "nested" : "top level");
+        layouts->layouts["assets/xml/tipped.xml"] =
+            nested ? "<data><layout name='inner'>" + tipped + "</layout></data>" : "<data>" + tipped + "</data>";
+        auto screen = make<PlayUIScreen>();
+        screen->_xml_id = "tipped";
+        show(screen);
+        auto popup = make<PlayUIPopup>();
+        screen->openSubState(popup);
+        step();
+        screen->reloadUI();
+        auto holder = screen->_ui;
+        if (nested) holder = runtime::cast<voruda::addons::ui::VorUI>(holder->getAsset("inner"));
+        ASSERT_TRUE(holder);
+        auto button = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IVorUIButton>(holder->getAsset("t"));
+        ASSERT_TRUE(button);
+        EXPECT_EQ(popup->tooltips->findBtn(button), -1);
+        popup->close();
+        step();
+        step();
+        ASSERT_FALSE(screen->subState);
+        ASSERT_TRUE(screen->tooltips);
+        EXPECT_GE(screen->tooltips->findBtn(button), 0);
+        EXPECT_EQ(screen->tooltips->list.size(), 1u) << "the first layout's tooltip went with it";
+        screen->destroy();
+    }
 }
 
 // With hideCursorOnSubstate the cursor shows exactly when no sub-state is open: a handler that

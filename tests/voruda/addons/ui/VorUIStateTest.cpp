@@ -19,6 +19,7 @@
 #include "voruda/addons/ToolkitClasses.h"
 #include "voruda/addons/transition/Transition.h"
 #include "voruda/addons/transition/TransitionData.h"
+#include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUICursor.h"
 #include "voruda/addons/ui/VorUISubState.h"
@@ -39,6 +40,7 @@ using testsupport::RecordingUIScreen;
 using voruda::VorG;
 using voruda::addons::transition::Transition;
 using voruda::addons::transition::TransitionData;
+using voruda::addons::ui::U;
 using voruda::addons::ui::VorUI;
 using voruda::addons::ui::VorUIButton;
 using voruda::addons::ui::VorUIState;
@@ -341,7 +343,9 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
     layouts->layouts["assets/xml/injecting.xml"] = "<data><probe id='p'/><inject name='malformed'/></data>";
     std::vector<std::string> warnings;
     runtime::Trace::setHandler([&warnings](const Value& v, const runtime::PosInfos&) { warnings.push_back(v.toString()); });
-    enum Outcome { EMPTY_LOAD, NOTHING_LOADED, LOADED, THROWN, XML_ERROR };
+    // A file missing or not read never ends the game: the screen goes on with an empty layout
+    // (NOTHING_LOADED, EMPTY_LOAD), or a rebuild with the one it had (KEPT).
+    enum Outcome { EMPTY_LOAD, NOTHING_LOADED, LOADED, KEPT };
     struct Case {
         const char* id;
         bool subState;
@@ -349,6 +353,7 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
         std::vector<std::string> lookups;
         Outcome outcome;
         const char* widget = "";  // LOADED: the widget the layout holds
+        const char* says = "";    // what the one warning carries beside the file's path
     };
     const std::vector<Case> cases = {
         {"", false, false, {}, EMPTY_LOAD},
@@ -362,22 +367,25 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
         {"outside", true, false, {"assets/xml/outside.xml", "outside.xml"}, LOADED, "q"},
         {"outside", false, true, {"assets/xml/outside.xml"}, NOTHING_LOADED},
         {"outside", true, true, {"assets/xml/outside.xml"}, EMPTY_LOAD},
-        {"broken", false, false, {"assets/xml/broken.xml", "broken.xml"}, NOTHING_LOADED},
-        {"broken", true, false, {"assets/xml/broken.xml"}, THROWN},
-        {"broken", false, true, {"assets/xml/broken.xml"}, THROWN},
-        {"odd", false, false, {"assets/xml/odd.xml"}, THROWN},
-        {"malformed", false, false, {"assets/xml/malformed.xml", "malformed.xml"}, NOTHING_LOADED},
-        {"malformed", true, false, {"assets/xml/malformed.xml"}, XML_ERROR},
-        {"malformed", false, true, {"assets/xml/malformed.xml"}, XML_ERROR},
-        {"malformed", true, true, {"assets/xml/malformed.xml"}, XML_ERROR},
-        // An error of the found layout's load is not the lookup's.
-        {"injecting", false, false, {"assets/xml/injecting.xml", "assets/xml/malformed.xml"}, XML_ERROR},
+        {"broken", false, false, {"assets/xml/broken.xml", "broken.xml"}, NOTHING_LOADED, "", "unreadable layout"},
+        {"broken", true, false, {"assets/xml/broken.xml", "broken.xml"}, NOTHING_LOADED, "", "unreadable layout"},
+        {"broken", false, true, {"assets/xml/broken.xml"}, KEPT, "", "unreadable layout"},
+        {"broken", true, true, {"assets/xml/broken.xml"}, KEPT, "", "unreadable layout"},
+        {"odd", false, false, {"assets/xml/odd.xml", "odd.xml"}, NOTHING_LOADED, "", "7"},
+        {"malformed", false, false, {"assets/xml/malformed.xml", "malformed.xml"}, NOTHING_LOADED, "", "assets/xml/malformed.xml: "},
+        {"malformed", true, false, {"assets/xml/malformed.xml", "malformed.xml"}, NOTHING_LOADED, "", "assets/xml/malformed.xml: "},
+        {"malformed", false, true, {"assets/xml/malformed.xml"}, KEPT, "", "assets/xml/malformed.xml: "},
+        {"malformed", true, true, {"assets/xml/malformed.xml"}, KEPT, "", "assets/xml/malformed.xml: "},
+        // A file not well-formed that the found layout's load injects: an empty layout.
+        {"injecting", false, false, {"assets/xml/injecting.xml", "assets/xml/malformed.xml"}, NOTHING_LOADED, "", "assets/xml/malformed.xml: "},
+        {"injecting", true, true, {"assets/xml/injecting.xml", "assets/xml/malformed.xml"}, NOTHING_LOADED, "", "assets/xml/malformed.xml: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.id) + (c.subState ? " sub-state" : " state") + (c.rebuild ? " rebuild" : ""));
         Ref<voruda::VorState> screen;
         std::vector<std::string>* events = nullptr;
         std::function<void()> run;
+        std::function<Ref<VorUI>()> layout;
         if (c.subState) {
             auto popup = make<RecordingUIPopup>();
             screen = popup;
@@ -385,6 +393,7 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
             if (c.rebuild) popup->create();
             popup->_xml_id = c.id;
             run = [popup, &c] { c.rebuild ? popup->reloadUI() : popup->create(); };
+            layout = [popup] { return popup->_ui; };
         } else {
             auto state = make<RecordingUIScreen>();
             screen = state;
@@ -392,58 +401,69 @@ TEST_F(VorUIStateTest, LayoutIdsAndTheirLookups) {
             if (c.rebuild) state->create();
             state->_xml_id = c.id;
             run = [state, &c] { c.rebuild ? state->reloadUI() : state->create(); };
+            layout = [state] { return state->_ui; };
         }
+        const Ref<VorUI> before = layout();
         events->clear();
         layouts->lookups.clear();
         warnings.clear();
-        switch (c.outcome) {
-            case THROWN: EXPECT_THROW(run(), runtime::ThrownValue); break;
-            case XML_ERROR:
-                try {
-                    run();
-                    ADD_FAILURE() << "no error";
-                } catch (const runtime::XmlError& e) {
-                    EXPECT_EQ(e.text().rfind("assets/xml/malformed.xml: ", 0), 0u) << e.text();
-                }
-                break;
-            default: EXPECT_NO_THROW(run()); break;
-        }
+        EXPECT_NO_THROW(run());
         EXPECT_EQ(layouts->lookups, c.lookups);
-        auto ui = c.subState ? runtime::cast<VorUISubState>(screen)->_ui : runtime::cast<VorUIState>(screen)->_ui;
+        auto ui = layout();
+        ASSERT_TRUE(ui);
         if (c.outcome == EMPTY_LOAD || c.outcome == LOADED) {
             EXPECT_EQ(*events, std::vector<std::string>{"finish_load"});
         }
         if (c.outcome == LOADED) {
-            ASSERT_TRUE(ui);
             EXPECT_TRUE(ui->getAsset(c.widget));
         }
         if (c.outcome == NOTHING_LOADED) {
-            EXPECT_TRUE(events->empty()) << "nothing reported";
-            ASSERT_TRUE(ui);
+            EXPECT_NE(ui, before);
             EXPECT_FALSE(ui->_asset_index) << "the empty layout";
+            EXPECT_FALSE(ui->getAsset("p"));
         }
-        // Only the state's create counts a malformed file as missing, and says so once; a
-        // layout not found (or whose reading threw a text) is named in one warning line.
+        if (c.outcome == KEPT) {
+            EXPECT_EQ(ui, before);
+            EXPECT_TRUE(events->empty());
+        }
+        // Each problem is one warning line naming the file; a layout found says nothing.
         const std::string id = c.id;
-        if (id == "malformed" && c.outcome == NOTHING_LOADED) {
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_NE(warnings[0].find("Warning: "), std::string::npos);
-            EXPECT_NE(warnings[0].find("assets/xml/malformed.xml: "), std::string::npos);
-        } else if (!id.empty() && (c.outcome == NOTHING_LOADED || c.outcome == EMPTY_LOAD)) {
+        if (c.outcome == LOADED || id.empty()) {
+            EXPECT_TRUE(warnings.empty());
+        } else if (c.outcome == NOTHING_LOADED || c.outcome == EMPTY_LOAD || c.outcome == KEPT) {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_EQ(warnings[0].rfind("Warning: ", 0), 0u) << warnings[0];
             EXPECT_NE(warnings[0].find("\"" + id + "\""), std::string::npos) << warnings[0];
-            EXPECT_NE(warnings[0].find("assets/xml/" + id + ".xml"), std::string::npos) << warnings[0];
-            if (id == "broken") {
-                EXPECT_NE(warnings[0].find("unreadable layout"), std::string::npos) << warnings[0];
+            // The injected file is the one named there.
+            if (id != "injecting") {
+                EXPECT_NE(warnings[0].find("assets/xml/" + id + ".xml"), std::string::npos) << warnings[0];
             }
-        } else {
-            EXPECT_TRUE(warnings.empty());
+            EXPECT_NE(warnings[0].find(c.says), std::string::npos) << warnings[0];
         }
         screen->destroy();
     }
 
-    // With a well-formed one in the working directory, the state's create loads that one.
+    // A file beyond a bound: its reader's one warning names it and the bound.
+    layouts->layouts["assets/xml/long.xml"] = "<data><probe id='p'/><!--" + std::string(U::kMaxDocumentBytes, '-') + "--></data>";
+    for (bool rebuild : {false, true}) {
+        SCOPED_TRACE(rebuild ? "rebuild" : "create");
+        auto popup = make<RecordingUIPopup>();
+        if (rebuild) popup->create();
+        const Ref<VorUI> before = popup->_ui;
+        popup->_xml_id = "long";
+        warnings.clear();
+        EXPECT_NO_THROW(rebuild ? popup->reloadUI() : popup->create());
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("assets/xml/long.xml is refused"), std::string::npos) << warnings[0];
+        ASSERT_TRUE(popup->_ui);
+        EXPECT_FALSE(popup->_ui->getAsset("p"));
+        EXPECT_EQ(popup->_ui == before, rebuild);
+        popup->destroy();
+    }
+
+    // With a well-formed one in the working directory, the state's create loads that one, and
+    // names the one it could not read.
+    warnings.clear();
     layouts->layouts["malformed.xml"] = "<data><probe id='here'/></data>";
     auto state = make<RecordingUIScreen>();
     state->_xml_id = "malformed";
@@ -504,7 +524,8 @@ TEST_F(VorUIStateTest, ASubStateShowsTheMouseAndTakesTheRebuildFlagFromAUIStateP
     make<VorUISubState>()->forceScrollFactor(1, 1);
 }
 
-TEST_F(VorUIStateTest, AClickedButtonReachesItsScreenButNotThroughATransition) {
+// A transition is a sub-state like any: the screen under it, updated or not, takes no click.
+TEST_F(VorUIStateTest, AClickedButtonReachesItsScreenButNothingUnderATransition) {
     int clicks = 0;
     auto onClick = runtime::Function::make([&](const runtime::Values&) {
         ++clicks;
@@ -526,7 +547,8 @@ TEST_F(VorUIStateTest, AClickedButtonReachesItsScreenButNotThroughATransition) {
         step();
         release(110, 55);
         step();
-        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(clicks, transition ? 0 : 1);
+        EXPECT_EQ(button->status, transition ? VorUIButton::NORMAL : VorUIButton::HIGHLIGHT);
         if (transition) {
             EXPECT_TRUE(screen->events.empty());
         } else {
