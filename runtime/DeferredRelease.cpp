@@ -3,7 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <vector>
+#include <new>
 
 namespace runtime {
 
@@ -19,19 +19,50 @@ struct Waiting {
     std::weak_ptr<const void> block;
 };
 
-// The room the queue keeps between drains, in objects.
-constexpr std::size_t kKeptCapacity = 1024;
+// The queue is a list of chunks, so that it grows without moving what waits in it, and one
+// release costs the same at any length: what the queue holds is its entries and at most one
+// chunk's room beyond them.
+constexpr std::size_t kChunkEntries = 255;
+struct Chunk {
+    Chunk* next = nullptr;
+    std::size_t used = 0;
+    Waiting entries[kChunkEntries];
+};
+// Chunks kept between drains (about a thousand entries' room); a queue grown by a large release
+// gives the rest back.
+constexpr std::size_t kKeptChunks = 4;
 
 struct DeferredReleaseState {
-    // Made once and never destroyed: what still waits when the program exits stays reachable.
-    std::vector<Waiting>& queue = *new std::vector<Waiting>();
+    // Plain pointers in a constant-initialised global, never destroyed: what still waits when the
+    // program exits stays reachable.
+    Chunk* head = nullptr;
+    Chunk* tail = nullptr;
+    Chunk* spare = nullptr;  // emptied chunks, linked through next
+    std::size_t spareCount = 0;
+    std::size_t pending = 0;
     int calls = 0;
     bool draining = false;
 };
+constinit DeferredReleaseState gState;
 
-DeferredReleaseState& deferredState() {
-    static DeferredReleaseState s;
-    return s;
+Chunk* takeChunk() noexcept {
+    if (Chunk* c = gState.spare) {
+        gState.spare = c->next;
+        --gState.spareCount;
+        c->next = nullptr;
+        return c;
+    }
+    return new (std::nothrow) Chunk;
+}
+
+void giveBack(Chunk* c) noexcept {
+    if (gState.spareCount >= kKeptChunks) {
+        delete c;
+        return;
+    }
+    c->next = gState.spare;
+    gState.spare = c;
+    ++gState.spareCount;
 }
 
 bool onMainThread() noexcept {
@@ -53,13 +84,13 @@ bool deferralAllowed() noexcept {
 DeferredRelease::Call::Call() noexcept : opened_(deferralAllowed()) {
     if (!opened_) return;
     ++detail::tReleaseDeferrals;
-    ++deferredState().calls;
+    ++gState.calls;
 }
 
 DeferredRelease::Call::~Call() {
     if (!opened_) return;
     --detail::tReleaseDeferrals;
-    if (--deferredState().calls == 0) drain();
+    if (--gState.calls == 0) drain();
 }
 
 DeferredRelease::Body::Body() noexcept : opened_(deferralAllowed()) {
@@ -69,38 +100,53 @@ DeferredRelease::Body::Body() noexcept : opened_(deferralAllowed()) {
 DeferredRelease::Body::~Body() {
     if (!opened_) return;
     --detail::tReleaseDeferrals;
-    if (deferredState().calls == 0) drain();
+    if (gState.calls == 0) drain();
 }
 
-std::size_t DeferredRelease::pending() noexcept { return deferredState().queue.size(); }
+std::size_t DeferredRelease::pending() noexcept { return gState.pending; }
 
 void DeferredRelease::defer(void* object, void (*destroy)(void*) noexcept, std::weak_ptr<const void> block) noexcept {
-    try {
-        deferredState().queue.push_back(Waiting{object, destroy, std::move(block)});
-    } catch (...) {
-        // No room to wait in: the object goes now, as it would outside a call.
-        destroy(object);
+    Chunk* c = gState.tail;
+    if (!c || c->used == kChunkEntries) [[unlikely]] {
+        c = takeChunk();
+        if (!c) {
+            // No room to wait in: the object goes now, as it would outside a call.
+            destroy(object);
+            return;
+        }
+        (gState.tail ? gState.tail->next : gState.head) = c;
+        gState.tail = c;
     }
+    Waiting& w = c->entries[c->used++];
+    w.object = object;
+    w.destroy = destroy;
+    w.block = std::move(block);
+    ++gState.pending;
 }
 
 void DeferredRelease::drain() noexcept {
-    auto& s = deferredState();
-    if (s.draining || s.queue.empty()) return;
+    auto& s = gState;
+    if (s.draining || s.pending == 0) return;
     s.draining = true;
-    // The destructors' own releases wait behind, in the same queue, and are destroyed in turn;
-    // the memory goes once every destructor has run.
+    // The destructors' own releases wait behind, in the same queue, and are destroyed in turn
+    // (the loops read the chunk's count and link afresh each round).
     ++detail::tReleaseDeferrals;
-    for (std::size_t i = 0; i < s.queue.size(); ++i) {
-        const Waiting& at = s.queue[i];
-        void* object = at.object;
-        auto* destroy = at.destroy;
-        destroy(object);
-    }
+    for (Chunk* c = s.head; c; c = c->next)
+        for (std::size_t i = 0; i < c->used; ++i) c->entries[i].destroy(c->entries[i].object);
     --detail::tReleaseDeferrals;
-    // Each block goes with its last weak reference, in the order released. A queue grown by a
-    // large release gives its room back too.
-    s.queue.clear();
-    if (s.queue.capacity() > kKeptCapacity) std::vector<Waiting>().swap(s.queue);
+    // The memory goes once every destructor has run: each block with its last weak reference, in
+    // the order released, each chunk given back as it empties.
+    Chunk* c = s.head;
+    s.head = s.tail = nullptr;
+    s.pending = 0;
+    while (c) {
+        Chunk* next = c->next;
+        for (std::size_t i = 0; i < c->used; ++i) c->entries[i].block.reset();
+        c->used = 0;
+        c->next = nullptr;
+        giveBack(c);
+        c = next;
+    }
     s.draining = false;
 }
 

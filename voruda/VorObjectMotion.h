@@ -2,13 +2,11 @@
 
 // The inline parts of the object's update: its plain way and the motion step's short way, which
 // VorObject::update and VorSprite::update both do inline (see VorObjectMotion.cpp for the rest).
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#if defined(__SSE2__) && defined(__x86_64__)
-#include <emmintrin.h>
-#endif
 
 #include "voruda/VorObject.h"
 #include "voruda/util/VorPath.h"
@@ -42,12 +40,7 @@ template <bool anyPlainPoint>
     const math::VorPoint* const speeding = acceleration.get();
     const math::VorPoint* const slowing = drag.get();
     const math::VorPoint* const cap = maxVelocity.get();
-    // No point missing: the product of the four addresses is 0 where one is null (and, rarely, for
-    // four addresses whose product wraps to 0, which only sends the object the full way).
-    if (reinterpret_cast<std::uintptr_t>(moving) * reinterpret_cast<std::uintptr_t>(speeding) *
-            reinterpret_cast<std::uintptr_t>(slowing) * reinterpret_cast<std::uintptr_t>(cap) ==
-        0)
-        return false;
+    if (!moving || !speeding || !slowing || !cap) return false;
     // Zeros of either sign: nothing left of the four numbers' bits once their sign is shifted out.
     if (((std::bit_cast<uint64_t>(speeding->x) | std::bit_cast<uint64_t>(speeding->y) |
           std::bit_cast<uint64_t>(slowing->x) | std::bit_cast<uint64_t>(slowing->y))
@@ -58,19 +51,7 @@ template <bool anyPlainPoint>
     constexpr double kLargest = std::numeric_limits<double>::max();
     const double vx = moving->x;
     const double vy = moving->y;
-#if defined(__SSE2__) && defined(__x86_64__)
-    // Both axes at once: minpd gives its second operand unless the first is less, as std::min
-    // with the cap first does, and the comparison is false for a NaN on either side. The y
-    // axis's largest is the next number down, so that the pair is two numbers, read by one load
-    // (one number would be read and copied into both halves); a vertical speed of exactly the
-    // largest number then takes the full step.
-    const __m128d within =
-        _mm_cmple_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), _mm_set_pd(vy, vx)),
-                     _mm_min_pd(_mm_set_pd(std::nextafter(kLargest, 0.0), kLargest), _mm_set_pd(cap->y, cap->x)));
-    if (_mm_movemask_pd(within) != 3) return false;
-#else
     if (!(std::fabs(vx) <= std::min(cap->x, kLargest) && std::fabs(vy) <= std::min(cap->y, kLargest))) return false;
-#endif
     // Facts not yet read send the object the full way, which reads them.
     constexpr uint8_t kPlainStep = kClassFactsKnown | kKeepsSetX | kKeepsSetY | kSameAngleChangesNothing;
     if (_geometryWatched || (_classFacts & kPlainStep) != kPlainStep) return false;

@@ -11,6 +11,7 @@
 #include "platform/display/Graphics.h"
 #include "platform/display/GraphicsSegment.h"
 #include "platform/display/Tilesheet.h"
+#include "platform/gl/GlState.h"
 #include "platform/render/ClipLayer.h"
 #include "platform/render/PixelGeometry.h"
 #include "platform/render/Premultiplied.h"
@@ -140,38 +141,15 @@ void colorOf(const geom::ColorTransform& c, float mul[4], float off[4]) {
     off[3] = float(c.alphaOffset / 255);
 }
 
-void setBlend(display::BlendMode mode) {
+GlState::Blend blendOf(display::BlendMode mode) {
     using display::BlendMode;
-    glBlendEquation(GL_FUNC_ADD);
     switch (mode) {
-        case BlendMode::ADD: glBlendFunc(GL_ONE, GL_ONE); break;
-        // Exact over an opaque destination. Over a transparent one (a layer) the source's share
-        // outside the destination, s × (1 − da), needs a second pass (multiplyRemainder).
-        case BlendMode::MULTIPLY:
-            glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::SCREEN:
-            glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_COLOR, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::SUBTRACT:
-            glBlendEquationSeparate(GL_FUNC_REVERSE_SUBTRACT, GL_FUNC_ADD);
-            glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
-            break;
-        default: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
+        case BlendMode::ADD: return GlState::Blend::kAdd;
+        case BlendMode::MULTIPLY: return GlState::Blend::kMultiply;
+        case BlendMode::SCREEN: return GlState::Blend::kScreen;
+        case BlendMode::SUBTRACT: return GlState::Blend::kSubtract;
+        default: return GlState::Blend::kNormal;
     }
-}
-
-// The second pass of MULTIPLY over a destination that may be transparent: the first drew
-// s × d + d × (1 − sa) and kept the destination's alpha; this adds s × (1 − da) and the alpha
-// sa + da × (1 − sa).
-void multiplyRemainder() {
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void multiplyFirst() {
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFuncSeparate(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
 }
 
 }  // namespace
@@ -259,40 +237,43 @@ void GlRenderer::setBufferMapping(bool on) {
     leanCapacity_ = 0;
 }
 
+void GlRenderer::forgetState() {
+    state_.forget();
+    for (Program* p : {&full_, &lean_, &plain_}) p->uniformsKnown = false;
+}
+
 void GlRenderer::applyState() {
     const Level& level = top();
-    glBindFramebuffer(GL_FRAMEBUFFER, level.framebuffer);
-    glViewport(0, 0, level.width, level.height);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glEnable(GL_SCISSOR_TEST);
+    state_.bindFramebuffer(level.framebuffer);
+    state_.viewport(level.width, level.height);
+    state_.set(GlState::kDepthTest, false);
+    state_.set(GlState::kCullFace, false);
+    state_.set(GlState::kStencilTest, false);
+    state_.set(GlState::kBlend, true);
+    state_.set(GlState::kScissorTest, true);
     auto [x0, x1] = PixelGeometry::centreRange(level.clip.x, level.clip.x + level.clip.width, level.width);
     auto [y0, y1] = PixelGeometry::centreRange(level.clip.y, level.clip.y + level.clip.height, level.height);
-    glScissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
+    state_.scissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
 }
 
 void GlRenderer::handOver() {
-    glDisableVertexAttribArray(kPos);
-    glDisableVertexAttribArray(kUv);
-    glDisableVertexAttribArray(kMul);
-    glDisableVertexAttribArray(kOff);
-    glDisableVertexAttribArray(kClamp);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glUseProgram(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glBlendEquation(GL_FUNC_ADD);
-    glBlendFunc(GL_ONE, GL_ZERO);
+    for (GLuint index : {kPos, kUv, kMul, kOff, kClamp}) state_.attribArray(index, false);
+    state_.bindArrayBuffer(0);
+    state_.bindElementBuffer(0);
+    state_.useProgram(0);
+    state_.bindTexture(0);
+    state_.set(GlState::kScissorTest, false);
+    state_.set(GlState::kBlend, false);
+    state_.blend(GlState::Blend::kReplace);
 }
 
 void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle* clip) {
     if (!initialised_) initialise();
+    // Anything may have changed the GL's state since the last frame.
+    forgetState();
     GLint bound = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    state_.framebufferBound(GLuint(bound));
     levels_.clear();
     vertices_.clear();
     unmapLean();
@@ -308,28 +289,29 @@ void GlRenderer::begin(std::optional<uint32_t> background, const geom::Rectangle
     base.clip = {0, 0, double(width_), double(height_)};
     if (clip) base.clip = base.clip.intersection(*clip);
     levels_.push_back(base);
-    applyState();
     if (background && base.framebuffer == ownFramebuffer_) {
-        glDisable(GL_SCISSOR_TEST);
+        // The whole surface, whatever the clip: cleared before the scissor is on.
+        state_.bindFramebuffer(base.framebuffer);
+        state_.set(GlState::kScissorTest, false);
         double a = double((*background >> 24) & 0xFF) / 255;
         glClearColor(float(((*background >> 16) & 0xFF) / 255.0 * a), float(((*background >> 8) & 0xFF) / 255.0 * a),
                      float((*background & 0xFF) / 255.0 * a), float(a));
         glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_SCISSOR_TEST);
     }
+    applyState();
 }
 
 void GlRenderer::end() {
     if (levels_.empty()) return;
     while (levels_.size() > 1) popClip();
     flush();
-    for (GLuint t : retired_) glDeleteTextures(1, &t);
+    for (GLuint t : retired_) deleteTexture(t);
     retired_.clear();
     // Layer targets no clip of this frame used go; the others wait for the next frame.
     for (auto it = layerTargets_.begin(); it != layerTargets_.end();) {
         if (!it->used) {
             glDeleteFramebuffers(1, &it->framebuffer);
-            glDeleteTextures(1, &it->texture);
+            deleteTexture(it->texture);
             it = layerTargets_.erase(it);
         } else {
             it->used = false;
@@ -339,20 +321,32 @@ void GlRenderer::end() {
     }
     for (auto it = textures_.begin(); it != textures_.end();) {
         if (it->second.owner.expired()) {
-            glDeleteTextures(1, &it->second.name);
+            deleteTexture(it->second.name);
             it = textures_.erase(it);
         } else {
             ++it;
         }
     }
     handOver();
-    glBindFramebuffer(GL_FRAMEBUFFER, top().framebuffer);
+    state_.bindFramebuffer(top().framebuffer);
     levels_.clear();
 }
 
 void GlRenderer::releaseTextures() {
-    for (auto& [bitmap, texture] : textures_) glDeleteTextures(1, &texture.name);
+    for (auto& [bitmap, texture] : textures_) deleteTexture(texture.name);
     textures_.clear();
+}
+
+void GlRenderer::deleteTexture(uint32_t name) {
+    glDeleteTextures(1, &name);
+    state_.textureMadeOrDeleted(name);
+}
+
+uint32_t GlRenderer::makeTexture() {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    state_.textureMadeOrDeleted(name);
+    return name;
 }
 
 geom::Matrix GlRenderer::toSurface(const geom::Matrix& m) const {
@@ -398,10 +392,10 @@ void GlRenderer::pushClip(const geom::Rectangle& rect, const geom::Matrix& matri
     next.layerTexture = target.texture;
     levels_.push_back(next);
     applyState();
-    glDisable(GL_SCISSOR_TEST);
+    state_.set(GlState::kScissorTest, false);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    glEnable(GL_SCISSOR_TEST);
+    state_.set(GlState::kScissorTest, true);
 }
 
 const GlRenderer::LayerTarget& GlRenderer::layerTarget(int32_t width, int32_t height) {
@@ -416,13 +410,11 @@ const GlRenderer::LayerTarget& GlRenderer::layerTarget(int32_t width, int32_t he
     t.width = width;
     t.height = height;
     t.busy = t.used = true;
-    glGenTextures(1, &t.texture);
-    glBindTexture(GL_TEXTURE_2D, t.texture);
+    t.texture = makeTexture();
+    state_.bindTexture(t.texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glGenFramebuffers(1, &t.framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    state_.bindFramebuffer(t.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
     ++layerTargetsMade_;
     layerTargets_.push_back(t);
@@ -456,8 +448,7 @@ uint32_t GlRenderer::textureOf(const display::BitmapData& bitmap) {
     }
     if (owner.expired()) {
         // Not held by a reference: drawn once, deleted with the frame.
-        GLuint name = 0;
-        glGenTextures(1, &name);
+        const GLuint name = makeTexture();
         retired_.push_back(name);
         upload(name, bitmap);
         return name;
@@ -465,7 +456,7 @@ uint32_t GlRenderer::textureOf(const display::BitmapData& bitmap) {
     if (it == textures_.end()) {
         Texture t;
         t.owner = owner;
-        glGenTextures(1, &t.name);
+        t.name = makeTexture();
         it = textures_.emplace(&bitmap, t).first;
         upload(t.name, bitmap);
     } else if (it->second.version != bitmap.version() || it->second.width != w || it->second.height != h) {
@@ -492,7 +483,7 @@ void GlRenderer::upload(uint32_t name, const display::BitmapData& bitmap) {
         rgba[4 * i + 2] = uint8_t(p);
         rgba[4 * i + 3] = uint8_t(p >> 24);
     }
-    glBindTexture(GL_TEXTURE_2D, name);
+    state_.bindTexture(name);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(w), GLsizei(h), 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     ++uploads_;
 }
@@ -507,30 +498,34 @@ void GlRenderer::setBatch(const Batch& b) {
 
 void GlRenderer::useProgram(bool lean) {
     const bool plain = lean && plainBatch_;
-    const Program& p = plain ? plain_ : lean ? lean_ : full_;
+    Program& p = plain ? plain_ : lean ? lean_ : full_;
     const Level& level = top();
-    glUseProgram(p.name);
-    glUniform2f(p.size, float(level.width), float(level.height));
-    glUniform1f(p.flip, level.flip ? -1.0f : 1.0f);
-    glUniform1i(p.texture, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindBuffer(GL_ARRAY_BUFFER, lean && mapping_ ? leanBuffer_ : buffer_);
-    glEnableVertexAttribArray(kPos);
-    if (plain) glDisableVertexAttribArray(kMul);
-    else glEnableVertexAttribArray(kMul);
+    state_.useProgram(p.name);
+    const float flip = level.flip ? -1.0f : 1.0f;
+    if (!p.uniformsKnown || p.width != level.width || p.height != level.height || p.flipped != flip) {
+        glUniform2f(p.size, float(level.width), float(level.height));
+        glUniform1f(p.flip, flip);
+        glUniform1i(p.texture, 0);
+        p.uniformsKnown = true;
+        p.width = level.width;
+        p.height = level.height;
+        p.flipped = flip;
+    }
+    state_.activeTextureZero();
+    state_.bindArrayBuffer(lean && mapping_ ? leanBuffer_ : buffer_);
+    state_.attribArray(kPos, true);
+    state_.attribArray(kMul, !plain);
+    state_.attribArray(kUv, !lean);
+    state_.attribArray(kOff, !lean);
+    state_.attribArray(kClamp, !lean);
+    if (!state_.needsAttribLayout(lean)) return;
     if (lean) {
-        glDisableVertexAttribArray(kUv);
-        glDisableVertexAttribArray(kOff);
-        glDisableVertexAttribArray(kClamp);
         const GLsizei stride = sizeof(QuadVertex);
         glVertexAttribPointer(kPos, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(QuadVertex, x)));
         glVertexAttribPointer(kMul, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(QuadVertex, mul)));
         return;
     }
-    glEnableVertexAttribArray(kUv);
-    glEnableVertexAttribArray(kOff);
-    glEnableVertexAttribArray(kClamp);
     const GLsizei stride = sizeof(Vertex);
     glVertexAttribPointer(kPos, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
@@ -547,7 +542,7 @@ void GlRenderer::stream(const void* data, std::size_t bytes) {
 }
 
 void GlRenderer::bindQuadIndices(std::size_t quads) {
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndices_);
+    state_.bindElementBuffer(quadIndices_);
     if (quads <= quadIndexCapacity_) return;
     // Shared by every quad batch: quad k is the triangles (4k, 4k+1, 4k+2) and (4k, 4k+2, 4k+3).
     quadIndexCapacity_ = std::max<std::size_t>({quads, 2 * quadIndexCapacity_, 1024});
@@ -563,7 +558,7 @@ void GlRenderer::bindQuadIndices(std::size_t quads) {
 
 void GlRenderer::unmapLean() {
     if (!mapping_ || !leanBase_) return;
-    glBindBuffer(GL_ARRAY_BUFFER, leanBuffer_);
+    state_.bindArrayBuffer(leanBuffer_);
     // GL_FALSE: the store was lost while mapped (a display mode change, say); the corners
     // written into it are gone, and the batch is dropped rather than drawn from garbage.
     if (glUnmapBuffer(GL_ARRAY_BUFFER) != GL_TRUE) leanQuads_ = 0;
@@ -579,7 +574,7 @@ GlRenderer::QuadVertex* GlRenderer::leanSpace(std::size_t quads) {
         // batch goes on: the pixels are those of one draw), and the store is made large enough
         // for the whole batch, so the next frames draw it at once.
         if (leanBase_) flush();
-        glBindBuffer(GL_ARRAY_BUFFER, leanBuffer_);
+        state_.bindArrayBuffer(leanBuffer_);
         if (need > leanCapacity_) {
             leanCapacity_ = grown;
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(leanCapacity_ * 4 * sizeof(QuadVertex)), nullptr,
@@ -614,13 +609,8 @@ void GlRenderer::flush() {
     if (lean ? leanQuads_ == 0 : vertices_.empty()) return;
     int64_t& programDraws = !lean ? programDraws_.general : plainBatch_ ? programDraws_.plain : programDraws_.tinting;
     useProgram(lean);
-    glBindTexture(GL_TEXTURE_2D, batch_.texture);
-    GLint filter = batch_.smooth ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    GLint wrap = batch_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    state_.bindTexture(batch_.texture);
+    state_.textureSampling(batch_.smooth ? GL_LINEAR : GL_NEAREST, batch_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     std::size_t triangles = 0;
     if (lean) {
         if (!mapping_) stream(leanStore_.get(), leanQuads_ * 4 * sizeof(QuadVertex));
@@ -643,15 +633,15 @@ void GlRenderer::flush() {
         // Two passes a triangle, so a triangle that overlaps an earlier one of the batch
         // multiplies with what that one left, as the CPU renderer composites them in turn.
         for (std::size_t t = 0; t < triangles; ++t) {
-            multiplyFirst();
+            state_.blend(GlState::Blend::kMultiplyFirst);
             drawRange(t, 1);
-            multiplyRemainder();
+            state_.blend(GlState::Blend::kMultiplyRemainder);
             drawRange(t, 1);
             drawCalls_ += 2;
             programDraws += 2;
         }
     } else {
-        setBlend(batch_.blend);
+        state_.blend(blendOf(batch_.blend));
         drawRange(0, triangles);
         ++drawCalls_;
         ++programDraws;
@@ -1022,10 +1012,10 @@ bool GlRenderer::clearRect(const render::SolidRectangles::Rect& r, const float m
     if (x1 <= x0 || y1 <= y0) return true;
     // What was batched before lies under the rectangle.
     flush();
-    glScissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
+    state_.scissor(x0, level.flip ? level.height - y1 : y0, x1 - x0, y1 - y0);
     glClearColor(channel(0), channel(1), channel(2), 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    glScissor(cx0, level.flip ? level.height - cy1 : cy0, cx1 - cx0, cy1 - cy0);
+    state_.scissor(cx0, level.flip ? level.height - cy1 : cy0, cx1 - cx0, cy1 - cy0);
     ++clears_;
     return true;
 }
@@ -1037,12 +1027,15 @@ void GlRenderer::runForeign(const std::function<void()>& code) {
     }
     flush();
     handOver();
-    glBindFramebuffer(GL_FRAMEBUFFER, top().framebuffer);
+    state_.bindFramebuffer(top().framebuffer);
     auto restore = [this] {
+        // The code may have set anything.
+        forgetState();
         if (levels_.size() == 1) {
             GLint bound = 0;
             glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
             levels_[0].framebuffer = GLuint(bound);
+            state_.framebufferBound(GLuint(bound));
         }
         batch_ = Batch{};
         applyState();

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/gl/GlState.h"
 #include "platform/gl/LeanTiles.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SolidRectangles.h"
@@ -144,6 +145,11 @@ private:
         int32_t size = -1;
         int32_t flip = -1;
         int32_t texture = -1;
+        // The uniforms' values as last set since the state was forgotten.
+        bool uniformsKnown = false;
+        int32_t width = 0;
+        int32_t height = 0;
+        float flipped = 0;
     };
 
     struct TileRun;
@@ -178,8 +184,12 @@ private:
     // The four corners of a lean quad with its packed multipliers, into the current batch.
     void leanCorners(double textureWidth, double textureHeight, const geom::Rectangle& sourceRect,
                      const geom::Matrix& toSurface, const uint8_t (&mul)[4]);
+    // Everything of the GL's state unknown again, the programs' uniforms included.
+    void forgetState();
     void applyState();
     void handOver();
+    uint32_t makeTexture();
+    void deleteTexture(uint32_t name);
     void flush();
     void setBatch(const Batch& batch);
     uint32_t textureOf(const display::BitmapData& bitmap);
@@ -200,6 +210,8 @@ private:
     int32_t height_;
     uint32_t ownFramebuffer_;
     bool initialised_ = false;
+    // What this renderer set of the GL's state in this frame; every change of it goes there.
+    GlState state_;
     Program full_;
     Program lean_;
     Program plain_;  // lean batches whose multipliers are all one

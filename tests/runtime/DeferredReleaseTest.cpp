@@ -82,6 +82,51 @@ TEST_F(DeferredReleaseTest, TheWaitingGoInTheOrderReleasedThenWhatTheirDestructo
     EXPECT_EQ(releaseLog().alive, 0);
 }
 
+// The same order over a queue many times longer than its room between drains, as destructors
+// queue their parts behind the releases of two events in turn: against the order worked out here,
+// a release's generation after another's.
+TEST_F(DeferredReleaseTest, ALongQueueKeepsTheOrderAcrossItsWholeLength) {
+    for (int round = 0; round < 2; ++round) {
+        const int count = round == 0 ? 700 : 3000;
+        std::vector<std::string> expected;
+        {
+            const DeferredRelease::Call call;
+            std::vector<Ref<Logged>> made;
+            for (int i = 0; i < count; ++i) {
+                const std::string n = std::to_string(i);
+                made.push_back(runtime::make<Logged>(n));
+                made.back()->child = runtime::make<Logged>(n + "b");
+                made.back()->child->child = runtime::make<Logged>(n + "c");
+            }
+            for (const char* generation : {"", "b", "c"})
+                for (int i = 0; i < count; ++i) expected.push_back(std::to_string(i) + generation);
+            made.clear();
+            EXPECT_EQ(DeferredRelease::pending(), std::size_t(count));
+        }
+        EXPECT_EQ(destroyed(), expected);
+        EXPECT_EQ(releaseLog().alive, 0);
+        EXPECT_EQ(DeferredRelease::pending(), 0u);
+        releaseLog().destroyed.clear();
+    }
+    // A chain, each object holding the next: every destructor queues one more behind the last,
+    // so the queue grows while its last room is being drained.
+    std::vector<std::string> expected;
+    {
+        const DeferredRelease::Call call;
+        auto first = runtime::make<Logged>("0");
+        Logged* last = first.get();
+        expected.push_back("0");
+        for (int i = 1; i < 1000; ++i) {
+            last->child = runtime::make<Logged>(std::to_string(i));
+            last = last->child.get();
+            expected.push_back(std::to_string(i));
+        }
+        first = nullptr;
+    }
+    EXPECT_EQ(destroyed(), expected);
+    EXPECT_EQ(releaseLog().alive, 0);
+}
+
 TEST_F(DeferredReleaseTest, OnlyTheEndOfTheOutermostCallOrOfABodyIsASafePoint) {
     struct Case {
         const char* name;

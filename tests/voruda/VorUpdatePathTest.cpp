@@ -75,6 +75,19 @@ struct ForwardingSprite : VorSprite {
     int calls = 0;
 };
 
+// Extends set_y alone, and counts its calls: the other two setters are the engine's own, so only
+// reading the class's facts for set_y itself tells that the step must call it.
+struct OnlySetYObject : VorObject {
+    double set_y(double v) override { return ++calls, VorObject::set_y(v); }
+    int calls = 0;
+};
+struct OnlySetYSprite : VorSprite {
+    double set_y(double v) override { return ++calls, VorSprite::set_y(v); }
+    int calls = 0;
+};
+template <class T>
+constexpr bool kExtendsOnlySetY = std::is_same_v<T, OnlySetYObject> || std::is_same_v<T, OnlySetYSprite>;
+
 // Everything the motion step and the rest of the update write, as bits.
 std::vector<uint64_t> motionState(const VorObject& o) {
     return {uint64_t(uint32_t(o.touching)) | uint64_t(uint32_t(o.wasTouching)) << 32,
@@ -172,6 +185,9 @@ const std::vector<MotionCase>& motionCases() {
              o.maxAngular = 200;
          },
          {0.1, 0.2, 0.4}},
+        // The first step (of no time) reads the class's facts; the next ones may take the short way.
+        {"angular acceleration alone, from rest", [](VorObject& o, auto&) { o.angularAcceleration = 90; },
+         {0.0, 1.0 / 60, 1.0 / 60, 0.5}},
         {"angular drag alone",
          [](VorObject& o, auto&) {
              o.angularVelocity = 4;
@@ -490,9 +506,14 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 m[k] = chance(0.5) ? 10000.0
                                    : pick({120.0, std::fabs(v[k]), 0.0, -5.0, kInf, kNaN, uniform(1, 100), kTiny});
             }
-            const double angular[3] = {plain || chance(0.8) ? 0.0 : pick({-0.0, 30.0, kTiny, -kTiny}),
-                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 10.0, kTiny, -kTiny}),
-                                       plain || chance(0.8) ? 0.0 : pick({-0.0, 5.0, kTiny, -kTiny})};
+            double angular[3] = {plain || chance(0.8) ? 0.0 : pick({-0.0, 30.0, kTiny, -kTiny}),
+                                 plain || chance(0.8) ? 0.0 : pick({-0.0, 10.0, kTiny, -kTiny}),
+                                 plain || chance(0.8) ? 0.0 : pick({-0.0, 5.0, kTiny, -kTiny})};
+            // Now and then an object whose angular acceleration alone spins it up from rest.
+            if (!plain && chance(0.1)) {
+                angular[0] = angular[2] = 0.0;
+                angular[1] = pick({10.0, -45.0, kTiny});
+            }
             const double elapsed =
                 chance(0.8) ? 1.0 / 60 : pick({0.0, -0.0, uniform(0, 0.1), -0.02, kInf, -kInf, kNaN, kTiny});
             if (!plain && chance(0.1)) {
@@ -505,8 +526,13 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 o->angularAcceleration = angular[1];
                 o->angularDrag = angular[2];
             }
-            // The midpoint rule afresh, for an object no watcher changes.
+            // The midpoint rule afresh, for an object no watcher changes, and for its turn.
             const std::vector<AxisResult> expected = midpointRule(*fast, n, elapsed);
+            const double angularDelta = 0.5 * (voruda::math::VorVelocity::computeVelocity(
+                                                   angular[0], angular[1], angular[2], fast->maxAngular, elapsed) -
+                                               angular[0]);
+            const double expectedAngle = fast->angle + (angular[0] + angularDelta) * elapsed;
+            const double expectedSpin = angular[0] + angularDelta + angularDelta;
             const bool alone = a[0] == 0 && a[1] == 0 && d[0] == 0 && d[1] == 0 && bits(angular[0]) == 0 &&
                                bits(angular[1]) == 0 && bits(angular[2]) == 0 && std::fabs(v[0]) <= m[0] &&
                                std::fabs(v[1]) <= m[1] && std::isfinite(v[0]) && std::isfinite(v[1]);
@@ -525,9 +551,17 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 for (int k = 0; k < 3; ++k) held[k] = std::exchange((*objects[k]).*dropped, nullptr);
             const int32_t touching = std::uniform_int_distribution<int32_t>(0, VorObject::ANY)(random);
             for (VorObject* o : objects) o->touching = touching;
+            const int generalCalls = general->calls;
             fast->update(elapsed);
             general->update(elapsed);
             updateAfresh(*reference, elapsed);
+            // A class that extends set_y alone has it called once a step that moves it (no path
+            // steering it, all four points there).
+            if constexpr (kExtendsOnlySetY<std::remove_reference_t<decltype(*general)>>) {
+                if (general->moves && !dropped && !steered) {
+                    ASSERT_EQ(general->calls - generalCalls, 1);
+                }
+            }
             ASSERT_EQ(motionState(*fast), motionState(*general));
             ASSERT_EQ(motionState(*fast), motionState(*reference));
             ASSERT_EQ(touching, fast->wasTouching);
@@ -557,6 +591,11 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
                 EXPECT_TRUE(sameValue(fast->velocity->x, expected[0].velocity)) << fast->velocity->x;
                 EXPECT_TRUE(sameValue(fast->velocity->y, expected[1].velocity)) << fast->velocity->y;
             }
+            // The turn, which only a path's own rotation would change.
+            if (!steered && fast->moves) {
+                EXPECT_TRUE(sameValue(fast->angle, expectedAngle)) << fast->angle;
+                EXPECT_TRUE(sameValue(fast->angularVelocity, expectedSpin)) << fast->angularVelocity;
+            }
             // An infinite or NaN step leaves a NaN angle (and position) behind: mostly taken back.
             if (!(std::fabs(fast->x) < 1e6) || !(std::fabs(fast->y) < 1e6)) {
                 const double x = uniform(-100, 100), y = uniform(-100, 100);
@@ -581,6 +620,8 @@ TEST_F(VorUpdatePathTest, AnObjectMovedByItsVelocityAloneStepsAsTheFullStepDoes)
     for (uint32_t seed : {21u, 22u, 23u})
         sweep(make<PlainSprite>(), make<ForwardingSprite>(), make<PlainSprite>(), seed);
     for (uint32_t seed : {31u, 32u}) sweep(make<PlainObject>(), make<ForwardingObject>(), make<PlainObject>(), seed);
+    sweep(make<PlainSprite>(), make<OnlySetYSprite>(), make<PlainSprite>(), 41u);
+    sweep(make<PlainObject>(), make<OnlySetYObject>(), make<PlainObject>(), 42u);
     EXPECT_GT(shortWay, steps / 4) << shortWay << " of " << steps;
 }
 
