@@ -432,6 +432,7 @@ set(voruda_included_headers
     platform/display/GraphicsSegment.h
     platform/display/GraphicsStroke.h
     platform/display/TileRecords.h
+    platform/gl/GlState.h
     platform/gl/LeanTiles.h
     platform/media/SoundBackend.h
     platform/media/SoundBuffer.h
