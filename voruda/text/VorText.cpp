@@ -123,10 +123,15 @@ VorText* VorText::setBorderStyle(VorTextBorderStyle style, VorColor color_, doub
 // ---- Range formats and markup ----
 
 VorText* VorText::addFormat(const FormatRef& format, int32_t start, int32_t end) {
+    // Kept by start, those of one start in the order they came: a range that starts at or
+    // after the last one's start goes on the end as it is, so ranges added in order (a
+    // markup's) cost no sort.
+    const bool inOrder = _formatRanges.empty() || _formatRanges.back()->range->start <= start;
     _formatRanges.push_back(runtime::make<VorTextFormatRange>(format, start, end));
-    runtime::StableSort::sort(_formatRanges, [](const Ref<VorTextFormatRange>& a, const Ref<VorTextFormatRange>& b) {
-        return a->range->start - b->range->start;
-    });
+    if (!inOrder)
+        runtime::StableSort::sort(_formatRanges, [](const Ref<VorTextFormatRange>& a, const Ref<VorTextFormatRange>& b) {
+            return a->range->start - b->range->start;
+        });
     markRegen();
     return this;
 }
@@ -213,7 +218,14 @@ VorText* VorText::applyMarkup(const std::string& input, const std::vector<Ref<Vo
     std::string out;
     for (char32_t c : cleaned) runtime::Str::encode(out, static_cast<int32_t>(c));
     set_text(out);
-    for (const Block& b : blocks) addFormat(b.format, place(b.start), place(b.end));
+    // Put in order of their starts in the text once (rule by rule they come unordered), so
+    // that each is added in order.
+    for (Block& b : blocks) {
+        b.start = place(b.start);
+        b.end = place(b.end);
+    }
+    runtime::StableSort::sort(blocks, [](const Block& a, const Block& b) { return a.start - b.start; });
+    for (const Block& b : blocks) addFormat(b.format, b.start, b.end);
     return this;
 }
 

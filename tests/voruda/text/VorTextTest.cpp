@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <random>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -418,6 +420,61 @@ TEST_F(VorTextTest, RangeListsKeepTheirOrderAndRemoveByOverlap) {
 }
 
 // The spans' colours in the picture: every ink pixel of "world" red, every other one white.
+// Ranges kept in order of their starts, those of one start in the order they came, against
+// the plain rule (every range added, the whole list stably sorted afresh): seeded sequences of
+// adds in order, out of order and with equal starts, and markups of several rules whose blocks
+// interleave and meet where markers are taken out.
+TEST_F(VorTextTest, RangeOrderAgreesWithSortingEveryRangeAfresh) {
+    std::mt19937 random(100);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto plain = [](std::vector<Ref<voruda::text::VorTextFormatRange>> ranges) {
+        std::stable_sort(ranges.begin(), ranges.end(),
+                         [](const auto& a, const auto& b) { return a->range->start < b->range->start; });
+        return ranges;
+    };
+    auto formatsOf = [](const std::vector<Ref<voruda::text::VorTextFormatRange>>& ranges) {
+        std::vector<std::tuple<VorTextFormat*, int32_t, int32_t>> out;
+        for (const auto& r : ranges) out.emplace_back(r->format.get(), r->range->start, r->range->end);
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto t = text("some text");
+        std::vector<Ref<voruda::text::VorTextFormatRange>> added;
+        const int adds = pick(0, 12);
+        int start = pick(-1, 3);
+        for (int k = 0; k < adds; ++k) {
+            start = pick(0, 2) == 0 ? pick(-1, 20) : start + pick(0, 2);
+            auto format = make<VorTextFormat>();
+            t->addFormat(format, start, start + pick(0, 5));
+            // The range just made: the one of its own format.
+            for (const auto& r : t->_formatRanges)
+                if (r->format == format) added.push_back(r);
+        }
+        EXPECT_EQ(formatsOf(t->_formatRanges), formatsOf(plain(added)));
+
+        // A markup: the plain rule adds its blocks rule by rule and sorts afresh.
+        const std::vector<std::string> markers = {"+", "**", "#"};
+        std::string input;
+        for (int k = pick(0, 30); k > 0; --k) input += pick(0, 2) == 0 ? markers[pick(0, 2)] : std::string(1, 'a' + pick(0, 3));
+        std::vector<Ref<VorTextFormatMarkerPair>> rules;
+        for (const auto& m : markers) rules.push_back(make<VorTextFormatMarkerPair>(make<VorTextFormat>(), m));
+        t->applyMarkup(input, rules);
+        auto sorted = t->_formatRanges;
+        EXPECT_EQ(formatsOf(sorted), formatsOf(plain(sorted)));
+        // Blocks of one rule keep their order, ranges of one start the order of the rules.
+        for (std::size_t k = 1; k < sorted.size(); ++k)
+            if (sorted[k - 1]->range->start == sorted[k]->range->start) {
+                auto rank = [&](const auto& r) {
+                    for (std::size_t j = 0; j < rules.size(); ++j)
+                        if (rules[j]->format == r->format) return j;
+                    return rules.size();
+                };
+                EXPECT_LE(rank(sorted[k - 1]), rank(sorted[k])) << input;
+            }
+    }
+}
+
 TEST_F(VorTextTest, RangeFormatsColourTheirSpansAndBordersTakeTheRangesBorderColour) {
     auto t = text("Hello world!");
     auto red = make<VorTextFormat>(VorColor(0xFFFF0000u), std::nullopt, std::nullopt, VorColor(0xFF0000FFu));

@@ -84,11 +84,15 @@ void VorUIDropDownMenu::construct(double x_, double y_, std::optional<Items> dat
     updateButtonPositions();
     sizePanel();
     dropPanel->set_visible(false);
+    // The bounds taken once over every item, not again at each of them.
+    const bool bounds = autoBounds;
+    autoBounds = false;
     add(dropPanel);
     for (const auto& button : list) {
         add(button);
         button->set_visible(false);
     }
+    autoBounds = bounds;
     add(header);
     if (header->button) {
         runtime::WeakRef<VorUIDropDownMenu> weak = std::static_pointer_cast<VorUIDropDownMenu>(shared_from_this());

@@ -88,8 +88,19 @@ VorUIList::Sprite VorUIList::arrowButton(const Sprite& given, int32_t step) {
 
 VorUIList::Sprite VorUIList::add(const Sprite& sprite) {
     auto added = VorUIGroup::add(sprite);
-    refreshList();
+    // A list filled one member at a time lays out once, not once a member.
+    if (!_skipRefresh) _refreshPending = true;
     return added;
+}
+
+void VorUIList::update(double elapsed) {
+    if (_refreshPending) refreshList();
+    VorUIGroup::update(elapsed);
+}
+
+void VorUIList::draw() {
+    if (_refreshPending) refreshList();
+    VorUIGroup::draw();
 }
 
 VorUIList::Sprite VorUIList::safeAdd(const Sprite& sprite) { return VorUIGroup::add(sprite); }
@@ -159,6 +170,7 @@ void VorUIList::onClick(int32_t step) { set_scrollIndex(scrollIndex + step); }
 
 void VorUIList::refreshList() {
     if (_skipRefresh) return;
+    _refreshPending = false;
     struct Running {
         bool& flag;
         bool was;

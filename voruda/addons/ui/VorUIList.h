@@ -59,7 +59,11 @@ public:
     double set_height(double value) override;
     double get_width() const override;
     double get_height() const override;
+    // Adds the member; the refresh it asks for runs once for every add of a step, at the
+    // list's next update or draw, or at the next refresh anything else asks for.
     Sprite add(const Sprite& sprite) override;
+    void update(double elapsed) override;
+    void draw() override;
     // The group's remove, then a refresh.
     Sprite remove(const Sprite& sprite, bool splice = false) override;
 
@@ -101,6 +105,8 @@ private:
     void pullBackWindow();
     // A refresh is running (a member's setter may remove members meanwhile).
     bool _refreshing = false;
+    // Members were added since the last refresh.
+    bool _refreshPending = false;
 };
 
 }  // namespace voruda::addons::ui

@@ -91,6 +91,10 @@ VorFramesCollection::FrameRef VorFramesCollection::addAtlasFrame(Ref<VorRect> re
     if (name) {
         if (auto found = getByName(*name)) return found;
     }
+    // An atlas's frames come from its description, outside data: bounded like its other numbers.
+    if (type == VorFrameCollectionType::ATLAS() && frames.size() >= kMaxAtlasFrames)
+        throw runtime::ThrownValue(runtime::Value("The atlas description holds more than the bound of " +
+                                                  std::to_string(kMaxAtlasFrames) + " frames"));
     auto frame = runtime::make<VorFrame>(parent.lock(), angle, flipX, flipY);
     frame->name = std::move(name);
     if (sourceSize) frame->sourceSize->set(sourceSize->x, sourceSize->y);

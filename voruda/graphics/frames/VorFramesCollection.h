@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <cstddef>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -58,6 +59,10 @@ public:
     // An upright unnamed frame for the region, which is clamped to the bitmap in place and
     // becomes the frame's own rectangle.
     FrameRef addSpriteSheetFrame(runtime::Ref<math::VorRect> region);
+    // The most frames an atlas (a collection of the ATLAS type) holds: its description is outside
+    // data. 16,384 are a 16384-pixel square's worth of 128-pixel frames, more than any sheet a
+    // game draws; one frame more throws a runtime::ThrownValue that names the bound.
+    static constexpr std::size_t kMaxAtlasFrames = 16384;
     // With a taken name the stored frame comes back and the three objects are left alone;
     // otherwise the region becomes the frame's rectangle and the two points go back to the pool.
     FrameRef addAtlasFrame(runtime::Ref<math::VorRect> frame, runtime::Ref<math::VorPoint> sourceSize,

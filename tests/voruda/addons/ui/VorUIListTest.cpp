@@ -192,6 +192,36 @@ TEST_F(VorUIListTest, MakingAListCostsInProportionToItsMembers) {
     EXPECT_LT(large, 5 * small) << small << " widths read for 200 members, " << large << " for 800";
 }
 
+// A list filled one member at a time lays out once for the step, not once a member: its
+// widths read grow with the members, and the layout is the one a list made at once shows.
+TEST_F(VorUIListTest, AListFilledByAddLaysOutOnceAStep) {
+    auto fill = [this](int n) {
+        auto list = add(make<VorUIList>(0, 0, std::vector<Ref<VorSprite>>{}, 0, 40));
+        std::vector<Ref<VorSprite>> members;
+        const int64_t before = testsupport::WidthCountingRegion::reads;
+        for (int i = 0; i < n; ++i) {
+            members.push_back(make<testsupport::WidthCountingRegion>(0, 0, 10, 4));
+            list->add(members.back());
+        }
+        step();
+        const int64_t reads = testsupport::WidthCountingRegion::reads - before;
+        auto atOnce = add(make<VorUIList>(0, 0, std::vector<Ref<VorSprite>>{}, 0, 40));
+        std::vector<Ref<VorSprite>> same;
+        for (int i = 0; i < n; ++i) same.push_back(make<testsupport::WidthCountingRegion>(0, 0, 10, 4));
+        atOnce->_skipRefresh = true;
+        for (const auto& member : same) atOnce->add(member);
+        atOnce->_skipRefresh = false;
+        atOnce->refreshList();
+        EXPECT_EQ(list->amountNext, atOnce->amountNext);
+        EXPECT_EQ(shown(members), shown(same));
+        list->destroy();
+        atOnce->destroy();
+        return reads;
+    };
+    const int64_t small = fill(1000), large = fill(10000);
+    EXPECT_LT(large, 25 * small) << small << " widths read for 1,000 adds, " << large << " for 10,000";
+}
+
 TEST_F(VorUIListTest, ArrowsSitOutsideTheWindowAndAClickScrolls) {
     auto list = column({20, 20, 20, 20, 20}, 50, "<X> more...", 0);
     ASSERT_FALSE(list->hasThis(list->prevButton));

@@ -153,8 +153,13 @@ TEST_F(VorAtlasFramesTest, MalformedDescriptionsFailClearlyAndLeaveNothingRegist
         const char* error;
         const char* good;  // a description the reader accepts
     };
+    // One frame past the atlas's bound.
+    std::string tooMany;
+    for (std::size_t k = 0; k <= voruda::graphics::frames::VorFramesCollection::kMaxAtlasFrames; ++k)
+        tooMany += "f" + std::to_string(k) + " = 0 0 1 1\n";
     const Case cases[] = {
         {VorAtlasFrames::fromTexturePackerJson, R"({"frames": [)", "JSON parse error", "{}"},
+        {VorAtlasFrames::fromSpriteSheetPacker, tooMany.c_str(), "more than the bound of 16384 frames", "a = 0 0 1 1"},
         {VorAtlasFrames::fromTexturePackerJson,
          R"({"frames": [{"filename": "a", "frame": {}, "sourceSize": {}, "spriteSourceSize": {}},
                         {"filename": "b", "sourceSize": {}, "spriteSourceSize": {}}]})",
