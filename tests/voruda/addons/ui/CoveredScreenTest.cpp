@@ -388,6 +388,35 @@ TEST_F(CoveredScreenTest, EnterHeldWhenAPopupOpensEndsWithoutAClickAndGivesTheMo
     }
 }
 
+// A screen that keeps updating under its pop-up: a direction key and Enter are the pop-up's
+// alone, the screen's finger neither moves nor presses, nor shows when hidden for the pop-up.
+TEST_F(CoveredScreenTest, UnderAPopupAScreensCursorTakesNoKeys) {
+    for (bool hides : {true, false}) {
+        SCOPED_TRACE(hides ? "hidden for the pop-up" : "shown under it");
+        firstClicks = secondClicks = 0;
+        showTwo();
+        screen->persistentUpdate = true;
+        screen->hideCursorOnSubstate = hides;
+        screen->openSubState(make<CoveredPopup>());
+        step();
+        ASSERT_EQ(screen->cursor->getCurrentWidget(), first);
+        // A first step of a hidden cursor only shows it where it was: the second moves it.
+        for (int32_t k : {Key::TAB, Key::TAB, Key::ENTER}) {
+            SCOPED_TRACE(k);
+            key(k, true);
+            step();
+            EXPECT_EQ(screen->cursor->visible, !hides);
+            key(k, false);
+            step();
+            step();
+            EXPECT_EQ(screen->cursor->visible, !hides);
+            EXPECT_EQ(screen->cursor->getCurrentWidget(), first);
+        }
+        EXPECT_EQ(firstClicks + secondClicks, 0);
+        screen->destroy();
+    }
+}
+
 // Enter held on a widget the game destroys: the finger goes on to the next widget, which the
 // release does not click.
 TEST_F(CoveredScreenTest, EnterHeldOnAWidgetDestroyedClicksNoOther) {
