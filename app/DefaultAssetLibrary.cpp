@@ -412,18 +412,29 @@ void DefaultAssetLibrary::__poll() {
     if (s.loading > s.loaded) {
         if (!s.thread) s.thread = std::make_unique<std::thread>(&DefaultAssetLibrary::__doWork);
         Value message = s.result.pop(false);
-        while (message.isString() && message.asString() == "RESULT") {
+        for (; message.isString(); message = s.result.pop(false)) {
+            // What the worker is done with (the getter, which holds the library) is let go of
+            // here, on the main thread.
+            if (message.asString() == "RELEASE") {
+                s.result.pop(true);
+                continue;
+            }
+            if (message.asString() != "RESULT") break;
             ++s.loaded;
             Value data = s.result.pop(true);
             Value handler = s.result.pop(true);
+            // The worker's report of a failed load, queued before its result, comes first.
+            runtime::Trace::deliverQueued();
             if (auto f = handler.asFunction()) f->call({data});
-            message = s.result.pop(false);
         }
     } else if (s.thread) {
         s.incoming.add(Value("EXIT"));
         // Every request has been answered, so the worker is only waiting for this message.
         s.thread->join();
         s.thread.reset();
+        // All that is left are the getters it gave back last.
+        s.result.clear();
+        runtime::Trace::deliverQueued();
     }
 }
 
@@ -450,9 +461,13 @@ void DefaultAssetLibrary::__doWork() {
         if (!error.empty())
             runtime::Trace::trace(Value("Warning: could not load \"" + id.toString() + "\" (" + error + ")"),
                                   {"app/DefaultAssetLibrary.cpp", __LINE__, "DefaultAssetLibrary", "__doWork", {}});
+        // Everything it took goes back to the main thread, where outside code runs and the
+        // library, which the getter holds, is let go of; the report above waits there too.
         s.result.add(Value("RESULT"));
         s.result.add(std::move(result));
         s.result.add(std::move(handler));
+        s.result.add(Value("RELEASE"));
+        s.result.add(std::move(getter));
     }
 }
 

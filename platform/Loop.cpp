@@ -6,6 +6,7 @@
 
 #include "platform/Failure.h"
 #include "platform/display/Stage.h"
+#include "runtime/Trace.h"
 
 namespace platform {
 
@@ -77,6 +78,8 @@ void Loop::removePollHook(int32_t id) {
 }
 
 void Loop::runPollHooks() {
+    // What other threads traced reaches the handler here, on the main thread.
+    Failure::guard([] { runtime::Trace::deliverQueued(); });
     // A snapshot: hooks added now run from the next pass; removed ones are skipped.
     std::vector<int32_t> ids;
     for (const auto& e : loopStatics().hooks) ids.push_back(e.id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "runtime/OrderedMap.h"
@@ -8,7 +9,8 @@
 namespace runtime {
 
 // An anonymous object: named fields in insertion order.
-class AnonObject {
+// Its own weak reference lets its release wait for the next safe point (DeferredRelease).
+class AnonObject : public std::enable_shared_from_this<AnonObject> {
 public:
     static Ref<AnonObject> make() { return detail::newObject<AnonObject>(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 
 #include "runtime/Value.h"
 
@@ -8,7 +9,8 @@ namespace runtime {
 
 // The dynamic array: a shared, mutable list of Values. Reads past the end give null, writes
 // past the end grow it (the gap filled with nulls).
-class Array {
+// Its own weak reference lets its release wait for the next safe point (DeferredRelease).
+class Array : public std::enable_shared_from_this<Array> {
 public:
     Array() = default;
     explicit Array(Values items) : items(std::move(items)) {}

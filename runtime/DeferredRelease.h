@@ -89,7 +89,14 @@ public:
 
     template <class U>
     void destroy(U* object) noexcept {
-        if constexpr (requires { object->weak_from_this(); }) {
+        // Every object made waits: its own weak reference keeps its block until the queued
+        // destroy has run, so a class without one is refused here rather than freed mid-event.
+        constexpr bool ownWeakReference = requires(U* made) { made->weak_from_this(); };
+        static_assert(ownWeakReference,
+                      "runtime::make: this class cannot wait for the next safe point to be destroyed; derive "
+                      "it (publicly) from runtime::Object, or from std::enable_shared_from_this, so that its "
+                      "release is deferred like every other object's");
+        if constexpr (ownWeakReference) {
             if (tReleaseDeferrals > 0) [[unlikely]] {
                 DeferredRelease::defer(object, &destroyAt<U>, object->weak_from_this());
                 return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,8 @@ private:
 };
 
 // One value of an enumeration: the constructor's index and its arguments.
-class EnumValue {
+// Its own weak reference lets its release wait for the next safe point (DeferredRelease).
+class EnumValue : public std::enable_shared_from_this<EnumValue> {
 public:
     EnumValue(const EnumInfo* info, int index, Values args)
         : info_(info), index_(index), args_(std::move(args)) {}

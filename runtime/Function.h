@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "runtime/FunctionId.h"
@@ -9,7 +10,8 @@
 namespace runtime {
 
 // A function value: a callable on a list of Values, with an identity (see FunctionId).
-class Function {
+// Its own weak reference lets its release wait for the next safe point (DeferredRelease).
+class Function : public std::enable_shared_from_this<Function> {
 public:
     using Body = std::function<Value(const Values&)>;
 

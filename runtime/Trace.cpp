@@ -2,6 +2,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <utility>
+
+#include "runtime/MainThread.h"
 
 namespace runtime {
 
@@ -19,6 +23,17 @@ std::shared_ptr<const Trace::Handler>& handler() {
     return h;
 }
 
+// Traces other threads made, waiting for the main thread.
+struct Queued {
+    std::mutex lock;
+    std::vector<std::pair<Value, PosInfos>> traces;
+};
+
+Queued& queued() {
+    static Queued q;
+    return q;
+}
+
 }  // namespace
 
 std::string Trace::format(const Value& value, const PosInfos& pos) {
@@ -28,12 +43,45 @@ std::string Trace::format(const Value& value, const PosInfos& pos) {
 }
 
 void Trace::trace(const Value& value, const PosInfos& pos) {
+    if (!MainThread::current()) {
+        Queued& q = queued();
+        const std::lock_guard<std::mutex> locked(q.lock);
+        q.traces.emplace_back(value, pos);
+        return;
+    }
     const std::shared_ptr<const Handler> held = handler();
     if (held && *held) (*held)(value, pos);
 }
 
+void Trace::deliverQueued() {
+    if (!MainThread::current()) return;
+    std::vector<std::pair<Value, PosInfos>> taken;
+    {
+        Queued& q = queued();
+        const std::lock_guard<std::mutex> locked(q.lock);
+        taken.swap(q.traces);
+    }
+    // Each one holds the handler for its call, as a trace does; a handler that throws leaves
+    // the rest to the next delivery.
+    std::size_t next = 0;
+    try {
+        for (; next < taken.size(); ++next) trace(taken[next].first, taken[next].second);
+    } catch (...) {
+        Queued& q = queued();
+        const std::lock_guard<std::mutex> locked(q.lock);
+        q.traces.insert(q.traces.begin(), std::make_move_iterator(taken.begin() + next + 1),
+                        std::make_move_iterator(taken.end()));
+        throw;
+    }
+}
+
 void Trace::setHandler(Handler h) { handler() = std::make_shared<const Handler>(std::move(h)); }
 
-void Trace::reset() { handler() = std::make_shared<const Handler>(printDefault); }
+void Trace::reset() {
+    handler() = std::make_shared<const Handler>(printDefault);
+    Queued& q = queued();
+    const std::lock_guard<std::mutex> locked(q.lock);
+    q.traces.clear();
+}
 
 }  // namespace runtime

@@ -143,35 +143,34 @@ void VorCamera::setPosition(double newX, double newY) {
 }
 
 int32_t VorCamera::set_width(int32_t value) {
-    if (value > 0 && value != width) {
-        width = value;
-        updateFlashOffset();
-        updateScrollRect();
-        updateInternalSpritePositions();
-        announceResize();
-    }
+    if (storeSize(width, value)) announceResize(selfAs<VorCamera>());
     return value;
 }
 
 int32_t VorCamera::set_height(int32_t value) {
-    if (value > 0 && value != height) {
-        height = value;
-        updateFlashOffset();
-        updateScrollRect();
-        updateInternalSpritePositions();
-        announceResize();
-    }
+    if (storeSize(height, value)) announceResize(selfAs<VorCamera>());
     return value;
 }
 
-void VorCamera::announceResize() {
-    if (VorG::cameras && VorG::cameras->cameraResized)
-        VorG::cameras->cameraResized->dispatch1(runtime::Value(selfAs<VorCamera>()));
+bool VorCamera::storeSize(int32_t& dimension, int32_t value) {
+    if (value <= 0 || value == dimension) return false;
+    dimension = value;
+    updateFlashOffset();
+    updateScrollRect();
+    updateInternalSpritePositions();
+    return true;
+}
+
+void VorCamera::announceResize(const runtime::Ref<VorCamera>& self) {
+    if (VorG::cameras && VorG::cameras->cameraResized) VorG::cameras->cameraResized->dispatch1(runtime::Value(self));
 }
 
 void VorCamera::setSize(int32_t newWidth, int32_t newHeight) {
-    set_width(newWidth);
-    set_height(newHeight);
+    // Held from the start: the width's listeners may take this camera out and let go of it
+    // before the height is stored and announced.
+    const runtime::Ref<VorCamera> self = selfAs<VorCamera>();
+    if (storeSize(width, newWidth)) announceResize(self);
+    if (storeSize(height, newHeight)) announceResize(self);
 }
 
 double VorCamera::set_zoom(double value) {

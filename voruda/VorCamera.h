@@ -223,7 +223,10 @@ public:
     std::unique_ptr<math::VorMatrix> _helperMatrix;
 
 private:
-    void announceResize();
+    // Stores a new width or height (the dimension given) and places the camera's sprites for
+    // it; false when the value changes nothing.
+    bool storeSize(int32_t& dimension, int32_t value);
+    void announceResize(const runtime::Ref<VorCamera>& self);
 
     // Set by destroy: every operation stays callable, but a destroyed camera takes no new target.
     bool _destroyed = false;

@@ -21,6 +21,7 @@
 #include "voruda/system/scaleModes/BaseScaleMode.h"
 #include "voruda/util/VorSignal0.h"
 #include "voruda/util/VorSignal1.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorSignal2.h"
 
 #include "voruda/system/frontEnds/CameraFrontEnd.h"
@@ -73,8 +74,11 @@ void VorGame::create(Event&) {
     if (_focusLostScreen) addChild(_focusLostScreen);
     stage->addEventListener<VorGame, Event>("focusOut", this, &VorGame::onFocusLost);
     stage->addEventListener<VorGame, Event>("focusIn", this, &VorGame::onFocus);
-    resetGame();
-    switchState();
+    // The first state's outside code may throw: the game still gets its frames, and the error
+    // goes on once it is set up.
+    util::VorOutsideCalls calls;
+    calls.run([&] { resetGame(); });
+    calls.run([&] { switchState(); });
     stage->addEventListener<VorGame, Event>("enterFrame", this, &VorGame::onEnterFrame);
     stage->addEventListener<VorGame, Event>("resize", this, &VorGame::onResize);
     stage->addEventListener<VorGame, Event>(platform::events::Event::EXITING, this, &VorGame::onExit);
@@ -83,6 +87,7 @@ void VorGame::create(Event&) {
     platform::assets::Assets::addEventListener("change", [cache](Event&) {
         if (auto bitmap = cache.lock()) bitmap->onAssetsReload();
     });
+    calls.finish();
 }
 
 void VorGame::onEnterFrame(Event&) {
@@ -173,21 +178,29 @@ void VorGame::updateInput() { VorG::inputs->update(); }
 void VorGame::switchState() {
     // A request for no state (or for a class that is no state) is no switch.
     if (!_requestedState) return;
-    if (VorG::cameras) VorG::cameras->reset();
-    VorG::inputs->onStateSwitch();
-    if (VorG::sound) VorG::sound->destroy();
-    VorG::signals->stateSwitched->dispatch0();
-    if (_state) _state->destroy();
+    // Each step hands control to outside code (the cameras' and the stateSwitched listeners,
+    // the old state's destroy, the new one's create); one that throws does not stop the switch
+    // half-way, to be made again at the next step: the error goes on once it is made.
+    util::VorOutsideCalls calls;
+    if (VorG::cameras) calls.run([] { VorG::cameras->reset(); });
+    calls.run([] { VorG::inputs->onStateSwitch(); });
+    if (VorG::sound) calls.run([] { VorG::sound->destroy(); });
+    calls.run([] { VorG::signals->stateSwitched->dispatch0(); });
+    if (_state) calls.run([&] { _state->destroy(); });
     VorG::bitmap->clearCache();
     _state = _requestedState;
-    VorG::signals->preStateCreate->dispatch1(Value(_state));
-    _state->create();
-    if (_gameJustStarted) gameStart();
+    // Held: a listener or the create may ask for another state, which the next step switches to.
+    const Ref<VorState> state = _state;
+    calls.run([&] { VorG::signals->preStateCreate->dispatch1(Value(state)); });
+    calls.run([&] { state->create(); });
+    if (_gameJustStarted) calls.run([&] { gameStart(); });
+    calls.finish();
 }
 
 void VorGame::gameStart() {
-    VorG::signals->gameStarted->dispatch0();
+    // Recorded first: a listener that throws, or switches state, hears it once.
     _gameJustStarted = false;
+    VorG::signals->gameStarted->dispatch0();
 }
 
 void VorGame::draw() {

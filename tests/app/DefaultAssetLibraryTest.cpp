@@ -389,6 +389,54 @@ TEST_F(DefaultAssetLibraryTest, TheWorkerOutlivesAGetterThatThrows) {
         << traces[0];
 }
 
+// The worker fails 3,000 loads while the main thread swaps the trace handler at every poll, and
+// the game lets go of the library as soon as it has asked: every report reaches a handler on
+// the main thread, ahead of its load's answer, and the library is destroyed on the main thread.
+TEST_F(DefaultAssetLibraryTest, TheWorkersReportsAndTheLibraryStayOnTheMainThread) {
+    struct Watched : DefaultAssetLibrary {
+        std::thread::id* destroyedOn = nullptr;
+        ~Watched() override {
+            if (destroyedOn) *destroyedOn = std::this_thread::get_id();
+        }
+    };
+    writeManifest({});
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id destroyedOn;
+    auto watched = runtime::make<Watched>();
+    watched->destroyedOn = &destroyedOn;
+    constexpr int kLoads = 3000;
+    int reports = 0;
+    int offMain = 0;
+    int answers = 0;
+    int answeredAhead = 0;
+    for (int i = 0; i < kLoads; ++i)
+        // An embedded image asked for as a font: its getter throws.
+        watched->loadFont("voruda/images/ui/button.png", [&](Ref<platform::text::Font>) {
+            ++answers;
+            answeredAhead += reports < answers;
+        });
+    watched = nullptr;
+    for (int poll = 0; answers < kLoads && poll < 200000; ++poll) {
+        // A game turning its console on and off: each handler its own, let go of at the next.
+        auto counted = std::make_shared<int>(0);
+        runtime::Trace::setHandler([&, counted](const Value&, const runtime::PosInfos&) {
+            ++*counted;
+            ++reports;
+            offMain += std::this_thread::get_id() != mainThread;
+        });
+        platform::Loop::runPollHooks();
+        if (answers < kLoads) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_EQ(answers, kLoads);
+    EXPECT_EQ(reports, kLoads);
+    EXPECT_EQ(offMain, 0);
+    EXPECT_EQ(answeredAhead, 0);
+    // Everything answered: the next poll ends the worker and lets go of what it gave back.
+    platform::Loop::runPollHooks();
+    EXPECT_FALSE(DefaultAssetLibrary::workerRunning());
+    EXPECT_EQ(destroyedOn, mainThread);
+}
+
 // The kept failures against a fresh decode: a seeded sweep of writes (sound, cut short, noise),
 // deletions, changes told to the library and requests over three image files. After every
 // request the library's answer is what decoding the file afresh gives, and a file is named

@@ -10,6 +10,7 @@
 #include "voruda/VorObject.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/util/VorSignal0.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorTimer.h"
 
 namespace voruda::effects {
@@ -118,15 +119,17 @@ void VorFlicker::flickerProgress(const Ref<util::VorTimer>& firedTimer) {
     auto self = selfAs<VorFlicker>();
     object->set_visible(!object->visible);
     // The slots hold their functions for the calls: a callback that stops or restarts this
-    // flicker clears the fields.
-    if (progressCallback) progressCallback.call(self);
+    // flicker clears the fields. A callback that throws leaves the flicker to end as it would
+    // have: the error goes on once it has.
+    util::VorOutsideCalls calls;
+    if (progressCallback) calls.run([&] { progressCallback.call(self); });
     // The progress callback may have stopped this flicker: then there is nothing to complete.
-    if (!running()) return;
-    if (timer->loops > 0 && timer->loops - timer->_loopsCounter == 0) {
+    if (running() && timer->loops > 0 && timer->loops - timer->_loopsCounter == 0) {
         object->set_visible(endVisibility);
-        if (completionCallback) completionCallback.call(self);
+        if (completionCallback) calls.run([&] { completionCallback.call(self); });
         if (running()) release();
     }
+    calls.finish();
 }
 
 runtime::ClassInfo& VorFlicker::staticClassInfo() {

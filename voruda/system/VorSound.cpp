@@ -16,6 +16,7 @@
 #include "voruda/tweens/VorTween.h"
 #include "voruda/tweens/misc/NumTween.h"
 #include "voruda/util/LabelValuePair.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorStringUtil.h"
 
 namespace voruda::system {
@@ -254,14 +255,16 @@ void VorSound::stopped() {
     // Held: a looped sound plays on, which names it, and the callback may let go of it
     // (destroy the sounds, drop the field holding it).
     const std::shared_ptr<runtime::Object> held = weak_from_this().lock();
-    // The slot holds the function for its call: the callback may replace or drop it.
-    if (onComplete) onComplete.call();
-    if (looped) {
-        cleanup(false, true);
-        play(false, loopTime, endTime);
-    } else {
-        cleanup(autoDestroy, true);
-    }
+    // The slot holds the function for its call: the callback may replace or drop it. A looped
+    // sound plays on, and one that is done is cleaned up, even when the callback throws.
+    util::VorOutsideCalls::thenEnd([&] { if (onComplete) onComplete.call(); }, [&] {
+        if (looped) {
+            cleanup(false, true);
+            play(false, loopTime, endTime);
+        } else {
+            cleanup(autoDestroy, true);
+        }
+    });
 }
 
 void VorSound::cleanup(bool destroySound, bool resetPosition) {

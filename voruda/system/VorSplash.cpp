@@ -135,7 +135,9 @@ void VorSplash::timerCallback(const Ref<util::VorTimer>&) {
     }
     ++_curPart;
     if (_curPart != kSplashParts) return;
-    auto self = std::static_pointer_cast<VorSplash>(shared_from_this());
+    // Named from the hold: a drawer may have let go of the splash.
+    const auto self = std::static_pointer_cast<VorSplash>(held);
+    if (!self) return;
     Value ease(runtime::functionOf(&tweens::VorEase::quadOut));
     Value done(runtime::methodOf(self, &VorSplash::onComplete));
     tweens::VorTween::tween(Value(_sprite), Value(splashObject({{"alpha", Value(0)}})), kSplashFadeSeconds,

@@ -18,6 +18,7 @@
 #include "voruda/tweens/motion/LinearPath.h"
 #include "voruda/tweens/motion/QuadMotion.h"
 #include "voruda/tweens/motion/QuadPath.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda::tweens {
@@ -189,32 +190,35 @@ void VorTween::finish() {
     Ref<VorTween> self = std::static_pointer_cast<VorTween>(shared_from_this());
     executions += 1;
     const std::uint64_t starts = _starts;
-    call(onComplete);
-    // Started again by its completion: the new run is left to go on.
-    if (_starts != starts) return;
-    int32_t t = type & ~BACKWARD;
-    if (t == LOOPING || t == PINGPONG) {
-        if (duration == 0) {
-            _secondsSinceStart = _delayToUse;
-            scale = 0;
-        } else {
-            _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
-            scale = std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
-            if (ease && scale > 0 && scale < 1) scale = applyEase(scale);
+    // The run ends (loops on, or leaves its manager) even when the completion throws, so it is
+    // not completed a second time at the next step.
+    util::VorOutsideCalls::thenEnd([&] { call(onComplete); }, [&] {
+        // Started again by its completion: the new run is left to go on.
+        if (_starts != starts) return;
+        int32_t t = type & ~BACKWARD;
+        if (t == LOOPING || t == PINGPONG) {
+            if (duration == 0) {
+                _secondsSinceStart = _delayToUse;
+                scale = 0;
+            } else {
+                _secondsSinceStart = std::fmod(_secondsSinceStart - _delayToUse, duration) + _delayToUse;
+                scale = std::max(_secondsSinceStart - _delayToUse, 0.0) / duration;
+                if (ease && scale > 0 && scale < 1) scale = applyEase(scale);
+            }
+            if (t == PINGPONG) {
+                backward = !backward;
+                if (backward) scale = 1 - scale;
+            }
+            restart();
+            return;
         }
-        if (t == PINGPONG) {
-            backward = !backward;
-            if (backward) scale = 1 - scale;
+        // PERSIST stays in its manager; ONESHOT, and any type that is none of the four, leaves it.
+        onEnd();
+        _secondsSinceStart = startDelay + duration;
+        if (t != PERSIST) {
+            if (auto m = manager()) m->remove(self);
         }
-        restart();
-        return;
-    }
-    // PERSIST stays in its manager; ONESHOT, and any type that is none of the four, leaves it.
-    onEnd();
-    _secondsSinceStart = startDelay + duration;
-    if (t != PERSIST) {
-        if (auto m = manager()) m->remove(self);
-    }
+    });
 }
 
 void VorTween::onEnd() {

@@ -21,6 +21,7 @@
 #include "voruda/tweens/motion/LinearPath.h"
 #include "voruda/tweens/motion/QuadMotion.h"
 #include "voruda/tweens/motion/QuadPath.h"
+#include "voruda/util/VorOutsideCalls.h"
 
 namespace voruda::tweens {
 
@@ -225,15 +226,19 @@ void VorTweenManager::forEach(const std::function<void(const Ref<VorTween>&)>& f
 
 void VorTweenManager::update(double elapsed) {
     // Owning references: a tween removed and destroyed during the pass is still readable.
+    // A tween whose callback throws does not keep the others from their step: the first error
+    // goes on once the step is over.
+    util::VorOutsideCalls calls;
     Tweens finishedTweens;
     walk([&](const Ref<VorTween>& t) {
         if (!t->active) return;
-        t->update(elapsed);
+        calls.run([&] { t->update(elapsed); });
         if (t->finished) finishedTweens.push_back(t);
     });
     // One that an earlier finish cancelled calls nothing more.
     for (const Ref<VorTween>& t : finishedTweens)
-        if (t->active) t->finish();
+        if (t->active) calls.run([&] { t->finish(); });
+    calls.finish();
 }
 
 void VorTweenManager::destroy() {

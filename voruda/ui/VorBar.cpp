@@ -20,6 +20,7 @@
 #include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorGradient.h"
 #include "voruda/util/VorStringUtil.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda::ui {
@@ -98,11 +99,17 @@ void VorBar::setRange(double min_, double max_) {
 
 double VorBar::set_value(double v) {
     value = clamped(v);
-    if (value == min && emptyCallback) emptyCallback.callWith({});
-    if (value == max && filledCallback) filledCallback.callWith({});
-    if (value == min && killOnEmpty) kill();
+    // The bar shows its value before anyone hears of it; a callback that throws keeps neither
+    // the other callback nor the kill from their turn, and its error goes on after them. The
+    // slots hold their functions: a callback that sets the value again runs this call again,
+    // which shows its own value.
     updateEmptyBar();
     updateFilledBar();
+    util::VorOutsideCalls calls;
+    if (value == min && emptyCallback) calls.run([&] { emptyCallback.callWith({}); });
+    if (value == max && filledCallback) calls.run([&] { filledCallback.callWith({}); });
+    if (value == min && killOnEmpty) calls.run([&] { kill(); });
+    calls.finish();
     return v;
 }
 

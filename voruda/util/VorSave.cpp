@@ -86,8 +86,10 @@ bool VorSave::erase() {
 }
 
 bool VorSave::onDone(VorSaveStatus status) {
-    if (_onComplete) _onComplete.call(status == VorSaveStatus::SUCCESS);
-    if (_closeRequested) destroy();
+    // A save asked to close is closed even when the callback throws.
+    VorOutsideCalls::thenEnd([&] { if (_onComplete) _onComplete.call(status == VorSaveStatus::SUCCESS); }, [&] {
+        if (_closeRequested) destroy();
+    });
     return status == VorSaveStatus::SUCCESS;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorTimerManager.h"
 
 namespace voruda::util {
@@ -62,8 +63,8 @@ void VorTimer::onLoopFinished() {
     // Held for the call: the callback may destroy this timer (which lets go of the callback) or
     // let go of it.
     const Ref<VorTimer> self = selfAs<VorTimer>();
-    if (onComplete) onComplete.call(self);
-    if (finished) cancel();
+    // A finished timer leaves its manager even when the callback throws.
+    VorOutsideCalls::thenEnd([&] { if (onComplete) onComplete.call(self); }, [&] { if (finished) cancel(); });
 }
 
 void VorTimer::destroy() { onComplete = nullptr; }

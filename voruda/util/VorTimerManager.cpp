@@ -4,6 +4,7 @@
 #include "voruda/VorG.h"
 #include "voruda/system/frontEnds/SignalFrontEnd.h"
 #include "voruda/util/VorArrayUtil.h"
+#include "voruda/util/VorOutsideCalls.h"
 #include "voruda/util/VorTimer.h"
 
 namespace voruda::util {
@@ -33,31 +34,39 @@ void VorTimerManager::update(double elapsed) {
         timer->update(elapsed);
         if (timer->_loopsCounter != before) looped.push_back(timer);
     }
-    // A timer that an earlier callback of this step cancelled calls nothing.
+    // A timer that an earlier callback of this step cancelled calls nothing; one whose callback
+    // throws does not keep the others of this step from theirs.
+    VorOutsideCalls calls;
     for (const Ref<VorTimer>& timer : looped)
-        if (timer->active) timer->onLoopFinished();
+        if (timer->active) calls.run([&] { timer->onLoopFinished(); });
+    calls.finish();
 }
 
 void VorTimerManager::completeAll() {
     Timers due;
     for (const auto& timer : _timers)
         if (timer->active && timer->loops > 0) due.push_back(timer);
-    for (const auto& timer : due) {
-        // Each timer ends the loops it had left when the call began, at most: a callback that
-        // stops the timer, or starts it again (even as an endless one), ends the completion.
-        for (int32_t left = timer->loops - timer->_loopsCounter; left > 0; --left) {
-            if (!timer->active || timer->finished) break;
-            // Adding the time left could fall short of `time` by rounding and end no loop, and
-            // the loop's callback would then run once too often.
-            timer->_timeCounter = timer->time;
-            int32_t before = timer->_loopsCounter;
-            timer->update(0);
-            int32_t ended = timer->_loopsCounter;
-            if (ended == before) break;
-            timer->onLoopFinished();
-            // start() counts from 0 again: the new run is left to go on.
-            if (timer->_loopsCounter != ended) break;
-        }
+    // A callback that throws ends its own timer's completion, not the others'.
+    VorOutsideCalls calls;
+    for (const auto& timer : due) calls.run([&] { completeLoops(timer); });
+    calls.finish();
+}
+
+void VorTimerManager::completeLoops(const Ref<VorTimer>& timer) {
+    // Each timer ends the loops it had left when the call began, at most: a callback that
+    // stops the timer, or starts it again (even as an endless one), ends the completion.
+    for (int32_t left = timer->loops - timer->_loopsCounter; left > 0; --left) {
+        if (!timer->active || timer->finished) break;
+        // Adding the time left could fall short of `time` by rounding and end no loop, and
+        // the loop's callback would then run once too often.
+        timer->_timeCounter = timer->time;
+        int32_t before = timer->_loopsCounter;
+        timer->update(0);
+        int32_t ended = timer->_loopsCounter;
+        if (ended == before) break;
+        timer->onLoopFinished();
+        // start() counts from 0 again: the new run is left to go on.
+        if (timer->_loopsCounter != ended) break;
     }
 }
 

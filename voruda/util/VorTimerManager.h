@@ -41,6 +41,8 @@ public:
 
 private:
     runtime::Ref<runtime::Function> clearListener();
+    // completeAll's loops for one timer.
+    void completeLoops(const runtime::Ref<VorTimer>& timer);
 
     Timers _timers;
 };

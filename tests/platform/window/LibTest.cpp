@@ -9,11 +9,20 @@
 #include "platform/display/Sprite.h"
 #include "platform/display/Stage.h"
 #include "platform/net/URLRequest.h"
+#include "platform/window/Window.h"
+#include "runtime/DeferredRelease.h"
+#include "runtime/Object.h"
 #include "tests/support/FakeClock.h"
 
 using platform::Lib;
 
 namespace {
+
+// Notes that its destructor ran.
+struct LibTestWatched : runtime::Object {
+    std::vector<std::string>* log = nullptr;
+    ~LibTestWatched() override { log->push_back("destroyed"); }
+};
 
 class LibTest : public ::testing::Test {
 protected:
@@ -72,6 +81,25 @@ TEST_F(LibTest, TimerCurrentAndPackage) {
     Lib::setPackage("Company", "Quillfen", "com.example.quillfen", "1.0.0");
     EXPECT_EQ(Lib::package().packageName, "com.example.quillfen");
     stage->removeChildren();
+}
+
+// The start-up's ready callback is a call into the program like an event: what it lets go of is
+// destroyed when it returns, not under it.
+TEST_F(LibTest, WhatTheReadyCallbackLetsGoOfIsDestroyedWhenItReturns) {
+    if (!platform::window::Window::displayAvailable()) GTEST_SKIP() << "no display (set DISPLAY, e.g. an Xvfb server)";
+    std::vector<std::string> log;
+    Lib::create(
+        [&] {
+            auto watched = runtime::make<LibTestWatched>();
+            watched->log = &log;
+            watched = nullptr;
+            log.push_back(runtime::DeferredRelease::deferring() ? "let go, deferring" : "let go");
+            // Closed before the loop's first pass.
+            platform::window::Window::current()->close();
+            log.push_back("ready over");
+        },
+        64, 48);
+    EXPECT_EQ(log, (std::vector<std::string>{"let go, deferring", "ready over", "destroyed"}));
 }
 
 }  // namespace

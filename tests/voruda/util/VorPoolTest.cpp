@@ -12,7 +12,7 @@ using runtime::Ref;
 
 namespace {
 
-struct Counted : IVorDestroyable {
+struct Counted : runtime::Object, IVorDestroyable {
     void destroy() override { ++destroys; }
     int destroys = 0;
 };

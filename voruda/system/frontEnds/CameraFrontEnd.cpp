@@ -64,12 +64,12 @@ void CameraFrontEnd::remove(const Ref<VorCamera>& given, bool destroy) {
 }
 
 void CameraFrontEnd::reset(const Ref<VorCamera>& newCamera) {
-    // From the front until empty: each removal shifts the rest down.
-    while (!list->empty()) remove(list->front(), true);
-    list->clear();
+    // The cameras it began with: a cameraRemoved listener may add a camera back, which stays,
+    // ahead of the new one (add gives each its place in the list as its ID).
+    const std::vector<Ref<VorCamera>> began = *list;
+    for (const Ref<VorCamera>& camera : began) remove(camera, true);
     Ref<VorCamera> camera = newCamera ? newCamera : runtime::make<VorCamera>(0, 0, VorG::width, VorG::height);
     VorG::camera = add(camera);
-    VorG::camera->ID = 0;
     VorCamera::defaultCameras = list;
 }
 
