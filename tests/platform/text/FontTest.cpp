@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include <algorithm>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +253,38 @@ TEST_F(FontTest, AFontFileThatFailedIsReadAgainOnceMended) {
         for (int ask = 0; ask < 2; ++ask) EXPECT_EQ(field(path, "iiWW")->get_textWidth(), 4 * kFontMono);
         EXPECT_EQ(FontRegistry::revision(), mended);
     }
+}
+
+// The glyph images' budget lets go of the image used longest ago first: with room for three,
+// one asked for again before a fourth is drawn stays, and the one behind it is drawn again.
+TEST_F(FontTest, TheGlyphImagesLetGoOfTheLeastRecentlyUsedFirst) {
+    using platform::text::GlyphFont;
+    auto face = FontRegistry::face("_sans", 40, false, false);
+    ASSERT_TRUE(face);
+    GlyphFont::setCoverageBudget(std::size_t{1} << 20);
+    // Four glyphs of about one size; room for three of the largest, not four of the smallest.
+    const std::vector<char32_t> codes = {U'H', U'N', U'U', U'O'};
+    std::size_t smallest = SIZE_MAX, largest = 0;
+    for (char32_t code : codes) {
+        const std::size_t bytes = face->drawnAfresh(code).alpha.size() + GlyphFont::kEntryBytes;
+        smallest = std::min(smallest, bytes);
+        largest = std::max(largest, bytes);
+    }
+    ASSERT_LT(3 * largest, 4 * smallest);
+    GlyphFont::setCoverageBudget(0);
+    GlyphFont::setCoverageBudget(3 * largest);
+    auto drawsFor = [&](char32_t code) {
+        const uint64_t before = GlyphFont::glyphsDrawn();
+        face->coverage(code);
+        return GlyphFont::glyphsDrawn() - before;
+    };
+    for (char32_t code : {U'H', U'N', U'U'}) EXPECT_EQ(drawsFor(code), 1u);
+    EXPECT_EQ(drawsFor(U'H'), 0u) << "kept, and now the most recently used";
+    EXPECT_EQ(drawsFor(U'O'), 1u);
+    EXPECT_EQ(drawsFor(U'H'), 0u) << "the most recently used stays";
+    EXPECT_EQ(drawsFor(U'U'), 0u);
+    EXPECT_EQ(drawsFor(U'N'), 1u) << "the least recently used went first";
+    GlyphFont::setCoverageBudget(GlyphFont::kDefaultCoverageBudget);
 }
 
 TEST_F(FontTest, FullNames) {

@@ -128,4 +128,40 @@ TEST_F(VorUIPictureBudgetTest, DocumentsKeptTogetherStayWithinTheProgramsBudget)
     EXPECT_THAT(warnings.back(), HasSubstr("would take the program's pictures past their budget"));
 }
 
+// Every picture an element holds counts, not one per element: a text with a translucent
+// border (drawn through a copy of its picture) and an editable field with a background (its
+// background and frame pictures beside its text's) take several times one picture, and are
+// refused by a budget one picture fits; an opaque border and a field without background are not.
+TEST_F(VorUIPictureBudgetTest, EachOfAnElementsPicturesCounts) {
+    struct Case {
+        const char* element;
+        std::size_t pictures;  // at least, of the element's size
+    };
+    const std::vector<Case> cases = {
+        {"<text id='e' text='Wide' width='400' size='40' border='outline' border_color='0x80000000' border_size='2'/>", 2},
+        {"<input_text id='e' text='Wide' width='400' size='40' background='0xFFFFFFFF'/>", 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        auto ui = load(std::string("<data>") + c.element + "</data>");
+        auto widget = ui->getAsset("e");
+        ASSERT_TRUE(widget);
+        const auto one = static_cast<std::size_t>(widget->get_width() * widget->get_height() * 4);
+        EXPECT_GE(ui->pictureAccount()->bytes(), c.pictures * one);
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        // Room for the element's largest picture alone, not for all of them.
+        U::setPictureBudget(one + one / 2);
+        warnings.clear();
+        auto refused = load(std::string("<data>") + c.element + "</data>");
+        EXPECT_FALSE(refused->getAsset("e"));
+        EXPECT_EQ(refusals(), 1) << testing::PrintToString(warnings);
+        refused->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        U::setPictureBudget(kDocument);
+    }
+}
+
 }  // namespace
