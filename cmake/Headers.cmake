@@ -125,6 +125,7 @@ set(voruda_public_headers
     runtime/XmlError.h
     voruda/EngineClasses.h
     voruda/IVorBasic.h
+    voruda/IVorInputHolder.h
     voruda/IVorSprite.h
     voruda/VorBasic.h
     voruda/VorCamera.h

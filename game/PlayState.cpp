@@ -214,13 +214,16 @@ void PlayState::clickPanel(bool& active, const Ref<DialogPanel>& panel) {
 }
 
 void PlayState::update(double elapsed) {
-    // Under the ending report the scene goes on moving, but the click is the report's.
-    if (!VorState::inputCovered() && VorG::mouse && VorG::mouse->get_justPressed()) {
+    if (VorG::mouse && VorG::mouse->get_justPressed()) {
+        // Under the ending report the scene goes on moving and sounds the report's click, but the
+        // click is the report's: no line under it moves.
         playSound("assets/sounds/SFX_click.wav");
-        if (isPlayerPanelActive)
-            clickPanel(isPlayerPanelActive, playerPanel);
-        else if (isEnemyPanelActive)
-            clickPanel(isEnemyPanelActive, enemyPanel);
+        if (!VorState::inputCovered()) {
+            if (isPlayerPanelActive)
+                clickPanel(isPlayerPanelActive, playerPanel);
+            else if (isEnemyPanelActive)
+                clickPanel(isEnemyPanelActive, enemyPanel);
+        }
     }
 
     angle3 = angle2;

@@ -372,8 +372,8 @@ struct Rule {
     std::string report;
 };
 
-// Under its ending report the room goes on moving, but the player's clicks are the report's: a
-// line under it neither completes nor closes.
+// Under its ending report the room goes on moving (and sounds the report's clicks), but the
+// player's clicks are the report's: a line under it neither completes nor closes.
 TEST_F(PlayStateTest, NothingUnderTheEndingReportAnswersThePlayer) {
     auto& s = scene();
     typingALongLine();
@@ -652,10 +652,10 @@ TEST_F(PlayStateTest, TheKnockOutComesOneAndAHalfSecondsAfterEnding4Opens) {
         reference->int_(0, 4);  // the star's start frame
     }
     EXPECT_EQ(face(), "assets/images/dukun_mati.png");
-    // The scene goes on under the report, but the click is the report's: the scene plays none.
+    // The scene goes on under the report and sounds its clicks.
     const int32_t before = clicks();
     click(10, 130);
-    EXPECT_EQ(clicks(), before);
+    EXPECT_EQ(clicks(), before + 1);
 }
 
 TEST_F(PlayStateTest, Intro23PlaysTheConfessionMusicOnceAndEndsTheStartTracksFirstPlay) {
