@@ -480,6 +480,7 @@ set(voruda_internal_headers
     platform/ui/TextInput.h
     runtime/Base64.h
     runtime/Json.h
+    runtime/MainThread.h
     runtime/StableSort.h
     voruda/IVorGeometryWatcher.h
     voruda/VorCameraInternal.h
@@ -511,4 +512,5 @@ set(voruda_internal_headers
     voruda/ui/UiClasses.h
     voruda/util/FoundationClasses.h
     voruda/util/TimerClasses.h
+    voruda/util/VorOutsideCalls.h
 )
