@@ -63,6 +63,9 @@ VorDrawStack::~VorDrawStack() {
 }
 
 void VorDrawStack::link(const Ref<VorDrawBaseItem>& item) {
+    // A new batch in progress is keyed by the one who linked it, if at all.
+    _keyedBatch = nullptr;
+    _keyedState = kNoKey;
     if (!_headOfDrawStack) _headOfDrawStack = item;
     if (_currentDrawItem) _currentDrawItem->next = item;
     _currentDrawItem = item;
@@ -88,6 +91,8 @@ Ref<VorDrawTilesItem> VorDrawStack::startQuadBatch(const Ref<VorGraphic>& graphi
     item->nextTyped = _headTiles;
     _headTiles = item;
     link(item);
+    _keyedBatch = item.get();
+    _keyedState = shader ? kNoKey : quadKey(colored, hasColorOffsets, blending, smooth, false);
     return item;
 }
 
@@ -123,9 +128,9 @@ void VorDrawStack::drawPixels(const Ref<frames::VorFrame>& frame, const math::Vo
     if (transform) record::colourFlags(*transform, colored, hasColorOffsets);
     // The batch in progress takes the quad when it matches; the record is written there while
     // the list has room, growth goes through the batch.
-    if (VorDrawTilesItem* head = record::currentBatchFor(*this, *frame, colored, hasColorOffsets,
-                                                         VorDrawBaseItem::blendToInt(blend), smoothing,
-                                                         shader.get())) {
+    if (VorDrawTilesItem* head = record::currentBatchFor(
+            *this, *frame,
+            quadKey(colored, hasColorOffsets, VorDrawBaseItem::blendToInt(blend), smoothing, shader != nullptr))) {
         const math::VorRect* region = frame->frame.get();
         if (region && !record::appendInPlace(*head, *region, matrix, transform))
             head->appendQuad(*frame, matrix, transform);
@@ -159,6 +164,8 @@ void VorDrawStack::clearDrawStack() {
     giveBack(_headTriangles, _storageTrianglesHead);
     _currentDrawItem = nullptr;
     _headOfDrawStack = nullptr;
+    _keyedBatch = nullptr;
+    _keyedState = kNoKey;
 }
 
 void VorDrawStack::render(platform::display::Graphics& canvas, bool antialiasing) const {

@@ -97,7 +97,27 @@ public:
     runtime::Ref<VorDrawTilesItem> _headTiles;
     runtime::Ref<VorDrawTrianglesItem> _headTriangles;
 
+    // The state a quad batch is chosen by, less its graphic, as one word: the blend flag, the
+    // smoothing, the two colour flags and whether there is a shader.
+    static uint64_t quadKey(bool colored, bool hasColorOffsets, int32_t blending, bool smoothing,
+                            bool shader) {
+        return (uint64_t(uint32_t(blending)) << 8) | uint64_t(colored) | (uint64_t(hasColorOffsets) << 1) |
+               (uint64_t(smoothing) << 2) | (uint64_t(shader) << 3);
+    }
+    // Whether the batch in progress is the quad batch this stack last set up, with the state
+    // of `key` and no shader (a batch with a shader is always compared field by field). The
+    // fields the stack set on it are the ones startQuadBatch compares; the caller compares the
+    // graphic.
+    bool keyedFor(uint64_t key) const { return key == _keyedState && _currentDrawItem.get() == _keyedBatch; }
+
 private:
+    // A key no request has (quadKey's bits above 40 are zero).
+    static constexpr uint64_t kNoKey = ~uint64_t(0);
+    // The quad batch the stack last set up, and its state as quadKey packs it; kNoKey when it
+    // had a shader.
+    const VorDrawBaseItem* _keyedBatch = nullptr;
+    uint64_t _keyedState = kNoKey;
+
     void link(const runtime::Ref<VorDrawBaseItem>& item);
     // drawPixels' way when the batch in progress does not take the quad.
     void drawPixelsNewBatch(const frames::VorFrame& frame, const math::VorMatrix& matrix,

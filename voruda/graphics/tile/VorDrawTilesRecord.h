@@ -119,23 +119,18 @@ inline void put(double* to, double value, uint64_t& differ) {
     return true;
 }
 
-// The stack's batch in progress when it takes a quad of the frame: a quad batch with these colour
-// flags, smoothing, blend flag and shader (the same object; two absent shaders match), over the
-// frame's graphic, compared by owner so that no hold is taken on it (the batch's own reference
-// keeps it alive). Null otherwise.
+// The stack's batch in progress when it takes a quad of the frame: the quad batch the stack set
+// up last, with the state `key` packs (VorDrawStack::quadKey) and no shader, over the frame's
+// graphic, compared by owner so that no hold is taken on it (the batch's own reference keeps it
+// alive). Null otherwise; a batch with a shader is never taken here (startQuadBatch compares it
+// field by field).
 [[gnu::always_inline]] inline VorDrawTilesItem* currentBatchFor(const VorDrawStack& stack,
-                                                                const frames::VorFrame& frame, bool colored,
-                                                                bool hasColorOffsets, int32_t blending,
-                                                                bool smoothing, const runtime::Object* shader) {
-    const VorDrawBaseItem* current = stack._currentDrawItem.get();
-    if (!current || current->type != VorDrawItemType::TILES) return nullptr;
-    VorDrawTilesItem* head = stack._headTiles.get();
-    if (!head) return nullptr;
+                                                                const frames::VorFrame& frame, uint64_t key) {
+    if (!stack.keyedFor(key)) return nullptr;
+    // The stack keys quad batches only.
+    auto* head = static_cast<VorDrawTilesItem*>(stack._currentDrawItem.get());
     const runtime::WeakRef<VorGraphic>& parent = frame.parent;
-    if (head->colored == colored && head->hasColorOffsets == hasColorOffsets && head->antialiasing == smoothing &&
-        head->blending == blending && head->shader.get() == shader && head->graphics &&
-        !head->graphics.owner_before(parent) && !parent.owner_before(head->graphics))
-        return head;
+    if (head->graphics && !head->graphics.owner_before(parent) && !parent.owner_before(head->graphics)) return head;
     return nullptr;
 }
 
@@ -149,7 +144,8 @@ inline void put(double* to, double value, uint64_t& differ) {
     bool colored = false;
     bool hasColorOffsets = false;
     if (transform) colourFlags(*transform, colored, hasColorOffsets);
-    VorDrawTilesItem* head = currentBatchFor(stack, frame, colored, hasColorOffsets, blending, smoothing, shader);
+    VorDrawTilesItem* head =
+        currentBatchFor(stack, frame, VorDrawStack::quadKey(colored, hasColorOffsets, blending, smoothing, shader != nullptr));
     if (!head) return false;
     const math::VorRect* region = frame.frame.get();
     return !region || appendInPlace(*head, *region, matrix, transform);

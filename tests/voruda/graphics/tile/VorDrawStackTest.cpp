@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <cmath>
+#include <limits>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/display/Graphics.h"
@@ -138,6 +142,137 @@ TEST_F(VorDrawStackTest, ClearedBatchesComeBackFirstStartedFirst) {
     other.clearDrawStack();
     other.clearDrawStack();  // nothing left: no change
     EXPECT_EQ(VorDrawStack::_storageTilesHead->nextTyped->nextTyped->nextTyped, nullptr);
+}
+
+// The batch a quad goes into (the stack's kept key for the batch in progress, drawPixels) held
+// to the plain choice computed afresh: a quad joins the last batch of the frame when that is a
+// quad batch of the same graphic, colour flags (compared as the plain comparisons give them),
+// blend flag, smoothing and shader, else it starts one. Seeded random frames of quads of three
+// graphics (one graphic let go of while its frame lives), colour transforms on the flags'
+// edges (NaN, negative zero, alpha alone), every blend mode, two shaders, interleaved with
+// triangle batches, batches started by hand and frames cleared; every batch's state and records
+// are compared with the plain list's.
+TEST_F(VorDrawStackTest, TheBatchAQuadGoesIntoIsThePlainChoiceOverRandomFrames) {
+    struct Batch {
+        const VorGraphic* graphic;
+        bool triangles, colored, offsets, smooth;
+        int32_t blending;
+        const runtime::Object* shader;
+        int32_t records;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<ColorTransform> transforms = {
+        ColorTransform(),
+        ColorTransform(1, 1, 1, 0.5),
+        ColorTransform(0.5, 1, 1, 1),
+        ColorTransform(1, 1, nan, 1),
+        ColorTransform(1, 1, 1, 1, -0.0, 0, -0.0, 0),
+        ColorTransform(1, 1, 1, 1, 0, 0, 0, 10),
+        ColorTransform(1, 1, 1, 1, nan, 0, 0, 0),
+        ColorTransform(1, 0.25, 1, 0.75, 0, 3, 0, 0),
+    };
+    const std::vector<std::optional<BlendMode>> blends = {std::nullopt, BlendMode::NORMAL, BlendMode::ADD,
+                                                         BlendMode::MULTIPLY, BlendMode::SCREEN,
+                                                         BlendMode::SUBTRACT, BlendMode::LAYER};
+    const std::vector<Ref<runtime::Object>> shaders = {nullptr, make<Graphics>(), make<Graphics>()};
+    const std::vector<double> mesh{0, 0, 4, 0, 0, 4};
+    const std::vector<int32_t> meshIndices{0, 1, 2};
+    const auto view = voruda::math::VorRect::get(0, 0, 100, 100);
+    int64_t quads = 0, reused = 0;
+    for (uint64_t seed : {3u, 103u, 20261225u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return std::size_t(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        Ref<VorGraphic> c = graphicOf(8, 8);
+        std::vector<Ref<VorFrame>> frames = {frameA, frameB, frameOf(c, 0, 0, 4, 4)};
+        std::vector<Batch> plain;
+        std::size_t frameAt = 0, transformAt = 8, blendAt = 0, shaderAt = 0;
+        bool smooth = false;
+        for (int step = 0; step < 1000; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const std::size_t what = below(40);
+            if (what == 0) {
+                stack.clearDrawStack();
+                plain.clear();
+            } else if (what == 1) {
+                stack.drawTriangles(a, mesh, meshIndices, {}, {}, nullptr, std::nullopt, false, view);
+                if (plain.empty() || !plain.back().triangles || plain.back().graphic != a.get())
+                    plain.push_back({a.get(), true, false, false, false, 0, nullptr, 0});
+            } else if (what == 2) {
+                // A batch started by hand, as other drawers do, with or without a shader.
+                const Ref<runtime::Object>& shader = shaders[below(3)];
+                auto item = stack.startQuadBatch(b, false, false, std::nullopt, false, shader);
+                const Batch want{b.get(), false, false, false, false, 0, shader.get(), 0};
+                const Batch& last = plain.empty() ? want : plain.back();
+                if (plain.empty() || last.triangles || last.graphic != want.graphic || last.colored ||
+                    last.offsets || last.smooth || last.blending != 0 || last.shader != want.shader)
+                    plain.push_back(want);
+                EXPECT_EQ(stack._currentDrawItem, item);
+            } else if (what == 3 && c) {
+                // The graphic let go of while its frame is still drawn: once the batches holding it
+                // are cleared, the frame adds nothing.
+                c = nullptr;
+            } else {
+                // The request keeps its state but for one part at times, as a scene's sprites do.
+                switch (below(12)) {
+                    case 0: frameAt = below(3); break;
+                    case 1: transformAt = below(9); break;
+                    case 2: blendAt = below(7); break;
+                    case 3: smooth = below(3) == 0; break;
+                    case 4: shaderAt = below(3) == 0 ? 1 + below(2) : 0; break;
+                    default: break;
+                }
+                const Ref<VorFrame>& frame = frames[frameAt];
+                const ColorTransform* transform = transformAt == 8 ? nullptr : &transforms[transformAt];
+                const std::optional<BlendMode> blend = blends[blendAt];
+                const Ref<runtime::Object>& shader = shaders[shaderAt];
+                stack.drawPixels(frame, VorMatrix(1, 0, 0, 1, double(below(50)), 0), transform, blend, smooth,
+                                 shader);
+                Ref<VorGraphic> graphic = frame->get_parent();
+                if (!graphic) continue;
+                ++quads;
+                // The plain comparisons: a red, green or blue multiplier other than 1, an offset
+                // other than 0.
+                const bool colored = transform && (!(transform->redMultiplier == 1) ||
+                                                   !(transform->greenMultiplier == 1) ||
+                                                   !(transform->blueMultiplier == 1));
+                const bool offsets = transform && (!(transform->redOffset == 0) || !(transform->greenOffset == 0) ||
+                                                   !(transform->blueOffset == 0) || !(transform->alphaOffset == 0));
+                const Batch want{graphic.get(), false, colored, offsets, smooth,
+                                 VorDrawBaseItem::blendToInt(blend), shader.get(), 1};
+                Batch* last = plain.empty() ? nullptr : &plain.back();
+                if (last && !last->triangles && last->graphic == want.graphic && last->colored == colored &&
+                    last->offsets == offsets && last->smooth == smooth && last->blending == want.blending &&
+                    last->shader == want.shader) {
+                    ++last->records;
+                    ++reused;
+                } else {
+                    plain.push_back(want);
+                }
+            }
+            const auto drawn = items();
+            ASSERT_EQ(drawn.size(), plain.size());
+            for (std::size_t i = 0; i < drawn.size(); ++i) {
+                SCOPED_TRACE("batch " + std::to_string(i));
+                const VorDrawBaseItem& item = *drawn[i];
+                const Batch& want = plain[i];
+                ASSERT_EQ(item.type, want.triangles ? VorDrawItemType::TRIANGLES : VorDrawItemType::TILES);
+                EXPECT_EQ(item.graphics.get(), want.graphic);
+                if (want.triangles) continue;
+                const auto& tiles = static_cast<const VorDrawTilesItem&>(item);
+                EXPECT_EQ(tiles.colored, want.colored);
+                EXPECT_EQ(tiles.hasColorOffsets, want.offsets);
+                EXPECT_EQ(tiles.antialiasing, want.smooth);
+                EXPECT_EQ(tiles.blending, want.blending);
+                EXPECT_EQ(tiles.shader.get(), want.shader);
+                EXPECT_EQ(tiles.get_numTiles(), want.records);
+            }
+        }
+        stack.clearDrawStack();
+    }
+    // The sweep reaches both ways: quads that join the batch in progress and quads that start one.
+    EXPECT_GT(reused, 1000);
+    EXPECT_GT(quads - reused, 400);
 }
 
 TEST_F(VorDrawStackTest, TrianglesAreCulledAgainstTheGivenView) {
