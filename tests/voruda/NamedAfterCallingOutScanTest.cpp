@@ -128,10 +128,8 @@ struct Listed {
     const char* naming;
     const char* why;
 };
-const Listed kListed[] = {
-    {"voruda/VorState.cpp", "VorState::resetSubState", "selfAs<",
-     "held from its start (`self`): the close callback cannot let go of it before it is named"},
-};
+// None today: each naming after a call out is held from the call's start instead.
+const std::vector<Listed> kListed = {};
 
 TEST(VORUDA_SCAN_SUITE(NamedAfterCallingOutScan), TheScanFindsTheShapesItMust) {
     const std::string source = R"src(
