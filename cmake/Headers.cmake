@@ -32,6 +32,7 @@ set(voruda_public_headers
     platform/display/JointStyle.h
     platform/display/LineScaleMode.h
     platform/display/LoaderInfo.h
+    platform/display/PictureBudget.h
     platform/display/PngCodec.h
     platform/display/Shape.h
     platform/display/SpreadMethod.h

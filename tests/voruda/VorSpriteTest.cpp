@@ -672,8 +672,9 @@ TEST_F(VorSpriteTest, AnOwnPointReplacedByAssignmentIsUsedFromThenOn) {
 
 TEST_F(VorSpriteTest, PuttingAnOwnPointDoesNotPoolItNorKeepTheStorage) {
     const std::size_t live = voruda::util::VorPartBlock::liveCount();
-    const int32_t pooled = VorPoint::_pool().length();
+    // Counted once the sprite is made: making it may take points a full pool holds.
     auto s = square();
+    const int32_t pooled = VorPoint::_pool().length();
     s->scale->put();
     s->drag->put();
     VorPoint::_pool().put(s->offset);  // the pool's own put, past the point's

@@ -13,6 +13,7 @@
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
 using platform::display::BitmapData;
@@ -161,6 +162,81 @@ TEST_F(VorUIPictureBudgetTest, EachOfAnElementsPicturesCounts) {
         runtime::DeferredRelease::drain();
         voruda::VorG::bitmap->clearCache();
         U::setPictureBudget(kDocument);
+    }
+}
+
+// A seeded sweep of hostile documents: random elements of every kind with sizes near, at and
+// past the bitmap limits, some inside nested layouts, several documents kept together. After
+// each load every document stays within its budget and all of them within the program's, and
+// each element asked for either loaded or was warned of by its name.
+TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets) {
+    std::mt19937 random(1008);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    auto side = [&] {
+        const int sides[] = {1, 100, 1000, 1023, 1024, 1024, 1024, 1025, 4096, 99999};
+        return std::to_string(sides[pick(0, 9)]);
+    };
+    const std::vector<std::string> kinds = {"box", "sprite", "chrome", "nine_slice", "button", "text",
+                                            "input_text", "bar", "solid", "checkbox", "radio_group"};
+    // The pictures alive in the bitmap cache, counted apart from the budget's own count: what
+    // refused elements left is let go first, as the cache's next clear would.
+    auto cached = [] {
+        voruda::VorG::bitmap->clearUnused();
+        std::size_t bytes = 0;
+        for (const auto& [key, graphic] : voruda::VorG::bitmap->_cache)
+            if (graphic && graphic->bitmap)
+                bytes += std::size_t(graphic->bitmap->get_width()) * std::size_t(graphic->bitmap->get_height()) * 4;
+        return bytes;
+    };
+    const std::size_t cachedBefore = cached();
+    int next = 0;
+    std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
+    for (int round = 0; round < 16; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        warnings.clear();
+        // Each element's id, and the nested layout it is in ("" for the root).
+        std::vector<std::pair<std::string, std::string>> asked;
+        auto element = [&](const std::string& layout) {
+            const std::string id = "e" + std::to_string(next++);
+            asked.emplace_back(id, layout);
+            const std::string& kind = kinds[static_cast<std::size_t>(pick(0, static_cast<int>(kinds.size()) - 1))];
+            const std::string w = side(), h = side();
+            return "<" + kind + " id='" + id + "' width='" + w + "' height='" + h + "' w='" + w + "' h='" + h +
+                   "' size='" + std::to_string(pick(8, 1200)) + "' text='Hostile' label='L' color='0xFF" +
+                   std::to_string(100000 + next) + "'/>";
+        };
+        std::string document = "<data>";
+        for (int k = pick(2, 12); k > 0; --k) {
+            if (pick(0, 3) == 0) {
+                const std::string layout = "l" + std::to_string(next++);
+                document += "<layout id='" + layout + "'>";
+                for (int j = pick(1, 4); j > 0; --j) document += element(layout);
+                document += "</layout>";
+            } else {
+                document += element("");
+            }
+        }
+        auto ui = load(document + "</data>");
+        EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
+        const std::size_t alive = cached();
+        EXPECT_LE(alive > cachedBefore ? alive - cachedBefore : 0, kProgram);
+        for (const auto& [id, layout] : asked) {
+            runtime::Ref<testsupport::DocumentFixture::UI> holder = ui;
+            if (!layout.empty()) holder = std::dynamic_pointer_cast<testsupport::DocumentFixture::UI>(ui->getAsset(layout));
+            if (holder && holder->getAsset(id, false)) continue;
+            bool warned = false;
+            for (const auto& w : warnings) warned = warned || w.find("\"" + id + "\"") != std::string::npos ||
+                                                        (!layout.empty() && w.find("\"" + layout + "\"") != std::string::npos);
+            EXPECT_TRUE(warned) << id << " neither loaded nor warned of in " << document;
+        }
+        kept.push_back(ui);
+        if (kept.size() > 3) {
+            kept.front()->destroy();
+            kept.erase(kept.begin());
+            runtime::DeferredRelease::drain();
+            voruda::VorG::bitmap->clearUnused();
+        }
     }
 }
 
