@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/Failure.h"
+#include "platform/events/JoystickEvent.h"
 #include "platform/events/UncaughtErrorEvent.h"
 #include "runtime/AnonObject.h"
 #include "runtime/Function.h"
@@ -34,6 +35,10 @@
 #include "voruda/addons/ui/VorUIState.h"
 #include "voruda/addons/ui/VorUISubState.h"
 #include "voruda/addons/ui/VorUITooltipManager.h"
+#include "voruda/input/gamepad/VorGamepad.h"
+#include "voruda/input/gamepad/VorGamepadInputID.h"
+#include "voruda/input/gamepad/VorGamepadManager.h"
+#include "voruda/input/gamepad/mappings/VorGamepadMapping.h"
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/util/VorTimer.h"
@@ -165,8 +170,15 @@ protected:
         auto made = make<CoveredPopup>();
         made->_xml_id = "swept";
         // Fixed to the screen, however the camera scrolls.
-        made->onCreate = [](CoveredPopup& p) { p.forceScrollFactor(0, 0); };
+        made->onCreate = [](CoveredPopup& p) {
+            p.forceScrollFactor(0, 0);
+            withPad(p.cursor);
+        };
         screen->openSubState(made);
+    }
+    // The cursor's keys with the pad's as well: its A clicks as Enter does.
+    static void withPad(const Ref<VorUICursor>& cursor) {
+        if (cursor) cursor->setDefaultKeys(VorUICursor::KEYS_TAB | VorUICursor::GAMEPAD_DPAD);
     }
     Ref<CoveredPopup> popup() const { return runtime::cast<CoveredPopup>(screen->subState); }
     Ref<voruda::addons::ui::VorUI> layoutOf(const Ref<voruda::VorState>& state) const {
@@ -227,6 +239,10 @@ protected:
         };
         show(screen);
         VorG::camera->scroll->set(scrolled ? 82 : 0, scrolled ? 50 : 0);
+        // A pad whose A clicks as Enter does, once a press has made it the cursors' own.
+        headless->joystick(platform::events::JoystickEvent::DEVICE_ADDED, 0, 0);
+        withPad(screen->cursor);
+        const auto padA = VorG::gamepads->_gamepads.at(0)->mapping->getRawID(voruda::input::gamepad::VorGamepadInputID::A);
         double px = 0, py = 0;
         std::ostringstream log;
         for (int i = 0; i < steps; ++i) {
@@ -235,7 +251,7 @@ protected:
             auto layer = popup() ? layoutOf(popup()) : screen->_ui;
             auto buttons = buttonsOf(layer, popup() ? static_cast<voruda::VorState*>(popup().get()) : screen.get());
             buttonsOf(screen->_ui, screen.get());
-            switch (pick(12)) {
+            switch (pick(14)) {
                 case 0:
                 case 1:
                     if (!buttons.empty() && pick(3)) {
@@ -288,6 +304,14 @@ protected:
                         log << "rebuild; ";
                     }
                     break;
+                case 12:
+                    headless->joystick(platform::events::JoystickEvent::BUTTON_DOWN, 0, padA);
+                    log << "pad A down; ";
+                    break;
+                case 13:
+                    headless->joystick(platform::events::JoystickEvent::BUTTON_UP, 0, padA);
+                    log << "pad A up; ";
+                    break;
             }
             step();
             const std::string wrong = check();
@@ -297,6 +321,7 @@ protected:
             }
         }
         headless->keyUp(Key::ENTER, '\r');
+        headless->joystick(platform::events::JoystickEvent::BUTTON_UP, 0, padA);
         release(px, py);
         screen->destroy();
         screen = nullptr;
