@@ -1,6 +1,7 @@
 #include "platform/media/SoundCompletion.h"
 
 #include <deque>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -37,15 +38,28 @@ void ensureHook() {
 }  // namespace
 
 void SoundCompletion::poll() {
+    // A listener that throws stops none of the other completions of the poll; the first error
+    // goes on once the poll has ended.
+    std::exception_ptr first;
+    auto run = [&first](auto&& call) {
+        try {
+            call();
+        } catch (...) {
+            if (!first) first = std::current_exception();
+        }
+    };
     // Only what was waiting when the poll began; events posted by listeners go to the next one.
     for (std::size_t n = waiting().size(); n > 0 && !waiting().empty(); --n) {
         auto [target, type] = std::move(waiting().front());
         waiting().pop_front();
-        events::Event event(type);
-        target->dispatchEvent(event);
+        run([&] {
+            events::Event event(type);
+            target->dispatchEvent(event);
+        });
     }
     std::vector<Ref<SoundChannel>> snapshot = channels();
-    for (const auto& channel : snapshot) channel->checkCompletion();
+    for (const auto& channel : snapshot) run([&] { channel->checkCompletion(); });
+    if (first) std::rethrow_exception(first);
 }
 
 void SoundCompletion::track(Ref<SoundChannel> channel) {

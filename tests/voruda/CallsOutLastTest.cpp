@@ -15,7 +15,7 @@
 #include "platform/events/UncaughtErrorEvent.h"
 #include "runtime/Function.h"
 #include "runtime/ThrownValue.h"
-#include "tests/voruda/system/SoundFixture.h"
+#include "tests/voruda/UncaughtErrorFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/VorObject.h"
@@ -43,24 +43,8 @@ using voruda::VorG;
 
 namespace {
 
-class CallsOutLastTest : public testsupport::SoundFixture {
+class CallsOutLastTest : public testsupport::UncaughtErrorFixture {
 protected:
-    void SetUp() override {
-        SoundFixture::SetUp();
-        uncaught = 0;
-        exits.clear();
-        Failure::setExitFunction([this](int code) { exits.push_back(code); });
-        Failure::setErrorStream([](const std::string&) {});
-        Failure::uncaughtErrorEvents().addEventListener(platform::events::UncaughtErrorEvent::UNCAUGHT_ERROR,
-                                                        [this](platform::events::Event& e) {
-                                                            ++uncaught;
-                                                            e.preventDefault();
-                                                        });
-    }
-    void TearDown() override {
-        SoundFixture::TearDown();
-        Failure::reset();
-    }
     // A listener of a signal: runs `body` with the values it is given.
     static Ref<Function> listener(std::function<void(const Values&)> body) {
         return Function::make([body](const Values& args) {
@@ -73,9 +57,6 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame(17);
     }
-
-    int uncaught = 0;
-    std::vector<int> exits;
 };
 
 TEST_F(CallsOutLastTest, SetSizeCompletesWhateverItsListenerDid) {

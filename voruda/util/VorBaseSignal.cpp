@@ -3,6 +3,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/ThrownValue.h"
 #include "voruda/util/VorDestroyUtil.h"
+#include "voruda/util/VorOutsideCalls.h"
 
 namespace voruda::util {
 
@@ -96,27 +97,25 @@ void VorBaseSignal::dispatchWith(const runtime::Values& args) {
     ++dispatchDepth_;
     processingListeners = true;
     const std::uint64_t begun = ++dispatchesBegun_;
-    try {
-        // The length is read again at every step: listeners added meanwhile run in this walk.
-        for (std::size_t i = 0; i < handlers.size();) {
-            Handler handler = handlers[i++];
-            if (!handler->listener) continue;
-            // Removed before this dispatch began (by the dispatch this one runs inside).
-            if (handler->removalQueued && handler->queuedAt < begun) continue;
-            if (handler->dispatchOnce) {
-                if (handler->calledOnce) continue;
-                // Queued before the call: a dispatch the listener starts, or its throw, finds it
-                // gone already.
-                handler->calledOnce = true;
-                queueRemoval(handler);
-            }
-            handler->listener.callWith(args);
+    // A listener that throws stops none of the others; its error goes on once the dispatch ended.
+    VorOutsideCalls calls;
+    // The length is read again at every step: listeners added meanwhile run in this walk.
+    for (std::size_t i = 0; i < handlers.size();) {
+        Handler handler = handlers[i++];
+        if (!handler->listener) continue;
+        // Removed before this dispatch began (by the dispatch this one runs inside).
+        if (handler->removalQueued && handler->queuedAt < begun) continue;
+        if (handler->dispatchOnce) {
+            if (handler->calledOnce) continue;
+            // Queued before the call: a dispatch the listener starts, or its throw, finds it
+            // gone already.
+            handler->calledOnce = true;
+            queueRemoval(handler);
         }
-    } catch (...) {
-        finishDispatch();
-        throw;
+        calls.run([&] { handler->listener.callWith(args); });
     }
     finishDispatch();
+    calls.finish();
 }
 
 void VorBaseSignal::finishDispatch() {
