@@ -2,13 +2,16 @@
 #include <gmock/gmock.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
 #include "platform/display/PictureBudget.h"
+#include "platform/text/GlyphFont.h"
 #include "runtime/DeferredRelease.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/U.h"
@@ -167,8 +170,10 @@ TEST_F(VorUIPictureBudgetTest, EachOfAnElementsPicturesCounts) {
 
 // A seeded sweep of hostile documents: random elements of every kind with sizes near, at and
 // past the bitmap limits, some inside nested layouts, several documents kept together. After
-// each load every document stays within its budget and all of them within the program's, and
-// each element asked for either loaded or was warned of by its name.
+// each load every document stays within its budget; the pictures alive, counted apart from the
+// budget's own count (in the heap's bytes, the glyph images' own count taken out), stay within
+// the program's budget and come to what the accounts say, so that a picture of any kind left out
+// of the count shows; and each element asked for either loaded or was warned of by its name.
 TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets) {
     std::mt19937 random(1008);
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -178,20 +183,22 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
     };
     const std::vector<std::string> kinds = {"box", "sprite", "chrome", "nine_slice", "button", "text",
                                             "input_text", "bar", "solid", "checkbox", "radio_group"};
-    // The pictures alive in the bitmap cache, counted apart from the budget's own count: what
-    // refused elements left is let go first, as the cache's next clear would.
-    auto cached = [] {
+    // What the heap holds beside the accounts' pictures and the glyph images: what refused
+    // elements left is let go first, as the cache's next clear would.
+    auto unaccounted = [] {
+        runtime::DeferredRelease::drain();
         voruda::VorG::bitmap->clearUnused();
-        std::size_t bytes = 0;
-        for (const auto& [key, graphic] : voruda::VorG::bitmap->_cache)
-            if (graphic && graphic->bitmap)
-                bytes += std::size_t(graphic->bitmap->get_width()) * std::size_t(graphic->bitmap->get_height()) * 4;
-        return bytes;
+        return std::int64_t(testsupport::heapBytesInUse()) - std::int64_t(PictureBudget::programBytes()) -
+               std::int64_t(platform::text::GlyphFont::coverageBytes());
     };
-    const std::size_t cachedBefore = cached();
+    // The widgets, font faces and strings of four documents of a dozen elements (up to about
+    // 2.5 MB here): less than the least picture of the sweep at the limits (1000 x 1000 pixels,
+    // 4 MB), which a kind left out of the count adds.
+    constexpr std::int64_t kBeside = std::int64_t{7} << 19;
+    const std::int64_t before = unaccounted();
     int next = 0;
     std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
-    for (int round = 0; round < 16; ++round) {
+    for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         warnings.clear();
         // Each element's id, and the nested layout it is in ("" for the root).
@@ -219,8 +226,9 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
         auto ui = load(document + "</data>");
         EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
         EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
-        const std::size_t alive = cached();
-        EXPECT_LE(alive > cachedBefore ? alive - cachedBefore : 0, kProgram);
+        const std::int64_t beside = unaccounted() - before;
+        EXPECT_LE(beside, kBeside) << "pictures alive that no account counts, in " << document;
+        EXPECT_GE(beside, -kBeside) << "pictures counted that are not alive, in " << document;
         for (const auto& [id, layout] : asked) {
             runtime::Ref<testsupport::DocumentFixture::UI> holder = ui;
             if (!layout.empty()) holder = std::dynamic_pointer_cast<testsupport::DocumentFixture::UI>(ui->getAsset(layout));
