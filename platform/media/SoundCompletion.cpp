@@ -50,11 +50,11 @@ void SoundCompletion::poll() {
     };
     // Only what was waiting when the poll began; events posted by listeners go to the next one.
     for (std::size_t n = waiting().size(); n > 0 && !waiting().empty(); --n) {
-        auto [target, type] = std::move(waiting().front());
+        auto due = std::move(waiting().front());
         waiting().pop_front();
-        run([&] {
-            events::Event event(type);
-            target->dispatchEvent(event);
+        run([&due] {
+            events::Event event(due.second);
+            due.first->dispatchEvent(event);
         });
     }
     std::vector<Ref<SoundChannel>> snapshot = channels();
