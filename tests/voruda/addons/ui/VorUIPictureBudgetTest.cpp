@@ -129,6 +129,7 @@ TEST_F(VorUIPictureBudgetTest, DocumentsKeptTogetherStayWithinTheProgramsBudget)
         EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
     }
     EXPECT_EQ(loaded, 2) << "two pictures of 4 MB fit 10 MiB";
+    ASSERT_FALSE(warnings.empty());
     EXPECT_THAT(warnings.back(), HasSubstr("would take the program's pictures past their budget"));
 }
 
