@@ -61,21 +61,25 @@ Result measure(Release&& release) {
     }
 }
 
+// Makes and lets go of that many points. Its name is not the counted one's: callgrind's
+// --toggle-collect switches the count at every entry of a function it names, so a counted
+// function's own helper named after it would switch it off again.
+[[gnu::noinline]] double makeAndDrop(int32_t count) {
+    double sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto p = runtime::make<voruda::math::VorPoint>(i, -i);
+        sum += p->x;
+    }
+    return sum;
+}
+
 [[gnu::noinline]] void churnPoints(int32_t count, bool event) {
-    auto churn = [count] {
-        double sum = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            auto p = runtime::make<voruda::math::VorPoint>(i, -i);
-            sum += p->x;
-        }
-        return sum;
-    };
     volatile double kept = 0;
     if (event) {
         const runtime::DeferredRelease::Call call;
-        kept = churn();
+        kept = makeAndDrop(count);
     } else {
-        kept = churn();
+        kept = makeAndDrop(count);
     }
     (void)kept;
 }
