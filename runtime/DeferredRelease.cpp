@@ -2,7 +2,9 @@
 
 #include <sys/mman.h>
 
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "runtime/MainThread.h"
 
@@ -22,6 +24,7 @@ namespace runtime {
 namespace detail {
 constinit thread_local int tReleaseDeferrals = 0;
 constinit ReleaseQueueEnd gReleaseQueueEnd;
+constinit std::atomic<bool> gDrainDestroying{false};
 }  // namespace detail
 
 namespace {
@@ -62,6 +65,10 @@ struct DeferredReleaseState {
     bool draining = false;
 };
 constinit DeferredReleaseState gState;
+
+// The frees other threads asked for while the drain ran its destroys, under their lock.
+constinit std::mutex gHandedLock;
+constinit std::vector<ReleaseStep> gHanded;
 
 Chunk* mapChunk() noexcept {
     void* memory = ::mmap(nullptr, sizeof(Chunk), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -183,6 +190,21 @@ void DeferredRelease::deferFreeInNewChunk(void* memory, void (*free)(void*) noex
     if (!pushInNewChunk(gState.frees, q.freesNext, q.freesEnd, {free, memory})) free(memory);
 }
 
+void DeferredRelease::freeAfterTheDestroys(void* memory, void (*free)(void*) noexcept) noexcept {
+    {
+        const std::lock_guard lock(gHandedLock);
+        if (detail::gDrainDestroying.load(std::memory_order_relaxed)) {
+            try {
+                gHanded.push_back({free, memory});
+                return;
+            } catch (...) {
+                // No room to wait in: the block goes now.
+            }
+        }
+    }
+    free(memory);
+}
+
 void DeferredRelease::drain() noexcept {
     auto& s = gState;
     auto& q = detail::gReleaseQueueEnd;
@@ -192,6 +214,9 @@ void DeferredRelease::drain() noexcept {
     // (the loop reads the last chunk's end and each chunk's link afresh each round). Their frees
     // wait too: each destroy's first in the step the destroy was taken from, the others behind.
     ++detail::tReleaseDeferrals;
+    // A weak reference let go of on another thread from now on frees nothing before the last
+    // destroy: its last decrement follows the destructor's own, which follows this.
+    detail::gDrainDestroying.store(true);
     Chunk* c = s.destroys.head;
     ReleaseStep* chunkEnd = c ? c->steps + kChunkSteps : nullptr;
     for (ReleaseStep* step = c ? c->steps : nullptr; step != q.next;) {
@@ -208,6 +233,12 @@ void DeferredRelease::drain() noexcept {
         taken.run(taken.at);
     }
     q.freeSlot = nullptr;
+    std::vector<ReleaseStep> handed;
+    {
+        const std::lock_guard lock(gHandedLock);
+        detail::gDrainDestroying.store(false, std::memory_order_relaxed);
+        handed.swap(gHanded);
+    }
     --detail::tReleaseDeferrals;
     // The memory goes once every destructor has run: the frees that took a destroy's step in the
     // order of the destroys, then the others in the order asked for, each chunk given back as it
@@ -221,6 +252,7 @@ void DeferredRelease::drain() noexcept {
     q = {};
     runAndGiveBack(destroys.head, destroys.tail, destroysLast);
     runAndGiveBack(frees.head, frees.tail, freesLast);
+    for (const ReleaseStep& step : handed) step.run(step.at);
     s.draining = false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -32,6 +33,12 @@ struct ReleaseQueueEnd {
     ReleaseStep* freesEnd = nullptr;
 };
 extern constinit ReleaseQueueEnd gReleaseQueueEnd;
+
+// Whether a drain is running its destroys. An object's own weak reference goes with the first of
+// its subobjects to be destroyed that holds it, and others may follow (a class deriving from
+// another before runtime::Object); a block's free another thread asks for meanwhile waits for the
+// drain's frees, so that no block is freed under the rest of its destructor.
+extern constinit std::atomic<bool> gDrainDestroying;
 }  // namespace detail
 
 // Memory is never given back in the middle of a call into the engine. While a call runs (an
@@ -121,6 +128,10 @@ public:
         deferFreeInNewChunk(memory, free);
     }
 
+    // Gives the block back after the drain's destroys if a drain is running them, at once if
+    // not: another thread's free of a block, while gDrainDestroying.
+    static void freeAfterTheDestroys(void* memory, void (*free)(void*) noexcept) noexcept;
+
 private:
     static void deferInNewChunk(void* object, void (*destroy)(void*) noexcept) noexcept;
     static void deferFreeInNewChunk(void* memory, void (*free)(void*) noexcept) noexcept;
@@ -169,10 +180,17 @@ public:
                           sizeof(Held) <= sizeof(value_type) && alignof(Held) <= alignof(value_type),
                       "runtime::make: the allocator must hand out plain pointers and fit in the block it "
                       "gives back, where it waits for the block's free");
-        if (tReleaseDeferrals > 0 && n == 1) [[unlikely]] {
-            ::new (static_cast<void*>(memory)) Held{static_cast<const Inner&>(*this)};
-            DeferredRelease::deferFree(memory, &freeAt);
-            return;
+        if (n == 1) {
+            if (tReleaseDeferrals > 0) [[unlikely]] {
+                ::new (static_cast<void*>(memory)) Held{static_cast<const Inner&>(*this)};
+                DeferredRelease::deferFree(memory, &freeAt);
+                return;
+            }
+            if (gDrainDestroying.load(std::memory_order_acquire)) [[unlikely]] {
+                ::new (static_cast<void*>(memory)) Held{static_cast<const Inner&>(*this)};
+                DeferredRelease::freeAfterTheDestroys(memory, &freeAt);
+                return;
+            }
         }
         std::allocator_traits<Inner>::deallocate(*this, memory, n);
     }
@@ -183,16 +201,9 @@ public:
     }
 
 private:
-    // The queued destroy. Its own weak reference goes with the object's first subobject to be
-    // destroyed that holds it, and others may be destroyed after it (a class that derives from
-    // another besides runtime::Object, that one first); a weak reference let go of on another
-    // thread meanwhile would free the block under them. So the destroy holds one of its own over
-    // the whole destructor; the block's free then waits in the queue like every other.
     template <class U>
     static void destroyAt(void* object) noexcept {
-        U* made = static_cast<U*>(object);
-        const auto block = made->weak_from_this();
-        made->~U();
+        static_cast<U*>(object)->~U();
     }
 
     // What a block whose free waits holds: the allocator to give it back with (the block of
