@@ -2,10 +2,12 @@
 // made beforehand and let go of at once, and an event that makes and lets go of N points. Prints
 // the wall time and the peak resident memory the release adds over what the process held before
 // it (the kernel's high-water mark, reset just before). For instructions, count the release
-// alone under callgrind:
+// alone under callgrind, the sprites and the points in a run each:
 //
-//   valgrind --tool=callgrind --toggle-collect='*releaseSprites*' --toggle-collect='*churnPoints*'
-//       build/bench/bench/ReleaseBench --sprites 10000 --points 100000 --event 1
+//   valgrind --tool=callgrind --toggle-collect='*releaseSprites*'
+//       build/bench/bench/ReleaseBench --sprites 10000 --points 0 --event 1
+//   valgrind --tool=callgrind --toggle-collect='*churnPoints*'
+//       build/bench/bench/ReleaseBench --sprites 0 --points 100000 --event 1
 //
 //   ReleaseBench [--sprites 10000] [--points 100000] [--event 1|0]
 #include <chrono>
