@@ -2,10 +2,12 @@
 // made beforehand and let go of at once, and an event that makes and lets go of N points. Prints
 // the wall time and the peak resident memory the release adds over what the process held before
 // it (the kernel's high-water mark, reset just before). For instructions, count the release
-// alone under callgrind:
+// alone under callgrind, the sprites and the points in a run each:
 //
-//   valgrind --tool=callgrind --toggle-collect='*releaseSprites*' --toggle-collect='*churnPoints*'
-//       build/bench/bench/ReleaseBench --sprites 10000 --points 100000 --event 1
+//   valgrind --tool=callgrind --toggle-collect='*releaseSprites*'
+//       build/bench/bench/ReleaseBench --sprites 10000 --points 0 --event 1
+//   valgrind --tool=callgrind --toggle-collect='*churnPoints*'
+//       build/bench/bench/ReleaseBench --sprites 0 --points 100000 --event 1
 //
 //   ReleaseBench [--sprites 10000] [--points 100000] [--event 1|0]
 #include <chrono>
@@ -61,21 +63,25 @@ Result measure(Release&& release) {
     }
 }
 
+// Makes and lets go of that many points. Its name is not the counted one's: callgrind's
+// --toggle-collect switches the count at every entry of a function it names, so a counted
+// function's own helper named after it would switch it off again.
+[[gnu::noinline]] double makeAndDrop(int32_t count) {
+    double sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        auto p = runtime::make<voruda::math::VorPoint>(i, -i);
+        sum += p->x;
+    }
+    return sum;
+}
+
 [[gnu::noinline]] void churnPoints(int32_t count, bool event) {
-    auto churn = [count] {
-        double sum = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            auto p = runtime::make<voruda::math::VorPoint>(i, -i);
-            sum += p->x;
-        }
-        return sum;
-    };
     volatile double kept = 0;
     if (event) {
         const runtime::DeferredRelease::Call call;
-        kept = churn();
+        kept = makeAndDrop(count);
     } else {
-        kept = churn();
+        kept = makeAndDrop(count);
     }
     (void)kept;
 }

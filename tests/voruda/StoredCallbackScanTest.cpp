@@ -54,7 +54,7 @@ const Allowed kAllowed[] = {
     {"runtime/ClassInfo.h", "staticMethods_", "class tables, made at start-up and never replaced"},
     {"runtime/ClassInfo.h", "factory_", "class tables, made at start-up and never replaced"},
     {"runtime/ClassInfo.h", "emptyFactory_", "class tables, made at start-up and never replaced"},
-    {"runtime/DeferredRelease.cpp", "destroy", "a waiting object's own destructor, kept with it until the drain runs it"},
+    {"runtime/DeferredRelease.h", "run", "a waiting destroy or free, kept with its object until the drain runs it"},
     {"platform/Failure.cpp", "exit", "called through a held copy"},
     {"platform/Failure.cpp", "stream", "called through a held copy"},
     {"platform/Failure.cpp", "box", "called through a held copy"},
