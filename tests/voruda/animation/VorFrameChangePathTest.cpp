@@ -575,9 +575,9 @@ Sheet grid(int w, int h) {
     return {graphic, collection};
 }
 
-// The frame copy's fields as bits. Its `rect` and `matrix` are scratch for the frame's own
-// operations and are left out.
-std::vector<uint64_t> copyState(const VorFrame& f) {
+// The frame copy's fields as bits (its graphic's address only when `withParent`). Its `rect` and
+// `matrix` are scratch for the frame's own operations and are left out.
+std::vector<uint64_t> copyState(const VorFrame& f, bool withParent = true) {
     std::vector<uint64_t> out;
     auto add = [&out](double v) { out.push_back(bits(v)); };
     auto rect = [&](const Ref<VorRect>& r) {
@@ -590,7 +590,7 @@ std::vector<uint64_t> copyState(const VorFrame& f) {
     add(f.sourceSize ? f.sourceSize->x : -1), add(f.sourceSize ? f.sourceSize->y : -1);
     out.push_back(uint64_t(f.flipX) | uint64_t(f.flipY) << 1 | uint64_t(static_cast<uint32_t>(f.angle)) << 8 |
                   uint64_t(static_cast<int>(f.type)) << 40);
-    out.push_back(reinterpret_cast<uintptr_t>(f.parent.lock().get()));
+    out.push_back(withParent ? reinterpret_cast<uintptr_t>(f.parent.lock().get()) : 0);
     out.push_back(f.name ? std::hash<std::string>()(*f.name) : 0x5eed);
     for (double v : f.blitMatrix) add(v);
     for (double v : f.tileMatrix) add(v);
@@ -874,6 +874,249 @@ TEST_F(VorFrameChangeSweepTest, EveryFrameChangeGivesTheFrameComputedAfresh) {
     });
     EXPECT_GT(compared, 1000);
     EXPECT_GT(drawnRecords, 10000);
+}
+
+// A sprite whose copy nothing reads held to a twin whose copy a game holds from the start, given
+// the same deeds over seeded random runs (animations played and stepped, frame indices and frames
+// of other sheets set, clipping rectangles, the sprite's and the animation's flips, frame pixels
+// on and off, the copy painted, the graphic resized, the collection's frames written and then
+// shown or not, the copy read and written by the game), within an event and outside one. After
+// every deed both draw the same records and flips, and where the game reads the sprite's copy it
+// is the twin's bit for bit: a frame change that treats a copy nothing has read in a way of its
+// own (referring to the collection's frame until the copy is asked for, say) must still give
+// what the copy made at the change gives, a write into the collection's frame after the change
+// included.
+TEST_F(VorFrameChangeSweepTest, TheFrameShownDrawsAsTheCopyAlwaysMadeWould) {
+    int64_t compared = 0, reads = 0, drawnRecords = 0;
+    sweepSeeds({5u, 11u, 20261226u, 8u}, [&](std::mt19937_64& random) {
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        const std::vector<Sheet> sheets = {atlas(64, 32, 0), atlas(64, 32, 0.5), grid(32, 16), grid(24, 24)};
+        Ref<VorSprite> s, twin;
+        // A position drawn at random (an animation played from a random frame) draws the same
+        // for both.
+        auto both = [&](const std::function<void(VorSprite&)>& deed) {
+            const int32_t seed = 1 + below(1000000);
+            for (VorSprite* t : {s.get(), twin.get()}) {
+                if (VorG::random) VorG::random->set_currentSeed(seed);
+                deed(*t);
+            }
+        };
+        auto remake = [&] {
+            if (s) s->destroy(), twin->destroy();
+            const Sheet& sheet = sheets[std::size_t(below(int(sheets.size())))];
+            const double x = 100 + below(40), y = 50 + below(40);
+            s = make<VorSprite>(x, y);
+            twin = make<VorSprite>(x, y);
+            s->set_frames(sheet.frames);
+            twin->set_frames(sheet.frames);
+            // The twin's copy is a frame the game holds: its every frame change copies.
+            twin->_frame = make<VorFrame>();
+            twin->resetFrame();
+            std::vector<int32_t> run, once;
+            for (int i = 0; i < 6; ++i) run.push_back(below(s->numFrames));
+            for (int i = 0; i < 4; ++i) once.push_back(below(s->numFrames));
+            both([&](VorSprite& t) {
+                t.animation->add("run", run, 12, true);
+                t.animation->add("once", once, 30, false, true, false);
+                t.animation->play(std::string("run"));
+            });
+        };
+        remake();
+        for (int step = 0; step < 500; ++step) {
+            SCOPED_TRACE("step " + std::to_string(step));
+            const int deed = below(20);
+            SCOPED_TRACE("deed " + std::to_string(deed));
+            // Every number a deed uses is drawn once, for both.
+            const int pick = below(1000), choice = below(8), other = below(int(sheets.size()));
+            const bool flag = below(2) == 0;
+            auto frameOf = [&](const Ref<VorFramesCollection>& c) { return c->frames[std::size_t(pick) % c->frames.size()]; };
+            switch (deed) {
+                case 0:
+                    both([&](VorSprite& t) {
+                        t.animation->play(std::string(flag ? "run" : "once"), choice < 4, choice % 3 == 0, choice % 3 - 1);
+                    });
+                    break;
+                case 1:
+                case 2:
+                case 3: {
+                    const double e = std::vector<double>{1.0 / 60, 0.05, 0.1, 0.3}[std::size_t(choice % 4)];
+                    both([&](VorSprite& t) { t.update(e); });
+                    break;
+                }
+                case 4: both([&](VorSprite& t) { t.animation->set_frameIndex(pick % (t.numFrames + 2)); }); break;
+                case 5: both([&](VorSprite& t) { t.set_frame(frameOf(t.frames)); }); break;
+                case 6:
+                    // A frame of another sheet (another graphic than the sprite's).
+                    both([&](VorSprite& t) { t.set_frame(frameOf(sheets[std::size_t(other)].frames)); });
+                    break;
+                case 7:
+                    if (flag) both([](VorSprite& t) { t.set_frame(nullptr); });
+                    else both([&](VorSprite& t) { t.setFrames(sheets[std::size_t(other)].frames, choice < 4); });
+                    break;
+                case 8: {
+                    // The graphic resized; half the time a frame is shown after it, else the copy
+                    // read later still has the texture coordinates of the size at its change.
+                    auto graphic = s->frames->get_parent();
+                    if (graphic)
+                        graphic->set_bitmap(make<BitmapData>(64 + 16 * (choice % 3), 32 + 16 * (choice % 2), true,
+                                                             0xFF000000u));
+                    if (flag) both([&](VorSprite& t) { t.set_frame(frameOf(t.frames)); });
+                    break;
+                }
+                case 9: {
+                    const bool clip = !s->clipRect;
+                    both([&](VorSprite& t) {
+                        t.set_clipRect(clip ? VorRect::get(choice % 3, choice % 2, 3 + choice, 2 + choice % 5) : nullptr);
+                    });
+                    break;
+                }
+                case 10:
+                    if (choice < 3) both([&](VorSprite& t) { t.set_flipX(!t.flipX); });
+                    else if (choice < 5) both([&](VorSprite& t) { t.set_flipY(!t.flipY); });
+                    else
+                        both([&](VorSprite& t) {
+                            if (auto* a = t.animation->_curAnim.get()) a->flipX = !a->flipX;
+                        });
+                    break;
+                case 11: {
+                    // A frame of the collection written directly (the two share it), then a frame
+                    // shown: the written one or another.
+                    Ref<VorFrame> f = frameOf(s->frames);
+                    switch (choice) {
+                        case 0: f->offset->set(f->offset->x + 0.5, f->offset->y); break;
+                        case 1: f->sourceSize->set(f->sourceSize->x + 1, f->sourceSize->y); break;
+                        case 2: if (f->frame) f->frame->y += 1; break;
+                        case 3: f->flipY = !f->flipY; break;
+                        case 4: f->tileMatrix[4] += 2; break;
+                        case 5: if (f->uv) f->uv->x = -1; break;
+                        case 6: f->type = f->type == VorFrameType::EMPTY ? VorFrameType::REGULAR : VorFrameType::EMPTY; break;
+                        default: f->cacheFrameMatrix(); break;
+                    }
+                    const std::size_t at = std::size_t(pick / 7) % s->frames->frames.size();
+                    both([&](VorSprite& t) { t.set_frame(flag ? f : t.frames->frames[at]); });
+                    break;
+                }
+                case 12:
+                case 13: {
+                    // The game reads the copy: the twin's, bit for bit (each sprite's frame pixels
+                    // are a graphic of its own).
+                    ++reads;
+                    ASSERT_TRUE(s->_frame && twin->_frame);
+                    const bool ownGraphics = s->_frameGraphic || twin->_frameGraphic;
+                    EXPECT_EQ(copyState(*s->_frame, !ownGraphics), copyState(*twin->_frame, !ownGraphics));
+                    if (deed == 13) {
+                        // And writes into it.
+                        both([&](VorSprite& t) {
+                            VorFrame& copy = *t._frame;
+                            switch (choice % 4) {
+                                case 0: copy.flipX = !copy.flipX; break;
+                                case 1: copy.tileMatrix[5] += 3; break;
+                                case 2: if (copy.frame) copy.frame->width -= 1; break;
+                                default: copy.offset->x += 1; break;
+                            }
+                        });
+                        if (flag) both([&](VorSprite& t) { t.set_frame(frameOf(t.frames)); });
+                    }
+                    break;
+                }
+                case 14:
+                    both([](VorSprite& t) { t.set_useFramePixels(!t.useFramePixels); });
+                    if (flag) both([&](VorSprite& t) { t.set_frame(frameOf(t.frames)); });
+                    break;
+                case 15: {
+                    // The copy painted (drawFrame), and a pixel asked for (pixelsOverlapPoint).
+                    both([](VorSprite& t) { t.drawFrame(); });
+                    const double px = s->x + choice, py = s->y + pick % 9;
+                    EXPECT_EQ(s->pixelsOverlapPoint(VorPoint::get(px, py), 1),
+                              twin->pixelsOverlapPoint(VorPoint::get(px, py), 1));
+                    if (flag) both([&](VorSprite& t) { t.set_frame(frameOf(t.frames)); });
+                    break;
+                }
+                case 16: both([&](VorSprite& t) { t.origin->set(choice, pick % 5); }); break;
+                case 17: both([](VorSprite& t) { t.resetFrame(); }); break;
+                case 18: {
+                    // The collection's frame the two show written directly, and no frame shown
+                    // after: each draws, and its copy holds, what its frame change gave it.
+                    if (!s->frame) break;
+                    VorFrame& f = *s->frame;
+                    switch (choice) {
+                        case 0: f.offset->set(f.offset->x + 1, f.offset->y), f.cacheFrameMatrix(); break;
+                        case 1: if (f.frame) f.frame->x += 1; break;
+                        case 2: f.flipY = !f.flipY; break;
+                        case 3: f.tileMatrix[5] -= 2; break;
+                        case 4: f.type = f.type == VorFrameType::EMPTY ? VorFrameType::REGULAR : VorFrameType::EMPTY; break;
+                        case 5: f.sourceSize->set(f.sourceSize->x + 2, f.sourceSize->y); break;
+                        case 6: if (f.uv) f.uv->width = 2; break;
+                        default: f.name = "written"; break;
+                    }
+                    break;
+                }
+                default: remake(); break;
+            }
+            ASSERT_TRUE(s->_frame && twin->_frame);
+            ASSERT_EQ(s->frame, twin->frame);
+            EXPECT_EQ(s->frameWidth, twin->frameWidth);
+            EXPECT_EQ(s->frameHeight, twin->frameHeight);
+            EXPECT_EQ(s->checkFlipX(), twin->checkFlipX());
+            EXPECT_EQ(s->checkFlipY(), twin->checkFlipY());
+            const auto drawn = drawnBy(*s, s->useFramePixels);
+            for (const Drawn& d : drawn) drawnRecords += int64_t(d.records.size());
+            expectSameDrawn(drawn, drawnBy(*twin, twin->useFramePixels));
+            ++compared;
+            if (HasFailure()) return;
+        }
+        s->destroy();
+        twin->destroy();
+    });
+    EXPECT_EQ(compared, 2000);
+    EXPECT_GT(reads, 100);
+    EXPECT_GT(drawnRecords, 10000);
+}
+
+// A frame of a collection written directly reaches a sprite showing it at its next frame change
+// only: until then the sprite draws, and its copy holds, what the change gave it, whether or not
+// anything read the copy before the write.
+TEST_F(VorFrameChangeSweepTest, AWriteIntoTheFrameShownReachesTheSpriteAtItsNextFrameChange) {
+    struct Write {
+        const char* name;
+        std::function<void(VorFrame&)> write;
+    };
+    const std::vector<Write> writes = {
+        {"offset, matrices cached", [](VorFrame& f) { f.offset->set(3, 1), f.cacheFrameMatrix(); }},
+        {"region", [](VorFrame& f) { f.frame->x += 8; }},
+        {"flips", [](VorFrame& f) { f.flipX = !f.flipX; }},
+        {"tile matrix", [](VorFrame& f) { f.tileMatrix[4] += 2; }},
+        {"type", [](VorFrame& f) { f.type = VorFrameType::EMPTY; }},
+        {"texture coordinates", [](VorFrame& f) { f.uv->x = 0.5; }},
+        {"destroyed, as its collection's destroy does", [](VorFrame& f) { f.destroy(); }},
+    };
+    for (const Write& w : writes) {
+        for (const bool readFirst : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (readFirst ? ", the copy read first" : ""));
+            const Sheet sheet = grid(32, 16);
+            auto s = make<VorSprite>(40, 20);
+            s->set_frames(sheet.frames);
+            s->set_frame(sheet.frames->frames[1]);
+            VorFrame& shown = *s->frame;
+            const std::vector<uint64_t> copied = copyOf(shown);
+            const std::vector<Drawn> drawn = drawnBy(*s, false);
+            ASSERT_FALSE(drawn.empty());
+            if (readFirst) {
+                EXPECT_EQ(copyState(*s->_frame), copied);
+            }
+            w.write(shown);
+            expectSameDrawn(drawnBy(*s, false), drawn);
+            EXPECT_EQ(copyState(*s->_frame), copied);
+            s->set_frame(sheet.frames->frames[2]);
+            if (shown.frame) {
+                // Shown again, the frame gives what it holds now.
+                s->set_frame(s->frames->frames[1]);
+                EXPECT_EQ(copyState(*s->_frame), copyOf(shown));
+                expectSameDrawn(drawnBy(*s, false), drawnAfresh(*s));
+            }
+            s->destroy();
+        }
+    }
 }
 
 }  // namespace frame_change_sweep
