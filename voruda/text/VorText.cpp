@@ -474,6 +474,11 @@ bool VorText::fitPicture() {
     newWidth = fit.width;
     newHeight = fit.height;
     if (oldWidth == newWidth && oldHeight == newHeight) return false;
+    // The picture of the old size and its copies' bitmap go before the new ones are made (the
+    // graphic when nothing else uses it), so that the text never holds two pictures at once.
+    _borderPixels = VorDestroyUtil::dispose(_borderPixels);
+    if (graphic && graphic->key && !graphic->persist && graphic->get_destroyOnNoUse() && graphic->get_useCount() <= 1)
+        set_frames(nullptr);
     set_height(newHeight);
     std::string key = VorG::bitmap ? VorG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
     makeGraphic(runtime::Num::toInt(newWidth), runtime::Num::toInt(newHeight), VorColor(0), false, key);
