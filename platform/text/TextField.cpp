@@ -471,6 +471,14 @@ void TextField::paintWindow(display::BitmapData& target, int32_t fromX, int32_t 
     target.touch();
 }
 
+namespace {
+int64_t textFieldBandPixels = TextField::kBandPixels;
+}  // namespace
+
+int64_t TextField::bandPixels() { return textFieldBandPixels; }
+
+void TextField::setBandPixels(int64_t pixels) { textFieldBandPixels = std::clamp<int64_t>(pixels, 1, kBandPixels); }
+
 void TextField::drawInto(display::BitmapData& target, const geom::Matrix& matrix,
                          const geom::ColorTransform* colorTransform, display::BlendMode blend,
                          const geom::Rectangle* clipRect, bool smoothing) {
@@ -498,7 +506,7 @@ void TextField::drawInto(display::BitmapData& target, const geom::Matrix& matrix
     const int64_t y1 = std::min<int64_t>(h, int64_t(std::ceil(clip.y + clip.height)) - ty);
     if (x0 >= x1 || y0 >= y1) return;
     const int32_t bandW = int32_t(x1 - x0);
-    const int32_t bandH = int32_t(std::clamp<int64_t>(kBandPixels / bandW, 1, y1 - y0));
+    const int32_t bandH = int32_t(std::clamp<int64_t>(bandPixels() / bandW, 1, y1 - y0));
 
     // Each line's rows in the picture (its glyphs' images and underlines), read once; a band
     // paints the glyphs of the lines that reach it. The lines are swept down the bands in the

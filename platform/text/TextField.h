@@ -160,6 +160,9 @@ public:
     // through its picture: no picture of the field's whole size is made beside the one drawn
     // into. Under any other matrix it is drawn through its picture, as the renderers draw it.
     static constexpr int64_t kBandPixels = int64_t{1} << 16;
+    // The band's pixels in force: kBandPixels unless a test sets fewer (at least one row).
+    static int64_t bandPixels();
+    static void setBandPixels(int64_t pixels);
     void drawInto(display::BitmapData& target, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
                   display::BlendMode blend, const geom::Rectangle* clipRect, bool smoothing) override;
 

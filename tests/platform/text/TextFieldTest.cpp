@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,6 +72,7 @@ protected:
                            runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
     }
     void TearDown() override {
+        TextField::setBandPixels(TextField::kBandPixels);
         Font::reset();
         platform::Loop::reset();
     }
@@ -303,7 +305,8 @@ TEST_F(TextFieldTest, DrawsIntoABitmapThroughATranslation) {
 // there. A seeded sweep of fields (texts over several lines, sizes, borders, backgrounds, ranges
 // of other sizes, colours and underlines, scrolled) drawn at offsets that put them partly or
 // wholly past the target's edges, with and without clip rectangles, colour transforms and blend
-// modes, over targets of random pixels; the fields reach several bands, glyphs across their edges.
+// modes, over targets of random pixels; the fields reach several bands (a few dozen rows each when
+// wide), glyphs and lines ending on every row of a band.
 TEST_F(TextFieldTest, DrawnBandByBandItGivesThePixelsOfItsPicture) {
     std::mt19937 random(4711);
     auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -312,7 +315,7 @@ TEST_F(TextFieldTest, DrawnBandByBandItGivesThePixelsOfItsPicture) {
                                                    platform::display::BlendMode::ADD,
                                                    platform::display::BlendMode::MULTIPLY,
                                                    platform::display::BlendMode::ERASE};
-    for (int round = 0; round < 160; ++round) {
+    for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         auto field = make<TextField>();
         field->set_multiline(true);
@@ -337,7 +340,7 @@ TEST_F(TextFieldTest, DrawnBandByBandItGivesThePixelsOfItsPicture) {
         }
         if (pick(0, 3) == 0) field->set_scrollH(pick(0, 200));
 
-        const int tw = pick(1, 900), th = pick(1, 700);
+        const int tw = pick(1, 1500), th = pick(1, 700);
         auto reference = make<BitmapData>(tw, th, true, 0u);
         for (int y = 0; y < th; ++y)
             for (int x = 0; x < tw; ++x) reference->setPixel32(x, y, uint32_t(random()) & (pick(0, 3) ? 0xFFFFFFFFu : 0u));
@@ -353,13 +356,15 @@ TEST_F(TextFieldTest, DrawnBandByBandItGivesThePixelsOfItsPicture) {
         if (auto picture = field->renderedBitmap())
             reference->draw(*picture, at, color ? &*color : nullptr, blend, clip ? &*clip : nullptr, false);
         field->releasePicture();
+        // Bands of the default size, or of a few rows, so that every line ends on a band's edge.
+        TextField::setBandPixels(pick(0, 2) ? TextField::kBandPixels : pick(1, 6) * tw);
         // Counted: the bands are all the drawing makes.
         auto account = std::make_shared<platform::display::PictureBudget::Account>(std::size_t{1} << 40);
         {
             const platform::display::PictureBudget::Scope scope(account);
             banded->draw(*field, at, color ? &*color : nullptr, blend, clip ? &*clip : nullptr, pick(0, 1) == 1);
         }
-        EXPECT_LE(account->peak(), std::size_t(TextField::kBandPixels) * 4);
+        EXPECT_LE(account->peak(), std::size_t(std::max<int64_t>(TextField::bandPixels(), tw)) * 4);
         int differ = 0;
         for (int y = 0; y < th && differ < 3; ++y)
             for (int x = 0; x < tw && differ < 3; ++x)
