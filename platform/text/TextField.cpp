@@ -373,12 +373,17 @@ geom::Rectangle TextField::contentBounds() const {
     return {0, 0, width_, height_};
 }
 
-runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
-    layOut();
+std::pair<int32_t, int32_t> TextField::pictureSize() const {
     int32_t w = pictureSide(width_);
     int32_t h = pictureSide(height_);
     if (w > 0 && int64_t(w) * h > display::BitmapData::maxPixels())
         h = int32_t(display::BitmapData::maxPixels() / w);
+    return {w, h};
+}
+
+runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
+    layOut();
+    const auto [w, h] = pictureSize();
     if (w <= 0 || h <= 0) {
         picture_.reset();
         return nullptr;
@@ -395,48 +400,180 @@ runtime::Ref<display::BitmapData> TextField::renderedBitmap() {
 }
 
 void TextField::paint(display::BitmapData& target) {
+    paintWindow(target, 0, 0, target.get_width(), target.get_height(), nullptr);
+}
+
+void TextField::paintWindow(display::BitmapData& target, int32_t fromX, int32_t fromY, int32_t fieldW,
+                            int32_t fieldH, const std::vector<std::size_t>* only) {
     const int32_t w = target.get_width();
     const int32_t h = target.get_height();
     uint32_t* pixels = target.pixelData();
     std::fill(pixels, pixels + std::size_t(w) * std::size_t(h), background_ ? 0xFF000000u | backgroundColor_ : 0u);
 
-    auto blend = [&](int32_t x, int32_t y, uint32_t argb) {
+    // The window within the picture, in the picture's pixels: what falls outside either is not
+    // drawn, and each glyph's rows and columns are cut to it first.
+    const int32_t left = std::max(0, fromX), top = std::max(0, fromY);
+    const int32_t right = int32_t(std::min<int64_t>(fieldW, int64_t(fromX) + w));
+    const int32_t bottom = int32_t(std::min<int64_t>(fieldH, int64_t(fromY) + h));
+    auto blendRow = [&](int32_t y, int32_t x0, int32_t x1, auto&& argbAt) {
+        if (y < top || y >= bottom) return;
+        uint32_t* row = pixels + std::size_t(y - fromY) * std::size_t(w);
+        for (int32_t x = std::max(x0, left), end = std::min(x1, right); x < end; ++x)
+            if (const uint32_t argb = argbAt(x)) {
+                uint32_t& dst = row[std::size_t(x - fromX)];
+                dst = render::CpuRasteriser::sourceOver(dst, argb);
+            }
+    };
+    auto set = [&](int32_t x, int32_t y, uint32_t argb) {
+        x -= fromX;
+        y -= fromY;
         if (x < 0 || y < 0 || x >= w || y >= h) return;
-        uint32_t& dst = pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)];
-        dst = render::CpuRasteriser::sourceOver(dst, argb);
+        pixels[std::size_t(y) * std::size_t(w) + std::size_t(x)] = argb;
     };
     const auto& lines = layout_.lines();
-    for (const TextLayoutGlyph& g : layout_.glyphs()) {
+    const auto& glyphs = layout_.glyphs();
+    const std::size_t count = only ? only->size() : glyphs.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const TextLayoutGlyph& g = glyphs[only ? (*only)[k] : k];
         const TextLayoutLine& line = lines[std::size_t(g.line)];
         const int32_t penX = int32_t(std::lround(g.x)) - scrollH_;
         const int32_t baseline = int32_t(std::lround(line.baseline()));
-        if (penX > w || baseline - line.ascent > h) continue;
+        if (penX > fieldW || baseline - line.ascent > fieldH) continue;
         if (g.font) {
             const GlyphFont::Coverage& c = g.font->coverage(g.code);
-            for (int32_t y = 0; y < c.height; ++y)
-                for (int32_t x = 0; x < c.width; ++x)
-                    if (uint8_t a = c.alpha[std::size_t(y) * std::size_t(c.width) + std::size_t(x)])
-                        blend(penX + c.left + x, baseline + c.top + y, (uint32_t(a) << 24) | g.color);
+            const int32_t x0 = penX + c.left, y0 = baseline + c.top;
+            for (int32_t y = std::max(0, top - y0), yEnd = std::min(c.height, bottom - y0); y < yEnd; ++y) {
+                const uint8_t* alpha = c.alpha.data() + std::size_t(y) * std::size_t(c.width);
+                blendRow(y0 + y, x0, x0 + c.width, [&](int32_t x) {
+                    const uint8_t a = alpha[x - x0];
+                    return a ? (uint32_t(a) << 24) | g.color : 0u;
+                });
+            }
         }
         if (g.underline) {
             const int32_t thickness = g.font ? std::max(1, g.font->pixelSize() / 16) : 1;
             const int32_t endX = int32_t(std::lround(g.x + g.advance)) - scrollH_;
             for (int32_t y = baseline + 1; y < baseline + 1 + thickness; ++y)
-                for (int32_t x = penX; x < endX; ++x) blend(x, y, 0xFF000000u | g.color);
+                blendRow(y, penX, endX, [&](int32_t) { return 0xFF000000u | g.color; });
         }
     }
-    if (border_) {
+    if (border_ && fieldW > 0 && fieldH > 0) {
         const uint32_t c = 0xFF000000u | borderColor_;
-        for (int32_t x = 0; x < w; ++x) {
-            pixels[std::size_t(x)] = c;
-            pixels[std::size_t(h - 1) * std::size_t(w) + std::size_t(x)] = c;
+        for (int32_t x = 0; x < fieldW; ++x) {
+            set(x, 0, c);
+            set(x, fieldH - 1, c);
         }
-        for (int32_t y = 0; y < h; ++y) {
-            pixels[std::size_t(y) * std::size_t(w)] = c;
-            pixels[std::size_t(y) * std::size_t(w) + std::size_t(w - 1)] = c;
+        for (int32_t y = 0; y < fieldH; ++y) {
+            set(0, y, c);
+            set(fieldW - 1, y, c);
         }
     }
     target.touch();
+}
+
+namespace {
+int64_t textFieldBandPixels = TextField::kBandPixels;
+}  // namespace
+
+int64_t TextField::bandPixels() { return textFieldBandPixels; }
+
+void TextField::setBandPixels(int64_t pixels) { textFieldBandPixels = std::clamp<int64_t>(pixels, 1, kBandPixels); }
+
+void TextField::drawInto(display::BitmapData& target, const geom::Matrix& matrix,
+                         const geom::ColorTransform* colorTransform, display::BlendMode blend,
+                         const geom::Rectangle* clipRect, bool smoothing) {
+    const geom::ColorTransform color = colorTransform ? *colorTransform : geom::ColorTransform();
+    constexpr double kFar = double(int64_t{1} << 30);
+    const bool whole = matrix.a == 1 && matrix.b == 0 && matrix.c == 0 && matrix.d == 1 &&
+                       std::fabs(matrix.tx) < kFar && std::fabs(matrix.ty) < kFar &&
+                       matrix.tx == std::floor(matrix.tx) && matrix.ty == std::floor(matrix.ty);
+    if (!whole || get_scrollRect() || target.disposed()) {
+        display::InteractiveObject::drawInto(target, matrix, colorTransform, blend, clipRect, smoothing);
+        return;
+    }
+    if (color.alphaOffset <= 0 && color.alphaMultiplier * 255 + color.alphaOffset <= 0) return;
+    layOut();
+    const auto [w, h] = pictureSize();
+    if (w <= 0 || h <= 0) return;
+    geom::Rectangle clip = target.get_rect();
+    if (clipRect) clip = clip.intersection(*clipRect);
+    if (clip.isEmpty()) return;
+    const int64_t tx = int64_t(matrix.tx), ty = int64_t(matrix.ty);
+    // The picture's columns and rows that land inside the clip.
+    const int64_t x0 = std::max<int64_t>(0, int64_t(std::floor(clip.x)) - tx);
+    const int64_t x1 = std::min<int64_t>(w, int64_t(std::ceil(clip.x + clip.width)) - tx);
+    const int64_t y0 = std::max<int64_t>(0, int64_t(std::floor(clip.y)) - ty);
+    const int64_t y1 = std::min<int64_t>(h, int64_t(std::ceil(clip.y + clip.height)) - ty);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int32_t bandW = int32_t(x1 - x0);
+    const int32_t bandH = int32_t(std::clamp<int64_t>(bandPixels() / bandW, 1, y1 - y0));
+
+    // Each line's rows in the picture (its glyphs' images and underlines), read once; a band
+    // paints the glyphs of the lines that reach it. The lines are swept down the bands in the
+    // order of their first rows, each entering once and leaving once.
+    const auto& lines = layout_.lines();
+    const auto& glyphs = layout_.glyphs();
+    struct Reach {
+        int64_t top = INT64_MAX, bottom = INT64_MIN;
+        std::vector<std::size_t> glyphs;
+    };
+    std::vector<Reach> reach(lines.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const TextLayoutGlyph& g = glyphs[i];
+        const TextLayoutLine& line = lines[std::size_t(g.line)];
+        const int32_t penX = int32_t(std::lround(g.x)) - scrollH_;
+        const int32_t baseline = int32_t(std::lround(line.baseline()));
+        if (penX > w || baseline - line.ascent > h) continue;
+        int64_t top = INT64_MAX, bottom = INT64_MIN;
+        if (g.font) {
+            const GlyphFont::Coverage& c = g.font->coverage(g.code);
+            if (c.height > 0 && c.width > 0) {
+                top = int64_t(baseline) + c.top;
+                bottom = top + c.height;
+            }
+        }
+        if (g.underline) {
+            const int32_t thickness = g.font ? std::max(1, g.font->pixelSize() / 16) : 1;
+            top = std::min<int64_t>(top, int64_t(baseline) + 1);
+            bottom = std::max<int64_t>(bottom, int64_t(baseline) + 1 + thickness);
+        }
+        if (top >= bottom || bottom <= y0 || top >= y1) continue;
+        Reach& r = reach[std::size_t(g.line)];
+        r.top = std::min(r.top, top);
+        r.bottom = std::max(r.bottom, bottom);
+        r.glyphs.push_back(i);
+    }
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < reach.size(); ++i)
+        if (!reach[i].glyphs.empty()) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&reach](std::size_t a, std::size_t b) { return reach[a].top < reach[b].top; });
+
+    auto band = runtime::make<display::BitmapData>(bandW, bandH, true, 0u);
+    render::RasterState state;
+    state.color = color;
+    state.blend = blend;
+    state.hasClip = true;
+    state.clip = clip;
+    state.smooth = false;
+    std::vector<std::size_t> active, painted;
+    std::size_t next = 0;
+    for (int64_t top = y0; top < y1; top += bandH) {
+        const int32_t rows = int32_t(std::min<int64_t>(bandH, y1 - top));
+        const int64_t bottom = top + rows;
+        while (next < order.size() && reach[order[next]].top < bottom) active.push_back(order[next++]);
+        std::erase_if(active, [&](std::size_t line) { return reach[line].bottom <= top; });
+        // The glyphs in the layout's order, as the whole picture paints them.
+        painted.clear();
+        for (std::size_t line : active)
+            if (reach[line].top < bottom) painted.insert(painted.end(), reach[line].glyphs.begin(), reach[line].glyphs.end());
+        std::sort(painted.begin(), painted.end());
+        paintWindow(*band, int32_t(x0), int32_t(top), w, h, &painted);
+        render::CpuRasteriser::drawQuad(target, *band, geom::Rectangle(0, 0, bandW, rows),
+                                        geom::Matrix(1, 0, 0, 1, double(tx + x0), double(ty + top)), state);
+    }
+    // Its pixels go now, not at the end of the event.
+    band->dispose();
 }
 
 void TextField::releasePicture() {

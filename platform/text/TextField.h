@@ -154,6 +154,18 @@ public:
 
     geom::Rectangle contentBounds() const override;
 
+    // Drawn into a bitmap under a whole-pixel move (the engine's text sprite draws its picture
+    // and its border's copies so), the field is painted a few rows at a time into a scratch
+    // bitmap of at most kBandPixels pixels and each band drawn in its place, the same pixels as
+    // through its picture: no picture of the field's whole size is made beside the one drawn
+    // into. Under any other matrix it is drawn through its picture, as the renderers draw it.
+    static constexpr int64_t kBandPixels = int64_t{1} << 16;
+    // The band's pixels in force: kBandPixels unless a test sets fewer (at least one row).
+    static int64_t bandPixels();
+    static void setBandPixels(int64_t pixels);
+    void drawInto(display::BitmapData& target, const geom::Matrix& matrix, const geom::ColorTransform* colorTransform,
+                  display::BlendMode blend, const geom::Rectangle* clipRect, bool smoothing) override;
+
 protected:
     void renderContent(render::Renderer& renderer, const geom::Matrix& world,
                        const geom::ColorTransform& color, display::BlendMode blend) override;
@@ -169,6 +181,12 @@ private:
     TextLayout::Box layoutBox() const;
     std::vector<const CharFormat*> formatPointers(std::size_t count) const;
     void paint(display::BitmapData& target);
+    // The picture's size in whole pixels, within the bitmap limits.
+    std::pair<int32_t, int32_t> pictureSize() const;
+    // Paints the picture's pixels from (fromX, fromY) on into the target, the picture being
+    // fieldW x fieldH, with the glyphs of `glyphs` (indices into the layout's, in its order).
+    void paintWindow(display::BitmapData& target, int32_t fromX, int32_t fromY, int32_t fieldW, int32_t fieldH,
+                     const std::vector<std::size_t>* glyphs);
     void changed() { pictureDirty_ = true; }
     std::pair<int32_t, int32_t> range(int32_t begin, int32_t end) const;
     int32_t clampIndex(int32_t index) const;

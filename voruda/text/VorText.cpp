@@ -474,6 +474,13 @@ bool VorText::fitPicture() {
     newWidth = fit.width;
     newHeight = fit.height;
     if (oldWidth == newWidth && oldHeight == newHeight) return false;
+    // The pixels of the old picture and of its copies' bitmap go before the new ones are made
+    // (the picture's when nothing else uses it: its graphic goes once the new one is loaded), so
+    // that the text never holds two pictures at once.
+    _borderPixels = VorDestroyUtil::dispose(_borderPixels);
+    if (graphic && graphic->bitmap && graphic->key && !graphic->persist && graphic->get_destroyOnNoUse() &&
+        graphic->get_useCount() <= 1)
+        graphic->bitmap->dispose();
     set_height(newHeight);
     std::string key = VorG::bitmap ? VorG::bitmap->getUniqueKey(std::string("text")) : std::string("text");
     makeGraphic(runtime::Num::toInt(newWidth), runtime::Num::toInt(newHeight), VorColor(0), false, key);

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "assets/EmbeddedResources.h"
 #include "platform/Loop.h"
 #include "platform/display/BitmapData.h"
+#include "platform/display/PictureBudget.h"
+#include "platform/geom/ColorTransform.h"
 #include "platform/geom/Matrix.h"
 #include "platform/headless/HeadlessStage.h"
 #include "platform/text/Font.h"
@@ -67,6 +72,7 @@ protected:
                            runtime::Resources::require("voruda/fonts/pixelsmall.ttf"));
     }
     void TearDown() override {
+        TextField::setBandPixels(TextField::kBandPixels);
         Font::reset();
         platform::Loop::reset();
     }
@@ -292,6 +298,83 @@ TEST_F(TextFieldTest, DrawsIntoABitmapThroughATranslation) {
     uint64_t version = first->version();
     EXPECT_EQ(field->renderedBitmap(), first);
     EXPECT_EQ(first->version(), version);
+}
+
+// Drawn into a bitmap under a whole-pixel move, a field is painted a band of rows at a time
+// straight into the target, never making its picture: the same pixels as its picture drawn
+// there. A seeded sweep of fields (texts over several lines, sizes, borders, backgrounds, ranges
+// of other sizes, colours and underlines, scrolled) drawn at offsets that put them partly or
+// wholly past the target's edges, with and without clip rectangles, colour transforms and blend
+// modes, over targets of random pixels; the fields reach several bands (a few dozen rows each when
+// wide), glyphs and lines ending on every row of a band.
+TEST_F(TextFieldTest, DrawnBandByBandItGivesThePixelsOfItsPicture) {
+    std::mt19937 random(4711);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char* words[] = {"ab", "Wide", "g", "jqy", "\n", " ", "MMMM", "i", "\u00e9t\u00e9", "x\ny"};
+    const platform::display::BlendMode blends[] = {platform::display::BlendMode::NORMAL,
+                                                   platform::display::BlendMode::ADD,
+                                                   platform::display::BlendMode::MULTIPLY,
+                                                   platform::display::BlendMode::ERASE};
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        auto field = make<TextField>();
+        field->set_multiline(true);
+        field->set_wordWrap(pick(0, 1) == 1);
+        field->set_defaultTextFormat(format(pick(0, 1) ? "Pixel Small" : "_sans", pick(6, 90), uint32_t(random()) & 0xFFFFFF));
+        std::string text;
+        for (int k = pick(0, 14); k > 0; --k) text += words[pick(0, 9)];
+        field->set_text(text);
+        if (pick(0, 2) == 0) field->set_autoSize(TextFieldAutoSize::LEFT);
+        field->set_width(pick(1, 1400));
+        field->set_height(pick(1, 700));
+        field->set_border(pick(0, 1) == 1);
+        field->set_borderColor(uint32_t(random()) & 0xFFFFFF);
+        field->set_background(pick(0, 1) == 1);
+        field->set_backgroundColor(uint32_t(random()) & 0xFFFFFF);
+        const int length = int(field->get_text().size());
+        for (int k = pick(0, 3); k > 0 && length > 0; --k) {
+            auto other = make<TextFormat>(std::nullopt, double(pick(6, 120)), uint32_t(random()) & 0xFFFFFF, std::nullopt,
+                                          std::nullopt, pick(0, 1) == 1);
+            const int begin = pick(0, length - 1);
+            field->setTextFormat(other, begin, pick(begin + 1, length));
+        }
+        if (pick(0, 3) == 0) field->set_scrollH(pick(0, 200));
+
+        const int tw = pick(1, 1500), th = pick(1, 700);
+        auto reference = make<BitmapData>(tw, th, true, 0u);
+        for (int y = 0; y < th; ++y)
+            for (int x = 0; x < tw; ++x) reference->setPixel32(x, y, uint32_t(random()) & (pick(0, 3) ? 0xFFFFFFFFu : 0u));
+        auto banded = reference->clone();
+        const Matrix at(1, 0, 0, 1, pick(-900, 900), pick(-700, 700));
+        std::optional<Rectangle> clip;
+        if (pick(0, 1)) clip = Rectangle(pick(-100, tw), pick(-100, th), pick(0, tw + 200), pick(0, th + 200));
+        std::optional<platform::geom::ColorTransform> color;
+        if (pick(0, 2) == 0) color = platform::geom::ColorTransform(0.5, 1, 0.25, pick(0, 4) / 4.0, pick(-40, 40), 0, 10, 0);
+        const auto blend = blends[pick(0, 3)];
+
+        // Through the picture, as a renderer draws the field at a whole-pixel place.
+        if (auto picture = field->renderedBitmap())
+            reference->draw(*picture, at, color ? &*color : nullptr, blend, clip ? &*clip : nullptr, false);
+        field->releasePicture();
+        // Bands of the default size, or of a few rows, so that every line ends on a band's edge.
+        TextField::setBandPixels(pick(0, 2) ? TextField::kBandPixels : pick(1, 6) * tw);
+        // Counted: the bands are all the drawing makes.
+        auto account = std::make_shared<platform::display::PictureBudget::Account>(std::size_t{1} << 40);
+        {
+            const platform::display::PictureBudget::Scope scope(account);
+            banded->draw(*field, at, color ? &*color : nullptr, blend, clip ? &*clip : nullptr, pick(0, 1) == 1);
+        }
+        EXPECT_LE(account->peak(), std::size_t(std::max<int64_t>(TextField::bandPixels(), tw)) * 4);
+        int differ = 0;
+        for (int y = 0; y < th && differ < 3; ++y)
+            for (int x = 0; x < tw && differ < 3; ++x)
+                if (reference->getPixel32(x, y) != banded->getPixel32(x, y)) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " of a " << tw << " x " << th << " target, field "
+                                  << field->boxWidth() << " x " << field->boxHeight() << " at " << at.tx << ","
+                                  << at.ty;
+                    ++differ;
+                }
+    }
 }
 
 TEST_F(TextFieldTest, PasswordAndEmptyBox) {

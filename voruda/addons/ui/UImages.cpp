@@ -53,7 +53,7 @@ std::optional<std::string> U::loadScaledPath(const std::string& path, double w, 
         matrix.identity();
         matrix.scale(w / iw, h / ih);
         scaled->draw(*img, matrix, nullptr, BlendMode::NORMAL, nullptr, smooth);
-        detail::uCacheBitmap(scaled, true, key);
+        detail::uCacheBitmap(scaled, false, key);
     }
     return key;
 }
@@ -91,7 +91,7 @@ std::optional<std::string> U::loadMonoScaledImage(const std::string& id, double 
             scaled->dispose();
             scaled = over;
         }
-        detail::uCacheBitmap(scaled, true, key);
+        detail::uCacheBitmap(scaled, false, key);
     }
     return key;
 }

@@ -184,6 +184,7 @@ void VorUI9SliceSprite::resize(double w, double h) {
     } else if (!(source = _raw_pixels ? _raw_pixels : U::getBmp(Value(_asset_id)))) {
         showFallback(w, h);
     } else {
+        letGoOfPicture(*this, key);
         auto bmp = runtime::make<BitmapData>(W, H);
         auto& rc = nineSliceScratch().target;
         rc->set(0, 0, w, h);
@@ -281,7 +282,7 @@ std::string VorUI9SliceSprite::makePaintScale9Id(const std::string& id, const Gr
 
 std::string VorUI9SliceSprite::paintScale9(const BitmapRef& target, const std::string& id, const Grid& scale9,
                                            const Ref<math::VorRect>& rc, int32_t tile, bool smooth,
-                                           const BitmapRef& raw) {
+                                           const BitmapRef& raw, double atX, double atY) {
     if (!scale9 || !target || !rc) return "";
     auto source = nineSliceSource(id, raw);
     double W = source->get_width(), H = source->get_height();
@@ -312,14 +313,14 @@ std::string VorUI9SliceSprite::paintScale9(const BitmapRef& target, const std::s
         for (const char* region : kNineSliceRegions) record.subKeys->push_back(sectionKey(id, *rects[region]));
         (*cacheCounter)[paintId] = std::move(record);
     }
-    paintCompoundBitmap(target, id, rects, rc, tile, smooth, raw);
+    paintCompoundBitmap(target, id, rects, rc, tile, smooth, raw, atX, atY);
     return paintId;
 }
 
 void VorUI9SliceSprite::paintCompoundBitmap(const BitmapRef& target, const std::string& id,
                                             const std::map<std::string, Ref<math::VorRect>>& rects,
                                             const Ref<math::VorRect>& rc, int32_t tile, bool smooth,
-                                            const BitmapRef& raw) {
+                                            const BitmapRef& raw, double atX, double atY) {
     if (!rc) return;
     nineSliceTruncate(*rc);
     auto region = [&](const char* name) -> Ref<math::VorRect> {
@@ -358,7 +359,7 @@ void VorUI9SliceSprite::paintCompoundBitmap(const BitmapRef& target, const std::
     for (const auto& p : placements) {
         auto src = region(p.name);
         if (!src) continue;
-        dst->set(p.x, p.y, p.w, p.h);
+        dst->set(atX + p.x, atY + p.y, p.w, p.h);
         paintBitmapSection(target, id, src, dst, nullptr, p.flags, smooth, raw);
     }
 }
@@ -401,49 +402,51 @@ void VorUI9SliceSprite::bitmapFillRect(const BitmapRef& target, const Rectangle&
     double fw = fillBmp->get_width(), fh = fillBmp->get_height();
     int32_t rw = nineSliceSide(rect.width), rh = nineSliceSide(rect.height);
     if (fw <= 0 || fh <= 0 || rw <= 0 || rh <= 0) return;
-
-    auto tmp = runtime::make<BitmapData>(rw, rh, true, 0u);
+    // The whole pixels the fill covers, which it replaces. No bitmap of the rectangle's size is
+    // made beside the target: at most one tile of it (the bitmap stretched along its untiled
+    // axes), so that a panel's painting takes no more than the panel.
+    const Rectangle area = Rectangle(rect.x, rect.y, rw, rh).intersection(target->get_rect());
+    if (area.isEmpty()) return;
+    target->fillRect(area, 0);
+    const bool tileH = tile & TILE_H, tileV = tile & TILE_V;
+    const bool same = fw == rect.width && fh == rect.height;
     auto& scratch = nineSliceScratch();
     auto& matrix = scratch.matrix;
     matrix.identity();
-    Rectangle s(0, 0, fw, fh);
-    if (!(tile & TILE_H)) {
-        matrix.scale(rect.width / fw, 1);
-        s.width = rect.width;
-    }
-    if (!(tile & TILE_V)) {
-        matrix.scale(1, rect.height / fh);
-        s.height = rect.height;
-    }
+    if (!tileH) matrix.scale(rect.width / fw, 1);
+    if (!tileV) matrix.scale(1, rect.height / fh);
     auto& p = scratch.point;
+    if (!tileH && !tileV) {
+        p.x = rect.x;
+        p.y = rect.y;
+        if (same) {
+            target->copyPixels(*fillBmp, fillBmp->get_rect(), p);
+        } else {
+            matrix.translate(rect.x, rect.y);
+            target->draw(*fillBmp, matrix, nullptr, platform::display::BlendMode::NORMAL, &area, smooth);
+        }
+        return;
+    }
+    // The tile, then copies of it from the left and the top, the last cut at the far edges.
+    const int32_t cellW = tileH ? std::min(rw, int32_t(fw)) : rw;
+    const int32_t cellH = tileV ? std::min(rh, int32_t(fh)) : rh;
+    auto cell = runtime::make<BitmapData>(cellW, cellH, true, 0u);
     p.x = 0;
     p.y = 0;
-    if (fw == rect.width && fh == rect.height)
-        tmp->copyPixels(*fillBmp, fillBmp->get_rect(), p);
+    if (same)
+        cell->copyPixels(*fillBmp, fillBmp->get_rect(), p);
     else
-        tmp->draw(*fillBmp, matrix, nullptr, platform::display::BlendMode::NORMAL, nullptr, smooth);
-
-    // Each repeat copies the first tile's strip of tmp further along. The strip is taken out
-    // once: a copy of a bitmap onto itself would snapshot the whole bitmap every time.
-    auto repeat = [&](bool across) {
-        auto strip = runtime::make<BitmapData>(nineSliceSide(s.width), nineSliceSide(s.height), true, 0u);
-        p.x = 0;
-        p.y = 0;
-        strip->copyPixels(*tmp, s, p);
-        while (across ? rect.width > p.x : rect.height > p.y) {
-            (across ? p.x : p.y) += across ? s.width : s.height;
-            tmp->copyPixels(*strip, strip->get_rect(), p);
+        cell->draw(*fillBmp, matrix, nullptr, platform::display::BlendMode::NORMAL, nullptr, smooth);
+    for (int64_t y = 0; y < rh; y += cellH)
+        for (int64_t x = 0; x < rw; x += cellW) {
+            p.x = rect.x + double(x);
+            p.y = rect.y + double(y);
+            target->copyPixels(*cell, Rectangle(0, 0, double(std::min<int64_t>(cellW, rw - x)),
+                                                double(std::min<int64_t>(cellH, rh - y))),
+                               p);
         }
-    };
-    if (tile & TILE_H) repeat(true);
-    if (tile & TILE_V) {
-        s.width = tmp->get_width();
-        repeat(false);
-    }
-    p.x = rect.x;
-    p.y = rect.y;
-    target->copyPixels(*tmp, tmp->get_rect(), p);
-    tmp->dispose();
+    // Its pixels go now, not when the event's releases are drained.
+    cell->dispose();
 }
 
 std::optional<std::vector<int32_t>> VorUI9SliceSprite::getRectIntsFromString(const std::string& str) {

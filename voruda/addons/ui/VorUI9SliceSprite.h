@@ -83,18 +83,20 @@ public:
     static void noLongerUsingCachedID(const std::string& id);
     static void purgeSections(const std::string& id);
 
-    // Paints the panel into target at rc's size (rc's position is not added) and answers the
-    // paint id; "" without painting for an absent grid.
+    // Paints the panel into target at rc's size, its top left corner at (atX, atY) (rc's
+    // position is not added), and answers the paint id; "" without painting for an absent grid.
     static std::string paintScale9(const BitmapRef& target, const std::string& id, const Grid& scale9,
                                    const runtime::Ref<math::VorRect>& rc, int32_t tile = TILE_NONE,
-                                   bool smooth = false, const BitmapRef& raw = nullptr);
+                                   bool smooth = false, const BitmapRef& raw = nullptr, double atX = 0,
+                                   double atY = 0);
     static std::string makePaintScale9Id(const std::string& id, const Grid& scale9,
                                          const runtime::Ref<math::VorRect>& rc);
-    // The nine regions of the map (by region name) in painting order. Truncates rc.
+    // The nine regions of the map (by region name) in painting order, at (atX, atY). Truncates rc.
     static void paintCompoundBitmap(const BitmapRef& target, const std::string& id,
                                     const std::map<std::string, runtime::Ref<math::VorRect>>& rects,
                                     const runtime::Ref<math::VorRect>& rc, int32_t tile = TILE_NONE,
-                                    bool smooth = false, const BitmapRef& raw = nullptr);
+                                    bool smooth = false, const BitmapRef& raw = nullptr, double atX = 0,
+                                    double atY = 0);
     // One region: the piece src of the source (cut once per section key while cached) into
     // dst. Truncates both rectangles.
     static void paintBitmapSection(const BitmapRef& target, const std::string& id,
@@ -103,6 +105,7 @@ public:
                                    const BitmapRef& raw = nullptr);
     // Fills rect of target with the bitmap, stretched along an untiled axis and repeated from
     // the left and top along a tiled one (the last copy cut at the far edge). Replaces pixels.
+    // Painted in place: the only bitmap it makes is one tile, for a tiled fill.
     static void bitmapFillRect(const BitmapRef& target, const platform::geom::Rectangle& rect,
                                const BitmapRef& fillBmp, int32_t tile = TILE_NONE, bool smooth = false);
     // "x1,y1,x2,y2" (integers, "0x" hexadecimal allowed, a part with no number reads 0) as a

@@ -146,6 +146,8 @@ runtime::Ref<VorUISprite> VorUI::_loadSprite(const Element& data) {
             auto key = U::loadScaledPath(src, w, h, loadSmooth(data, true));
             // Without an image the sprite is built all the same, with no graphic of its own.
             widget = runtime::make<VorUISprite>(0, 0, Value(key ? *key : src));
+            // A later resize scales the image itself, not this copy of it.
+            if (key) widget->_originalKey = src;
         }
     } else {
         int32_t color = 0;

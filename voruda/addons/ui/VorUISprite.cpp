@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "runtime/ClassBuilder.h"
+#include "runtime/Num.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/graphics/VorGraphic.h"
 
@@ -42,6 +43,8 @@ void VorUISprite::resize(double w, double h) {
             w = h * (1 / resize_ratio);
     }
     if (!_originalKey.empty()) {
+        // A copy of another size is made: the sprite's own goes first.
+        if (runtime::Num::toInt(w) != frameWidth || runtime::Num::toInt(h) != frameHeight) letGoOfPicture(*this);
         auto key = U::loadScaledPath(_originalKey, w, h, true);
         if (key && !key->empty()) loadFromScaledGraphic(Value(*key));
     }
@@ -71,6 +74,14 @@ VorUISprite* VorUISprite::loadFromScaledGraphic(const Value& graphic_, bool anim
 void VorUISprite::loadGraphicAtScale(const std::string& src, double w, double h) {
     loadGraphic(Value(src));
     resize(w, h);
+}
+
+void VorUISprite::letGoOfPicture(VorSprite& sprite, const std::string& keep) {
+    const auto& old = sprite.graphic;
+    if (!old || !old->key || *old->key == keep || old->persist || !old->get_destroyOnNoUse() || old->get_useCount() > 1)
+        return;
+    // The last use counted out takes the graphic out of the cache and disposes its bitmap.
+    sprite.set_frames(nullptr);
 }
 
 void VorUISprite::destroy() {

@@ -45,6 +45,11 @@ public:
     void loadGraphicAtScale(const std::string& src, double w, double h);
     void recycle(const runtime::Value& data = {});
     void destroy() override;
+    // Before a picture of another size is made for the sprite: its graphic, when nothing else
+    // uses it and the bitmap cache would let it go once unused, goes at once (its bitmap from
+    // the cache and from the picture budget), so that the old picture and the new are never
+    // alive together. A graphic stored under `keep` (the one about to be loaded) stays.
+    static void letGoOfPicture(VorSprite& sprite, const std::string& keep = std::string());
 
     double get_resize_ratio() const { return resize_ratio; }
     // A value of 0 or below turns the ratio off.

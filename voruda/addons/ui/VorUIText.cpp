@@ -65,7 +65,10 @@ void VorUIText::resize(double w, double h) {
     set_height(h);
     _regen = true;
     const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
-    calcFrame(true);
+    // The picture made now; the sprite's CPU copy of its frame only when something reads it (the
+    // cameras draw the picture itself), so that a resize holds no second picture of its size.
+    regenGraphic();
+    VorSprite::calcFrame(false);
     // The size a picture of another size than the last step's gives the sprite (the picture is
     // made here, not at each step, so the frame calculation may have made it from an older
     // size, or not at all), and otherwise the size asked for.

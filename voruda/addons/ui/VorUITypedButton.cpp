@@ -633,8 +633,41 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
     stripKey += "_final=" + std::to_string(W) + "x" + std::to_string(H) + "_fi=" + detail::listText(fi);
 
     std::vector<BitmapRef> slots(slotCount);
+    // The slots painted from a piece by nine-slice scaling: painted straight into their places in
+    // the strip, so that no picture of a frame's size is made beside it.
+    struct Painted {
+        BitmapRef raw;
+        std::string id;
+        VorUI9SliceSprite::Grid grid;
+    };
+    std::vector<std::optional<Painted>> painted(slotCount);
+    // The size of a painted frame, as a panel asked for W x H takes it, and the size it paints.
+    int32_t paintedW = 0, paintedH = 0;
+    double paintW = 0, paintH = 0;
+    {
+        double w = W, h = H;
+        if (!(std::trunc(w) >= 1)) w = 1;
+        if (!(std::trunc(h) >= 1)) h = 1;
+        auto size = U::applyResize(frameRatio, VorUISprite::RESIZE_RATIO_Y, w, h);
+        paintW = size->x;
+        paintH = size->y;
+        paintedW = nineSliceSide(paintW);
+        paintedH = nineSliceSide(paintH);
+        const int32_t askedW = paintedW, askedH = paintedH;
+        VorUI9SliceSprite::fitBitmapLimits(paintedW, paintedH);
+        if (paintedW != askedW || paintedH != askedH) {
+            paintW = paintedW;
+            paintH = paintedH;
+        }
+    }
+    auto paintFrom = [&](std::size_t n, BitmapRef raw, std::string id, VorUI9SliceSprite::Grid grid) {
+        if (!grid || grid->empty()) grid = std::vector<int32_t>{4, 4, 7, 7};
+        painted[n] = Painted{std::move(raw), std::move(id), std::move(grid)};
+    };
     std::vector<runtime::Ref<VorUISprite>> sprites;
     auto assetText = [](const runtime::Value& v) { return v.toString(); };
+    // Whether the frames' size is the first frame's, not the size asked for.
+    bool sizeFromFrames = false;
 
     if (assets->size() == 1) {
         const runtime::Value& only = (*assets)[0];
@@ -658,20 +691,12 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
                 if (grids) {
                     VorUI9SliceSprite::Grid grid;
                     if (!grids->empty()) grid = (*grids)[0];
-                    auto sprite = runtime::make<VorUI9SliceSprite>(
-                        0, 0, detail::bitmapValue(piece), platform::geom::Rectangle(0, 0, W, H), grid, tile, false,
-                        detail::skinText(only) + ":" + std::to_string(n), frameRatio, PointRef());
-                    sprite->set_resize_point(resize_point);
-                    sprites.push_back(sprite);
-                    slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
+                    paintFrom(n, piece, detail::skinText(only) + ":" + std::to_string(n), grid);
                 } else {
                     slots[n] = piece;
                 }
             }
-            if (slots[0]) {
-                W = slots[0]->get_width();
-                H = slots[0]->get_height();
-            }
+            sizeFromFrames = true;
         } else {
             slots[0] = image;
         }
@@ -698,53 +723,114 @@ void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H,
             }
             for (std::size_t n = 0; n < a.size() && n < slotCount; ++n) {
                 if (isEmpty(a[n])) continue;
-                if (!getBmp(a[n])) loadFailed(sprites, "Button skin: no image for \"" + assetText(a[n]) + "\"");
+                auto image = getBmp(a[n]);
+                if (!image) loadFailed(sprites, "Button skin: no image for \"" + assetText(a[n]) + "\"");
                 if (useGrids) {
                     // An empty grid in the list stands for none: the image is used unchanged.
                     if (g[n] && !g[n]->empty()) {
-                        auto sprite = runtime::make<VorUI9SliceSprite>(
-                            0, 0, a[n], platform::geom::Rectangle(0, 0, W, H), g[n], tile, false, std::string(),
-                            frameRatio, PointRef());
-                        sprites.push_back(sprite);
-                        slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
+                        paintFrom(n, image, a[n].isString() ? a[n].asString() : std::string(), g[n]);
                     } else {
                         auto sprite = runtime::make<VorUISprite>(0, 0, a[n]);
                         sprites.push_back(sprite);
                         slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
                     }
                 } else {
-                    slots[n] = getBmp(a[n]);
+                    slots[n] = image;
                 }
             }
-            if (slots[0]) {
-                W = slots[0]->get_width();
-                H = slots[0]->get_height();
-            }
+            sizeFromFrames = true;
         } else {
             slots[0] = runtime::make<BitmapData>(std::max(1, W), std::max(1, 3 * H), true, 0x00000000u);
             _no_graphic = true;
         }
     }
 
-    auto slotAt = [&](std::size_t position) -> BitmapRef {
-        const int32_t index = position < fi->size() ? (*fi)[position] : 0;
-        return static_cast<std::size_t>(index) < slots.size() ? slots[static_cast<std::size_t>(index)] : nullptr;
+    // A frame's image and size, by its position in the strip.
+    struct Frame {
+        const BitmapRef* bitmap = nullptr;
+        const Painted* paint = nullptr;
+        int32_t w = 0, h = 0;
+        explicit operator bool() const { return bitmap || paint; }
     };
-    if (!slotAt(0)) loadFailed(sprites, "Button skin: frame slot " + std::to_string((*fi)[0]) + " has no image");
-    if (has_toggle && !slotAt(3))
+    auto frameAt = [&](std::size_t position) -> Frame {
+        const int32_t index = position < fi->size() ? (*fi)[position] : 0;
+        const std::size_t n = static_cast<std::size_t>(index);
+        if (n >= slots.size()) return {};
+        if (painted[n]) return {nullptr, &*painted[n], paintedW, paintedH};
+        if (slots[n]) return {&slots[n], nullptr, slots[n]->get_width(), slots[n]->get_height()};
+        return {};
+    };
+    if (!frameAt(0)) loadFailed(sprites, "Button skin: frame slot " + std::to_string((*fi)[0]) + " has no image");
+    if (has_toggle && !frameAt(3))
         loadFailed(sprites, "Button skin: frame slot " + std::to_string(fi->size() > 3 ? (*fi)[3] : 0) +
                                 " has no image");
-    BitmapRef strip = assembleButtonFrames(slotAt(0), slotAt(1), slotAt(2));
-    if (has_toggle) {
-        auto toggledStrip = assembleButtonFrames(slotAt(3), slotAt(4), slotAt(5));
-        auto both = combineToggleBitmaps(strip, toggledStrip);
-        strip->dispose();
-        toggledStrip->dispose();
-        strip = both;
+    if (sizeFromFrames && painted[0]) {
+        W = paintedW;
+        H = paintedH;
+    } else if (sizeFromFrames && slots[0]) {
+        W = slots[0]->get_width();
+        H = slots[0]->get_height();
     }
+
+    // The strip laid out as assembleButtonFrames and combineToggleBitmaps lay it out: up, over
+    // and down (as many as there are) one under the other, the toggled ones under those.
+    struct Part {
+        int32_t w = 1, h = 1, rowH = 0;
+    };
+    auto partFrom = [&](std::size_t first) {
+        const Frame up = frameAt(first);
+        const int32_t count = !frameAt(first + 1) ? 1 : (!frameAt(first + 2) ? 2 : 3);
+        return Part{std::max(1, up.w), std::max(1, up.h * count), up.h};
+    };
+    const Part normal = partFrom(0);
+    const Part toggledPart = has_toggle ? partFrom(3) : Part{};
+    const int32_t stripW = normal.w;
+    const int32_t stripH = has_toggle ? std::max(1, normal.h + toggledPart.h) : normal.h;
+    // The button's picture of another size goes before its new one is made.
+    VorUISprite::letGoOfPicture(*this, stripKey);
+    auto strip = runtime::make<BitmapData>(stripW, stripH);
+    auto place = [&](std::size_t first, const Part& part, int32_t top) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const Frame f = frameAt(first + k);
+            if (!f || (k > 0 && !frameAt(first + k - 1))) break;
+            const int32_t y = top + static_cast<int32_t>(k) * part.rowH;
+            // What of the frame lies within its part of the strip.
+            const int32_t w = std::min(f.w, part.w), h = std::min(f.h, top + part.h - y);
+            if (w <= 0 || h <= 0) continue;
+            if (f.bitmap) {
+                strip->copyPixels(**f.bitmap, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
+                continue;
+            }
+            auto rc = math::VorRect::get(0, 0, paintW, paintH);
+            BitmapRef into = strip;
+            double atY = y;
+            if (w < f.w || h < f.h) {
+                // Cut at its part's edge: painted whole beside the strip, and the part copied.
+                into = runtime::make<BitmapData>(f.w, f.h);
+                atY = 0;
+            }
+            const std::string paintId = VorUI9SliceSprite::paintScale9(into, f.paint->id, f.paint->grid, rc, tile, false,
+                                                                       f.paint->raw, 0, atY);
+            rc->put();
+            if (into != strip) {
+                strip->copyPixels(*into, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
+                into->dispose();
+            }
+            // The pieces cut for it go unless a panel painted alike holds them.
+            auto& counter = VorUI9SliceSprite::cacheCounter;
+            if (counter)
+                if (auto it = counter->find(paintId); it != counter->end() && it->second.useCount < 1)
+                    VorUI9SliceSprite::purgeSections(paintId);
+        }
+    };
+    place(0, normal, 0);
+    if (has_toggle) place(3, toggledPart, normal.h);
+
     std::string loadKey = stripKey;
     if (VorG::bitmap) {
-        if (auto stored = VorG::bitmap->add(detail::bitmapValue(strip), true, stripKey)) loadKey = stored->key.value_or(stripKey);
+        // Made here and held by nothing else: stored as it is, not copied.
+        if (auto stored = VorG::bitmap->add(detail::bitmapValue(strip), false, stripKey))
+            loadKey = stored->key.value_or(stripKey);
         this->loadGraphic(runtime::Value(loadKey), true, W, H);
     } else {
         this->loadGraphic(detail::bitmapValue(strip), true, W, H);

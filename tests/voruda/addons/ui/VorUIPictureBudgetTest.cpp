@@ -57,27 +57,32 @@ protected:
 // loader lists among them: four elements at the bitmap limits (each of its own size, so that
 // no two share a picture) keep the document within its budget, the ones past it or past the
 // bitmap limits refused with one warning each naming the element (and its picture and the
-// budget), and the elements around them load.
+// budget), and the elements around them load. Buttons past the limits are painted at the same
+// size within them, so the four share one strip, which the budget holds.
 TEST_F(VorUIPictureBudgetTest, EveryKindOfPictureCountsAndThoseItPassesAreRefused) {
-    const std::vector<std::string> kinds = {
-        "<box id='e' width='1024' height='102{i}'/>",
-        "<box id='e' width='99999999999' height='99999999999'/>",
-        "<sprite id='e' width='1024' height='102{i}' color='0xFF00FF00'/>",
-        "<chrome id='e' width='1024' height='1024'/>",
-        "<nine_slice id='e' width='1024' height='1024'/>",
-        "<button id='e' label='Go' width='99999999999' height='99999999999'/>",
-        "<button id='e' label='Go' width='1024' height='1024'/>",
-        "<text id='e' text='x' width='1024' size='1024'/>",
-        "<input_text id='e' text='x' width='1024' size='1024' background='0xFFFFFFFF'/>",
-        "<bar id='e' width='1024' height='1024'/>",
-        "<solid id='e' w='1024' h='102{i}'/>",
+    struct Kind {
+        const char* element;
+        bool refused;  // whether one of the four at least is
+    };
+    const std::vector<Kind> kinds = {
+        {"<box id='e' width='1024' height='102{i}'/>", true},
+        {"<box id='e' width='99999999999' height='99999999999'/>", true},
+        {"<sprite id='e' width='1024' height='102{i}' color='0xFF00FF00'/>", true},
+        {"<chrome id='e' width='1024' height='102{i}'/>", true},
+        {"<nine_slice id='e' width='1024' height='102{i}'/>", true},
+        {"<button id='e' label='Go' width='99999999999' height='99999999999'/>", false},
+        {"<button id='e' label='Go' width='1024' height='34{i}'/>", true},
+        {"<text id='e' text='x' width='1024' size='1024'/>", true},
+        {"<input_text id='e' text='x' width='1024' size='1024' background='0xFFFFFFFF'/>", true},
+        {"<bar id='e' width='1024' height='1024'/>", true},
+        {"<solid id='e' w='1024' h='102{i}'/>", true},
     };
     for (const auto& kind : kinds) {
-        SCOPED_TRACE(kind);
+        SCOPED_TRACE(kind.element);
         warnings.clear();
         std::string document = "<data><probe id='before'/>";
         for (int i = 0; i < 4; ++i) {
-            std::string element = kind;
+            std::string element = kind.element;
             if (auto at = element.find("{i}"); at != std::string::npos) element.replace(at, 3, std::to_string(i));
             document += element;
         }
@@ -87,7 +92,9 @@ TEST_F(VorUIPictureBudgetTest, EveryKindOfPictureCountsAndThoseItPassesAreRefuse
         EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
         EXPECT_TRUE(ui->getAsset("before"));
         EXPECT_TRUE(ui->getAsset("after"));
-        EXPECT_GE(refusals(), 1) << testing::PrintToString(warnings);
+        if (kind.refused) {
+            EXPECT_GE(refusals(), 1) << testing::PrintToString(warnings);
+        }
         for (const auto& w : warnings) {
             EXPECT_THAT(w, HasSubstr(" the <"));
             EXPECT_THAT(w, HasSubstr("\"e\""));
@@ -166,6 +173,63 @@ TEST_F(VorUIPictureBudgetTest, EachOfAnElementsPicturesCounts) {
         runtime::DeferredRelease::drain();
         voruda::VorG::bitmap->clearCache();
         U::setPictureBudget(kDocument);
+    }
+}
+
+// A lone element whose pictures come near the document's budget loads with no warning, of
+// every kind: none makes a second picture of its size beside its own while it is built (a
+// scratch bitmap as large, a copy of the picture, frames painted apart from their strip, a
+// picture of its old size left while the new is made), so that the account's peak stays within
+// 1.5 times what it keeps, after the load and after a mode gives the element another size.
+TEST_F(VorUIPictureBudgetTest, ALoneElementNearTheBudgetLoadsWithinHalfAgainWhatItKeeps) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    struct Case {
+        const char* element;
+        std::size_t budget;  // a little more than what the element keeps
+    };
+    const std::vector<Case> cases = {
+        // Four lines. Two pictures kept: the text's and the bitmap its border's copies are faded
+        // in. (The text is built at its own width first, one line long, and that picture is let
+        // go of only once the one of its settings is made.)
+        {"<text id='e' text='Wide Wide Wide Wide' width='1024' size='200' border='outline' border_color='0x80000000' "
+         "border_size='2'/>",
+         8 * kMiB},
+        {"<text id='e' text='Wide Wide Wide Wide' width='1024' size='200' border='outline' border_color='0xFF000000' "
+         "border_size='2'/>",
+         9 * kMiB / 2},
+        {"<text id='e' text='Wide Wide Wide Wide' width='1024' size='200'/>", 9 * kMiB / 2},
+        {"<input_text id='e' text='Wide' width='1024' size='400'/>", 4 * kMiB},
+        {"<button id='e' label='Go' width='1024' height='330'/>", 4 * kMiB},
+        {"<button id='e' label='Go' width='99999999999' height='99999999999'/>", 9 * kMiB / 2},
+        {"<box id='e' width='1024' height='1000'/>", 4 * kMiB},
+        {"<nine_slice id='e' width='1024' height='1000'/>", 4 * kMiB},
+        {"<nine_slice id='e' width='1024' height='1000' tile='both'/>", 4 * kMiB},
+        {"<chrome id='e' width='1024' height='1000'/>", 4 * kMiB},
+        {"<sprite id='e' width='1024' height='1000' color='0xFF00FF00'/>", 4 * kMiB},
+        {"<sprite id='e' src='raw:voruda/voruda-ui/img/plus_mark' width='1024' height='1000'/>", 4 * kMiB},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        U::setPictureBudget(c.budget);
+        warnings.clear();
+        auto ui = load(std::string("<data>") + c.element +
+                       "<mode id='smaller'><change name='e' width='1000' height='900'/></mode></data>");
+        const auto& account = ui->pictureAccount();
+        ASSERT_TRUE(account);
+        EXPECT_TRUE(ui->getAsset("e"));
+        EXPECT_THAT(warnings, testing::IsEmpty());
+        // What the load keeps, the bitmaps it let go of released.
+        runtime::DeferredRelease::drain();
+        EXPECT_GE(account->bytes(), c.budget / 2) << "the element is near its budget";
+        EXPECT_LE(account->peak(), account->bytes() * 3 / 2) << account->peak() << " at its peak";
+        ui->setMode("smaller");
+        runtime::DeferredRelease::drain();
+        EXPECT_TRUE(ui->getAsset("e"));
+        EXPECT_THAT(warnings, testing::IsEmpty());
+        EXPECT_LE(account->peak(), account->bytes() * 3 / 2) << account->peak() << " at its peak";
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
     }
 }
 
@@ -250,3 +314,4 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
 }
 
 }  // namespace
+
