@@ -60,9 +60,11 @@ void BitmapFrontEnd::store(const std::string& key, const GraphicRef& graphic) {
     } else {
         _cache.emplace(key, graphic);
     }
+    const bool newcomer = std::none_of(graphic->_cachedIn.begin(), graphic->_cachedIn.end(),
+                                       [this](const VorGraphic::CachedAt& at) { return at.cache == this; });
     graphic->_cachedIn.push_back({this, key});
     index(key, graphic->bitmap.get());
-    if (_records > 0) _recorded.push_back({key, graphic});
+    if (_records > 0) _recorded.push_back({key, graphic, newcomer});
 }
 
 void BitmapFrontEnd::detach(const std::string& key, const GraphicRef& graphic) {
@@ -189,12 +191,12 @@ std::vector<BitmapFrontEnd::Addition> BitmapFrontEnd::endRecord(std::size_t mark
     return additions;
 }
 
-void BitmapFrontEnd::giveBack(const std::vector<Addition>& additions) {
+void BitmapFrontEnd::giveBack(const std::vector<Addition>& additions, bool leftOut) {
     for (const Addition& addition : additions) {
         GraphicRef graphic = addition.graphic.lock();
-        if (!graphic || get(addition.key) != graphic) continue;
-        if (graphic->get_useCount() < 1 && !graphic->persist && graphic->get_destroyOnNoUse())
-            removeEntry(addition.key, graphic.get());
+        if (!graphic || get(addition.key) != graphic || graphic->persist) continue;
+        const bool own = leftOut && addition.newcomer && graphic->_cachedIn.size() == 1;
+        if (own || (graphic->get_useCount() < 1 && graphic->get_destroyOnNoUse())) removeEntry(addition.key, graphic.get());
     }
 }
 

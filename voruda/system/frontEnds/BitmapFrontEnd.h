@@ -51,10 +51,12 @@ public:
     using OptString = std::optional<std::string>;
     using GraphicRef = runtime::Ref<graphics::VorGraphic>;
     using Entries = std::unordered_map<std::string, GraphicRef>;
-    // A key stored while a record was open, with the graphic stored under it.
+    // A key stored while a record was open, with the graphic stored under it and whether the
+    // graphic came to this cache then (was cached under no other key of it).
     struct Addition {
         std::string key;
         runtime::WeakRef<graphics::VorGraphic> graphic;
+        bool newcomer = false;
     };
 
     // The size reported when no GL context is current (tests and start-up run without one).
@@ -120,9 +122,12 @@ public:
     // closes the record opened at the mark and gives its additions.
     std::size_t beginRecord();
     std::vector<Addition> endRecord(std::size_t mark);
-    // Removes each addition's entry that still holds the graphic recorded, at once, when the
-    // next clearUnused would: nothing uses it, it is not persistent and it goes when unused.
-    void giveBack(const std::vector<Addition>& additions);
+    // Removes at once each addition's entry that still holds the graphic recorded, unless it is
+    // persistent, when the next clearUnused would (nothing uses it and it goes when unused);
+    // and, when what the step built is all left out, one that came to the cache with the step,
+    // cached under that key alone, whatever uses it still count (a part-built widget let go of
+    // without being destroyed leaves its use behind).
+    void giveBack(const std::vector<Addition>& additions, bool leftOut = true);
 
     runtime::Ref<graphics::frames::VorFrame> _whitePixel;
     int32_t _lastUniqueKeyIndex = 0;

@@ -268,6 +268,43 @@ TEST_F(BitmapFrontEndTest, TheLookUpByBitmapIsAWalkOfTheEntries) {
     }
 }
 
+// A step given up gives back what it stored: when its element is left out, a graphic that came
+// to the cache with it goes whatever uses it still count, unless persistent; otherwise, and for
+// one cached before under another key, only when nothing uses it; what was stored before the
+// record stays.
+TEST_F(BitmapFrontEndTest, AStepGivenUpGivesBackWhatCameWithIt) {
+    {
+        const std::size_t mark = cache().beginRecord();
+        auto used = stored("staying");
+        used->_useCount = 1;
+        auto idle = stored("idle");
+        cache().giveBack(cache().endRecord(mark), false);
+        EXPECT_TRUE(cache().checkCache("staying")) << "a widget that stays keeps its picture";
+        EXPECT_FALSE(cache().checkCache("idle"));
+        used->_useCount = 0;
+    }
+    auto before = stored("before");
+    auto earlier = stored("earlier");
+    earlier->_useCount = 1;
+    const std::size_t mark = cache().beginRecord();
+    auto used = stored("used");
+    used->_useCount = 1;
+    auto kept = stored("kept", true);
+    auto idle = stored("idle");
+    earlier->key = "second";
+    cache().addGraphic(earlier);
+    const auto additions = cache().endRecord(mark);
+    EXPECT_EQ(additions.size(), 4u);
+    cache().giveBack(additions);
+    EXPECT_TRUE(cache().checkCache("before"));
+    EXPECT_FALSE(cache().checkCache("used"));
+    EXPECT_TRUE(used->bitmap->disposed());
+    EXPECT_TRUE(cache().checkCache("kept"));
+    EXPECT_FALSE(cache().checkCache("idle"));
+    EXPECT_TRUE(cache().checkCache("second")) << "a graphic in use from before the step stays";
+    EXPECT_TRUE(cache().checkCache("earlier"));
+}
+
 // A graphic cached under a key that leaves the cache, or a cache that goes, tells nothing more:
 // the graphic's list of where it is cached holds only what is.
 TEST_F(BitmapFrontEndTest, AGraphicKnowsWhereItIsCached) {
