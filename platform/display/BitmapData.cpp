@@ -335,19 +335,19 @@ runtime::Ref<BitmapData> BitmapData::clone() const {
 BitmapData::~BitmapData() { PictureBudget::release(account_, width_, height_); }
 
 void BitmapData::chargePixels(int32_t width, int32_t height) {
-    auto account = PictureBudget::charge(*this, width, height);
-    forgetCharge();
+    auto account = PictureBudget::charge(width, height);
+    releaseCharge();
     account_ = std::move(account);
 }
 
-void BitmapData::forgetCharge() {
+void BitmapData::releaseCharge() {
     PictureBudget::release(account_, width_, height_);
     account_ = nullptr;
 }
 
 void BitmapData::dispose() {
     if (disposed_) return;
-    forgetCharge();
+    releaseCharge();
     disposed_ = true;
     width_ = 0;
     height_ = 0;

@@ -135,8 +135,6 @@ public:
     // Replaces size and pixels (row-major, width × height of them); alpha is forced to 255
     // without transparency.
     void setPixelsFrom(int32_t width, int32_t height, std::vector<uint32_t> pixels);
-    // Takes the pixels out of the picture account they were charged to.
-    void forgetCharge();
 
 private:
     bool inside(int32_t x, int32_t y) const {
@@ -146,6 +144,8 @@ private:
     // Charges pixels of the new size to the open picture account (which may refuse them),
     // then gives back what the old ones were charged.
     void chargePixels(int32_t width, int32_t height);
+    // Gives back what the pixels were charged, as they go.
+    void releaseCharge();
 
     int32_t width_ = 0;
     int32_t height_ = 0;

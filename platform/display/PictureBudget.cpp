@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "platform/display/BitmapData.h"
 #include "runtime/Error.h"
 
 namespace platform::display {
@@ -40,20 +39,6 @@ void PictureBudget::Account::refuse(const Refusal& refusal) {
     if (!refused_) refused_ = refusal;
 }
 
-std::size_t PictureBudget::Account::beginStep() {
-    ++steps_;
-    return charged_.size();
-}
-
-void PictureBudget::Account::endStep(std::size_t mark, bool forget) {
-    if (forget)
-        for (std::size_t k = mark; k < charged_.size(); ++k)
-            if (auto object = charged_[k].lock()) static_cast<BitmapData&>(*object).forgetCharge();
-    if (forget) charged_.resize(std::min(mark, charged_.size()));
-    if (steps_ > 0) --steps_;
-    if (steps_ == 0) charged_.clear();
-}
-
 PictureBudget::Scope::Scope(std::shared_ptr<Account> account)
     : previous_(std::exchange(pictureBudgetState().open, std::move(account))) {}
 
@@ -73,7 +58,7 @@ void PictureBudget::reset() {
     s.open = nullptr;
 }
 
-std::shared_ptr<PictureBudget::Account> PictureBudget::charge(BitmapData& bitmap, int64_t width, int64_t height) {
+std::shared_ptr<PictureBudget::Account> PictureBudget::charge(int64_t width, int64_t height) {
     PictureBudgetState& s = pictureBudgetState();
     const std::size_t bytes = pictureBytes(width, height);
     if (!s.open || bytes == 0) return nullptr;
@@ -88,7 +73,6 @@ std::shared_ptr<PictureBudget::Account> PictureBudget::charge(BitmapData& bitmap
                              (program ? "the program's" : "the document's") + " pictures past their budget of " +
                              std::to_string(refusal.budget) + " bytes");
     }
-    if (account.steps_ > 0) account.charged_.push_back(bitmap.weak_from_this());
     account.bytes_ += bytes;
     if (account.bytes_ > account.peak_) account.peak_ = account.bytes_;
     s.bytes += bytes;

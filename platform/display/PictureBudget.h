@@ -4,11 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <vector>
-
-namespace runtime {
-class Object;
-}
 
 namespace platform::display {
 
@@ -18,7 +13,9 @@ class BitmapData;
 // bitmap is made. Code that builds from such data opens a Scope with the document's Account;
 // every BitmapData given pixels while a scope is open (made, or given decoded ones) is charged
 // to the innermost open account, and its bytes go back when the bitmap is disposed or freed,
-// whatever element kind made it. Two budgets hold: the account's own (one document's pictures
+// whatever element kind made it, and only then: a picture alive counts, whatever became of the
+// element or the document that made it, so that no picture passes the budgets by outliving the
+// code that asked for it. Two budgets hold: the account's own (one document's pictures
 // alive at once) and the program's (the pictures of every account alive at once). A picture that
 // would pass either is not made: the bitmap fails with a runtime::Error, and the account keeps
 // the first refusal for the code that opened the scope to report. Outside every scope nothing
@@ -52,11 +49,6 @@ public:
         // Records a refusal the caller made itself (a picture it did not ask for, knowing it
         // would not fit), unless one is waiting already.
         void refuse(const Refusal& refusal);
-        // A step whose pictures may be given up together (one element's): its mark, and its
-        // end, which with `forget` takes the pictures it charged out of the count (what is
-        // left of a refused element, gone at the bitmap cache's next clear). Steps nest.
-        std::size_t beginStep();
-        void endStep(std::size_t mark, bool forget);
 
     private:
         friend class PictureBudget;
@@ -64,9 +56,6 @@ public:
         std::size_t bytes_ = 0;
         std::size_t peak_ = 0;
         std::optional<Refusal> refused_;
-        int steps_ = 0;
-        // The bitmaps charged while a step is open.
-        std::vector<std::weak_ptr<runtime::Object>> charged_;
     };
 
     // Opens an account for the bitmaps made until it closes; scopes nest, the innermost counts.
@@ -93,7 +82,7 @@ public:
 
     // For BitmapData: the account the bitmap's pixels are charged to (null outside every scope,
     // or for no pixels), charged now; a runtime::Error when the picture would pass a budget.
-    static std::shared_ptr<Account> charge(BitmapData& bitmap, int64_t width, int64_t height);
+    static std::shared_ptr<Account> charge(int64_t width, int64_t height);
     static void release(const std::shared_ptr<Account>& account, int64_t width, int64_t height);
 };
 

@@ -1,6 +1,7 @@
 #include "voruda/graphics/VorGraphic.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
@@ -161,9 +162,13 @@ VorGraphic::BitmapRef VorGraphic::getBitmapFromSystem() {
 
 VorGraphic::BitmapRef VorGraphic::set_bitmap(BitmapRef value) {
     if (!value) return value;
-    bitmap = value;
+    const BitmapRef was = std::exchange(bitmap, value);
     width = bitmap->get_width();
     height = bitmap->get_height();
+    // Each key it is cached under moves in its cache's index while the old bitmap is still held,
+    // so no freed bitmap's address is left in an index.
+    if (was != bitmap)
+        for (const CachedAt& at : std::vector<CachedAt>(_cachedIn)) at.cache->bitmapChanged(at.key, *this);
     if (VorG::renderTile && _tilesheet) _tilesheet = runtime::make<platform::display::Tilesheet>(bitmap);
     return value;
 }

@@ -23,6 +23,10 @@ class VorPoint;
 class VorRect;
 }  // namespace voruda::math
 
+namespace voruda::system::frontEnds {
+class BitmapFrontEnd;
+}
+
 namespace voruda::graphics::frames {
 class VorFrame;
 class VorFramesCollection;
@@ -113,6 +117,8 @@ public:
     std::string toString() const override;
 
     OptString key;
+    // Written only through set_bitmap, which tells the caches holding the graphic (they index
+    // their keys by bitmap).
     BitmapRef bitmap;
     int32_t width = 0;
     int32_t height = 0;
@@ -130,6 +136,13 @@ public:
     runtime::Ref<platform::display::Tilesheet> _tilesheet;
     int32_t _useCount = 0;
     bool _destroyOnNoUse = true;
+    // Where the graphic is cached: each bitmap cache holding it with the key it is stored under
+    // (one for each key), kept by the caches, which set_bitmap tells of a new bitmap.
+    struct CachedAt {
+        system::frontEnds::BitmapFrontEnd* cache = nullptr;
+        std::string key;
+    };
+    std::vector<CachedAt> _cachedIn;
 
 private:
     static BitmapRef newInstanceOf(const runtime::ClassInfo* bitmapClass);

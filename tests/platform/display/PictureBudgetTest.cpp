@@ -93,27 +93,31 @@ TEST_F(PictureBudgetTest, APicturePastEitherBudgetIsRefusedAndRecordedOnce) {
     }
 }
 
-// A step given up takes the pictures it charged out of the count, those of the steps inside it
-// included; a step that ends well keeps them.
-TEST_F(PictureBudgetTest, AStepGivenUpForgetsItsPictures) {
-    auto document = account(1 << 20);
-    const PictureBudget::Scope scope(document);
-    auto before = make<BitmapData>(10, 10);
-    const std::size_t outer = document->beginStep();
-    auto kept = make<BitmapData>(10, 10);
-    const std::size_t inner = document->beginStep();
-    auto inside = make<BitmapData>(10, 10);
-    document->endStep(inner, false);
-    EXPECT_EQ(document->bytes(), 1200u);
-    document->endStep(outer, true);
-    EXPECT_EQ(document->bytes(), 400u);
-    inside.reset();
-    kept.reset();
-    EXPECT_EQ(document->bytes(), 400u) << "forgotten pictures give back nothing twice";
-    const std::size_t again = document->beginStep();
-    auto stays = make<BitmapData>(10, 10);
-    document->endStep(again, false);
+// A picture counts for as long as it lives, whatever became of the code that asked for it: the
+// account a document let go of keeps counting the pictures that outlive it, in its own count and
+// the program's, until each is disposed or freed.
+TEST_F(PictureBudgetTest, APictureCountsForAsLongAsItLives) {
+    const std::size_t programBefore = PictureBudget::programBytes();
+    std::weak_ptr<PictureBudget::Account> gone;
+    runtime::Ref<BitmapData> disposed, freed;
+    {
+        auto document = account(1 << 20);
+        gone = document;
+        const PictureBudget::Scope scope(document);
+        disposed = make<BitmapData>(10, 10);
+        freed = make<BitmapData>(10, 10);
+    }
+    auto document = gone.lock();
+    ASSERT_TRUE(document) << "the pictures alive hold their account";
     EXPECT_EQ(document->bytes(), 800u);
+    EXPECT_EQ(PictureBudget::programBytes(), programBefore + 800);
+    disposed->dispose();
+    EXPECT_EQ(document->bytes(), 400u);
+    freed.reset();
+    EXPECT_EQ(document->bytes(), 0u);
+    EXPECT_EQ(PictureBudget::programBytes(), programBefore);
+    disposed.reset();
+    EXPECT_EQ(PictureBudget::programBytes(), programBefore) << "a disposed picture gives back nothing twice";
 }
 
 }  // namespace

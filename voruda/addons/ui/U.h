@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -56,7 +57,8 @@ public:
     static std::string xml_name(const runtime::Xml& data);
     // boolify of the attribute's text.
     static bool xml_bool(const runtime::Xml& data, const std::string& att, bool defaultValue = false);
-    // A present text that is no number reads 0, not the default.
+    // A present text that is no number reads 0, not the default; one past the 32-bit range
+    // is held at its end (kMaxLayoutNumber).
     static int32_t xml_i(const runtime::Xml& data, const std::string& att, int32_t defaultValue = 0);
     // A present text that is no number reads NaN, not the default.
     static double xml_f(const runtime::Xml& data, const std::string& att, double defaultValue = 0);
@@ -131,6 +133,11 @@ public:
     static constexpr std::size_t kMaxDocumentBytes =
         platform::sys::FileSystem::maxBytesOf(platform::sys::FileSystem::FileKind::LAYOUT);
     static constexpr std::size_t kMaxDocumentElements = 50000;
+    // The bound of the numbers a layout gives: a size or place (VorUI::_getDataSize) beyond
+    // ±kMaxLayoutNumber, and a decimal whole number (xml_i, xml_iArray) beyond the 32-bit range,
+    // is held at that end, so that none wraps when a widget takes it as a 32-bit integer.
+    // Hexadecimal whole numbers stay bit patterns, as colours are written.
+    static constexpr int32_t kMaxLayoutNumber = std::numeric_limits<int32_t>::max();
     // What the pictures of one layout document may take together, in bytes (4 a pixel): every
     // bitmap made while its load, or a later change the layout makes to its widgets (a mode, a
     // "change"), holds the document's picture account open (platform::display::PictureBudget),

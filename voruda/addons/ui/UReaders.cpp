@@ -1,5 +1,10 @@
 #include "voruda/addons/ui/U.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
 #include "platform/assets/Assets.h"
 #include "runtime/Num.h"
 #include "runtime/Str.h"
@@ -12,6 +17,28 @@ using runtime::Num;
 using runtime::Ref;
 using runtime::Str;
 using runtime::Xml;
+
+namespace {
+
+// A whole number as Num::parseInt reads it, but a decimal one past the 32-bit range held at
+// that end instead of wrapping; hexadecimal stays the bit pattern parseInt gives.
+std::optional<int32_t> uWholeNumber(const std::string& text) {
+    const std::optional<int32_t> wrapped = Num::parseInt(text);
+    if (!wrapped || (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))) return wrapped;
+    std::size_t i = text.find_first_not_of(" \t\n\r\f\v");
+    if (i == std::string::npos) return wrapped;
+    const bool negative = text[i] == '-';
+    if (text[i] == '+' || text[i] == '-') ++i;
+    // Far past either end, and far from overflowing.
+    constexpr int64_t kPast = int64_t{1} << 40;
+    int64_t value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9' && value < kPast; ++i) value = value * 10 + (text[i] - '0');
+    if (negative) value = -value;
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+}  // namespace
 
 // Attribute readers -------------------------------------------------------------------------------
 
@@ -33,7 +60,7 @@ bool U::xml_bool(const Xml& data, const std::string& att, bool defaultValue) {
 
 int32_t U::xml_i(const Xml& data, const std::string& att, int32_t defaultValue) {
     auto text = data.get(att);
-    return text ? Num::parseInt(*text).value_or(0) : defaultValue;
+    return text ? uWholeNumber(*text).value_or(0) : defaultValue;
 }
 
 double U::xml_f(const Xml& data, const std::string& att, double defaultValue) {
@@ -63,7 +90,7 @@ std::optional<std::vector<int32_t>> U::xml_iArray(const Xml& data, const std::st
     if (!items || items->empty()) return std::nullopt;
     std::vector<int32_t> out;
     out.reserve(items->size());
-    for (const auto& item : *items) out.push_back(Num::parseInt(item).value_or(0));
+    for (const auto& item : *items) out.push_back(uWholeNumber(item).value_or(0));
     return out;
 }
 

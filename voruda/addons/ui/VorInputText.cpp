@@ -31,9 +31,7 @@
 #include "voruda/input/keyboard/VorKey.h"
 #include "voruda/input/mouse/VorMouse.h"
 #include "voruda/math/VorPoint.h"
-#include "voruda/math/VorRect.h"
 #include "voruda/system/scaleModes/BaseScaleMode.h"
-#include "voruda/util/VorDestroyUtil.h"
 #include "voruda/util/VorTimer.h"
 #include "voruda/util/VorValueConv.h"
 
@@ -155,10 +153,7 @@ void VorInputText::destroy() {
     focusGained = nullptr;
     focusLost = nullptr;
     hasFocus = false;
-    while (!_charBoundaries.empty()) {
-        util::VorDestroyUtil::put(_charBoundaries.back());
-        _charBoundaries.pop_back();
-    }
+    std::vector<Rectangle>().swap(_charBoundaries);
     _hasCharBoundaries = false;
     text::VorText::destroy();
 }
@@ -248,11 +243,11 @@ std::string VorInputText::set_text(const std::string& value) {
     }
     const int32_t from = std::max(0, kept - 1);
     const std::vector<double> widths = textField->prefixTextWidths(from);
-    const double h = kept > 0 ? _charBoundaries[0]->height : textField->prefixTextHeight(1);
+    const double h = kept > 0 ? _charBoundaries[0].height : textField->prefixTextHeight(1);
     double a = kept > 0 ? widths[0] : 0;
     for (int32_t i = kept; i < n; ++i) {
         const double b = widths[static_cast<std::size_t>(i - from)];
-        _charBoundaries[static_cast<std::size_t>(i)]->set(a + 2, 2, b - a, h);
+        _charBoundaries[static_cast<std::size_t>(i)] = Rectangle(a + 2, 2, b - a, h);
         a = b;
     }
     onSetTextCheck();
@@ -262,18 +257,15 @@ std::string VorInputText::set_text(const std::string& value) {
 void VorInputText::prepareCharBoundaries(int32_t count) {
     _hasCharBoundaries = true;
     const auto want = static_cast<std::size_t>(std::max(0, count));
-    while (_charBoundaries.size() > want) {
-        util::VorDestroyUtil::put(_charBoundaries.back());
-        _charBoundaries.pop_back();
-    }
-    while (_charBoundaries.size() < want) _charBoundaries.push_back(math::VorRect::get(0, 0, 0, 0));
+    _charBoundaries.resize(want);
+    // A text far shorter than the longest one measured gives its measures' room back.
+    if (want < _charBoundaries.capacity() / 4) _charBoundaries.shrink_to_fit();
 }
 
 std::optional<Rectangle> VorInputText::getCharBoundaries(int32_t charIndex) const {
     if (!_hasCharBoundaries || charIndex < 0 || text.empty() || _charBoundaries.empty()) return std::nullopt;
     const auto i = std::min(static_cast<std::size_t>(charIndex), _charBoundaries.size() - 1);
-    const auto& r = _charBoundaries[i];
-    return Rectangle(r->x, r->y, r->width, r->height);
+    return _charBoundaries[i];
 }
 
 void VorInputText::onSetTextCheck() {
@@ -358,8 +350,8 @@ int32_t VorInputText::getCharIndexAtPoint(double px, double) const {
             px = px - w + tw;
     }
     for (std::size_t i = 0; i < _charBoundaries.size() && has; ++i) {
-        const auto& r = _charBoundaries[i];
-        if (r->get_left() <= px && px <= r->get_right()) return static_cast<int32_t>(i);
+        const Rectangle& r = _charBoundaries[i];
+        if (r.get_left() <= px && px <= r.get_right()) return static_cast<int32_t>(i);
     }
     if (has && px > tw) return static_cast<int32_t>(_charBoundaries.size());
     return 0;

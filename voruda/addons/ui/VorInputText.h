@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/geom/Rectangle.h"
 #include "runtime/Array.h"
 #include "runtime/Function.h"
 #include "runtime/Ref.h"
@@ -21,16 +22,8 @@ class KeyboardEvent;
 class TextEvent;
 }  // namespace platform::events
 
-namespace platform::geom {
-class Rectangle;
-}
-
 namespace runtime {
 class Regex;
-}
-
-namespace voruda::math {
-class VorRect;
 }
 
 namespace voruda::util {
@@ -187,7 +180,9 @@ public:
     runtime::Ref<util::VorTimer> _caretTimer;
     runtime::Ref<VorSprite> caret;
     runtime::Ref<VorSprite> fieldBorderSprite;
-    std::vector<runtime::Ref<math::VorRect>> _charBoundaries;
+    // Each character's rectangle in the field, plain values (a long text's measures are freed
+    // with the field, not kept in a pool).
+    std::vector<platform::geom::Rectangle> _charBoundaries;
     bool _hasCharBoundaries = false;
     int32_t lastScroll = 0;
     runtime::Ref<VorSprite> selectionSprite;

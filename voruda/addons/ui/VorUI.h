@@ -608,8 +608,11 @@ private:
     std::shared_ptr<platform::display::PictureBudget::Account> _pictures;
     // Runs one element's step of a pass (`method`: "load", "setMode") with the document's
     // pictures charged; a step that throws or has a picture refused is warned of, naming the
-    // element, and gives false.
-    bool _elementStep(const runtime::Xml& x, const char* method, const std::function<void()>& step);
+    // element, and gives false. What such a step built is let go of (`leaveOut`, when given,
+    // destroys it) and the pictures it stored in the bitmap cache that nothing uses go with it
+    // at once; what lives on stays counted until it is freed.
+    bool _elementStep(const runtime::Xml& x, const char* method, const std::function<void()>& step,
+                      const std::function<void()>& leaveOut = {});
     // What one document load shares with every nested layout and tab-menu page it makes, so
     // that its injects are bounded once for the whole load: how many it took, the files that
     // brought each injected element in, and the chain of the element loading now, which the

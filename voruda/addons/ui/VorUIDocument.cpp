@@ -37,6 +37,7 @@
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/VorUITileTest.h"
 #include "voruda/addons/ui/interfaces/IVorUIWidget.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 #include "voruda/util/IVorDestroyable.h"
 
 namespace voruda::addons::ui {
@@ -462,15 +463,29 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies) {
     return false;
 }
 
-bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step) {
+bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step,
+                         const std::function<void()>& leaveOut) {
     using platform::display::PictureBudget;
     // Held: the step may let go of the load (a reload from a request), and a refusal waiting
     // for an element around this one is that element's.
     const auto pictures = _pictures;
     const PictureBudget::Scope scope(pictures);
     std::optional<PictureBudget::Refusal> outer, refused;
-    const std::size_t mark = pictures ? pictures->beginStep() : 0;
     if (pictures) outer = pictures->takeRefusal();
+    // The graphics the step stores in the bitmap cache, given back if it is given up.
+    const runtime::Ref<system::frontEnds::BitmapFrontEnd> cache = VorG::bitmap;
+    struct Record {
+        const runtime::Ref<system::frontEnds::BitmapFrontEnd>& cache;
+        std::size_t mark = cache ? cache->beginRecord() : 0;
+        bool open = true;
+        std::vector<system::frontEnds::BitmapFrontEnd::Addition> end() {
+            open = false;
+            return cache ? cache->endRecord(mark) : std::vector<system::frontEnds::BitmapFrontEnd::Addition>{};
+        }
+        ~Record() {
+            if (open) end();
+        }
+    } record{cache};
     // No element ends the load or a later change by throwing: it is warned of and the rest
     // goes on.
     std::optional<std::string> failure;
@@ -481,11 +496,17 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    const auto additions = record.end();
     if (pictures) {
         refused = pictures->takeRefusal();
         if (outer) pictures->refuse(*outer);
-        // What a step that failed made stays out of the count: it is let go.
-        pictures->endStep(mark, refused || failure);
+    }
+    if (refused || failure) {
+        // What the step built goes (the element left out), and with it the pictures it stored
+        // in the bitmap cache; a step of a later pass gives back only those nothing uses, its
+        // widget staying. What lives on elsewhere stays counted until it is freed.
+        if (leaveOut) leaveOut();
+        if (cache) cache->giveBack(additions, bool(leaveOut));
     }
     const std::string name = U::xml_name(x);
     const std::string named = "<" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"");
@@ -529,12 +550,14 @@ void VorUI::_loadSub(const Element& data) {
     runtime::Ref<VorUIGroup> group;
     if (x.exists("group")) group = getGroup(U::xml_str(x, "group"));
     WidgetRef thing;
-    if (!_elementStep(x, "load", [&] { thing = _loadThing(type, data); })) {
-        // What it built so far is let go (its pictures leave the bitmap cache at its next
-        // clear) and the element yields nothing.
-        if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
+    // What it built so far is let go, its pictures with it, and the element yields nothing.
+    if (!_elementStep(
+            x, "load", [&] { thing = _loadThing(type, data); },
+            [&] {
+                if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
+                thing = nullptr;
+            }))
         return;
-    }
     if (!thing) return;
     _loadGlobals(data, thing);
     if (!name.empty()) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -92,8 +93,11 @@ double VorUI::_getDataSize(const std::string& axis, const std::string& str, doub
     } else if (hasReference(str)) {
         value = _getStretch(1, axis, str);
     }
-    // Divisions by zero, overflowing powers and a lone "-" or "." give the default.
-    return vorUIFiniteOr(value, defaultValue);
+    // Divisions by zero, overflowing powers and a lone "-" or "." give the default; a finite
+    // value past the layout's bound is held at it.
+    value = vorUIFiniteOr(value, defaultValue);
+    if (!Num::isFinite(value)) return value;
+    return std::clamp(value, -double(U::kMaxLayoutNumber), double(U::kMaxLayoutNumber));
 }
 
 namespace {

@@ -1,5 +1,8 @@
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/assets/AssetCache.h"
 #include "platform/assets/Assets.h"
 #include "platform/display/BitmapData.h"
@@ -25,6 +28,12 @@ void BitmapFrontEnd::construct() {
     reset();
 }
 
+BitmapFrontEnd::~BitmapFrontEnd() {
+    // The graphics it holds no longer tell it of their bitmaps.
+    for (const auto& entry : _cache)
+        if (entry.second) std::erase_if(entry.second->_cachedIn, [this](const auto& at) { return at.cache == this; });
+}
+
 BitmapFrontEnd::GraphicRef BitmapFrontEnd::create(int32_t width, int32_t height, uint32_t color, bool unique,
                                                   OptString key) {
     return VorGraphic::fromRectangle(width, height, color, unique, std::move(key));
@@ -37,8 +46,57 @@ BitmapFrontEnd::GraphicRef BitmapFrontEnd::add(const runtime::Value& graphic, bo
 }
 
 BitmapFrontEnd::GraphicRef BitmapFrontEnd::addGraphic(const GraphicRef& graphic) {
-    if (graphic && graphic->key) _cache[*graphic->key] = graphic;
+    if (graphic && graphic->key) store(*graphic->key, graphic);
     return graphic;
+}
+
+void BitmapFrontEnd::store(const std::string& key, const GraphicRef& graphic) {
+    auto it = _cache.find(key);
+    if (it != _cache.end()) {
+        if (it->second == graphic) return;
+        // The graphic replaced is not destroyed; it is only no longer this cache's.
+        detach(key, it->second);
+        it->second = graphic;
+    } else {
+        _cache.emplace(key, graphic);
+    }
+    const bool newcomer = std::none_of(graphic->_cachedIn.begin(), graphic->_cachedIn.end(),
+                                       [this](const VorGraphic::CachedAt& at) { return at.cache == this; });
+    graphic->_cachedIn.push_back({this, key});
+    index(key, graphic->bitmap.get());
+    if (_records > 0) _recorded.push_back({key, graphic, newcomer});
+}
+
+void BitmapFrontEnd::detach(const std::string& key, const GraphicRef& graphic) {
+    unindex(key);
+    if (!graphic) return;
+    auto& places = graphic->_cachedIn;
+    auto at = std::find_if(places.begin(), places.end(),
+                           [&](const VorGraphic::CachedAt& place) { return place.cache == this && place.key == key; });
+    if (at != places.end()) places.erase(at);
+}
+
+void BitmapFrontEnd::index(const std::string& key, const BitmapData* bitmap) {
+    _bitmapOfKey[key] = bitmap;
+    if (bitmap) _keysByBitmap[bitmap].insert(key);
+}
+
+void BitmapFrontEnd::unindex(const std::string& key) {
+    auto bitmapOf = _bitmapOfKey.find(key);
+    if (bitmapOf == _bitmapOfKey.end()) return;
+    const BitmapData* bitmap = bitmapOf->second;
+    _bitmapOfKey.erase(bitmapOf);
+    auto keys = _keysByBitmap.find(bitmap);
+    if (keys == _keysByBitmap.end()) return;
+    keys->second.erase(key);
+    if (keys->second.empty()) _keysByBitmap.erase(keys);
+}
+
+void BitmapFrontEnd::bitmapChanged(const std::string& key, const VorGraphic& graphic) {
+    auto it = _cache.find(key);
+    if (it == _cache.end() || it->second.get() != &graphic) return;
+    unindex(key);
+    index(key, graphic.bitmap.get());
 }
 
 BitmapFrontEnd::GraphicRef BitmapFrontEnd::get(const OptString& key) const {
@@ -51,9 +109,10 @@ bool BitmapFrontEnd::checkCache(const OptString& key) const { return get(key) !=
 
 BitmapFrontEnd::OptString BitmapFrontEnd::findKeyForBitmap(const Ref<BitmapData>& bmd) const {
     if (!bmd) return std::nullopt;
-    for (const auto& [key, graphic] : _cache)
-        if (graphic && graphic->bitmap == bmd) return key;
-    return std::nullopt;
+    ++_lookUpWork;
+    auto keys = _keysByBitmap.find(bmd.get());
+    if (keys == _keysByBitmap.end()) return std::nullopt;
+    return *keys->second.begin();
 }
 
 std::string BitmapFrontEnd::getKeyForClass(const runtime::ClassInfo* cls) const {
@@ -115,7 +174,30 @@ void BitmapFrontEnd::removeEntry(const std::string& key, const VorGraphic* only)
     if (only && graphic.get() != only) return;
     platform::assets::Assets::cache().removeBitmapData(key);
     _cache.erase(it);
+    detach(key, graphic);
     if (graphic) graphic->destroy();
+}
+
+std::size_t BitmapFrontEnd::beginRecord() {
+    ++_records;
+    return _recorded.size();
+}
+
+std::vector<BitmapFrontEnd::Addition> BitmapFrontEnd::endRecord(std::size_t mark) {
+    std::vector<Addition> additions(_recorded.begin() + std::ptrdiff_t(std::min(mark, _recorded.size())),
+                                    _recorded.end());
+    if (_records > 0) --_records;
+    if (_records == 0) _recorded.clear();
+    return additions;
+}
+
+void BitmapFrontEnd::giveBack(const std::vector<Addition>& additions, bool leftOut) {
+    for (const Addition& addition : additions) {
+        GraphicRef graphic = addition.graphic.lock();
+        if (!graphic || get(addition.key) != graphic || graphic->persist) continue;
+        const bool own = leftOut && addition.newcomer && graphic->_cachedIn.size() == 1;
+        if (own || (graphic->get_useCount() < 1 && graphic->get_destroyOnNoUse())) removeEntry(addition.key, graphic.get());
+    }
 }
 
 void BitmapFrontEnd::removeIfNoUse(const GraphicRef& graphic) {

@@ -75,6 +75,29 @@ TEST(UReadersTest, BooleansAndNumbers) {
     }
 }
 
+// A decimal whole number past the 32-bit range is held at that end, never wrapped (99999999999
+// would wrap to 1215752191); a hexadecimal one stays its bit pattern, and leading zeros are no
+// size.
+TEST(UReadersTest, WholeNumbersPastTheRangeAreHeldAtItsEnds) {
+    const struct {
+        const char* text;
+        int32_t value;
+    } cases[] = {
+        {"99999999999", 2147483647},    {"-99999999999", -2147483647 - 1}, {"2147483648", 2147483647},
+        {"-2147483649", -2147483647 - 1}, {"2147483647", 2147483647},     {"-2147483648", -2147483647 - 1},
+        {" +99999999999px", 2147483647}, {"4294967297", 2147483647},      {"0xFFFFFFFF", -1},
+        {"00000000000000000000012", 12}, {"99999999999999999999999999999", 2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Xml e = Xml::parse("<w/>").firstElement();
+        e.set("v", c.text);
+        EXPECT_EQ(U::xml_i(e, "v", 5), c.value);
+        e.set("list", std::string("1,") + c.text);
+        EXPECT_EQ(U::xml_iArray(e, "list"), (std::vector<int32_t>{1, c.value}));
+    }
+}
+
 // An integer text is hexadecimal only when it starts with exactly "0x" or "0X"; otherwise white
 // space, a sign and decimal digits. The same for the number parser, the layout reader and a map cell.
 TEST_F(UReadersNumberTest, IntegerTextsReadTheSameEverywhere) {

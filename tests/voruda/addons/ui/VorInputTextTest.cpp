@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -18,12 +19,15 @@
 #include "runtime/Regex.h"
 #include "runtime/Resources.h"
 #include "runtime/Str.h"
+#include "runtime/DeferredRelease.h"
+#include "tests/support/HeapBytes.h"
 #include "tests/support/PngOutput.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "voruda/VorCamera.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/math/VorRect.h"
 #include "voruda/system/VorAssets.h"
 #include "voruda/util/VorTimer.h"
 
@@ -98,6 +102,31 @@ TEST_F(VorInputTextTest, CharactersMeasureSixPixelsEachInsideTheMargin) {
     EXPECT_FALSE(f->getCharBoundaries(-1));
     f->set_text("");
     EXPECT_FALSE(f->getCharBoundaries(0));
+}
+
+// A long text's character measures live and go with the field: none is taken from the engine's
+// rectangle pool (which keeps what is given back), and once the field is let go of the heap
+// holds no more than before it. A text cut short gives most of their room back.
+TEST_F(VorInputTextTest, ALongTextsMeasuresGoWithTheField) {
+    constexpr int32_t kLength = 200000;
+    field("warm")->destroy();
+    runtime::DeferredRelease::drain();
+    const int32_t pooled = voruda::math::VorRect::_pool().length();
+    const auto before = std::int64_t(testsupport::heapBytesInUse());
+    {
+        auto f = field(std::string(kLength, 'a'));
+        ASSERT_EQ(f->getCharBoundaries(kLength - 1)->x, 2 + 6 * (kLength - 1));
+        const auto held = std::int64_t(testsupport::heapBytesInUse());
+        EXPECT_GE(held - before, std::int64_t{kLength} * std::int64_t(sizeof(platform::geom::Rectangle)));
+        f->set_text("ab");
+        EXPECT_LT(f->_charBoundaries.capacity(), 1000u);
+        f->set_text(std::string(kLength, 'a'));
+        f->destroy();
+    }
+    runtime::DeferredRelease::drain();
+    EXPECT_LE(voruda::math::VorRect::_pool().length(), pooled + 64) << "measures kept in the rectangle pool";
+    EXPECT_LT(std::int64_t(testsupport::heapBytesInUse()) - before, std::int64_t{1} << 20)
+        << "bytes the field left behind";
 }
 
 TEST_F(VorInputTextTest, KeyTable) {

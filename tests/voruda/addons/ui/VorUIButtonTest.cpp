@@ -43,7 +43,7 @@ protected:
         return s;
     }
     static bool anyCachedKeyContains(const std::string& part) {
-        for (const auto& [k, v] : VorG::bitmap->_cache)
+        for (const auto& [k, v] : VorG::bitmap->entries())
             if (k.find(part) != std::string::npos) return true;
         return false;
     }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "runtime/Reflect.h"
+#include "tests/support/Cost.h"
 #include "tests/voruda/addons/ui/ToolkitButtonFixture.h"
 #include "tests/voruda/addons/ui/UIStateFixture.h"
 #include "voruda/VorG.h"
@@ -23,6 +27,7 @@
 #include "voruda/addons/ui/VorUISpriteButton.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/math/VorPoint.h"
+#include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
 using runtime::make;
 using runtime::Ref;
@@ -392,6 +397,40 @@ TEST_F(VorUIDropDownMenuTest, AnItemsSetterThatStrikesTheMenuLeavesTheWalkWhole)
 
 // A drop-down in a real screen's layout: opening it gives it the layout's focus, which silences
 // every other clickable widget (nested groups and layouts too), and closing it releases them.
+// A drop-down of many items builds in work linear in them: each item's picture is found in the
+// bitmap cache by one look-up, not a walk of every picture cached before it. Ten times the
+// items take within 15 times the look-up work and the allocations.
+TEST_F(VorUIDropDownMenuTest, ALongDropDownBuildsInLinearWork) {
+    struct Work {
+        std::size_t lookUps = 0;
+        std::int64_t allocations = 0;
+        double seconds = 0;
+    };
+    auto build = [this](int n) {
+        std::vector<std::string> labels;
+        for (int i = 0; i < n; ++i) labels.push_back("Item " + std::to_string(i));
+        auto items = VorUIDropDownMenu::makeStrIdLabelArray(labels, true);
+        Work work;
+        const std::size_t before = voruda::VorG::bitmap->lookUpWork();
+        Ref<VorUIDropDownMenu> made;
+        const auto cost = testsupport::Cost::of([&] { made = make<VorUIDropDownMenu>(20, 30, items); });
+        work.lookUps = voruda::VorG::bitmap->lookUpWork() - before;
+        work.allocations = cost.allocations.value_or(0);
+        work.seconds = cost.seconds;
+        EXPECT_EQ(made->list.size(), static_cast<std::size_t>(n));
+        made->destroy();
+        voruda::VorG::bitmap->clearUnused();
+        return work;
+    };
+    const Work small = build(1000), large = build(10000);
+    std::printf("a drop-down of 1,000 items: %zu look-ups, %lld allocations, %.3f s; of 10,000: %zu, %lld, %.3f s\n",
+                small.lookUps, static_cast<long long>(small.allocations), small.seconds, large.lookUps,
+                static_cast<long long>(large.allocations), large.seconds);
+    EXPECT_GT(small.lookUps, 0u);
+    EXPECT_LT(large.lookUps, 15 * small.lookUps);
+    EXPECT_LT(large.allocations, 15 * small.allocations);
+}
+
 class VorUIDropDownMenuFocusTest : public testsupport::UIStateFixture {};
 
 TEST_F(VorUIDropDownMenuFocusTest, TheOpenMenuHoldsTheLayoutsFocus) {

@@ -93,6 +93,12 @@ TEST_F(VorUIFormulasTest, ValueTextsEvaluateByTheFirstRuleThatMatches) {
         {"w", "-", 9, 9},
         {"w", ".", 9, 9},
         {"w", "-.", 9, 9},
+        // A number past the layout's bound is held at it, a plain one or a result.
+        {"w", "99999999999", 0, 2147483647},
+        {"h", "-99999999999", 0, -2147483647},
+        {"w", "2147483648", 0, 2147483647},
+        {"w", "back.x*99999999999", 0, 2147483647},
+        {"h", "99999999999pt", 0, 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.axis) + " " + c.text);

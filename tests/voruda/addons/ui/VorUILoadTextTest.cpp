@@ -480,7 +480,7 @@ TEST_F(VorUILoadTextTest, AnElementWhosePicturesPassTheDocumentsBudgetIsRefused)
                                                      (kind == "button" ? "" : "1000 x ")));
         EXPECT_THAT(warnings[0], testing::HasSubstr("would take the document's pictures past their budget of 100000 bytes"));
         // No picture of its width is left in the cache.
-        for (const auto& [key, graphic] : voruda::VorG::bitmap->_cache)
+        for (const auto& [key, graphic] : voruda::VorG::bitmap->entries())
             EXPECT_LT(graphic->bitmap->get_width(), 1000) << key;
         layout->destroy();
         voruda::VorG::bitmap->clearCache();

@@ -313,5 +313,41 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
     }
 }
 
+// A refused element's pictures are given back by freeing them, never by taking them out of the
+// count: copies of a layout of four large texts kept together, each copy's later texts (and
+// every text of the later copies) refused by a budget, some after their picture was made,
+// leave in the bitmap cache the pictures of the texts loaded and no other, with no clear of
+// the cache between the loads; the count stays within the program's budget.
+TEST_F(VorUIPictureBudgetTest, ARefusedElementsPicturesAreFreedNotForgotten) {
+    std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
+    int loaded = 0;
+    for (int copy = 0; copy < 6; ++copy) {
+        SCOPED_TRACE("copy " + std::to_string(copy));
+        std::string document = "<data>";
+        for (int i = 0; i < 4; ++i)
+            document += "<text id='t" + std::to_string(i) + "' text='x' width='1000' size='400'/>";
+        kept.push_back(load(document + "</data>"));
+        for (int i = 0; i < 4; ++i) loaded += kept.back()->getAsset("t" + std::to_string(i)) ? 1 : 0;
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
+        int pictures = 0;
+        for (const auto& [key, graphic] : voruda::VorG::bitmap->entries())
+            pictures += graphic->bitmap && graphic->bitmap->get_width() == 1000;
+        EXPECT_EQ(pictures, loaded) << "pictures of refused texts left in the cache";
+    }
+    EXPECT_GE(loaded, 2) << testing::PrintToString(warnings);
+    EXPECT_LT(loaded, 6 * 4);
+    EXPECT_GE(refusals(), 6 * 4 - loaded) << testing::PrintToString(warnings);
+}
+
+// A size past the layout's bound is held at it, not wrapped: a panel 99999999999 on a side is
+// named at 2147483647 (wrapped, 1215752191) in the warning that it passes the bitmap limits.
+TEST_F(VorUIPictureBudgetTest, AHugeSizeIsHeldAtTheBoundNotWrapped) {
+    auto ui = load("<data><chrome id='e' width='99999999999' height='99999999999'/><probe id='after'/></data>");
+    EXPECT_TRUE(ui->getAsset("after"));
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_THAT(warnings[0], HasSubstr("2147483647 x 2147483647")) << testing::PrintToString(warnings);
+    for (const auto& w : warnings) EXPECT_THAT(w, testing::Not(HasSubstr("1215752191")));
+}
+
 }  // namespace
 

@@ -48,7 +48,7 @@ protected:
     }
     static size_t cacheSize() { return VorG::bitmap->size(); }
     static bool anyCachedKeyContains(const std::string& part) {
-        for (const auto& [k, v] : VorG::bitmap->_cache)
+        for (const auto& [k, v] : VorG::bitmap->entries())
             if (k.find(part) != std::string::npos) return true;
         return false;
     }

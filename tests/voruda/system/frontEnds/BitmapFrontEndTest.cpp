@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/display/BitmapData.h"
 #include "voruda/VorG.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -165,6 +169,163 @@ TEST_F(BitmapFrontEndTest, WhitePixelIsPersistentAndMadeAnewAfterReset) {
 
 TEST_F(BitmapFrontEndTest, MaxTextureSizeWithoutContextIsTheDefault) {
     EXPECT_EQ(cache().get_maxTextureSize(), BitmapFrontEnd::kDefaultMaxTextureSize);
+}
+
+// The look-up by bitmap answers from an index kept beside the map; a seeded sweep of every way
+// an entry or a cached graphic's bitmap changes (stored, stored again under a key taken or a
+// second key, removed by key or by graphic, given another bitmap, the sweeps and reset, a
+// record given back) holds it to a fresh walk of the entries after each change: the least key
+// whose graphic holds that very bitmap. Bitmaps are shared between graphics, let go of and
+// made anew (so a new one may take a freed one's address), and some graphics are given a
+// bitmap while not cached, or have none when stored.
+TEST_F(BitmapFrontEndTest, TheLookUpByBitmapIsAWalkOfTheEntries) {
+    std::mt19937 random(4711);
+    auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    std::vector<Ref<BitmapData>> bitmaps(6);
+    for (auto& b : bitmaps) b = make<BitmapData>(2, 2, true, 0);
+    std::vector<Ref<VorGraphic>> graphics;
+    auto anyBitmap = [&]() -> Ref<BitmapData> {
+        return pick(0, 4) == 0 ? make<BitmapData>(1, 1, true, 0) : bitmaps[static_cast<std::size_t>(pick(0, 5))];
+    };
+    auto anyKey = [&] { return "k" + std::to_string(pick(0, 11)); };
+    auto anyGraphic = [&]() -> Ref<VorGraphic> {
+        if (graphics.empty()) return nullptr;
+        return graphics[static_cast<std::size_t>(pick(0, static_cast<int>(graphics.size()) - 1))];
+    };
+    auto walk = [&](const BitmapData* bitmap) -> std::optional<std::string> {
+        std::optional<std::string> least;
+        for (const auto& [key, graphic] : cache().entries())
+            if (graphic && graphic->bitmap.get() == bitmap && (!least || key < *least)) least = key;
+        return least;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int deed = pick(0, 15);
+        std::string did;
+        if (deed <= 3) {
+            did = "store";
+            auto g = make<VorGraphic>(anyKey(), pick(0, 6) == 0 ? Ref<BitmapData>() : anyBitmap());
+            cache().addGraphic(g);
+            graphics.push_back(g);
+        } else if (deed == 4) {
+            did = "store under a second key";
+            if (auto g = anyGraphic()) {
+                g->key = anyKey();
+                cache().addGraphic(g);
+            }
+        } else if (deed == 5) {
+            did = "remove by key";
+            cache().removeByKey(anyKey());
+        } else if (deed == 6) {
+            did = "remove by graphic";
+            if (auto g = anyGraphic()) cache().remove(g);
+        } else if (deed <= 9) {
+            did = "set_bitmap";
+            if (auto g = anyGraphic()) g->set_bitmap(anyBitmap());
+        } else if (deed == 10) {
+            did = "a bitmap let go of and another made";
+            bitmaps[static_cast<std::size_t>(pick(0, 5))] = make<BitmapData>(2, 2, true, 0);
+        } else if (deed == 11) {
+            did = "a graphic let go of";
+            if (!graphics.empty()) graphics.erase(graphics.begin() + pick(0, static_cast<int>(graphics.size()) - 1));
+        } else if (deed == 12) {
+            did = "uses and persistence";
+            if (auto g = anyGraphic()) {
+                g->_useCount = pick(0, 1);
+                g->persist = pick(0, 3) == 0;
+            }
+        } else if (deed == 13) {
+            const int sweep = pick(0, 9);
+            did = sweep < 4 ? "clearCache" : sweep < 8 ? "clearUnused" : "reset";
+            sweep < 4 ? cache().clearCache() : sweep < 8 ? cache().clearUnused() : cache().reset();
+        } else {
+            did = "a record given back";
+            const std::size_t mark = cache().beginRecord();
+            for (int n = pick(0, 3); n > 0; --n) {
+                auto g = make<VorGraphic>(anyKey(), anyBitmap());
+                cache().addGraphic(g);
+                graphics.push_back(g);
+            }
+            const auto additions = cache().endRecord(mark);
+            if (pick(0, 1) == 0) cache().giveBack(additions);
+        }
+        SCOPED_TRACE("step " + std::to_string(step) + ": " + did);
+        std::vector<Ref<BitmapData>> asked(bitmaps);
+        for (const auto& g : graphics) asked.push_back(g->bitmap);
+        for (const auto& [key, graphic] : cache().entries()) asked.push_back(graphic->bitmap);
+        asked.push_back(make<BitmapData>(1, 1, true, 0));
+        bool same = true;
+        for (const auto& b : asked) {
+            if (!b) continue;
+            same = cache().findKeyForBitmap(b) == walk(b.get());
+            if (!same) {
+                ADD_FAILURE() << "the index answers " << cache().findKeyForBitmap(b).value_or("none") << ", the walk "
+                              << walk(b.get()).value_or("none");
+                break;
+            }
+        }
+        if (!same) break;
+        if (graphics.size() > 40) graphics.erase(graphics.begin(), graphics.begin() + 20);
+    }
+}
+
+// A step given up gives back what it stored: when its element is left out, a graphic that came
+// to the cache with it goes whatever uses it still count, unless persistent; otherwise, and for
+// one cached before under another key, only when nothing uses it; what was stored before the
+// record stays.
+TEST_F(BitmapFrontEndTest, AStepGivenUpGivesBackWhatCameWithIt) {
+    {
+        const std::size_t mark = cache().beginRecord();
+        auto used = stored("staying");
+        used->_useCount = 1;
+        auto idle = stored("idle");
+        cache().giveBack(cache().endRecord(mark), false);
+        EXPECT_TRUE(cache().checkCache("staying")) << "a widget that stays keeps its picture";
+        EXPECT_FALSE(cache().checkCache("idle"));
+        used->_useCount = 0;
+    }
+    auto before = stored("before");
+    auto earlier = stored("earlier");
+    earlier->_useCount = 1;
+    const std::size_t mark = cache().beginRecord();
+    auto used = stored("used");
+    used->_useCount = 1;
+    auto kept = stored("kept", true);
+    auto idle = stored("idle");
+    earlier->key = "second";
+    cache().addGraphic(earlier);
+    const auto additions = cache().endRecord(mark);
+    EXPECT_EQ(additions.size(), 4u);
+    cache().giveBack(additions);
+    EXPECT_TRUE(cache().checkCache("before"));
+    EXPECT_FALSE(cache().checkCache("used"));
+    EXPECT_TRUE(used->bitmap->disposed());
+    EXPECT_TRUE(cache().checkCache("kept"));
+    EXPECT_FALSE(cache().checkCache("idle"));
+    EXPECT_TRUE(cache().checkCache("second")) << "a graphic in use from before the step stays";
+    EXPECT_TRUE(cache().checkCache("earlier"));
+}
+
+// A graphic cached under a key that leaves the cache, or a cache that goes, tells nothing more:
+// the graphic's list of where it is cached holds only what is.
+TEST_F(BitmapFrontEndTest, AGraphicKnowsWhereItIsCached) {
+    auto g = stored("a");
+    g->key = "b";
+    cache().addGraphic(g);
+    ASSERT_EQ(g->_cachedIn.size(), 2u);
+    cache().addGraphic(make<VorGraphic>(std::string("a"), make<BitmapData>(1, 1, true, 0)));
+    ASSERT_EQ(g->_cachedIn.size(), 1u);
+    EXPECT_EQ(g->_cachedIn[0].key, "b");
+    {
+        auto other = make<BitmapFrontEnd>();
+        g->key = "c";
+        other->addGraphic(g);
+        EXPECT_EQ(g->_cachedIn.size(), 2u);
+    }
+    ASSERT_EQ(g->_cachedIn.size(), 1u) << "a cache that goes leaves no word of itself";
+    g->set_bitmap(make<BitmapData>(3, 3, true, 0));
+    EXPECT_EQ(cache().findKeyForBitmap(g->bitmap), "b");
+    cache().removeByKey("b");
+    EXPECT_TRUE(g->_cachedIn.empty());
 }
 
 }  // namespace
