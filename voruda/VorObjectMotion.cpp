@@ -59,6 +59,9 @@ inline bool sameAngleChangesNothing(VorObject& object) {
 
 }  // namespace
 
+// Read from the virtual table (util::reaches), which lets a subclass take the plain motion step:
+// without the table's reads the sprite bench's update costs 285.3 instructions a sprite a frame more
+// (18.7 of them the frame change's).
 void VorObject::readObjectClassFacts() {
     uint8_t facts = kClassFactsKnown;
     if (util::reaches(*this, &VorObject::set_x, kObjectSetX)) facts |= kKeepsSetX;

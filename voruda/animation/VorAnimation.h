@@ -47,8 +47,7 @@ public:
         // A finite sum means a finite step (and timer); any other case takes the full test.
         const double timer = _frameTimer + elapsed;
         if (timer > delay || !std::isfinite(timer)) return false;
-        // delay != 0 on its bits: either zero shifts out to nothing (a NaN is not 0).
-        if (frames && (std::bit_cast<uint64_t>(delay) << 1) != 0 && !finished && !paused) _frameTimer = timer;
+        if (frames && delay != 0 && !finished && !paused) _frameTimer = timer;
         return true;
     }
     // The rest of update, after stepWithinDelay returned false; alone it is the whole update

@@ -13,7 +13,6 @@
 #include "runtime/Ref.h"
 #include "voruda/animation/VorAnimation.h"
 #include "voruda/util/VorCallbackSlot.h"
-#include "voruda/util/VorVirtualReach.h"
 #include "voruda/util/IVorDestroyable.h"
 
 namespace voruda {
@@ -51,28 +50,17 @@ public:
     void construct(const runtime::Ref<VorSprite>& sprite);
 
     // The current animation's update; without one, a pre-rotated animation follows the
-    // sprite's angle. The step of most frames is inline: the sprite is there and the current
-    // animation keeps VorAnimation's update and stays within its delay.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wpmf-conversions"
-#endif
+    // sprite's angle. The sprite's test reads the reference first: it is alive in nearly every
+    // call, and _hasSprite is needed only when it is not. Where the sprite is there, the animation's
+    // own update is all updateRest would do.
     void update(double elapsed) {
         VorAnimation* anim = _curAnim.get();
-        // The sprite's test reads the reference first: it is alive in nearly every call, and
-        // _hasSprite is needed only when it is not. Where everything updateRest tests holds (an
-        // animation keeping VorAnimation's update, the sprite there), a step past the delay
-        // goes straight to the animation's rest of update, as updateRest would.
-        if (anim && (!_sprite.expired() || !_hasSprite) &&
-            util::reaches<VorAnimation>(*anim, &VorAnimation::update, util::implementation<&VorAnimation::update>())) {
-            if (!anim->stepWithinDelay(elapsed)) anim->stepPastDelay(elapsed);
+        if (anim && (!_sprite.expired() || !_hasSprite)) {
+            anim->update(elapsed);
             return;
         }
         updateRest(elapsed);
     }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
     // Takes the other's animations (lists shared where nothing is filtered), pre-rotation,
     // current animation and frame index. Flips, callbacks and playback state are not copied.
     runtime::Ref<VorAnimationController> copyFrom(
