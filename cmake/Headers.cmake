@@ -462,7 +462,6 @@ set(voruda_included_headers
     voruda/util/VorPartBlock.h
     voruda/util/VorSlab.h
     voruda/util/VorValueConv.h
-    voruda/util/VorVirtualReach.h
 )
 
 set(voruda_internal_headers
@@ -514,4 +513,5 @@ set(voruda_internal_headers
     voruda/util/FoundationClasses.h
     voruda/util/TimerClasses.h
     voruda/util/VorOutsideCalls.h
+    voruda/util/VorVirtualReach.h
 )
