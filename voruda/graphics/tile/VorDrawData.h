@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,8 +12,9 @@ namespace voruda::graphics::tile {
 
 // A quad batch's list of Floats (VorDrawTilesItem::drawData) together with the count of its
 // changes. Anyone may read it; it is written only through the calls below, and each of them
-// raises `revision` when a value changes, so a reader that saw the same revision and length
-// before saw the same values (the kept frame relies on it: the canvas reads the list in place
+// raises `revision` when a value changes (overwrite raises it for a while after a change
+// whether or not a value changed), so a reader that saw the same revision and length before
+// saw the same values (the kept frame relies on it: the canvas reads the list in place
 // and stands it for the revision alone). There is no writable element or pointer to keep.
 class VorDrawData {
 public:
@@ -59,17 +61,38 @@ public:
         values_.shrink_to_fit();
         ++revision_;
     }
-    // write(double* at) writes over the values from index `at` (it must stay within size) and
-    // answers whether any of them changed, bit for bit; a change is counted. The record writer
-    // compares on its way, so a frame that writes the same records counts nothing.
+    // write(double* at, compare) writes over the values from index `at` (it must stay within
+    // size); given std::true_type it answers whether any of them changed, bit for bit, given
+    // std::false_type it only stores. A list that found a change at its last compare counts
+    // every record written for its next kUncomparedFrames frames without comparing (a change
+    // counted for nothing is only a frame drawn again), then compares again, so a scene that
+    // moves every frame pays for a compare one frame in kUncomparedFrames and a still one
+    // counts nothing again within that many frames of its last change.
     template <class Write>
     [[gnu::always_inline]] void overwrite(std::size_t at, Write&& write) {
-        if (write(values_.data() + at)) ++revision_;
+        double* const to = values_.data() + at;
+        if (uncompared_ != 0) {
+            write(to, std::false_type{});
+            ++revision_;
+        } else if (write(to, std::true_type{})) {
+            ++revision_;
+            uncompared_ = kUncomparedFrames;
+        }
     }
+    // The frames a list that changed writes without comparing.
+    static constexpr uint32_t kUncomparedFrames = 8;
 
 private:
+    friend class VorDrawTilesItem;
+    // A frame of the list's records ends (its batch is rendered).
+    void frameEnds() {
+        if (uncompared_ != 0) --uncompared_;
+    }
+
     std::vector<double> values_;
     uint64_t revision_ = 0;
+    // Frames left to write without comparing.
+    uint32_t uncompared_ = 0;
 };
 
 }  // namespace voruda::graphics::tile

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/display/Graphics.h"
@@ -176,26 +179,27 @@ TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted
     EXPECT_EQ(tiles[0]->tileData.data(), item->drawData.data());
     EXPECT_EQ(tiles[0]->tileData.owner(), item.get());
 
-    struct Frame {
-        const char* what;
-        VorMatrix second;
-        bool changed;
-    };
-    const Frame frames[] = {
-        {"the same records", matrix, false},
-        {"the second one moved", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), true},
-        {"the same again", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), false},
-        {"a sign of zero", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), true},
-    };
-    for (const Frame& f : frames) {
-        SCOPED_TRACE(f.what);
+    // A frame: the records written again from the start, then the batch rendered.
+    auto frameOf = [&](const VorMatrix& second) {
         const uint64_t before = item->drawData.revision();
         item->position = 0;
         item->addQuad(frame, matrix, nullptr);
-        item->addQuad(frame, f.second, nullptr);
-        EXPECT_EQ(item->drawData.revision() != before, f.changed);
+        item->addQuad(frame, second, nullptr);
+        item->render(*make<Graphics>(), false);
         EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
-    }
+        return item->drawData.revision() != before;
+    };
+    const VorMatrix moved(0.5, 0.25, -0.25, 2, 8, 0);
+    // A batch whose records just changed (here: were first written) writes its next frames
+    // without comparing, each counted; the frames after those compare again.
+    uint32_t fresh = 0;
+    while (fresh <= VorDrawData::kUncomparedFrames && frameOf(matrix)) ++fresh;
+    EXPECT_LT(fresh, VorDrawData::kUncomparedFrames) << "the same records still counted";
+    EXPECT_TRUE(frameOf(moved)) << "the second one moved";
+    for (uint32_t i = 1; i < VorDrawData::kUncomparedFrames; ++i) EXPECT_TRUE(frameOf(moved)) << "uncompared " << i;
+    EXPECT_FALSE(frameOf(moved)) << "the same again, compared";
+    EXPECT_FALSE(frameOf(moved)) << "and again";
+    EXPECT_TRUE(frameOf(VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0))) << "a sign of zero";
     const uint64_t before = item->drawData.revision();
     item->setNext(7);
     EXPECT_GT(item->drawData.revision(), before);
@@ -300,6 +304,102 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
             EXPECT_EQ(item->drawData[i * length + length - 1], 0.125);
         }
     }
+}
+
+// The batch's count of changes against the plain comparison of its records, over seeded runs of
+// frames. Each frame rewinds the batch, writes its records (the draw stack's in-place write where
+// the list has room, or addQuad) and renders it; a reader keeps the records and the count of the
+// frame it drew last, as the kept frame does, and keeps a frame whose count and length are those.
+// Stretches of frames move every record or one, write a -0 or a NaN, fade or tint a record,
+// change the number of records or the batch's colouring, or stand still. A kept frame's records
+// are the last drawn ones bit for bit, and a frame still for kUncomparedFrames frames is kept.
+TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceTheyAreStill) {
+    const uint32_t quiet = VorDrawData::kUncomparedFrames;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int64_t drawn = 0, kept = 0, keptStill = 0, uncomparedDraws = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        struct Quad {
+            VorMatrix matrix;
+            ColorTransform tint;
+        };
+        auto quad = [&] {
+            return Quad{VorMatrix(1, 0, 0, 1, below(50), below(50)), ColorTransform()};
+        };
+        auto item = batchOf(below(2) == 0);
+        std::vector<Quad> quads(std::size_t(1 + below(5)));
+        for (Quad& q : quads) q = quad();
+        std::vector<double> lastDrawn, previous;
+        uint64_t lastRevision = 0, previousRevision = 0;
+        uint32_t still = 0;
+        int mode = 0, left = 0;
+        for (int f = 0; f < 80; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f) + ", mode " + std::to_string(mode));
+            const bool first = left == 0;
+            if (first) mode = below(8), left = 1 + below(12);
+            --left;
+            Quad& some = quads[std::size_t(below(int(quads.size())))];
+            switch (mode) {
+                case 0: break;  // still
+                case 1:
+                    for (Quad& q : quads) q.matrix.tx += 1;
+                    break;
+                case 2: some.matrix.ty += 0.5; break;
+                case 3:
+                    if (first) some.matrix.b = below(2) ? -0.0 : nan;
+                    break;
+                case 4:
+                    if (first) some.tint.alphaMultiplier = below(2) ? 0.5 : 1;
+                    break;
+                case 5:
+                    if (first) some.tint.greenMultiplier = below(2) ? 0.25 : 1;
+                    break;
+                case 6:
+                    if (first && (quads.size() < 6 && below(2))) quads.push_back(quad());
+                    else if (first && quads.size() > 1) quads.pop_back();
+                    break;
+                case 7:
+                    if (first) item->colored = !item->colored;
+                    break;
+            }
+            item->position = 0;
+            for (const Quad& q : quads) {
+                if (below(2)) item->addQuad(frame, q.matrix, &q.tint);
+                else if (!record::appendInPlace(*item, *frame->frame, q.matrix, &q.tint))
+                    item->appendQuad(*frame, q.matrix, &q.tint);
+            }
+            item->render(*make<Graphics>(), false);
+            const std::vector<double> records(item->drawData.begin(), item->drawData.begin() + item->position);
+            const uint64_t revision = item->drawData.revision();
+            auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+                return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+            };
+            const bool keeps = f > 0 && revision == lastRevision && records.size() == lastDrawn.size();
+            if (keeps) {
+                ++kept;
+                EXPECT_TRUE(sameBits(records, lastDrawn)) << "a changed frame was kept";
+            } else {
+                ++drawn;
+                if (f > 0 && sameBits(records, lastDrawn)) ++uncomparedDraws;
+                lastDrawn = records;
+                lastRevision = revision;
+            }
+            still = f > 0 && sameBits(records, previous) ? still + 1 : 0;
+            if (still >= quiet) {
+                ++keptStill;
+                EXPECT_EQ(revision, previousRevision) << "still for " << still << " frames and counted";
+            }
+            previous = records;
+            previousRevision = revision;
+        }
+    }
+    // The sweep took every way many times.
+    EXPECT_GT(drawn, 3000);
+    EXPECT_GT(kept, 1500);
+    EXPECT_GT(keptStill, 500);
+    EXPECT_GT(uncomparedDraws, 500);
 }
 
 // The colour flags a batch is chosen by are those of the plain comparisons (a multiplier
