@@ -52,6 +52,11 @@ inline void putPair(double* to, double low, double high, __m128i& differ) {
     differ = _mm_or_si128(differ, _mm_xor_si128(was, now));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), now);
 }
+
+// Stores the pair (low, high) at `to`, for the record written without a compare.
+inline void storePair(double* to, double low, double high) {
+    _mm_storeu_pd(to, _mm_set_pd(high, low));
+}
 #endif
 
 inline void put(double* to, double value, uint64_t& differ) {
@@ -70,6 +75,13 @@ template <bool kCompare>
 [[gnu::always_inline]] inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
                   const platform::geom::ColorTransform* transform, bool colored) {
     if constexpr (!kCompare) {
+#if defined(VORUDA_TILE_RECORD_SSE2)
+        storePair(to + 0, matrix.tx, matrix.ty);
+        storePair(to + 2, region.x, region.y);
+        storePair(to + 4, region.width, region.height);
+        storePair(to + 6, matrix.a, matrix.b);
+        storePair(to + 8, matrix.c, matrix.d);
+#else
         to[0] = matrix.tx;
         to[1] = matrix.ty;
         to[2] = region.x;
@@ -80,6 +92,7 @@ template <bool kCompare>
         to[7] = matrix.b;
         to[8] = matrix.c;
         to[9] = matrix.d;
+#endif
         if (colored) {
             to[10] = transform ? transform->redMultiplier : 1.0;
             to[11] = transform ? transform->greenMultiplier : 1.0;
