@@ -311,8 +311,9 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
 // the list has room, or addQuad) and renders it; a reader keeps the records and the count of the
 // frame it drew last, as the kept frame does, and keeps a frame whose count and length are those.
 // Stretches of frames move every record or one, write a -0 or a NaN, fade or tint a record,
-// change the number of records or the batch's colouring, or stand still. A kept frame's records
-// are the last drawn ones bit for bit, and a frame still for kUncomparedFrames frames is kept.
+// change the number of records or the batch's colouring, or stand still. The records are the
+// quads' every frame, a kept frame's are the last drawn ones bit for bit, and a frame still for
+// kUncomparedFrames frames is kept.
 TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceTheyAreStill) {
     const uint32_t quiet = VorDrawData::kUncomparedFrames;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -376,6 +377,17 @@ TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceT
             auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
                 return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
             };
+            // Whether compared or not, the records are the quads' in the batch's layout.
+            std::vector<double> expected;
+            for (const Quad& q : quads) {
+                const VorMatrix& m = q.matrix;
+                expected.insert(expected.end(), {m.tx, m.ty, 2, 3, 4, 5, m.a, m.b, m.c, m.d});
+                if (item->colored)
+                    expected.insert(expected.end(), {q.tint.redMultiplier, q.tint.greenMultiplier,
+                                                     q.tint.blueMultiplier, q.tint.alphaMultiplier});
+                else expected.push_back(q.tint.alphaMultiplier);
+            }
+            EXPECT_TRUE(sameBits(records, expected)) << "the records are not the quads'";
             const bool keeps = f > 0 && revision == lastRevision && records.size() == lastDrawn.size();
             if (keeps) {
                 ++kept;
