@@ -865,12 +865,10 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawCullsAsTheGeneralOneOnTheViewEdges
     other->clearDrawStack();
 }
 
-// The batch a sprite draws into from frame to frame counts a change in its revision whenever one
-// of its record's values changed, and, once the sprite stood still for a while, only then: a
-// still frame keeps the revision, a moved, faded, flipped or re-framed one raises it. A frame is
-// drawn and its batch rendered; before each step the sprite stands still until its batch
-// compares again.
-TEST_F(VorSpriteDrawTest, TheRevisionMovesWhenARecordChangesAndOnlyThenOnceStill) {
+// The batch a sprite draws into from frame to frame counts a change in its revision exactly when
+// one of its record's values changed: an unchanged frame keeps the revision, a moved, faded,
+// flipped or re-framed one raises it. Each frame renders the batch, as the camera does.
+TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
     auto s = make<SpriteDrawUpdatesOnly>();
     s->loadGraphic(Value(bitmap(40, 10)), true, 10, 10);
     s->set_x(100), s->set_y(50);
@@ -878,13 +876,7 @@ TEST_F(VorSpriteDrawTest, TheRevisionMovesWhenARecordChangesAndOnlyThenOnceStill
     drawAfresh(*s);
     auto batch = onlyBatch();
     ASSERT_TRUE(batch);
-    auto frame = [&] {
-        const uint64_t before = batch->drawData.revision();
-        drawAfresh(*s);
-        EXPECT_EQ(onlyBatch(), batch);
-        batch->render(*make<platform::display::Graphics>(), false);
-        return batch->drawData.revision() != before;
-    };
+    batch->render(*make<platform::display::Graphics>(), false);
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -903,10 +895,12 @@ TEST_F(VorSpriteDrawTest, TheRevisionMovesWhenARecordChangesAndOnlyThenOnceStill
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
-        for (uint32_t i = 0; i < voruda::graphics::tile::VorDrawData::kUncomparedFrames; ++i) frame();
-        ASSERT_FALSE(frame()) << "still, and counted";
         step.change();
-        EXPECT_EQ(frame(), step.changed);
+        const uint64_t before = batch->drawData.revision();
+        drawAfresh(*s);
+        ASSERT_EQ(onlyBatch(), batch);
+        batch->render(*make<platform::display::Graphics>(), false);
+        EXPECT_EQ(batch->drawData.revision() != before, step.changed);
     }
 }
 

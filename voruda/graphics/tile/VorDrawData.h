@@ -12,9 +12,9 @@ namespace voruda::graphics::tile {
 
 // A quad batch's list of Floats (VorDrawTilesItem::drawData) together with the count of its
 // changes. Anyone may read it; it is written only through the calls below, and each of them
-// raises `revision` when a value changes (overwrite raises it for a while after a change
-// whether or not a value changed), so a reader that saw the same revision and length before
-// saw the same values (the kept frame relies on it: the canvas reads the list in place
+// raises `revision` when a value changes (overwrite, once it has counted a change, raises it for
+// each write until the batch is rendered), so a reader that saw the same revision and length
+// before saw the same values (the kept frame relies on it: the canvas reads the list in place
 // and stands it for the revision alone). There is no writable element or pointer to keep.
 class VorDrawData {
 public:
@@ -63,36 +63,31 @@ public:
     }
     // write(double* at, compare) writes over the values from index `at` (it must stay within
     // size); given std::true_type it answers whether any of them changed, bit for bit, given
-    // std::false_type it only stores. A list that found a change at its last compare counts
-    // every record written for its next kUncomparedFrames frames without comparing (a change
-    // counted for nothing is only a frame drawn again), then compares again, so a scene that
-    // moves every frame pays for a compare one frame in kUncomparedFrames and a still one
-    // counts nothing again within that many frames of its last change.
+    // std::false_type it only stores. Once a write has found a change since the list's batch was
+    // last rendered, the writes after it until the next render only store, and each counts: the
+    // frame is drawn again whatever they hold, so a scene that moves every frame compares its
+    // first record only, and a still one compares every record and counts nothing.
     template <class Write>
     [[gnu::always_inline]] void overwrite(std::size_t at, Write&& write) {
         double* const to = values_.data() + at;
-        if (uncompared_ != 0) {
+        if (counted_) {
             write(to, std::false_type{});
             ++revision_;
         } else if (write(to, std::true_type{})) {
             ++revision_;
-            uncompared_ = kUncomparedFrames;
+            counted_ = true;
         }
     }
-    // The frames a list that changed writes without comparing.
-    static constexpr uint32_t kUncomparedFrames = 8;
 
 private:
     friend class VorDrawTilesItem;
-    // A frame of the list's records ends (its batch is rendered).
-    void frameEnds() {
-        if (uncompared_ != 0) --uncompared_;
-    }
+    // The list's records handed on (its batch rendered): the next writes compare again.
+    void rendered() { counted_ = false; }
 
     std::vector<double> values_;
     uint64_t revision_ = 0;
-    // Frames left to write without comparing.
-    uint32_t uncompared_ = 0;
+    // Whether a write found a change since the last render.
+    bool counted_ = false;
 };
 
 }  // namespace voruda::graphics::tile

@@ -38,7 +38,7 @@ void VorDrawTilesItem::dispose() {
 }
 
 void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAntialiasing) {
-    drawData.frameEnds();
+    drawData.rendered();
     if (!VorG::renderTile || position <= 0 || !graphics) return;
     int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
     if (colored) flags |= Tilesheet::TILE_RGB;
@@ -68,8 +68,8 @@ void VorDrawTilesItem::appendQuad(const frames::VorFrame& frame, const math::Vor
     const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
     // One record at a time: the list grows once for the record, not once per value.
     if (drawData.size() < at + length) drawData.resize(at + length);
-    // Written over the last frame's record in place (compared bit for bit on the way while the
-    // list compares).
+    // Written over the last frame's record in place (compared bit for bit on the way until a
+    // change is counted).
     drawData.overwrite(at, [&](double* to, auto compare) {
         return record::write<decltype(compare)::value>(to, *region, matrix, transform, colored);
     });

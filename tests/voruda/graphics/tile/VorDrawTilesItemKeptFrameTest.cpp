@@ -41,8 +41,6 @@ namespace {
 
 constexpr int32_t kGameW = 160;
 constexpr int32_t kGameH = 120;
-// The frames a batch whose records changed draws again before it compares them.
-constexpr uint32_t kQuiet = voruda::graphics::tile::VorDrawData::kUncomparedFrames;
 
 // A sprite that draws its own quad as a custom renderer may: it takes its camera's quad batch
 // and writes one record through the batch's fields by name (the list read as an array, the
@@ -209,8 +207,7 @@ TEST_F(KeptFrameTest, RecordsWrittenByNameAreShown) {
 // to a scene of sprites: moves by whole and part pixels, alpha, tints, frames, flips, scale and
 // turns, visibility, blend, sprites added and removed, the camera's scroll and background, a
 // graphic's pixels, and quads written by name. After every step the picture shown (kept or
-// drawn) must be the stage drawn afresh; a step that changes nothing is kept within
-// kUncomparedFrames frames.
+// drawn) must be the stage drawn afresh; a step that changes nothing draws nothing.
 TEST_F(KeptFrameTest, KeptFramesAreTheStageDrawnAfreshAfterRandomChanges) {
     auto strip = make<BitmapData>(32, 8, true, 0);
     for (int32_t f = 0; f < 4; ++f)
@@ -292,11 +289,7 @@ TEST_F(KeptFrameTest, KeptFramesAreTheStageDrawnAfreshAfterRandomChanges) {
             kept += !drew;
             if (changes == 0) {
                 ++idle;
-                // Still: within kUncomparedFrames frames of the last change the batches compare
-                // again, and the frame is kept.
-                bool drawnStill = drew;
-                for (uint32_t i = 1; i < kQuiet && drawnStill; ++i) drawnStill = frame();
-                EXPECT_FALSE(drawnStill) << "a still frame is still drawn again";
+                EXPECT_FALSE(drew) << "an unchanged frame was drawn again";
             }
         }
         for (auto& s : sprites) game->_state->remove(s, true);
@@ -310,10 +303,9 @@ TEST_F(KeptFrameTest, KeptFramesAreTheStageDrawnAfreshAfterRandomChanges) {
 // The kept frame against the plain comparison (this frame's calls and values copied, set against
 // those of the frame drawn last), over seeded scenes of sprites that move together for a while,
 // stop, move again, or change one at a time: their number, graphic, tint, alpha, animation
-// frame, and the camera's scroll. A frame whose plain comparison differs is drawn, every
-// picture shown is the stage drawn afresh, and a scene still for kUncomparedFrames frames is
-// kept again.
-TEST_F(KeptFrameTest, AFrameIsDrawnWheneverThePlainComparisonDiffersAndKeptOnceStill) {
+// frame, and the camera's scroll. A frame is drawn exactly when its plain comparison differs,
+// and every picture shown is the stage drawn afresh.
+TEST_F(KeptFrameTest, AFrameIsDrawnExactlyWhenThePlainComparisonDiffers) {
     auto strip = make<BitmapData>(32, 8, true, 0);
     for (int32_t y = 0; y < 8; ++y)
         for (int32_t x = 0; x < 32; ++x) strip->setPixel32(x, y, 0xFF000000u | uint32_t(x * 8) << 16 | uint32_t(y * 30));
@@ -342,7 +334,6 @@ TEST_F(KeptFrameTest, AFrameIsDrawnWheneverThePlainComparisonDiffersAndKeptOnceS
         };
         frame();
         std::string lastDrawn = plain(), previous = lastDrawn;
-        uint32_t still = 0;
         int mode = 0, left = 0;
         for (int f = 0; f < 150; ++f) {
             SCOPED_TRACE("frame " + std::to_string(f) + ", mode " + std::to_string(mode));
@@ -378,10 +369,9 @@ TEST_F(KeptFrameTest, AFrameIsDrawnWheneverThePlainComparisonDiffersAndKeptOnceS
             if (now != lastDrawn) {
                 EXPECT_TRUE(drew) << "the plain comparison differs and the frame was kept";
             }
-            still = now == previous ? still + 1 : 0;
-            if (still >= kQuiet) {
+            if (now == previous) {
                 ++stillKept;
-                EXPECT_FALSE(drew) << "still for " << still << " frames and drawn again";
+                EXPECT_FALSE(drew) << "the frame before's calls and values drawn again";
             }
             if (drew) lastDrawn = now;
             previous = now;
@@ -393,7 +383,7 @@ TEST_F(KeptFrameTest, AFrameIsDrawnWheneverThePlainComparisonDiffersAndKeptOnceS
     }
     EXPECT_GT(drawn, 200);
     EXPECT_GT(kept, 100);
-    EXPECT_GT(stillKept, 40);
+    EXPECT_GT(stillKept, 80);
     EXPECT_GT(movingDrawn, 40);
 }
 

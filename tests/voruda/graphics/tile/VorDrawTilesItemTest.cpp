@@ -189,17 +189,35 @@ TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted
         EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
         return item->drawData.revision() != before;
     };
-    const VorMatrix moved(0.5, 0.25, -0.25, 2, 8, 0);
-    // A batch whose records just changed (here: were first written) writes its next frames
-    // without comparing, each counted; the frames after those compare again.
-    uint32_t fresh = 0;
-    while (fresh <= VorDrawData::kUncomparedFrames && frameOf(matrix)) ++fresh;
-    EXPECT_LT(fresh, VorDrawData::kUncomparedFrames) << "the same records still counted";
-    EXPECT_TRUE(frameOf(moved)) << "the second one moved";
-    for (uint32_t i = 1; i < VorDrawData::kUncomparedFrames; ++i) EXPECT_TRUE(frameOf(moved)) << "uncompared " << i;
-    EXPECT_FALSE(frameOf(moved)) << "the same again, compared";
-    EXPECT_FALSE(frameOf(moved)) << "and again";
-    EXPECT_TRUE(frameOf(VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0))) << "a sign of zero";
+    struct Frame {
+        const char* what;
+        VorMatrix second;
+        bool changed;
+    };
+    const Frame frames[] = {
+        {"the records as first written", matrix, false},
+        {"the same records", matrix, false},
+        {"the second one moved", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), true},
+        {"the same again", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), false},
+        {"a sign of zero", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), true},
+        {"the same again, after the sign", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), false},
+    };
+    for (const Frame& f : frames) EXPECT_EQ(frameOf(f.second), f.changed) << f.what;
+    // A change found counts every record written after it until the batch is rendered, even
+    // one of the same values; after the render the same records count nothing.
+    const VorMatrix moved(1, 0, 0, 1, 3, 4);
+    const VorMatrix second = frames[std::size(frames) - 1].second;
+    auto write = [&] {
+        const uint64_t at = item->drawData.revision();
+        item->position = 0;
+        item->addQuad(frame, moved, nullptr);
+        item->addQuad(frame, second, nullptr);
+        return item->drawData.revision() - at;
+    };
+    EXPECT_EQ(write(), 2u) << "the first record moved, the second the same";
+    EXPECT_EQ(write(), 2u) << "both the same, before the render";
+    item->render(*make<Graphics>(), false);
+    EXPECT_EQ(write(), 0u) << "both the same, after the render";
     const uint64_t before = item->drawData.revision();
     item->setNext(7);
     EXPECT_GT(item->drawData.revision(), before);
@@ -308,16 +326,15 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
 
 // The batch's count of changes against the plain comparison of its records, over seeded runs of
 // frames. Each frame rewinds the batch, writes its records (the draw stack's in-place write where
-// the list has room, or addQuad) and renders it; a reader keeps the records and the count of the
+// the list has room, or addQuad) and mostly renders it; a reader keeps the records and the count of the
 // frame it drew last, as the kept frame does, and keeps a frame whose count and length are those.
 // Stretches of frames move every record or one, write a -0 or a NaN, fade or tint a record,
 // change the number of records or the batch's colouring, or stand still. The records are the
-// quads' every frame, a kept frame's are the last drawn ones bit for bit, and a frame still for
-// kUncomparedFrames frames is kept.
-TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceTheyAreStill) {
-    const uint32_t quiet = VorDrawData::kUncomparedFrames;
+// quads' every frame, a kept frame's are the last drawn ones bit for bit, and a frame with the
+// records of the frame before, rendered since, counts nothing.
+TEST_F(VorDrawTilesItemTest, TheCountMovesExactlyWhenTheRecordsDiffer) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    int64_t drawn = 0, kept = 0, keptStill = 0, uncomparedDraws = 0;
+    int64_t drawn = 0, kept = 0, keptStill = 0;
     for (uint64_t seed = 1; seed <= 200; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937_64 random(seed);
@@ -334,8 +351,8 @@ TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceT
         for (Quad& q : quads) q = quad();
         std::vector<double> lastDrawn, previous;
         uint64_t lastRevision = 0, previousRevision = 0;
-        uint32_t still = 0;
         int mode = 0, left = 0;
+        bool renderedBefore = false;
         for (int f = 0; f < 80; ++f) {
             SCOPED_TRACE("frame " + std::to_string(f) + ", mode " + std::to_string(mode));
             const bool first = left == 0;
@@ -371,7 +388,10 @@ TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceT
                 else if (!record::appendInPlace(*item, *frame->frame, q.matrix, &q.tint))
                     item->appendQuad(*frame, q.matrix, &q.tint);
             }
-            item->render(*make<Graphics>(), false);
+            // Now and then a frame is looked at without a render (as a canvas the batch was
+            // rendered into earlier reads it in place).
+            const bool rendered = below(6) != 0;
+            if (rendered) item->render(*make<Graphics>(), false);
             const std::vector<double> records(item->drawData.begin(), item->drawData.begin() + item->position);
             const uint64_t revision = item->drawData.revision();
             auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
@@ -394,24 +414,22 @@ TEST_F(VorDrawTilesItemTest, TheCountMovesWheneverTheRecordsDifferAndStandsOnceT
                 EXPECT_TRUE(sameBits(records, lastDrawn)) << "a changed frame was kept";
             } else {
                 ++drawn;
-                if (f > 0 && sameBits(records, lastDrawn)) ++uncomparedDraws;
                 lastDrawn = records;
                 lastRevision = revision;
             }
-            still = f > 0 && sameBits(records, previous) ? still + 1 : 0;
-            if (still >= quiet) {
+            if (f > 0 && renderedBefore && sameBits(records, previous)) {
                 ++keptStill;
-                EXPECT_EQ(revision, previousRevision) << "still for " << still << " frames and counted";
+                EXPECT_EQ(revision, previousRevision) << "the same records as the frame before, counted";
             }
             previous = records;
             previousRevision = revision;
+            renderedBefore = rendered;
         }
     }
     // The sweep took every way many times.
     EXPECT_GT(drawn, 3000);
     EXPECT_GT(kept, 1500);
-    EXPECT_GT(keptStill, 500);
-    EXPECT_GT(uncomparedDraws, 500);
+    EXPECT_GT(keptStill, 1000);
 }
 
 // The colour flags a batch is chosen by are those of the plain comparisons (a multiplier
