@@ -867,7 +867,7 @@ TEST_F(VorSpriteDrawTest, TheUntransformedDrawCullsAsTheGeneralOneOnTheViewEdges
 
 // The batch a sprite draws into from frame to frame counts a change in its revision exactly when
 // one of its record's values changed: an unchanged frame keeps the revision, a moved, faded,
-// flipped or re-framed one raises it.
+// flipped or re-framed one raises it. Each frame renders the batch, as the camera does.
 TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
     auto s = make<SpriteDrawUpdatesOnly>();
     s->loadGraphic(Value(bitmap(40, 10)), true, 10, 10);
@@ -876,6 +876,7 @@ TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
     drawAfresh(*s);
     auto batch = onlyBatch();
     ASSERT_TRUE(batch);
+    batch->render(*make<platform::display::Graphics>(), false);
     struct Step {
         const char* name;
         std::function<void()> change;
@@ -898,6 +899,7 @@ TEST_F(VorSpriteDrawTest, TheRevisionMovesExactlyWhenARecordChanges) {
         const uint64_t before = batch->drawData.revision();
         drawAfresh(*s);
         ASSERT_EQ(onlyBatch(), batch);
+        batch->render(*make<platform::display::Graphics>(), false);
         EXPECT_EQ(batch->drawData.revision() != before, step.changed);
     }
 }

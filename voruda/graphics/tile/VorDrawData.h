@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace voruda::graphics::tile {
 
 // A quad batch's list of Floats (VorDrawTilesItem::drawData) together with the count of its
 // changes. Anyone may read it; it is written only through the calls below, and each of them
-// raises `revision` when a value changes, so a reader that saw the same revision and length
+// raises `revision` when a value changes (overwrite, once it has counted a change, raises it for
+// each write until the batch is rendered), so a reader that saw the same revision and length
 // before saw the same values (the kept frame relies on it: the canvas reads the list in place
 // and stands it for the revision alone). There is no writable element or pointer to keep.
 class VorDrawData {
@@ -59,17 +61,33 @@ public:
         values_.shrink_to_fit();
         ++revision_;
     }
-    // write(double* at) writes over the values from index `at` (it must stay within size) and
-    // answers whether any of them changed, bit for bit; a change is counted. The record writer
-    // compares on its way, so a frame that writes the same records counts nothing.
+    // write(double* at, compare) writes over the values from index `at` (it must stay within
+    // size); given std::true_type it answers whether any of them changed, bit for bit, given
+    // std::false_type it only stores. Once a write has found a change since the list's batch was
+    // last rendered, the writes after it until the next render only store, and each counts: the
+    // frame is drawn again whatever they hold, so a scene that moves every frame compares its
+    // first record only, and a still one compares every record and counts nothing.
     template <class Write>
     [[gnu::always_inline]] void overwrite(std::size_t at, Write&& write) {
-        if (write(values_.data() + at)) ++revision_;
+        double* const to = values_.data() + at;
+        if (counted_) {
+            write(to, std::false_type{});
+            ++revision_;
+        } else if (write(to, std::true_type{})) {
+            ++revision_;
+            counted_ = true;
+        }
     }
 
 private:
+    friend class VorDrawTilesItem;
+    // The list's records handed on (its batch rendered): the next writes compare again.
+    void rendered() { counted_ = false; }
+
     std::vector<double> values_;
     uint64_t revision_ = 0;
+    // Whether a write found a change since the last render.
+    bool counted_ = false;
 };
 
 }  // namespace voruda::graphics::tile

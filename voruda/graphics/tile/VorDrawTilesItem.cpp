@@ -38,6 +38,7 @@ void VorDrawTilesItem::dispose() {
 }
 
 void VorDrawTilesItem::render(platform::display::Graphics& canvas, bool cameraAntialiasing) {
+    drawData.rendered();
     if (!VorG::renderTile || position <= 0 || !graphics) return;
     int32_t flags = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
     if (colored) flags |= Tilesheet::TILE_RGB;
@@ -67,8 +68,11 @@ void VorDrawTilesItem::appendQuad(const frames::VorFrame& frame, const math::Vor
     const std::size_t length = colored ? ELEMENTS_PER_COLORED_TILE : ELEMENTS_PER_TILE;
     // One record at a time: the list grows once for the record, not once per value.
     if (drawData.size() < at + length) drawData.resize(at + length);
-    // Written over the last frame's record in place, compared bit for bit on the way.
-    drawData.overwrite(at, [&](double* to) { return record::write(to, *region, matrix, transform, colored); });
+    // Written over the last frame's record in place (compared bit for bit on the way until a
+    // change is counted).
+    drawData.overwrite(at, [&](double* to, auto compare) {
+        return record::write<decltype(compare)::value>(to, *region, matrix, transform, colored);
+    });
     position += static_cast<int32_t>(length);
 }
 

@@ -52,6 +52,11 @@ inline void putPair(double* to, double low, double high, __m128i& differ) {
     differ = _mm_or_si128(differ, _mm_xor_si128(was, now));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), now);
 }
+
+// Stores the pair (low, high) at `to`, for the record written without a compare.
+inline void storePair(double* to, double low, double high) {
+    _mm_storeu_pd(to, _mm_set_pd(high, low));
+}
 #endif
 
 inline void put(double* to, double value, uint64_t& differ) {
@@ -64,9 +69,40 @@ inline void put(double* to, double value, uint64_t& differ) {
 
 // Writes the record of the region through the matrix at `to` (which holds the last frame's
 // record, or zeros): tx, ty, x, y, width, height, a, b, c, d, [red, green, blue,] alpha.
-// Whether any value differed bit for bit from what it replaced.
+// kCompare: whether any value differed bit for bit from what it replaced; otherwise the values
+// are only stored (and false answered).
+template <bool kCompare>
 [[gnu::always_inline]] inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
                   const platform::geom::ColorTransform* transform, bool colored) {
+    if constexpr (!kCompare) {
+#if defined(VORUDA_TILE_RECORD_SSE2)
+        storePair(to + 0, matrix.tx, matrix.ty);
+        storePair(to + 2, region.x, region.y);
+        storePair(to + 4, region.width, region.height);
+        storePair(to + 6, matrix.a, matrix.b);
+        storePair(to + 8, matrix.c, matrix.d);
+#else
+        to[0] = matrix.tx;
+        to[1] = matrix.ty;
+        to[2] = region.x;
+        to[3] = region.y;
+        to[4] = region.width;
+        to[5] = region.height;
+        to[6] = matrix.a;
+        to[7] = matrix.b;
+        to[8] = matrix.c;
+        to[9] = matrix.d;
+#endif
+        if (colored) {
+            to[10] = transform ? transform->redMultiplier : 1.0;
+            to[11] = transform ? transform->greenMultiplier : 1.0;
+            to[12] = transform ? transform->blueMultiplier : 1.0;
+            to[13] = transform ? transform->alphaMultiplier : 1.0;
+        } else {
+            to[10] = transform ? transform->alphaMultiplier : 1.0;
+        }
+        return false;
+    }
     uint64_t differ = 0;
 #if defined(VORUDA_TILE_RECORD_SSE2)
     __m128i pairs = _mm_setzero_si128();
@@ -114,8 +150,8 @@ inline void put(double* to, double value, uint64_t& differ) {
     if (position < 0 || item.drawData.size() < static_cast<std::size_t>(position) + length)
         return false;
     item.drawData.overwrite(static_cast<std::size_t>(position),
-                            [&](double* to) __attribute__((always_inline)) {
-                                return write(to, region, matrix, transform, colored);
+                            [&](double* to, auto compare) __attribute__((always_inline)) {
+                                return write<decltype(compare)::value>(to, region, matrix, transform, colored);
                             });
     item.position = position + static_cast<int32_t>(length);
     return true;

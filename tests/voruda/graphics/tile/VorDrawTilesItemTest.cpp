@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <type_traits>
 #include <utility>
 #include <limits>
 #include <optional>
+#include <random>
+#include <string>
 #include <vector>
 
 #include "platform/display/Graphics.h"
@@ -176,26 +179,45 @@ TEST_F(VorDrawTilesItemTest, TheCanvasReadsTheRecordsInPlaceAndChangesAreCounted
     EXPECT_EQ(tiles[0]->tileData.data(), item->drawData.data());
     EXPECT_EQ(tiles[0]->tileData.owner(), item.get());
 
+    // A frame: the records written again from the start, then the batch rendered.
+    auto frameOf = [&](const VorMatrix& second) {
+        const uint64_t before = item->drawData.revision();
+        item->position = 0;
+        item->addQuad(frame, matrix, nullptr);
+        item->addQuad(frame, second, nullptr);
+        item->render(*make<Graphics>(), false);
+        EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
+        return item->drawData.revision() != before;
+    };
     struct Frame {
         const char* what;
         VorMatrix second;
         bool changed;
     };
     const Frame frames[] = {
+        {"the records as first written", matrix, false},
         {"the same records", matrix, false},
         {"the second one moved", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), true},
         {"the same again", VorMatrix(0.5, 0.25, -0.25, 2, 8, 0), false},
         {"a sign of zero", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), true},
+        {"the same again, after the sign", VorMatrix(0.5, 0.25, -0.25, 2, 8, -0.0), false},
     };
-    for (const Frame& f : frames) {
-        SCOPED_TRACE(f.what);
-        const uint64_t before = item->drawData.revision();
+    for (const Frame& f : frames) EXPECT_EQ(frameOf(f.second), f.changed) << f.what;
+    // A change found counts every record written after it until the batch is rendered, even
+    // one of the same values; after the render the same records count nothing.
+    const VorMatrix moved(1, 0, 0, 1, 3, 4);
+    const VorMatrix second = frames[std::size(frames) - 1].second;
+    auto write = [&] {
+        const uint64_t at = item->drawData.revision();
         item->position = 0;
-        item->addQuad(frame, matrix, nullptr);
-        item->addQuad(frame, f.second, nullptr);
-        EXPECT_EQ(item->drawData.revision() != before, f.changed);
-        EXPECT_EQ(tiles[0]->tileData.revision(), item->drawData.revision());
-    }
+        item->addQuad(frame, moved, nullptr);
+        item->addQuad(frame, second, nullptr);
+        return item->drawData.revision() - at;
+    };
+    EXPECT_EQ(write(), 2u) << "the first record moved, the second the same";
+    EXPECT_EQ(write(), 2u) << "both the same, before the render";
+    item->render(*make<Graphics>(), false);
+    EXPECT_EQ(write(), 0u) << "both the same, after the render";
     const uint64_t before = item->drawData.revision();
     item->setNext(7);
     EXPECT_GT(item->drawData.revision(), before);
@@ -300,6 +322,114 @@ TEST_F(VorDrawTilesItemTest, GrowthKeepsTheRecordsAndWastesAtMostAQuarter) {
             EXPECT_EQ(item->drawData[i * length + length - 1], 0.125);
         }
     }
+}
+
+// The batch's count of changes against the plain comparison of its records, over seeded runs of
+// frames. Each frame rewinds the batch, writes its records (the draw stack's in-place write where
+// the list has room, or addQuad) and mostly renders it; a reader keeps the records and the count of the
+// frame it drew last, as the kept frame does, and keeps a frame whose count and length are those.
+// Stretches of frames move every record or one, write a -0 or a NaN, fade or tint a record,
+// change the number of records or the batch's colouring, or stand still. The records are the
+// quads' every frame, a kept frame's are the last drawn ones bit for bit, and a frame with the
+// records of the frame before, rendered since, counts nothing.
+TEST_F(VorDrawTilesItemTest, TheCountMovesExactlyWhenTheRecordsDiffer) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    int64_t drawn = 0, kept = 0, keptStill = 0;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937_64 random(seed);
+        auto below = [&](int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(random)); };
+        struct Quad {
+            VorMatrix matrix;
+            ColorTransform tint;
+        };
+        auto quad = [&] {
+            return Quad{VorMatrix(1, 0, 0, 1, below(50), below(50)), ColorTransform()};
+        };
+        auto item = batchOf(below(2) == 0);
+        std::vector<Quad> quads(std::size_t(1 + below(5)));
+        for (Quad& q : quads) q = quad();
+        std::vector<double> lastDrawn, previous;
+        uint64_t lastRevision = 0, previousRevision = 0;
+        int mode = 0, left = 0;
+        bool renderedBefore = false;
+        for (int f = 0; f < 80; ++f) {
+            SCOPED_TRACE("frame " + std::to_string(f) + ", mode " + std::to_string(mode));
+            const bool first = left == 0;
+            if (first) mode = below(8), left = 1 + below(12);
+            --left;
+            Quad& some = quads[std::size_t(below(int(quads.size())))];
+            switch (mode) {
+                case 0: break;  // still
+                case 1:
+                    for (Quad& q : quads) q.matrix.tx += 1;
+                    break;
+                case 2: some.matrix.ty += 0.5; break;
+                case 3:
+                    if (first) some.matrix.b = below(2) ? -0.0 : nan;
+                    break;
+                case 4:
+                    if (first) some.tint.alphaMultiplier = below(2) ? 0.5 : 1;
+                    break;
+                case 5:
+                    if (first) some.tint.greenMultiplier = below(2) ? 0.25 : 1;
+                    break;
+                case 6:
+                    if (first && (quads.size() < 6 && below(2))) quads.push_back(quad());
+                    else if (first && quads.size() > 1) quads.pop_back();
+                    break;
+                case 7:
+                    if (first) item->colored = !item->colored;
+                    break;
+            }
+            item->position = 0;
+            for (const Quad& q : quads) {
+                if (below(2)) item->addQuad(frame, q.matrix, &q.tint);
+                else if (!record::appendInPlace(*item, *frame->frame, q.matrix, &q.tint))
+                    item->appendQuad(*frame, q.matrix, &q.tint);
+            }
+            // Now and then a frame is looked at without a render (as a canvas the batch was
+            // rendered into earlier reads it in place).
+            const bool rendered = below(6) != 0;
+            if (rendered) item->render(*make<Graphics>(), false);
+            const std::vector<double> records(item->drawData.begin(), item->drawData.begin() + item->position);
+            const uint64_t revision = item->drawData.revision();
+            auto sameBits = [](const std::vector<double>& a, const std::vector<double>& b) {
+                return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+            };
+            // Whether compared or not, the records are the quads' in the batch's layout.
+            std::vector<double> expected;
+            for (const Quad& q : quads) {
+                const VorMatrix& m = q.matrix;
+                expected.insert(expected.end(), {m.tx, m.ty, 2, 3, 4, 5, m.a, m.b, m.c, m.d});
+                if (item->colored)
+                    expected.insert(expected.end(), {q.tint.redMultiplier, q.tint.greenMultiplier,
+                                                     q.tint.blueMultiplier, q.tint.alphaMultiplier});
+                else expected.push_back(q.tint.alphaMultiplier);
+            }
+            EXPECT_TRUE(sameBits(records, expected)) << "the records are not the quads'";
+            const bool keeps = f > 0 && revision == lastRevision && records.size() == lastDrawn.size();
+            if (keeps) {
+                ++kept;
+                EXPECT_TRUE(sameBits(records, lastDrawn)) << "a changed frame was kept";
+            } else {
+                ++drawn;
+                lastDrawn = records;
+                lastRevision = revision;
+            }
+            if (f > 0 && renderedBefore && sameBits(records, previous)) {
+                ++keptStill;
+                EXPECT_EQ(revision, previousRevision) << "the same records as the frame before, counted";
+            }
+            previous = records;
+            previousRevision = revision;
+            renderedBefore = rendered;
+        }
+    }
+    // The sweep took every way many times.
+    EXPECT_GT(drawn, 3000);
+    EXPECT_GT(kept, 1500);
+    EXPECT_GT(keptStill, 1000);
 }
 
 // The colour flags a batch is chosen by are those of the plain comparisons (a multiplier
