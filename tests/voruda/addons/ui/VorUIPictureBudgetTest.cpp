@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -14,8 +15,10 @@
 #include "tests/support/HeapBytes.h"
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
@@ -110,15 +113,69 @@ TEST_F(VorUIPictureBudgetTest, EveryKindOfPictureCountsAndThoseItPassesAreRefuse
     }
 }
 
-// An element that throws ends nothing: an editable field whose text is taller than a bitmap
-// may be is left out with a warning that names it, and the elements after it load.
+// An element that throws ends nothing: an editable field with a word its loader refuses is left
+// out with a warning that names it, and the elements after it load.
 TEST_F(VorUIPictureBudgetTest, AnElementThatThrowsIsLeftOutAndTheRestLoads) {
-    auto ui = load("<data><input_text id='big' size='2048'/><probe id='after'/></data>");
+    auto ui = load("<data><input_text id='big' size='2048' force_case='u'/><probe id='after'/></data>");
     EXPECT_FALSE(ui->getAsset("big"));
     EXPECT_TRUE(ui->getAsset("after"));
     ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
     EXPECT_THAT(warnings[0], testing::StartsWith("Warning: VorUI.load "));
     EXPECT_THAT(warnings[0], HasSubstr("<input_text> \"big\""));
+}
+
+// An editable field's pictures are sized within the bitmap limits, whatever its box and font
+// give: its frame (a border wider than the field), its background and its caret (as tall as
+// its font) at the limits load, drawn within them, and a field whose pictures would pass the
+// budget is refused by the budget's own warning; none is left out for an invalid size.
+TEST_F(VorUIPictureBudgetTest, AnEditableFieldsPicturesStayWithinTheBitmapLimits) {
+    struct Case {
+        const char* element;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1023' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1022' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF' border='outline' "
+         "border_color='0xFF000000' border_size='3'/>",
+         true},
+        {"<input_text id='e' text='x' width='100' size='1100'/>", true},
+        {"<input_text id='e' size='2048'/>", true},
+        {"<input_text id='e' text='x' width='100' size='1100' background='0xFFFFFFFF' border='shadow' "
+         "border_size='4'/>",
+         true},
+        {"<input_text id='e' text='x' width='1024' size='1024' background='0xFFFFFFFF'/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        warnings.clear();
+        auto ui = load(std::string("<data>") + c.element + "<probe id='after'/></data>");
+        EXPECT_TRUE(ui->getAsset("after"));
+        for (const auto& w : warnings) EXPECT_THAT(w, testing::Not(HasSubstr("Invalid BitmapData size")));
+        auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(ui->getAsset("e"));
+        EXPECT_EQ(bool(field), c.loads) << testing::PrintToString(warnings);
+        if (!c.loads) {
+            EXPECT_EQ(refusals(), 1) << testing::PrintToString(warnings);
+        }
+        if (field) {
+            for (const auto& sprite : {field->fieldBorderSprite, field->backgroundSprite, field->caret}) {
+                if (!sprite) continue;
+                ASSERT_TRUE(sprite->graphic && sprite->graphic->bitmap);
+                EXPECT_LE(sprite->graphic->bitmap->get_width(), BitmapData::maxSide());
+                EXPECT_LE(sprite->graphic->bitmap->get_height(), BitmapData::maxSide());
+                EXPECT_GT(sprite->graphic->bitmap->get_width(), 0);
+            }
+            // The frame shows around the field's top-left corner, the background inside it.
+            if (field->fieldBorderSprite) {
+                EXPECT_EQ(field->fieldBorderSprite->graphic->bitmap->getPixel32(0, 0), 0xFF000000u);
+                EXPECT_EQ(field->backgroundSprite->graphic->bitmap->getPixel32(0, 0), 0xFFFFFFFFu);
+            }
+        }
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+    }
 }
 
 // The program's budget holds the pictures of every document alive at once: documents kept
