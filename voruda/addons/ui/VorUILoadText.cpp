@@ -21,6 +21,7 @@
 #include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -143,6 +144,12 @@ runtime::Ref<VorUIText> VorUI::_loadText(const Element& data) {
     widget->set_fieldWidth(a.width);
     widget->setFormat(a.font, a.size, util::VorColor(a.color), a.align);
     a.border->apply(widget);
+    // Its first picture (one line at its own width, made as it was built) goes before the budget
+    // is asked for the one its settings give, which is made afresh: the two never count together.
+    // A text's frames let go of mark its picture current, so it is marked to be made again (else
+    // the text would measure as its first picture and draw nothing).
+    VorUISprite::letGoOfPicture(*widget);
+    widget->markRegen();
     if (!loadTextCharge(*this, *widget, a.height)) {
         widget->destroy();
         return nullptr;

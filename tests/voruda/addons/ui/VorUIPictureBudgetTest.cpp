@@ -178,6 +178,49 @@ TEST_F(VorUIPictureBudgetTest, AnEditableFieldsPicturesStayWithinTheBitmapLimits
     }
 }
 
+// A text is built at its own width first, one line long: that first picture goes before the
+// budget is asked for the one its settings give, so that a text whose final picture fits loads
+// though the two together would not, and draws what a text with room to spare draws.
+TEST_F(VorUIPictureBudgetTest, ATextsFirstPictureGoesBeforeItsFinalOneIsAskedFor) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::vector<std::string> elements = {
+        "<text id='e' text='Wide Wide Wide Wide' width='1024' size='200'/>",
+        "<text id='e' text='Wide Wide Wide' width='700' size='150' color='0xFF3366'/>",
+        "<text id='e' text='Wide Wide Wide Wide' width='800' size='150' border='outline' border_color='0x80000000' "
+        "border_size='2'/>",
+    };
+    auto pixels = [](const runtime::Ref<testsupport::DocumentFixture::UI>& ui) {
+        auto text = std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset("e"));
+        std::vector<uint8_t> bytes;
+        if (text && text->graphic && text->graphic->bitmap)
+            bytes = text->graphic->bitmap->getPixelBytes(text->graphic->bitmap->get_rect());
+        return bytes;
+    };
+    for (const auto& element : elements) {
+        SCOPED_TRACE(element);
+        warnings.clear();
+        auto roomy = load("<data>" + element + "</data>");
+        const std::vector<uint8_t> expected = pixels(roomy);
+        const std::size_t kept = roomy->pictureAccount()->bytes();
+
+        ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](uint8_t b) { return b != 0; }), 0);
+        roomy->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        // Room for what the text keeps and the band its field is drawn through (256 KiB), less
+        // than its first picture (a line 1000 pixels wide or more) beside it.
+        U::setPictureBudget(kept + kMiB / 2);
+        auto tight = load("<data>" + element + "</data>");
+        EXPECT_TRUE(tight->getAsset("e")) << testing::PrintToString(warnings);
+        EXPECT_THAT(warnings, testing::IsEmpty());
+        EXPECT_TRUE(pixels(tight) == expected) << "drawn as with room to spare";
+        tight->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        U::setPictureBudget(kDocument);
+    }
+}
+
 // The program's budget holds the pictures of every document alive at once: documents kept
 // together hold no more than it, each loading what still fits (boxes of their own colours,
 // so that no two documents share a picture).
@@ -246,8 +289,8 @@ TEST_F(VorUIPictureBudgetTest, ALoneElementNearTheBudgetLoadsWithinHalfAgainWhat
     };
     const std::vector<Case> cases = {
         // Four lines. Two pictures kept: the text's and the bitmap its border's copies are faded
-        // in. (The text is built at its own width first, one line long, and that picture is let
-        // go of only once the one of its settings is made.)
+        // in. (The text is built at its own width first, one line long; that picture goes before
+        // the one of its settings is made.)
         {"<text id='e' text='Wide Wide Wide Wide' width='1024' size='200' border='outline' border_color='0x80000000' "
          "border_size='2'/>",
          8 * kMiB},
