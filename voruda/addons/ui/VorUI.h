@@ -115,6 +115,12 @@ public:
     static void indexChanged() { ++s_indexRevision; }
     // Entries of layouts' indexes read to make again what they know of the names below them.
     static std::uint64_t belowWork() { return s_belowWork; }
+    // Notes a widget made while an element's step of a load runs (_elementStep), so that a step
+    // given up destroys what its element made, whatever threw after making it: the construct
+    // of each class the toolkit's widgets derive from (group, sprite, region, text, editable
+    // field, bar, button) notes the widget it made. The innermost step running notes; outside
+    // every step nothing is noted.
+    static void noteMade(runtime::Object& widget);
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
     // ignored when already listed, and once `cleanup` has run.
     void addToCleanup(const std::string& key);
@@ -551,6 +557,8 @@ private:
     std::uint64_t _belowRevision = 0;
     static inline std::uint64_t s_indexRevision = 1;
     static inline std::uint64_t s_belowWork = 0;
+    // The widgets the innermost element step running made so far, or null outside every step.
+    static inline std::vector<WidgetRef>* s_stepMade = nullptr;
     bool _destroyedOnce = false;
     // This layout's index now holds `after` under `key` where it held `before` (either null).
     void indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after);
@@ -608,9 +616,11 @@ private:
     std::shared_ptr<platform::display::PictureBudget::Account> _pictures;
     // Runs one element's step of a pass (`method`: "load", "setMode") with the document's
     // pictures charged; a step that throws or has a picture refused is warned of, naming the
-    // element, and gives false. What such a step built is let go of (`leaveOut`, when given,
-    // destroys it) and the pictures it stored in the bitmap cache that nothing uses go with it
-    // at once; what lives on stays counted until it is freed.
+    // element, and gives false. What such a step built is let go of: when `leaveOut` is given
+    // (the element is left out), it runs and every widget the step made (noteMade) is destroyed,
+    // each once, after the step's own bookkeeping (a destroy that throws or lets go of the
+    // layout stops nothing); the pictures it stored in the bitmap cache that nothing uses go
+    // with it at once; what lives on stays counted until it is freed.
     bool _elementStep(const runtime::Xml& x, const char* method, const std::function<void()>& step,
                       const std::function<void()>& leaveOut = {});
     // What one document load shares with every nested layout and tab-menu page it makes, so

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -463,6 +464,13 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies) {
     return false;
 }
 
+void VorUI::noteMade(runtime::Object& widget) {
+    if (!s_stepMade) return;
+    if (auto made = widget.selfAs<interfaces::IVorUIWidget>();
+        made && std::find(s_stepMade->begin(), s_stepMade->end(), made) == s_stepMade->end())
+        s_stepMade->push_back(std::move(made));
+}
+
 bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step,
                          const std::function<void()>& leaveOut) {
     using platform::display::PictureBudget;
@@ -486,6 +494,17 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
             if (open) end();
         }
     } record{cache};
+    // The widgets the step makes, noted as they are made (noteMade), destroyed if it is given up.
+    std::vector<WidgetRef> made;
+    struct Noting {
+        std::vector<WidgetRef>* previous;
+        bool open = true;
+        void end() {
+            if (open) s_stepMade = previous;
+            open = false;
+        }
+        ~Noting() { end(); }
+    } noting{std::exchange(s_stepMade, &made)};
     // No element ends the load or a later change by throwing: it is warned of and the rest
     // goes on.
     std::optional<std::string> failure;
@@ -496,21 +515,40 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    noting.end();
     const auto additions = record.end();
     if (pictures) {
         refused = pictures->takeRefusal();
         if (outer) pictures->refuse(*outer);
     }
-    if (refused || failure) {
-        // What the step built goes (the element left out), and with it the pictures it stored
-        // in the bitmap cache; a step of a later pass gives back only those nothing uses, its
-        // widget staying. What lives on elsewhere stays counted until it is freed.
-        if (leaveOut) leaveOut();
-        if (cache) cache->giveBack(additions, bool(leaveOut));
-    }
+    if (!refused && !failure) return true;
+    // The step's own bookkeeping is done, and the element named, before what it built is let go
+    // of: a widget's destroy may be a game's, and may throw or let go of this layout.
     const std::string name = U::xml_name(x);
     const std::string named = "<" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"");
     const std::string verb = std::string("VorUI.") + method + (std::string(method) == "load" ? " leaves out the " : " stops at the ");
+    // What the step built goes (the element left out): its widgets are destroyed, the last made
+    // first, each once (one its part's destroy destroyed already is not destroyed again), and
+    // with them go the pictures it stored in the bitmap cache. A step of a later pass gives back
+    // only the pictures nothing uses, its widget staying. What lives on elsewhere stays counted
+    // until it is freed.
+    std::optional<std::string> destroyFailure;
+    if (leaveOut) {
+        leaveOut();
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            const auto* sprite = dynamic_cast<const VorSprite*>(it->get());
+            if (sprite && sprite->isDestroyed()) continue;
+            try {
+                (*it)->destroy();
+            } catch (const runtime::Exception& e) {
+                if (!destroyFailure) destroyFailure = e.text();
+            } catch (const std::exception& e) {
+                if (!destroyFailure) destroyFailure = e.what();
+            }
+        }
+    }
+    if (cache) cache->giveBack(additions, bool(leaveOut));
+    const std::string destroyed = destroyFailure ? "; destroying what it built threw: " + *destroyFailure : "";
     if (refused) {
         vorUIDocumentWarn(std::string("VorUI.") + method + " refuses the " + named + ": its picture of " +
                               std::to_string(refused->width) + " x " + std::to_string(refused->height) + " pixels (" +
@@ -518,15 +556,12 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
                               (refused->program ? "the program's" : "the document's") +
                               " pictures past their budget of " + std::to_string(refused->budget) + " bytes (" +
                               std::to_string(refused->program ? PictureBudget::programBytes() : pictures->bytes()) +
-                              " taken)",
+                              " taken)" + destroyed,
                           __LINE__);
         return false;
     }
-    if (failure) {
-        vorUIDocumentWarn(verb + named + ": " + *failure, __LINE__);
-        return false;
-    }
-    return true;
+    vorUIDocumentWarn(verb + named + ": " + *failure + destroyed, __LINE__);
+    return false;
 }
 
 void VorUI::_loadSub(const Element& data) {
@@ -552,11 +587,14 @@ void VorUI::_loadSub(const Element& data) {
     WidgetRef thing;
     // What it built so far is let go, its pictures with it, and the element yields nothing.
     if (!_elementStep(
-            x, "load", [&] { thing = _loadThing(type, data); },
+            x, "load",
             [&] {
-                if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
-                thing = nullptr;
-            }))
+                thing = _loadThing(type, data);
+                // Destroyed with what else the step made if it is given up, a widget of the
+                // owner's included.
+                if (auto* object = VorUICast::to<runtime::Object>(thing.get())) noteMade(*object);
+            },
+            [&] { thing = nullptr; }))
         return;
     if (!thing) return;
     _loadGlobals(data, thing);
