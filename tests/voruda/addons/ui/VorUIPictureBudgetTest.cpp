@@ -221,6 +221,38 @@ TEST_F(VorUIPictureBudgetTest, ATextsFirstPictureGoesBeforeItsFinalOneIsAskedFor
     }
 }
 
+// A loaded text holds beside its counted picture only what is small: texts of 1000 x 454 pixels
+// leave, each, less than a sixteenth of their picture in the heap beyond what the accounts count
+// (the widget, its field's layout and strings; no buffer of the picture's size kept beside it,
+// such as the field's own picture or its band), once drawn too. Four texts against one, so that
+// what the first load brings once (the font's faces, the cache's slots) is not counted.
+TEST_F(VorUIPictureBudgetTest, ALoadedTextKeepsNoUncountedBufferOfItsPicturesSize) {
+    auto unaccounted = [] {
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearUnused();
+        return std::int64_t(testsupport::heapBytesInUse()) - std::int64_t(PictureBudget::programBytes()) -
+               std::int64_t(platform::text::GlyphFont::coverageBytes());
+    };
+    U::setPictureBudget(kProgram);
+    std::int64_t grew[2] = {};
+    for (const int texts : {1, 4}) {
+        std::string document = "<data>";
+        for (int i = 0; i < texts; ++i)
+            document += "<text id='t" + std::to_string(i) + "' text='x' width='1000' size='400'/>";
+        const std::int64_t before = unaccounted();
+        auto ui = load(document + "</data>");
+        ASSERT_TRUE(ui->getAsset("t" + std::to_string(texts - 1))) << testing::PrintToString(warnings);
+        EXPECT_EQ(ui->getAsset("t0")->get_height(), 454);
+        ui->draw();
+        grew[texts == 4] = unaccounted() - before;
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+    }
+    constexpr std::int64_t kPicture = std::int64_t{1000} * 454 * 4;
+    EXPECT_LT((grew[1] - grew[0]) / 3, kPicture / 16) << grew[0] << " for one text, " << grew[1] << " for four";
+}
+
 // The program's budget holds the pictures of every document alive at once: documents kept
 // together hold no more than it, each loading what still fits (boxes of their own colours,
 // so that no two documents share a picture).
