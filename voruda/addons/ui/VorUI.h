@@ -282,8 +282,10 @@ public:
     // Whether a picture of width x height pixels (`copies` of it) that an element's loader is
     // about to make fits the document's and the program's picture budgets (the bitmaps charge
     // themselves when they are made): true when it fits or outside a load, false (the element
-    // marked refused) when it would not. A refused element yields nothing (_loadSub).
-    bool _chargePicture(double width, double height, int32_t copies = 1);
+    // marked refused) when it would not. A refused element yields nothing (_loadSub). `counted`
+    // is what the element's pictures made already take, which the ones asked for replace (they
+    // go before or as those are made): only the rest is asked of the budgets.
+    bool _chargePicture(double width, double height, int32_t copies = 1, std::size_t counted = 0);
     // The account of the pictures this layout's document made (shared with its root), null
     // before its first load.
     const std::shared_ptr<platform::display::PictureBudget::Account>& pictureAccount() const { return _pictures; }

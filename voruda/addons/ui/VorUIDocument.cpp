@@ -447,7 +447,7 @@ void VorUI::includeFiles(const Xml& root) {
     }
 }
 
-bool VorUI::_chargePicture(double width, double height, int32_t copies) {
+bool VorUI::_chargePicture(double width, double height, int32_t copies, std::size_t counted) {
     using platform::display::PictureBudget;
     if (!_injectLoad || !_pictures) return true;
     // Far above any side a bitmap may have, and low enough that no product overflows.
@@ -457,8 +457,9 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies) {
     };
     const int64_t w = side(width), h = side(height);
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4 * std::size_t(std::max(copies, 0));
-    if (_pictures->fits(bytes)) return true;
-    const bool program = _pictures->bytes() <= _pictures->budget() && bytes <= _pictures->budget() - _pictures->bytes();
+    const std::size_t more = bytes - std::min(bytes, counted);
+    if (_pictures->fits(more)) return true;
+    const bool program = _pictures->bytes() <= _pictures->budget() && more <= _pictures->budget() - _pictures->bytes();
     _pictures->refuse({static_cast<int32_t>(w), static_cast<int32_t>(h), bytes,
                        program ? PictureBudget::programBudget() : _pictures->budget(), program});
     return false;

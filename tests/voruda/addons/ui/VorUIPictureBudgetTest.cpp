@@ -140,6 +140,11 @@ TEST_F(VorUIPictureBudgetTest, AnEditableFieldsPicturesStayWithinTheBitmapLimits
         {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF' border='outline' "
          "border_color='0xFF000000' border_size='3'/>",
          true},
+        // Its text's picture and the copy its translucent border is faded through beside the
+        // background and the frame: four pictures of 1024 x 229, within the budget.
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF' border='outline' "
+         "border_color='0x80000000' border_size='3'/>",
+         true},
         {"<input_text id='e' text='x' width='100' size='1100'/>", true},
         {"<input_text id='e' size='2048'/>", true},
         {"<input_text id='e' text='x' width='100' size='1100' background='0xFFFFFFFF' border='shadow' "
