@@ -465,6 +465,8 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies, std::siz
     return false;
 }
 
+// The step holds what it noted until it ends, so that a widget a loader made and dropped when
+// it threw is still there to destroy; a widget is noted once, whoever notes it again.
 void VorUI::noteMade(runtime::Object& widget) {
     if (!s_stepMade) return;
     if (auto made = widget.selfAs<interfaces::IVorUIWidget>();
