@@ -560,7 +560,8 @@ private:
     static inline std::uint64_t s_indexRevision = 1;
     static inline std::uint64_t s_belowWork = 0;
     // The widgets the innermost element step running made so far, or null outside every step.
-    static inline std::vector<WidgetRef>* s_stepMade = nullptr;
+    struct StepMade;
+    static inline StepMade* s_stepMade = nullptr;
     bool _destroyedOnce = false;
     // This layout's index now holds `after` under `key` where it held `before` (either null).
     void indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -465,13 +466,20 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies, std::siz
     return false;
 }
 
-// The step holds what it noted until it ends, so that a widget a loader made and dropped when
-// it threw is still there to destroy; a widget is noted once, whoever notes it again.
+// What a step noted, in the order made. The step holds it until it ends, so that a widget a
+// loader made and dropped when it threw is still there to destroy (and no address noted can be
+// reused meanwhile); a widget is noted once, whoever notes it again (its construct notes it at
+// each toolkit base it derives from), looked up by address, so a step that makes many (a
+// drop-down's items) notes each at a constant cost.
+struct VorUI::StepMade {
+    std::vector<WidgetRef> widgets;
+    std::unordered_set<const interfaces::IVorUIWidget*> seen;
+};
+
 void VorUI::noteMade(runtime::Object& widget) {
     if (!s_stepMade) return;
-    if (auto made = widget.selfAs<interfaces::IVorUIWidget>();
-        made && std::find(s_stepMade->begin(), s_stepMade->end(), made) == s_stepMade->end())
-        s_stepMade->push_back(std::move(made));
+    if (auto made = widget.selfAs<interfaces::IVorUIWidget>(); made && s_stepMade->seen.insert(made.get()).second)
+        s_stepMade->widgets.push_back(std::move(made));
 }
 
 bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step,
@@ -498,9 +506,9 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
         }
     } record{cache};
     // The widgets the step makes, noted as they are made (noteMade), destroyed if it is given up.
-    std::vector<WidgetRef> made;
+    StepMade made;
     struct Noting {
-        std::vector<WidgetRef>* previous;
+        StepMade* previous;
         bool open = true;
         void end() {
             if (open) s_stepMade = previous;
@@ -538,7 +546,7 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
     std::optional<std::string> destroyFailure;
     if (leaveOut) {
         leaveOut();
-        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        for (auto it = made.widgets.rbegin(); it != made.widgets.rend(); ++it) {
             const auto* sprite = dynamic_cast<const VorSprite*>(it->get());
             if (sprite && sprite->isDestroyed()) continue;
             try {
