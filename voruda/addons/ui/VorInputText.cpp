@@ -79,6 +79,16 @@ int32_t vorInputTextSharedStart(std::string_view a, std::string_view b) {
 // closes. An object in no screen hears its keys.
 bool vorInputTextCovered(const VorBasic* field) { return VorState::isCovered(field); }
 
+// Makes one of the field's solid pictures (its frame, background, caret, selection or
+// composition underline) within the bitmap limits, as the text's own picture is: a frame around
+// a field as wide as a bitmap may be, or a caret as tall as a font past the limits, is drawn as
+// far as a bitmap holds it.
+void vorInputTextSolid(VorSprite& sprite, double width, double height, VorColor color, bool unique = false,
+                       std::optional<std::string> key = std::nullopt) {
+    const auto fit = text::VorText::withinBitmapLimits(width, height);
+    sprite.makeGraphic(Num::toInt(fit.width), Num::toInt(fit.height), color, unique, std::move(key));
+}
+
 }  // namespace
 
 void VorInputText::construct(double x_, double y_, int32_t fieldWidth, OptString text_, int32_t size,
@@ -94,7 +104,7 @@ void VorInputText::construct(double x_, double y_, int32_t fieldWidth, OptString
     set_color(VorColor(textColor));
     caretColor = textColor;
     caret = runtime::make<VorSprite>();
-    caret->makeGraphic(caretWidth, Num::toInt(size + 2.0), VorColor(caretColor));
+    vorInputTextSolid(*caret, caretWidth, size + 2.0, VorColor(caretColor));
     _caretTimer = runtime::make<util::VorTimer>();
     selectionSprite = runtime::make<VorSprite>();
     selectionSprite->set_visible(false);
@@ -372,7 +382,7 @@ void VorInputText::calcFrame(bool runOnCpp) {
     if (fieldBorderSprite) {
         const int32_t t = fieldBorderThickness;
         if (t >= 1) {
-            fieldBorderSprite->makeGraphic(Num::toInt(w + 2.0 * t), Num::toInt(h + 2.0 * t), VorColor(fieldBorderColor));
+            vorInputTextSolid(*fieldBorderSprite, w + 2.0 * t, h + 2.0 * t, VorColor(fieldBorderColor));
             fieldBorderSprite->set_x(x - t);
             fieldBorderSprite->set_y(y - t);
             fieldBorderSprite->set_visible(true);
@@ -382,7 +392,7 @@ void VorInputText::calcFrame(bool runOnCpp) {
     }
     if (backgroundSprite) {
         if (background) {
-            backgroundSprite->makeGraphic(Num::toInt(w), Num::toInt(h), VorColor(backgroundColor));
+            vorInputTextSolid(*backgroundSprite, w, h, VorColor(backgroundColor));
             backgroundSprite->set_x(x);
             backgroundSprite->set_y(y);
             backgroundSprite->set_visible(true);
@@ -408,7 +418,7 @@ void VorInputText::calcFrame(bool runOnCpp) {
         case text::VorTextBorderStyle::SHADOW:
             cw += bs;
             ch += bs;
-            caret->makeGraphic(cw, ch, VorColor(0), false, key);
+            vorInputTextSolid(*caret, cw, ch, VorColor(0), false, key);
             fill(borderSize, borderSize, bc);
             fill(0, 0, cc);
             caret->offset->set(0, 0);
@@ -417,12 +427,12 @@ void VorInputText::calcFrame(bool runOnCpp) {
         case text::VorTextBorderStyle::OUTLINE_FAST:
             cw += Num::toInt(2 * borderSize);
             ch += Num::toInt(2 * borderSize);
-            caret->makeGraphic(cw, ch, VorColor(bc), false, key);
+            vorInputTextSolid(*caret, cw, ch, VorColor(bc), false, key);
             fill(borderSize, borderSize, cc);
             caret->offset->set(borderSize, borderSize);
             break;
         default:
-            caret->makeGraphic(cw, ch, VorColor(cc), false, key);
+            vorInputTextSolid(*caret, cw, ch, VorColor(cc), false, key);
             caret->offset->set(0, 0);
             break;
     }
@@ -472,7 +482,7 @@ double VorInputText::set_y(double value) {
 
 int32_t VorInputText::set_size(int32_t value) {
     text::VorText::set_size(value);
-    if (caret) caret->makeGraphic(1, value + 2, VorColor(caretColor));
+    if (caret) vorInputTextSolid(*caret, 1, value + 2.0, VorColor(caretColor));
     return value;
 }
 
@@ -667,7 +677,7 @@ void VorInputText::placeSelection() {
         selectionSprite->set_visible(false);
         return;
     }
-    selectionSprite->makeGraphic(Num::toInt(r - l), Num::toInt(first->height), VorColor(SELECTION_COLOR));
+    vorInputTextSolid(*selectionSprite, Num::toInt(r - l), Num::toInt(first->height), VorColor(SELECTION_COLOR));
     selectionSprite->set_x(x + l);
     selectionSprite->set_y(y + first->get_top());
     selectionSprite->set_visible(true);
@@ -798,7 +808,7 @@ void VorInputText::placeComposition() {
         underline.set_visible(false);
         return;
     }
-    underline.makeGraphic(Num::toInt(right - left), 1, VorColor(vorInputTextOpaque(color.value)));
+    vorInputTextSolid(underline, Num::toInt(right - left), 1, VorColor(vorInputTextOpaque(color.value)));
     underline.set_x(x + left);
     underline.set_y(y + 2 + std::max(1.0, lineHeight) - 1);
     underline.set_visible(true);

@@ -115,6 +115,12 @@ public:
     static void indexChanged() { ++s_indexRevision; }
     // Entries of layouts' indexes read to make again what they know of the names below them.
     static std::uint64_t belowWork() { return s_belowWork; }
+    // Notes a widget made while an element's step of a load runs (_elementStep), so that a step
+    // given up destroys what its element made, whatever threw after making it: the construct
+    // of each class the toolkit's widgets derive from (group, sprite, region, text, editable
+    // field, bar, button) notes the widget it made. The innermost step running notes; outside
+    // every step nothing is noted.
+    static void noteMade(runtime::Object& widget);
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
     // ignored when already listed, and once `cleanup` has run.
     void addToCleanup(const std::string& key);
@@ -276,8 +282,10 @@ public:
     // Whether a picture of width x height pixels (`copies` of it) that an element's loader is
     // about to make fits the document's and the program's picture budgets (the bitmaps charge
     // themselves when they are made): true when it fits or outside a load, false (the element
-    // marked refused) when it would not. A refused element yields nothing (_loadSub).
-    bool _chargePicture(double width, double height, int32_t copies = 1);
+    // marked refused) when it would not. A refused element yields nothing (_loadSub). `counted`
+    // is what the element's pictures made already take, which the ones asked for replace (they
+    // go before or as those are made): only the rest is asked of the budgets.
+    bool _chargePicture(double width, double height, int32_t copies = 1, std::size_t counted = 0);
     // The account of the pictures this layout's document made (shared with its root), null
     // before its first load.
     const std::shared_ptr<platform::display::PictureBudget::Account>& pictureAccount() const { return _pictures; }
@@ -551,6 +559,9 @@ private:
     std::uint64_t _belowRevision = 0;
     static inline std::uint64_t s_indexRevision = 1;
     static inline std::uint64_t s_belowWork = 0;
+    // The widgets the innermost element step running made so far, or null outside every step.
+    struct StepMade;
+    static inline StepMade* s_stepMade = nullptr;
     bool _destroyedOnce = false;
     // This layout's index now holds `after` under `key` where it held `before` (either null).
     void indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after);
@@ -608,9 +619,11 @@ private:
     std::shared_ptr<platform::display::PictureBudget::Account> _pictures;
     // Runs one element's step of a pass (`method`: "load", "setMode") with the document's
     // pictures charged; a step that throws or has a picture refused is warned of, naming the
-    // element, and gives false. What such a step built is let go of (`leaveOut`, when given,
-    // destroys it) and the pictures it stored in the bitmap cache that nothing uses go with it
-    // at once; what lives on stays counted until it is freed.
+    // element, and gives false. What such a step built is let go of: when `leaveOut` is given
+    // (the element is left out), it runs and every widget the step made (noteMade) is destroyed,
+    // each once, after the step's own bookkeeping (a destroy that throws or lets go of the
+    // layout stops nothing); the pictures it stored in the bitmap cache that nothing uses go
+    // with it at once; what lives on stays counted until it is freed.
     bool _elementStep(const runtime::Xml& x, const char* method, const std::function<void()>& step,
                       const std::function<void()>& leaveOut = {});
     // What one document load shares with every nested layout and tab-menu page it makes, so

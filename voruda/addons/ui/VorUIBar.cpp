@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/VorG.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/util/VorValueConv.h"
 
 namespace voruda::addons::ui {
@@ -18,6 +19,7 @@ void VorUIBar::construct(double x_, double y_, Direction direction, int32_t widt
                          const Value& parentRef, const std::string& variable, double min_, double max_,
                          bool showBorder) {
     VorBar::construct(x_, y_, direction, width_, height_, parentRef, variable, min_, max_, showBorder);
+    VorUI::noteMade(*this);
 }
 
 void VorUIBar::resize(double w, double h) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "runtime/Array.h"
@@ -446,7 +448,7 @@ void VorUI::includeFiles(const Xml& root) {
     }
 }
 
-bool VorUI::_chargePicture(double width, double height, int32_t copies) {
+bool VorUI::_chargePicture(double width, double height, int32_t copies, std::size_t counted) {
     using platform::display::PictureBudget;
     if (!_injectLoad || !_pictures) return true;
     // Far above any side a bitmap may have, and low enough that no product overflows.
@@ -456,11 +458,28 @@ bool VorUI::_chargePicture(double width, double height, int32_t copies) {
     };
     const int64_t w = side(width), h = side(height);
     const std::size_t bytes = std::size_t(w) * std::size_t(h) * 4 * std::size_t(std::max(copies, 0));
-    if (_pictures->fits(bytes)) return true;
-    const bool program = _pictures->bytes() <= _pictures->budget() && bytes <= _pictures->budget() - _pictures->bytes();
+    const std::size_t more = bytes - std::min(bytes, counted);
+    if (_pictures->fits(more)) return true;
+    const bool program = _pictures->bytes() <= _pictures->budget() && more <= _pictures->budget() - _pictures->bytes();
     _pictures->refuse({static_cast<int32_t>(w), static_cast<int32_t>(h), bytes,
                        program ? PictureBudget::programBudget() : _pictures->budget(), program});
     return false;
+}
+
+// What a step noted, in the order made. The step holds it until it ends, so that a widget a
+// loader made and dropped when it threw is still there to destroy (and no address noted can be
+// reused meanwhile); a widget is noted once, whoever notes it again (its construct notes it at
+// each toolkit base it derives from), looked up by address, so a step that makes many (a
+// drop-down's items) notes each at a constant cost.
+struct VorUI::StepMade {
+    std::vector<WidgetRef> widgets;
+    std::unordered_set<const interfaces::IVorUIWidget*> seen;
+};
+
+void VorUI::noteMade(runtime::Object& widget) {
+    if (!s_stepMade) return;
+    if (auto made = widget.selfAs<interfaces::IVorUIWidget>(); made && s_stepMade->seen.insert(made.get()).second)
+        s_stepMade->widgets.push_back(std::move(made));
 }
 
 bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step,
@@ -486,6 +505,17 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
             if (open) end();
         }
     } record{cache};
+    // The widgets the step makes, noted as they are made (noteMade), destroyed if it is given up.
+    StepMade made;
+    struct Noting {
+        StepMade* previous;
+        bool open = true;
+        void end() {
+            if (open) s_stepMade = previous;
+            open = false;
+        }
+        ~Noting() { end(); }
+    } noting{std::exchange(s_stepMade, &made)};
     // No element ends the load or a later change by throwing: it is warned of and the rest
     // goes on.
     std::optional<std::string> failure;
@@ -496,21 +526,40 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
     } catch (const std::exception& e) {
         failure = e.what();
     }
+    noting.end();
     const auto additions = record.end();
     if (pictures) {
         refused = pictures->takeRefusal();
         if (outer) pictures->refuse(*outer);
     }
-    if (refused || failure) {
-        // What the step built goes (the element left out), and with it the pictures it stored
-        // in the bitmap cache; a step of a later pass gives back only those nothing uses, its
-        // widget staying. What lives on elsewhere stays counted until it is freed.
-        if (leaveOut) leaveOut();
-        if (cache) cache->giveBack(additions, bool(leaveOut));
-    }
+    if (!refused && !failure) return true;
+    // The step's own bookkeeping is done, and the element named, before what it built is let go
+    // of: a widget's destroy may be a game's, and may throw or let go of this layout.
     const std::string name = U::xml_name(x);
     const std::string named = "<" + x.nodeName() + ">" + (name.empty() ? "" : " \"" + name + "\"");
     const std::string verb = std::string("VorUI.") + method + (std::string(method) == "load" ? " leaves out the " : " stops at the ");
+    // What the step built goes (the element left out): its widgets are destroyed, the last made
+    // first, each once (one its part's destroy destroyed already is not destroyed again), and
+    // with them go the pictures it stored in the bitmap cache. A step of a later pass gives back
+    // only the pictures nothing uses, its widget staying. What lives on elsewhere stays counted
+    // until it is freed.
+    std::optional<std::string> destroyFailure;
+    if (leaveOut) {
+        leaveOut();
+        for (auto it = made.widgets.rbegin(); it != made.widgets.rend(); ++it) {
+            const auto* sprite = dynamic_cast<const VorSprite*>(it->get());
+            if (sprite && sprite->isDestroyed()) continue;
+            try {
+                (*it)->destroy();
+            } catch (const runtime::Exception& e) {
+                if (!destroyFailure) destroyFailure = e.text();
+            } catch (const std::exception& e) {
+                if (!destroyFailure) destroyFailure = e.what();
+            }
+        }
+    }
+    if (cache) cache->giveBack(additions, bool(leaveOut));
+    const std::string destroyed = destroyFailure ? "; destroying what it built threw: " + *destroyFailure : "";
     if (refused) {
         vorUIDocumentWarn(std::string("VorUI.") + method + " refuses the " + named + ": its picture of " +
                               std::to_string(refused->width) + " x " + std::to_string(refused->height) + " pixels (" +
@@ -518,15 +567,12 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
                               (refused->program ? "the program's" : "the document's") +
                               " pictures past their budget of " + std::to_string(refused->budget) + " bytes (" +
                               std::to_string(refused->program ? PictureBudget::programBytes() : pictures->bytes()) +
-                              " taken)",
+                              " taken)" + destroyed,
                           __LINE__);
         return false;
     }
-    if (failure) {
-        vorUIDocumentWarn(verb + named + ": " + *failure, __LINE__);
-        return false;
-    }
-    return true;
+    vorUIDocumentWarn(verb + named + ": " + *failure + destroyed, __LINE__);
+    return false;
 }
 
 void VorUI::_loadSub(const Element& data) {
@@ -552,11 +598,14 @@ void VorUI::_loadSub(const Element& data) {
     WidgetRef thing;
     // What it built so far is let go, its pictures with it, and the element yields nothing.
     if (!_elementStep(
-            x, "load", [&] { thing = _loadThing(type, data); },
+            x, "load",
             [&] {
-                if (auto built = VorUICast::to<util::IVorDestroyable>(thing)) built->destroy();
-                thing = nullptr;
-            }))
+                thing = _loadThing(type, data);
+                // Destroyed with what else the step made if it is given up, a widget of the
+                // owner's included.
+                if (auto* object = VorUICast::to<runtime::Object>(thing.get())) noteMade(*object);
+            },
+            [&] { thing = nullptr; }))
         return;
     if (!thing) return;
     _loadGlobals(data, thing);

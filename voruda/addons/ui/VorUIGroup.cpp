@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIGroupBounds.h"
 #include "voruda/math/VorPoint.h"
 #include "voruda/math/VorRect.h"
@@ -23,6 +24,7 @@ void VorUIGroup::construct(double x_, double y_) {
     autoBounds = true;
     group::VorTypedSpriteGroup::construct(x_, y_, 0);
     rebuildBounds();
+    VorUI::noteMade(*this);
 }
 
 void VorUIGroup::destroy() {

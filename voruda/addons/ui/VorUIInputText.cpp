@@ -11,6 +11,7 @@ void VorUIInputText::construct(double x_, double y_, int32_t fieldWidth, OptStri
                                int32_t textColor, int32_t backgroundColor_, bool embeddedFont) {
     broadcastToVorUI = true;
     VorInputText::construct(x_, y_, fieldWidth, std::move(text_), size, textColor, backgroundColor_, embeddedFont);
+    VorUI::noteMade(*this);
 }
 
 void VorUIInputText::resize(double w, double h) {

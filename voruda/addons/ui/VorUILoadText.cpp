@@ -21,6 +21,7 @@
 #include "voruda/addons/ui/VorInputText.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUISprite.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/interfaces/IFireTongue.h"
 #include "voruda/graphics/VorGraphic.h"
@@ -143,6 +144,12 @@ runtime::Ref<VorUIText> VorUI::_loadText(const Element& data) {
     widget->set_fieldWidth(a.width);
     widget->setFormat(a.font, a.size, util::VorColor(a.color), a.align);
     a.border->apply(widget);
+    // Its first picture (one line at its own width, made as it was built) goes before the budget
+    // is asked for the one its settings give, which is made afresh: the two never count together.
+    // A text's frames let go of mark its picture current, so it is marked to be made again (else
+    // the text would measure as its first picture and draw nothing).
+    VorUISprite::letGoOfPicture(*widget);
+    widget->markRegen();
     if (!loadTextCharge(*this, *widget, a.height)) {
         widget->destroy();
         return nullptr;
@@ -168,6 +175,7 @@ runtime::Ref<VorUIInputText> VorUI::_loadInputText(const Element& data) {
     int32_t forceCase = loadTextForceCase(x);
     int32_t filterMode = loadTextFilter(x);
 
+    const std::size_t before = _pictures ? _pictures->bytes() : 0;
     auto widget = runtime::make<VorUIInputText>(0, 0, a.width, a.text, a.size, a.color,
                                                 background ? static_cast<int32_t>(*background) : 0);
     widget->set_passwordMode(passwordMode);
@@ -176,9 +184,12 @@ runtime::Ref<VorUIInputText> VorUI::_loadInputText(const Element& data) {
     widget->set_filterMode(filterMode);
     a.border->apply(widget);
     // A field with a background has two pictures of its size beside its text's: the background
-    // and its frame. The field made them already: a refused one lets them go at once.
+    // and its frame. The field made them already, as it was built: what they take counts, and
+    // the budget is asked only for what the pictures of its settings, which replace them, add.
+    // A refused field lets them go at once.
+    const std::size_t made = _pictures ? _pictures->bytes() - std::min(before, _pictures->bytes()) : 0;
     if (!_chargePicture(widget->measuredWidth(), std::max<double>(widget->measuredHeight(), a.height),
-                        (widget->bordersThroughScratch() ? 2 : 1) + (widget->background ? 2 : 0))) {
+                        (widget->bordersThroughScratch() ? 2 : 1) + (widget->background ? 2 : 0), made)) {
         const std::vector<runtime::Ref<graphics::VorGraphic>> made = {
             widget->graphic, widget->backgroundSprite ? widget->backgroundSprite->graphic : nullptr,
             widget->fieldBorderSprite ? widget->fieldBorderSprite->graphic : nullptr};

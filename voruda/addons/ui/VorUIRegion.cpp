@@ -2,6 +2,7 @@
 
 #include "runtime/ClassBuilder.h"
 #include "runtime/Value.h"
+#include "voruda/addons/ui/VorUI.h"
 
 namespace voruda::addons::ui {
 
@@ -13,6 +14,7 @@ void VorUIRegion::construct(double x_, double y_, double w, double h) {
     if (w < 1) w = 1;
     set_width(w);
     set_height(h);
+    VorUI::noteMade(*this);
 }
 
 void VorUIRegion::resize(double w, double h) {

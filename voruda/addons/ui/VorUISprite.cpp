@@ -5,6 +5,7 @@
 #include "runtime/ClassBuilder.h"
 #include "runtime/Num.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/graphics/VorGraphic.h"
 
 namespace voruda::addons::ui {
@@ -19,6 +20,7 @@ void VorUISprite::construct(double x_, double y_, const Value& graphic_) {
     resize_ratio_axis = RESIZE_RATIO_Y;
     _originalKey.clear();
     VorSprite::construct(x_, y_, graphic_);
+    VorUI::noteMade(*this);
 }
 
 double VorUISprite::set_resize_ratio(double value) { return resize_ratio = value; }

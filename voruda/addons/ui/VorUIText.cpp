@@ -7,6 +7,7 @@
 #include "platform/text/TextFormat.h"
 #include "runtime/ClassBuilder.h"
 #include "voruda/VorG.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/text/VorTextAlign.h"
 
@@ -18,6 +19,7 @@ void VorUIText::construct(double x_, double y_, double fieldWidth, OptString tex
     broadcastToVorUI = true;
     minimumHeight = 1;
     text::VorText::construct(x_, y_, fieldWidth, std::move(text_), size, embeddedFont);
+    VorUI::noteMade(*this);
 }
 
 double VorUIText::set_minimumHeight(double value) {

@@ -96,6 +96,7 @@ void VorUITypedButton<T>::construct(double x_, double y_, runtime::Ref<runtime::
     this->labelAlphas = {1.0, 1.0, 1.0};
     inputOver = runtime::make<input::VorInput>(0);
     inputOver->holdsQuickRelease = false;  // follows the handlers, as each step sees them
+    VorUI::noteMade(*this);
 }
 
 // ---- Status and handlers ----

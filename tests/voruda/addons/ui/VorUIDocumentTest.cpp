@@ -28,6 +28,7 @@ using runtime::Ref;
 using runtime::Value;
 using testsupport::layoutElement;
 using ::testing::HasSubstr;
+using voruda::addons::ui::U;
 using voruda::addons::ui::VorUI;
 using voruda::addons::ui::VorUIGroup;
 using voruda::addons::ui::VorUIRegion;
@@ -704,6 +705,101 @@ TEST_F(VorUIDocumentTest, AMalformedInjectOrIncludeThrowsTheReadersErrorWithItsP
             EXPECT_THAT(e.text(), ::testing::StartsWith("assets/xml/malformed.xml: "));
         }
     }
+}
+
+// A game's widget that counts its destroys; its destroy may throw, or let go of the layout it
+// was made for (the only strong hold on it but the load's own).
+class CountedDestroyWidget : public VorUIRegion {
+    RUNTIME_CLASS(CountedDestroyWidget)
+
+public:
+    enum class OnDestroy { Nothing, Throw, LetGoOfTheLayout };
+    void destroy() override {
+        ++destroys;
+        VorUIRegion::destroy();
+        if (onDestroy == OnDestroy::Throw) throw runtime::Error("the widget's destroy failed");
+        if (onDestroy == OnDestroy::LetGoOfTheLayout) layout = nullptr;
+    }
+    int destroys = 0;
+    OnDestroy onDestroy = OnDestroy::Nothing;
+    Ref<VorUI> layout;
+};
+
+runtime::ClassInfo& CountedDestroyWidget::staticClassInfo() {
+    static runtime::ClassInfo info("tests.CountedDestroyWidget", &VorUIRegion::staticClassInfo());
+    return info;
+}
+
+// An owner whose answer to "ui_get:thrower" makes a counting widget, hands it the layout when it
+// is to let go of it, and throws: a loader that fails after making its widget; or, `refused`,
+// gives the widget after a picture of it the budget refused (the refusal caught).
+class ThrowingOwner : public testsupport::DocumentOwner {
+public:
+    Value getRequest(const std::string& name, const Value& sender, const Value& data,
+                     const Ref<runtime::Array>& params) override {
+        if (name != "ui_get:thrower") return DocumentOwner::getRequest(name, sender, data, params);
+        requests.push_back({name, sender, data, params});
+        widget = make<CountedDestroyWidget>(0, 0, 10, 10);
+        widget->onDestroy = onDestroy;
+        if (onDestroy == CountedDestroyWidget::OnDestroy::LetGoOfTheLayout) widget->layout = std::move(layout);
+        if (!refused) throw runtime::Error("the loader failed");
+        try {
+            widget->makeGraphic(100, 100);
+        } catch (const runtime::Error&) {
+        }
+        return Value(std::static_pointer_cast<runtime::Object>(widget));
+    }
+    bool refused = false;
+    CountedDestroyWidget::OnDestroy onDestroy = CountedDestroyWidget::OnDestroy::Nothing;
+    Ref<CountedDestroyWidget> widget;
+    Ref<VorUI> layout;
+};
+
+// A loader that throws after making its widget has it destroyed by the element's step, once,
+// after the step's own bookkeeping: a destroy that throws is named in the element's one warning,
+// one that lets go of the layout ends nothing; the elements after it load either way. A widget
+// given back after a refused picture is destroyed once too, though the step both saw it made
+// and was given it.
+TEST_F(VorUIDocumentTest, AWidgetMadeByALoaderThatThrowsIsDestroyedOnce) {
+    using OnDestroy = CountedDestroyWidget::OnDestroy;
+    struct Case {
+        OnDestroy onDestroy;
+        bool refused;
+    };
+    for (const Case c : {Case{OnDestroy::Nothing, false}, Case{OnDestroy::Throw, false},
+                         Case{OnDestroy::LetGoOfTheLayout, false}, Case{OnDestroy::Nothing, true}}) {
+        const OnDestroy onDestroy = c.onDestroy;
+        SCOPED_TRACE(static_cast<int>(onDestroy) + (c.refused ? 10 : 0));
+        warnings.clear();
+        U::setPictureBudget(c.refused ? 1000 : U::kDefaultPictureBudget);
+        auto thrower = make<ThrowingOwner>();
+        thrower->onDestroy = onDestroy;
+        thrower->refused = c.refused;
+        auto ui = make<VorUI>(nullptr, thrower);
+        runtime::WeakRef<VorUI> weak = ui;
+        thrower->layout = ui;
+        VorUI* layout = ui.get();
+        ui = nullptr;
+        layout->load(layoutElement("<data><probe id='before'/><thrower id='t'/><probe id='after'/></data>"));
+        ASSERT_TRUE(thrower->widget);
+        EXPECT_EQ(thrower->widget->destroys, 1);
+        EXPECT_EQ(thrower->requestNames(),
+                  (std::vector<std::string>{"ui_get:probe", "ui_get:thrower", "ui_get:probe"}));
+        ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
+        EXPECT_THAT(warnings[0], HasSubstr(c.refused ? "refuses the <thrower> \"t\": its picture of 100 x 100"
+                                                     : "leaves out the <thrower> \"t\": the loader failed"));
+        if (onDestroy == OnDestroy::Throw) {
+            EXPECT_THAT(warnings[0], HasSubstr("destroying what it built threw: the widget's destroy failed"));
+        }
+        if (auto kept = weak.lock()) {
+            EXPECT_TRUE(kept->getAsset("after"));
+            EXPECT_FALSE(kept->getAsset("t"));
+            kept->destroy();
+        }
+        EXPECT_EQ(thrower->widget->destroys, 1) << "the layout's own destroy does not destroy it again";
+        thrower->layout = nullptr;
+    }
+    U::reset();
 }
 
 }  // namespace

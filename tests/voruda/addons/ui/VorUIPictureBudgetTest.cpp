@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <random>
@@ -14,8 +15,10 @@
 #include "tests/support/HeapBytes.h"
 #include "tests/voruda/addons/ui/DocumentFixture.h"
 #include "voruda/VorG.h"
+#include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
@@ -110,15 +113,149 @@ TEST_F(VorUIPictureBudgetTest, EveryKindOfPictureCountsAndThoseItPassesAreRefuse
     }
 }
 
-// An element that throws ends nothing: an editable field whose text is taller than a bitmap
-// may be is left out with a warning that names it, and the elements after it load.
+// An element that throws ends nothing: an editable field with a word its loader refuses is left
+// out with a warning that names it, and the elements after it load.
 TEST_F(VorUIPictureBudgetTest, AnElementThatThrowsIsLeftOutAndTheRestLoads) {
-    auto ui = load("<data><input_text id='big' size='2048'/><probe id='after'/></data>");
+    auto ui = load("<data><input_text id='big' size='2048' force_case='u'/><probe id='after'/></data>");
     EXPECT_FALSE(ui->getAsset("big"));
     EXPECT_TRUE(ui->getAsset("after"));
     ASSERT_EQ(warnings.size(), 1u) << testing::PrintToString(warnings);
     EXPECT_THAT(warnings[0], testing::StartsWith("Warning: VorUI.load "));
     EXPECT_THAT(warnings[0], HasSubstr("<input_text> \"big\""));
+}
+
+// An editable field's pictures are sized within the bitmap limits, whatever its box and font
+// give: its frame (a border wider than the field), its background and its caret (as tall as
+// its font) at the limits load, drawn within them, and a field whose pictures would pass the
+// budget is refused by the budget's own warning; none is left out for an invalid size.
+TEST_F(VorUIPictureBudgetTest, AnEditableFieldsPicturesStayWithinTheBitmapLimits) {
+    struct Case {
+        const char* element;
+        bool loads;
+    };
+    const std::vector<Case> cases = {
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1023' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1022' size='200' background='0xFFFFFFFF'/>", true},
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF' border='outline' "
+         "border_color='0xFF000000' border_size='3'/>",
+         true},
+        // Its text's picture and the copy its translucent border is faded through beside the
+        // background and the frame: four pictures of 1024 x 229, within the budget.
+        {"<input_text id='e' text='x' width='1024' size='200' background='0xFFFFFFFF' border='outline' "
+         "border_color='0x80000000' border_size='3'/>",
+         true},
+        {"<input_text id='e' text='x' width='100' size='1100'/>", true},
+        {"<input_text id='e' size='2048'/>", true},
+        {"<input_text id='e' text='x' width='100' size='1100' background='0xFFFFFFFF' border='shadow' "
+         "border_size='4'/>",
+         true},
+        {"<input_text id='e' text='x' width='1024' size='1024' background='0xFFFFFFFF'/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        warnings.clear();
+        auto ui = load(std::string("<data>") + c.element + "<probe id='after'/></data>");
+        EXPECT_TRUE(ui->getAsset("after"));
+        for (const auto& w : warnings) EXPECT_THAT(w, testing::Not(HasSubstr("Invalid BitmapData size")));
+        auto field = std::dynamic_pointer_cast<voruda::addons::ui::VorUIInputText>(ui->getAsset("e"));
+        EXPECT_EQ(bool(field), c.loads) << testing::PrintToString(warnings);
+        if (!c.loads) {
+            EXPECT_EQ(refusals(), 1) << testing::PrintToString(warnings);
+        }
+        if (field) {
+            for (const auto& sprite : {field->fieldBorderSprite, field->backgroundSprite, field->caret}) {
+                if (!sprite) continue;
+                ASSERT_TRUE(sprite->graphic && sprite->graphic->bitmap);
+                EXPECT_LE(sprite->graphic->bitmap->get_width(), BitmapData::maxSide());
+                EXPECT_LE(sprite->graphic->bitmap->get_height(), BitmapData::maxSide());
+                EXPECT_GT(sprite->graphic->bitmap->get_width(), 0);
+            }
+            // The frame shows around the field's top-left corner, the background inside it.
+            if (field->fieldBorderSprite) {
+                EXPECT_EQ(field->fieldBorderSprite->graphic->bitmap->getPixel32(0, 0), 0xFF000000u);
+                EXPECT_EQ(field->backgroundSprite->graphic->bitmap->getPixel32(0, 0), 0xFFFFFFFFu);
+            }
+        }
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+    }
+}
+
+// A text is built at its own width first, one line long: that first picture goes before the
+// budget is asked for the one its settings give, so that a text whose final picture fits loads
+// though the two together would not, and draws what a text with room to spare draws.
+TEST_F(VorUIPictureBudgetTest, ATextsFirstPictureGoesBeforeItsFinalOneIsAskedFor) {
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    const std::vector<std::string> elements = {
+        "<text id='e' text='Wide Wide Wide Wide' width='1024' size='200'/>",
+        "<text id='e' text='Wide Wide Wide' width='700' size='150' color='0xFF3366'/>",
+        "<text id='e' text='Wide Wide Wide Wide' width='800' size='150' border='outline' border_color='0x80000000' "
+        "border_size='2'/>",
+    };
+    auto pixels = [](const runtime::Ref<testsupport::DocumentFixture::UI>& ui) {
+        auto text = std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset("e"));
+        std::vector<uint8_t> bytes;
+        if (text && text->graphic && text->graphic->bitmap)
+            bytes = text->graphic->bitmap->getPixelBytes(text->graphic->bitmap->get_rect());
+        return bytes;
+    };
+    for (const auto& element : elements) {
+        SCOPED_TRACE(element);
+        warnings.clear();
+        auto roomy = load("<data>" + element + "</data>");
+        const std::vector<uint8_t> expected = pixels(roomy);
+        const std::size_t kept = roomy->pictureAccount()->bytes();
+
+        ASSERT_GT(std::count_if(expected.begin(), expected.end(), [](uint8_t b) { return b != 0; }), 0);
+        roomy->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        // Room for what the text keeps and the band its field is drawn through (256 KiB), less
+        // than its first picture (a line 1000 pixels wide or more) beside it.
+        U::setPictureBudget(kept + kMiB / 2);
+        auto tight = load("<data>" + element + "</data>");
+        EXPECT_TRUE(tight->getAsset("e")) << testing::PrintToString(warnings);
+        EXPECT_THAT(warnings, testing::IsEmpty());
+        EXPECT_TRUE(pixels(tight) == expected) << "drawn as with room to spare";
+        tight->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        U::setPictureBudget(kDocument);
+    }
+}
+
+// A loaded text holds beside its counted picture only what is small: texts of 1000 x 454 pixels
+// leave, each, less than a sixteenth of their picture in the heap beyond what the accounts count
+// (the widget, its field's layout and strings; no buffer of the picture's size kept beside it,
+// such as the field's own picture or its band), once drawn too. Four texts against one, so that
+// what the first load brings once (the font's faces, the cache's slots) is not counted.
+TEST_F(VorUIPictureBudgetTest, ALoadedTextKeepsNoUncountedBufferOfItsPicturesSize) {
+    auto unaccounted = [] {
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearUnused();
+        return std::int64_t(testsupport::heapBytesInUse()) - std::int64_t(PictureBudget::programBytes()) -
+               std::int64_t(platform::text::GlyphFont::coverageBytes());
+    };
+    U::setPictureBudget(kProgram);
+    std::int64_t grew[2] = {};
+    for (const int texts : {1, 4}) {
+        std::string document = "<data>";
+        for (int i = 0; i < texts; ++i)
+            document += "<text id='t" + std::to_string(i) + "' text='x' width='1000' size='400'/>";
+        const std::int64_t before = unaccounted();
+        auto ui = load(document + "</data>");
+        ASSERT_TRUE(ui->getAsset("t" + std::to_string(texts - 1))) << testing::PrintToString(warnings);
+        EXPECT_EQ(ui->getAsset("t0")->get_height(), 454);
+        ui->draw();
+        grew[texts == 4] = unaccounted() - before;
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+    }
+    constexpr std::int64_t kPicture = std::int64_t{1000} * 454 * 4;
+    EXPECT_LT((grew[1] - grew[0]) / 3, kPicture / 16) << grew[0] << " for one text, " << grew[1] << " for four";
 }
 
 // The program's budget holds the pictures of every document alive at once: documents kept
@@ -189,8 +326,8 @@ TEST_F(VorUIPictureBudgetTest, ALoneElementNearTheBudgetLoadsWithinHalfAgainWhat
     };
     const std::vector<Case> cases = {
         // Four lines. Two pictures kept: the text's and the bitmap its border's copies are faded
-        // in. (The text is built at its own width first, one line long, and that picture is let
-        // go of only once the one of its settings is made.)
+        // in. (The text is built at its own width first, one line long; that picture goes before
+        // the one of its settings is made.)
         {"<text id='e' text='Wide Wide Wide Wide' width='1024' size='200' border='outline' border_color='0x80000000' "
          "border_size='2'/>",
          8 * kMiB},
