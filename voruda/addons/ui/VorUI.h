@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/display/PictureBudget.h"
@@ -121,6 +122,26 @@ public:
     // field, bar, button) notes the widget it made. The innermost step running notes; outside
     // every step nothing is noted.
     static void noteMade(runtime::Object& widget);
+
+private:
+    // The widgets the innermost element step running made so far, or null outside every step.
+    struct StepMade;
+    static inline StepMade* s_stepMade = nullptr;
+
+public:
+    // While one lives, the widgets made are not noted by the element step running: they belong
+    // to something that outlives the step and lets go of them itself (a screen's tooltip
+    // manager's watching buttons), so a step given up leaves them to it.
+    class MadeForOthers {
+    public:
+        MadeForOthers() : held_(std::exchange(s_stepMade, nullptr)) {}
+        ~MadeForOthers() { s_stepMade = held_; }
+        MadeForOthers(const MadeForOthers&) = delete;
+        MadeForOthers& operator=(const MadeForOthers&) = delete;
+
+    private:
+        StepMade* held_;
+    };
     // A bitmap-cache key to drop in `cleanup` (or one of a scaled bitmap made for this layout);
     // ignored when already listed, and once `cleanup` has run.
     void addToCleanup(const std::string& key);
@@ -559,9 +580,6 @@ private:
     std::uint64_t _belowRevision = 0;
     static inline std::uint64_t s_indexRevision = 1;
     static inline std::uint64_t s_belowWork = 0;
-    // The widgets the innermost element step running made so far, or null outside every step.
-    struct StepMade;
-    static inline StepMade* s_stepMade = nullptr;
     bool _destroyedOnce = false;
     // This layout's index now holds `after` under `key` where it held `before` (either null).
     void indexEdited(const std::string& key, const WidgetRef& before, const WidgetRef& after);

@@ -13,6 +13,7 @@
 #include "voruda/VorSubState.h"
 #include "voruda/addons/ui/Anchor.h"
 #include "voruda/addons/ui/TooltipStyle.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUITooltip.h"
@@ -63,7 +64,10 @@ void VorUITooltipManager::construct(const Ref<VorState>& state_, const Ref<VorSu
     subState = subState_;
     list.clear();
     rebuildIndex();
-    tooltip = runtime::make<VorUITooltip>(100, 50, nullptr, nullptr);
+    {
+        const VorUI::MadeForOthers ours;
+        tooltip = runtime::make<VorUITooltip>(100, 50, nullptr, nullptr);
+    }
     lastPosition = runtime::make<math::VorPoint>(0, 0);
     defaultAnchor = tooltip->anchor ? tooltip->anchor->clone() : nullptr;
     defaultStyle = VorUITooltip::cloneStyle(tooltip->style);
@@ -210,8 +214,13 @@ void VorUITooltipManager::add(const Ref<VorObject>& thing, const Data& data) {
         align(*list[i]);
         return;
     }
-    // A transparent button of the thing's size watches the pointer for it.
-    auto proxy = runtime::make<VorUIButton>(0, 0, std::string(), nullptr, false, true);
+    // A transparent button of the thing's size watches the pointer for it: the manager's own,
+    // let go of by it, even when an element's step that adds it is given up.
+    Ref<VorUIButton> proxy;
+    {
+        const VorUI::MadeForOthers ours;
+        proxy = runtime::make<VorUIButton>(0, 0, std::string(), nullptr, false, true);
+    }
     proxy->resize(thing->get_width(), thing->get_height());
     auto entry = runtime::make<VorUITooltipEntry>(proxy, data, thing);
     align(*entry);

@@ -19,6 +19,8 @@
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUITooltipEntry.h"
+#include "voruda/addons/ui/VorUITooltipManager.h"
 #include "voruda/addons/ui/VorUIGroup.h"
 #include "voruda/addons/ui/VorUIRegion.h"
 #include "voruda/addons/ui/VorUIState.h"
@@ -742,6 +744,7 @@ public:
         widget = make<CountedDestroyWidget>(0, 0, 10, 10);
         widget->onDestroy = onDestroy;
         if (onDestroy == CountedDestroyWidget::OnDestroy::LetGoOfTheLayout) widget->layout = std::move(layout);
+        if (tooltips) tooltips->add(widget, make<runtime::AnonObject>());
         if (!refused) throw runtime::Error("the loader failed");
         try {
             widget->makeGraphic(100, 100);
@@ -753,6 +756,7 @@ public:
     CountedDestroyWidget::OnDestroy onDestroy = CountedDestroyWidget::OnDestroy::Nothing;
     Ref<CountedDestroyWidget> widget;
     Ref<VorUI> layout;
+    Ref<voruda::addons::ui::VorUITooltipManager> tooltips;
 };
 
 // A loader that throws after making its widget has it destroyed by the element's step, once,
@@ -800,6 +804,30 @@ TEST_F(VorUIDocumentTest, AWidgetMadeByALoaderThatThrowsIsDestroyedOnce) {
         thrower->layout = nullptr;
     }
     U::reset();
+}
+
+// What a step given up made for something that outlives it stays that owner's: the button a
+// screen's tooltip manager made to watch the pointer for the left-out widget is not destroyed by
+// the step, and the manager lets go of it once, itself.
+TEST_F(VorUIDocumentTest, AStepGivenUpLeavesWhatItMadeForOthersToThem) {
+    warnings.clear();
+    auto thrower = make<ThrowingOwner>();
+    auto manager = make<voruda::addons::ui::VorUITooltipManager>();
+    thrower->tooltips = manager;
+    auto ui = make<VorUI>(nullptr, thrower);
+    ui->load(layoutElement("<data><thrower id='t'/><probe id='after'/></data>"));
+    ASSERT_TRUE(thrower->widget);
+    EXPECT_EQ(thrower->widget->destroys, 1);
+    ASSERT_EQ(manager->list.size(), 1u);
+    auto proxy = std::dynamic_pointer_cast<voruda::VorSprite>(manager->list[0]->get_btn());
+    ASSERT_TRUE(proxy);
+    EXPECT_FALSE(proxy->isDestroyed()) << "the manager's button is left to the manager";
+    EXPECT_TRUE(ui->getAsset("after"));
+    manager->remove(thrower->widget);
+    EXPECT_TRUE(proxy->isDestroyed()) << "let go of by the manager";
+    manager->destroy();
+    ui->destroy();
+    thrower->tooltips = nullptr;
 }
 
 }  // namespace
