@@ -187,9 +187,9 @@ runtime::Ref<VorUIInputText> VorUI::_loadInputText(const Element& data) {
     // and its frame. The field made them already, as it was built: what they take counts, and
     // the budget is asked only for what the pictures of its settings, which replace them, add.
     // A refused field lets them go at once.
-    const std::size_t made = _pictures ? _pictures->bytes() - std::min(before, _pictures->bytes()) : 0;
+    const std::size_t madeAlready = _pictures ? _pictures->bytes() - std::min(before, _pictures->bytes()) : 0;
     if (!_chargePicture(widget->measuredWidth(), std::max<double>(widget->measuredHeight(), a.height),
-                        (widget->bordersThroughScratch() ? 2 : 1) + (widget->background ? 2 : 0), made)) {
+                        (widget->bordersThroughScratch() ? 2 : 1) + (widget->background ? 2 : 0), madeAlready)) {
         const std::vector<runtime::Ref<graphics::VorGraphic>> made = {
             widget->graphic, widget->backgroundSprite ? widget->backgroundSprite->graphic : nullptr,
             widget->fieldBorderSprite ? widget->fieldBorderSprite->graphic : nullptr};

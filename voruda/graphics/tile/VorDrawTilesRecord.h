@@ -43,27 +43,29 @@ inline void colourFlags(const platform::geom::ColorTransform& t, bool& colored,
 }
 
 #if defined(VORUDA_TILE_RECORD_SSE2)
-// Stores the pair (low, high) at `to`; the bits that differ from what it replaced are added to
-// `differ`. The record's ten values in five pairs save 31.0 instructions a sprite a frame against
-// ten `put`s (the sprite bench's count).
+// Stores the pair (low, high) at `to`; kCompare: the bits that differ from what it replaced are
+// added to `differ`. The record's ten values in five pairs save 31.0 instructions a sprite a
+// frame against ten `put`s (the sprite bench's count).
+template <bool kCompare>
 inline void putPair(double* to, double low, double high, __m128i& differ) {
     const __m128i now = _mm_castpd_si128(_mm_set_pd(high, low));
-    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-    differ = _mm_or_si128(differ, _mm_xor_si128(was, now));
+    if constexpr (kCompare) {
+        const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+        differ = _mm_or_si128(differ, _mm_xor_si128(was, now));
+    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(to), now);
-}
-
-// Stores the pair (low, high) at `to`, for the record written without a compare.
-inline void storePair(double* to, double low, double high) {
-    _mm_storeu_pd(to, _mm_set_pd(high, low));
 }
 #endif
 
+// Stores value at `to`; kCompare: the bits that differ from what it replaced are added to `differ`.
+template <bool kCompare>
 inline void put(double* to, double value, uint64_t& differ) {
-    uint64_t was, now;
-    std::memcpy(&was, to, sizeof was);
-    std::memcpy(&now, &value, sizeof now);
-    differ |= was ^ now;
+    if constexpr (kCompare) {
+        uint64_t was, now;
+        std::memcpy(&was, to, sizeof was);
+        std::memcpy(&now, &value, sizeof now);
+        differ |= was ^ now;
+    }
     *to = value;
 }
 
@@ -74,66 +76,39 @@ inline void put(double* to, double value, uint64_t& differ) {
 template <bool kCompare>
 [[gnu::always_inline]] inline bool write(double* to, const math::VorRect& region, const math::VorMatrix& matrix,
                   const platform::geom::ColorTransform* transform, bool colored) {
-    if constexpr (!kCompare) {
-#if defined(VORUDA_TILE_RECORD_SSE2)
-        storePair(to + 0, matrix.tx, matrix.ty);
-        storePair(to + 2, region.x, region.y);
-        storePair(to + 4, region.width, region.height);
-        storePair(to + 6, matrix.a, matrix.b);
-        storePair(to + 8, matrix.c, matrix.d);
-#else
-        to[0] = matrix.tx;
-        to[1] = matrix.ty;
-        to[2] = region.x;
-        to[3] = region.y;
-        to[4] = region.width;
-        to[5] = region.height;
-        to[6] = matrix.a;
-        to[7] = matrix.b;
-        to[8] = matrix.c;
-        to[9] = matrix.d;
-#endif
-        if (colored) {
-            to[10] = transform ? transform->redMultiplier : 1.0;
-            to[11] = transform ? transform->greenMultiplier : 1.0;
-            to[12] = transform ? transform->blueMultiplier : 1.0;
-            to[13] = transform ? transform->alphaMultiplier : 1.0;
-        } else {
-            to[10] = transform ? transform->alphaMultiplier : 1.0;
-        }
-        return false;
-    }
     uint64_t differ = 0;
 #if defined(VORUDA_TILE_RECORD_SSE2)
     __m128i pairs = _mm_setzero_si128();
-    putPair(to + 0, matrix.tx, matrix.ty, pairs);
-    putPair(to + 2, region.x, region.y, pairs);
-    putPair(to + 4, region.width, region.height, pairs);
-    putPair(to + 6, matrix.a, matrix.b, pairs);
-    putPair(to + 8, matrix.c, matrix.d, pairs);
-    pairs = _mm_or_si128(pairs, _mm_unpackhi_epi64(pairs, pairs));
-    differ = static_cast<uint64_t>(_mm_cvtsi128_si64(pairs));
+    putPair<kCompare>(to + 0, matrix.tx, matrix.ty, pairs);
+    putPair<kCompare>(to + 2, region.x, region.y, pairs);
+    putPair<kCompare>(to + 4, region.width, region.height, pairs);
+    putPair<kCompare>(to + 6, matrix.a, matrix.b, pairs);
+    putPair<kCompare>(to + 8, matrix.c, matrix.d, pairs);
+    if constexpr (kCompare) {
+        pairs = _mm_or_si128(pairs, _mm_unpackhi_epi64(pairs, pairs));
+        differ = static_cast<uint64_t>(_mm_cvtsi128_si64(pairs));
+    }
 #else
-    put(to + 0, matrix.tx, differ);
-    put(to + 1, matrix.ty, differ);
-    put(to + 2, region.x, differ);
-    put(to + 3, region.y, differ);
-    put(to + 4, region.width, differ);
-    put(to + 5, region.height, differ);
-    put(to + 6, matrix.a, differ);
-    put(to + 7, matrix.b, differ);
-    put(to + 8, matrix.c, differ);
-    put(to + 9, matrix.d, differ);
+    put<kCompare>(to + 0, matrix.tx, differ);
+    put<kCompare>(to + 1, matrix.ty, differ);
+    put<kCompare>(to + 2, region.x, differ);
+    put<kCompare>(to + 3, region.y, differ);
+    put<kCompare>(to + 4, region.width, differ);
+    put<kCompare>(to + 5, region.height, differ);
+    put<kCompare>(to + 6, matrix.a, differ);
+    put<kCompare>(to + 7, matrix.b, differ);
+    put<kCompare>(to + 8, matrix.c, differ);
+    put<kCompare>(to + 9, matrix.d, differ);
 #endif
     if (colored) {
-        put(to + 10, transform ? transform->redMultiplier : 1.0, differ);
-        put(to + 11, transform ? transform->greenMultiplier : 1.0, differ);
-        put(to + 12, transform ? transform->blueMultiplier : 1.0, differ);
-        put(to + 13, transform ? transform->alphaMultiplier : 1.0, differ);
+        put<kCompare>(to + 10, transform ? transform->redMultiplier : 1.0, differ);
+        put<kCompare>(to + 11, transform ? transform->greenMultiplier : 1.0, differ);
+        put<kCompare>(to + 12, transform ? transform->blueMultiplier : 1.0, differ);
+        put<kCompare>(to + 13, transform ? transform->alphaMultiplier : 1.0, differ);
     } else {
-        put(to + 10, transform ? transform->alphaMultiplier : 1.0, differ);
+        put<kCompare>(to + 10, transform ? transform->alphaMultiplier : 1.0, differ);
     }
-    return differ != 0;
+    return kCompare && differ != 0;
 }
 
 // Appends the record to the batch when its list already has room (the steady state, where each
