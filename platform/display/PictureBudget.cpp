@@ -52,6 +52,30 @@ std::size_t PictureBudget::programBytes() { return pictureBudgetState().bytes; }
 
 std::shared_ptr<PictureBudget::Account> PictureBudget::current() { return pictureBudgetState().open; }
 
+std::optional<PictureBudget::Refusal> PictureBudget::makeCharged(
+    const std::shared_ptr<Account>& account, const std::function<void()>& make) {
+    if (!account || pictureBudgetState().open == account) {
+        make();
+        return std::nullopt;
+    }
+    const Scope scope(account);
+    // A refusal waiting already is another's: it waits on for it.
+    const std::optional<Refusal> waiting = account->takeRefusal();
+    std::optional<Refusal> refused;
+    try {
+        make();
+        refused = account->takeRefusal();
+    } catch (const runtime::Error&) {
+        refused = account->takeRefusal();
+        if (!refused) {
+            if (waiting) account->refuse(*waiting);
+            throw;
+        }
+    }
+    if (waiting) account->refuse(*waiting);
+    return refused;
+}
+
 void PictureBudget::reset() {
     PictureBudgetState& s = pictureBudgetState();
     s.budget = kDefaultProgramBudget;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,6 +78,14 @@ public:
     static std::size_t programBytes();
     // The account open now, or null.
     static std::shared_ptr<Account> current();
+    // Runs make with the bitmaps it makes charged to the account: for code that makes pictures
+    // again for something a document made, after its load (a widget a game resizes, a text
+    // drawn anew). With the account's scope open already it only runs make: the code that
+    // opened it answers for what is refused. Otherwise it opens one and gives the first
+    // picture refused in it, make having stopped there, instead of letting the budget's error
+    // out; every other error goes on out. A null account runs make under whatever is open.
+    static std::optional<Refusal> makeCharged(const std::shared_ptr<Account>& account,
+                                              const std::function<void()>& make);
     // The program's budget back to its default, no scope open (the counts of bitmaps alive stay).
     static void reset();
 

@@ -495,20 +495,42 @@ bool VorText::fitPicture() {
     return true;
 }
 
+bool VorText::makePictures(const std::function<void()>& make) {
+    make();
+    return true;
+}
+
 void VorText::regenGraphic() {
     if (!textField || !_regen) return;
 
-    if (!fitPicture()) {
-        if (graphic && graphic->bitmap) graphic->bitmap->fillRect(_flashRect, 0u);
-        if (bordersThroughScratch()) {
-            // A scratch bitmap left from a picture of another size is made again.
-            if (!_borderPixels || _borderPixels->get_width() != frameWidth ||
-                _borderPixels->get_height() != frameHeight) {
-                _borderPixels = runtime::make<BitmapData>(frameWidth, frameHeight, true, 0u);
-            } else {
-                _borderPixels->fillRect(_flashRect, 0u);
+    bool made = false;
+    // Refused, here or in a scope around it: nothing more is drawn, and nothing is asked again
+    // until the text changes.
+    auto refused = [this] {
+        _borderPixels = VorDestroyUtil::dispose(_borderPixels);
+        _regen = false;
+    };
+    try {
+        made = makePictures([this] {
+            if (fitPicture()) return;
+            if (graphic && graphic->bitmap) graphic->bitmap->fillRect(_flashRect, 0u);
+            if (bordersThroughScratch()) {
+                // A scratch bitmap left from a picture of another size is made again.
+                if (!_borderPixels || _borderPixels->get_width() != frameWidth ||
+                    _borderPixels->get_height() != frameHeight) {
+                    _borderPixels = runtime::make<BitmapData>(frameWidth, frameHeight, true, 0u);
+                } else {
+                    _borderPixels->fillRect(_flashRect, 0u);
+                }
             }
-        }
+        });
+    } catch (...) {
+        refused();
+        throw;
+    }
+    if (!made) {
+        refused();
+        return;
     }
 
     std::string shown = textField->get_text();

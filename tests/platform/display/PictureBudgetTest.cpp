@@ -120,4 +120,41 @@ TEST_F(PictureBudgetTest, APictureCountsForAsLongAsItLives) {
     EXPECT_EQ(PictureBudget::programBytes(), programBefore) << "a disposed picture gives back nothing twice";
 }
 
+// Making charged to an account: outside its scope a picture refused there is given back, the
+// making stopped at it, and not thrown; inside its scope, or for any other error, what is thrown
+// goes on out, and a refusal waiting for the code around it waits on.
+TEST_F(PictureBudgetTest, MakingChargedGivesARefusalOnlyWhereItOpensTheScope) {
+    auto document = account(1000);
+    std::vector<runtime::Ref<BitmapData>> kept;
+    bool after = false;
+    auto refused = PictureBudget::makeCharged(document, [&] {
+        kept.push_back(make<BitmapData>(10, 10));
+        kept.push_back(make<BitmapData>(20, 20));
+        after = true;
+    });
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->width, 20);
+    EXPECT_EQ(refused->budget, 1000u);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(document->bytes(), 400u);
+    EXPECT_FALSE(PictureBudget::current());
+    EXPECT_FALSE(PictureBudget::makeCharged(document, [&] { kept.push_back(make<BitmapData>(5, 5)); }));
+    EXPECT_EQ(document->bytes(), 500u);
+    {
+        const PictureBudget::Scope scope(document);
+        EXPECT_THROW(PictureBudget::makeCharged(document, [] { make<BitmapData>(20, 20); }), runtime::Error);
+        ASSERT_TRUE(document->takeRefusal());
+    }
+    document->refuse({1, 2, 8, 1000, false});
+    EXPECT_THROW(PictureBudget::makeCharged(document, [] { throw runtime::Error("other"); }), runtime::Error);
+    auto waiting = document->takeRefusal();
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->height, 2);
+    // A null account makes under whatever is open.
+    auto other = account(100000);
+    const PictureBudget::Scope scope(other);
+    EXPECT_FALSE(PictureBudget::makeCharged(nullptr, [&] { kept.push_back(make<BitmapData>(10, 10)); }));
+    EXPECT_EQ(other->bytes(), 400u);
+}
+
 }  // namespace

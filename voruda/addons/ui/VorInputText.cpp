@@ -377,6 +377,10 @@ int32_t VorInputText::getCaretIndex() {
 void VorInputText::calcFrame(bool runOnCpp) {
     text::VorText::calcFrame(runOnCpp);
     if (!textField) return;
+    makePictures([this] { calcFieldPictures(); });
+}
+
+void VorInputText::calcFieldPictures() {
     const double w = get_width();
     const double h = get_height();
     if (fieldBorderSprite) {
@@ -482,7 +486,8 @@ double VorInputText::set_y(double value) {
 
 int32_t VorInputText::set_size(int32_t value) {
     text::VorText::set_size(value);
-    if (caret) vorInputTextSolid(*caret, 1, value + 2.0, VorColor(caretColor));
+    if (caret)
+        makePictures([&] { vorInputTextSolid(*caret, 1, value + 2.0, VorColor(caretColor)); });
     return value;
 }
 

@@ -188,6 +188,8 @@ public:
     runtime::Ref<VorSprite> selectionSprite;
 
 private:
+    // The field's own pictures (frame, background, caret) at its size, made through makePictures.
+    void calcFieldPictures();
     // Types text at the caret, over the selection: each code point filtered, cut to the
     // length limit; "input" is reported when anything was typed.
     void typeText(const std::string& typed);

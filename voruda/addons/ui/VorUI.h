@@ -120,8 +120,21 @@ public:
     // given up destroys what its element made, whatever threw after making it: the construct
     // of each class the toolkit's widgets derive from (group, sprite, region, text, editable
     // field, bar, button) notes the widget it made. The innermost step running notes; outside
-    // every step nothing is noted.
+    // every step nothing is noted. The widget also keeps the picture account open where it is
+    // made (its document's, in a load or a mode), for the pictures it makes later.
     static void noteMade(runtime::Object& widget);
+    // Runs make, which makes pictures for the widget, with them charged to the account the
+    // widget keeps (PictureBudget::makeCharged): what the toolkit's widgets do wherever they
+    // make pictures after their load (a resize, a text or an editable field drawn anew), so that
+    // a game's own change of a widget its layout made is counted like the load's. Inside an
+    // element step of the widget's document the step answers for a refusal; otherwise a
+    // refused picture is not made, one warning names the widget, the picture and the budget, and
+    // false is given (the widget keeps no new picture; it stays and goes on).
+    static bool makePictures(interfaces::IVorUIWidget& widget, const char* change,
+                             const std::function<void()>& make);
+    // The words a warning of a refused picture ends with: its size, and the budget it would pass.
+    static std::string refusalText(const platform::display::PictureBudget::Refusal& refused,
+                                   const platform::display::PictureBudget::Account* account);
 
 private:
     // The widgets the innermost element step running made so far, or null outside every step.

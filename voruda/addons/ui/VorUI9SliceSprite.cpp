@@ -15,6 +15,7 @@
 #include "runtime/Trace.h"
 #include "voruda/VorG.h"
 #include "voruda/addons/ui/U.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -150,71 +151,78 @@ std::string VorUI9SliceSprite::cacheKey(int32_t w, int32_t h) const {
 }
 
 void VorUI9SliceSprite::resize(double w, double h) {
-    // Whole parts below 1 (and NaN) give 1; a huge size stays huge, for the platform to refuse.
-    if (!(std::trunc(w) >= 1)) w = 1;
-    if (!(std::trunc(h) >= 1)) h = 1;
-    double oldWidth = get_width(), oldHeight = get_height();
-    auto size = U::applyResize(resize_ratio, resize_ratio_axis, w, h);
-    w = size->x;
-    h = size->y;
-    int32_t W = nineSliceSide(w), H = nineSliceSide(h);
-    if (!_slice9 || _slice9->empty()) _slice9 = std::vector<int32_t>{4, 4, 7, 7};
-    // A panel larger than a bitmap may be is painted at the largest size of its shape that one
-    // may have, and stretched to its own (a drop-down of a thousand items still opens).
-    const int32_t askedW = W, askedH = H;
-    fitBitmapLimits(W, H);
-    const bool stretched = W != askedW || H != askedH;
-    if (stretched) {
-        w = W;
-        h = H;
-        if (!_warnedTooLarge)
-            runtime::Trace::trace(Value("Warning: VorUI9SliceSprite: a panel of " + std::to_string(askedW) + " x " +
-                                        std::to_string(askedH) + " passes the bitmap limits; \"" + _asset_id +
-                                        "\" is painted at " + std::to_string(W) + " x " + std::to_string(H) +
-                                        " and stretched"),
-                                  {"voruda/addons/ui/VorUI9SliceSprite.cpp", __LINE__, "VorUI9SliceSprite", "resize", {}});
-        _warnedTooLarge = true;
-    }
-    std::string key = cacheKey(W, H);
-
-    // Looked up once for the whole painting.
-    BitmapRef source;
-    if (VorG::bitmap && VorG::bitmap->checkCache(key)) {
-        loadGraphic(Value(key), false, W, H);
-    } else if (!(source = _raw_pixels ? _raw_pixels : U::getBmp(Value(_asset_id)))) {
-        showFallback(w, h);
-    } else {
-        letGoOfPicture(*this, key);
-        auto bmp = runtime::make<BitmapData>(W, H);
-        auto& rc = nineSliceScratch().target;
-        rc->set(0, 0, w, h);
-        std::string id = makePaintScale9Id(_asset_id, _slice9, rc);
-        if (id != paintScale9_id) {
-            std::string oldId = paintScale9_id;
-            paintScale9_id = paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
-            if (cacheCounter) {
-                auto it = cacheCounter->find(paintScale9_id);
-                if (it != cacheCounter->end()) ++it->second.useCount;
-            }
-            noLongerUsingCachedID(oldId);
-        } else {
-            // The same painting as this sprite's own (its bitmap dropped by the cache, or only the
-            // tile flags or the smoothing changed): painted again, counted once already.
-            paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
+    VorUI::makePictures(*this, "resize", [&] {
+        // Whole parts below 1 (and NaN) give 1; a huge size stays huge, for the platform to refuse.
+        if (!(std::trunc(w) >= 1)) w = 1;
+        if (!(std::trunc(h) >= 1)) h = 1;
+        double oldWidth = get_width(), oldHeight = get_height();
+        auto size = U::applyResize(resize_ratio, resize_ratio_axis, w, h);
+        w = size->x;
+        h = size->y;
+        int32_t W = nineSliceSide(w), H = nineSliceSide(h);
+        if (!_slice9 || _slice9->empty()) _slice9 = std::vector<int32_t>{4, 4, 7, 7};
+        // A panel larger than a bitmap may be is painted at the largest size of its shape that one
+        // may have, and stretched to its own (a drop-down of a thousand items still opens).
+        const int32_t askedW = W, askedH = H;
+        fitBitmapLimits(W, H);
+        const bool stretched = W != askedW || H != askedH;
+        if (stretched) {
+            w = W;
+            h = H;
+            if (!_warnedTooLarge)
+                runtime::Trace::trace(
+                    Value("Warning: VorUI9SliceSprite: a panel of " + std::to_string(askedW) +
+                          " x " + std::to_string(askedH) + " passes the bitmap limits; \"" +
+                          _asset_id + "\" is painted at " + std::to_string(W) + " x " +
+                          std::to_string(H) + " and stretched"),
+                    {"voruda/addons/ui/VorUI9SliceSprite.cpp",
+                     __LINE__,
+                     "VorUI9SliceSprite",
+                     "resize",
+                     {}});
+            _warnedTooLarge = true;
         }
-        loadGraphic(Value(bmp), false, bmp->get_width(), bmp->get_height(), false, key);
-    }
-    if (stretched && scale) {
-        scale->set(double(askedW) / W, double(askedH) / H);
-        updateHitbox();
-        _stretched = true;
-    } else if (_stretched && scale) {
-        // Back within the limits: drawn at its size again.
-        scale->set(1, 1);
-        updateHitbox();
-        _stretched = false;
-    }
-    keepResizePoint(oldWidth, oldHeight);
+        std::string key = cacheKey(W, H);
+
+        // Looked up once for the whole painting.
+        BitmapRef source;
+        if (VorG::bitmap && VorG::bitmap->checkCache(key)) {
+            loadGraphic(Value(key), false, W, H);
+        } else if (!(source = _raw_pixels ? _raw_pixels : U::getBmp(Value(_asset_id)))) {
+            showFallback(w, h);
+        } else {
+            letGoOfPicture(*this, key);
+            auto bmp = runtime::make<BitmapData>(W, H);
+            auto& rc = nineSliceScratch().target;
+            rc->set(0, 0, w, h);
+            std::string id = makePaintScale9Id(_asset_id, _slice9, rc);
+            if (id != paintScale9_id) {
+                std::string oldId = paintScale9_id;
+                paintScale9_id = paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
+                if (cacheCounter) {
+                    auto it = cacheCounter->find(paintScale9_id);
+                    if (it != cacheCounter->end()) ++it->second.useCount;
+                }
+                noLongerUsingCachedID(oldId);
+            } else {
+                // The same painting as this sprite's own (its bitmap dropped by the cache, or only
+                // the tile flags or the smoothing changed): painted again, counted once already.
+                paintScale9(bmp, _asset_id, _slice9, rc, _tile, _smooth, source);
+            }
+            loadGraphic(Value(bmp), false, bmp->get_width(), bmp->get_height(), false, key);
+        }
+        if (stretched && scale) {
+            scale->set(double(askedW) / W, double(askedH) / H);
+            updateHitbox();
+            _stretched = true;
+        } else if (_stretched && scale) {
+            // Back within the limits: drawn at its size again.
+            scale->set(1, 1);
+            updateHitbox();
+            _stretched = false;
+        }
+        keepResizePoint(oldWidth, oldHeight);
+    });
 }
 
 void VorUI9SliceSprite::fitBitmapLimits(int32_t& w, int32_t& h) {

@@ -23,29 +23,35 @@ void VorUIBar::construct(double x_, double y_, Direction direction, int32_t widt
 }
 
 void VorUIBar::resize(double w, double h) {
-    set_width(w);
-    set_height(h);
-    barWidth = Num::toInt(get_width());
-    barHeight = Num::toInt(get_height());
-    if (VorG::renderBlit) makeGraphic(barWidth > 0 ? barWidth : 0, barHeight > 0 ? barHeight : 0, VorColor(0), true);
-    if (Ref<BarStyle> s = style) {
-        const bool showBorder = s->borderColor.has_value();
-        const VorColor emptyColor = s->emptyColor.value_or(VorColor(0xFF000000u));
-        const VorColor filledColor = s->filledColor.value_or(VorColor(0xFFFF0000u));
-        const VorColor borderColor = s->borderColor.value_or(VorColor(0xFF000000u));
-        if (s->filledColor) createFilledBar(emptyColor, filledColor, showBorder, borderColor);
-        if (s->filledColors) {
-            createGradientBar(s->emptyColors.value_or(Colors{VorColor(0xFF000000u)}), *s->filledColors,
-                              s->chunkSize.value_or(1), s->gradRotation.value_or(180), showBorder, borderColor);
+    VorUI::makePictures(*this, "resize", [&] {
+        set_width(w);
+        set_height(h);
+        barWidth = Num::toInt(get_width());
+        barHeight = Num::toInt(get_height());
+        if (VorG::renderBlit)
+            makeGraphic(barWidth > 0 ? barWidth : 0, barHeight > 0 ? barHeight : 0, VorColor(0),
+                        true);
+        if (Ref<BarStyle> s = style) {
+            const bool showBorder = s->borderColor.has_value();
+            const VorColor emptyColor = s->emptyColor.value_or(VorColor(0xFF000000u));
+            const VorColor filledColor = s->filledColor.value_or(VorColor(0xFFFF0000u));
+            const VorColor borderColor = s->borderColor.value_or(VorColor(0xFF000000u));
+            if (s->filledColor) createFilledBar(emptyColor, filledColor, showBorder, borderColor);
+            if (s->filledColors) {
+                createGradientBar(s->emptyColors.value_or(Colors{VorColor(0xFF000000u)}),
+                                  *s->filledColors, s->chunkSize.value_or(1),
+                                  s->gradRotation.value_or(180), showBorder, borderColor);
+            }
+            // An absent picture source is not the empty text: it still asks for a picture bar.
+            if (!s->filledImgSrc || !s->filledImgSrc->empty()) {
+                createImageBar(s->emptyImgSrc ? Value(*s->emptyImgSrc) : Value(),
+                               s->filledImgSrc ? Value(*s->filledImgSrc) : Value(), emptyColor,
+                               filledColor);
+            }
         }
-        // An absent picture source is not the empty text: it still asks for a picture bar.
-        if (!s->filledImgSrc || !s->filledImgSrc->empty()) {
-            createImageBar(s->emptyImgSrc ? Value(*s->emptyImgSrc) : Value(),
-                           s->filledImgSrc ? Value(*s->filledImgSrc) : Value(), emptyColor, filledColor);
-        }
-    }
-    setRange(min, max);
-    set_value(value);
+        setRange(min, max);
+        set_value(value);
+    });
 }
 
 Ref<BarStyle> VorUIBar::set_style(const Ref<BarStyle>& value_) {

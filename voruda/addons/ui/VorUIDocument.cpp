@@ -477,9 +477,43 @@ struct VorUI::StepMade {
 };
 
 void VorUI::noteMade(runtime::Object& widget) {
-    if (!s_stepMade) return;
-    if (auto made = widget.selfAs<interfaces::IVorUIWidget>(); made && s_stepMade->seen.insert(made.get()).second)
+    auto account = platform::display::PictureBudget::current();
+    if (!s_stepMade && !account) return;
+    auto made = widget.selfAs<interfaces::IVorUIWidget>();
+    if (!made) return;
+    if (account && !made->widgetPictures()) made->setWidgetPictures(std::move(account));
+    if (s_stepMade && s_stepMade->seen.insert(made.get()).second)
         s_stepMade->widgets.push_back(std::move(made));
+}
+
+std::string VorUI::refusalText(const platform::display::PictureBudget::Refusal& refused,
+                               const platform::display::PictureBudget::Account* account) {
+    using platform::display::PictureBudget;
+    return "its picture of " + std::to_string(refused.width) + " x " +
+           std::to_string(refused.height) + " pixels (" + std::to_string(refused.bytes) +
+           " bytes) would take " + (refused.program ? "the program's" : "the document's") +
+           " pictures past their budget of " + std::to_string(refused.budget) + " bytes (" +
+           std::to_string(refused.program || !account ? PictureBudget::programBytes()
+                                                      : account->bytes()) +
+           " taken)";
+}
+
+bool VorUI::makePictures(interfaces::IVorUIWidget& widget, const char* change,
+                         const std::function<void()>& make) {
+    // Held: make may be a game's and let go of the widget, or change the account it keeps.
+    const auto account = widget.widgetPictures();
+    const auto refused = platform::display::PictureBudget::makeCharged(account, make);
+    if (!refused) return true;
+    std::string name;
+    try {
+        name = widget.get_name();
+    } catch (const std::exception&) {
+    }
+    vorUIDocumentWarn("VorUI: the widget" + (name.empty() ? std::string() : " \"" + name + "\"") +
+                          " makes no new picture on its " + change + ": " +
+                          refusalText(*refused, account.get()),
+                      __LINE__);
+    return false;
 }
 
 bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<void()>& step,
@@ -561,13 +595,8 @@ bool VorUI::_elementStep(const Xml& x, const char* method, const std::function<v
     if (cache) cache->giveBack(additions, bool(leaveOut));
     const std::string destroyed = destroyFailure ? "; destroying what it built threw: " + *destroyFailure : "";
     if (refused) {
-        vorUIDocumentWarn(std::string("VorUI.") + method + " refuses the " + named + ": its picture of " +
-                              std::to_string(refused->width) + " x " + std::to_string(refused->height) + " pixels (" +
-                              std::to_string(refused->bytes) + " bytes) would take " +
-                              (refused->program ? "the program's" : "the document's") +
-                              " pictures past their budget of " + std::to_string(refused->budget) + " bytes (" +
-                              std::to_string(refused->program ? PictureBudget::programBytes() : pictures->bytes()) +
-                              " taken)" + destroyed,
+        vorUIDocumentWarn(std::string("VorUI.") + method + " refuses the " + named + ": " +
+                              refusalText(*refused, pictures.get()) + destroyed,
                           __LINE__);
         return false;
     }

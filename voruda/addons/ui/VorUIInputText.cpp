@@ -15,9 +15,11 @@ void VorUIInputText::construct(double x_, double y_, int32_t fieldWidth, OptStri
 }
 
 void VorUIInputText::resize(double w, double h) {
-    set_width(w);
-    set_height(h);
-    calcFrame();
+    VorUI::makePictures(*this, "resize", [&] {
+        set_width(w);
+        set_height(h);
+        calcFrame();
+    });
 }
 
 void VorUIInputText::onChange(const std::string& action) {
@@ -35,6 +37,10 @@ void VorUIInputText::onChange(const std::string& action) {
         report(INPUT_EVENT);
         report(CHANGE_EVENT);
     }
+}
+
+bool VorUIInputText::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "redraw", make);
 }
 
 runtime::ClassInfo& VorUIInputText::staticClassInfo() {

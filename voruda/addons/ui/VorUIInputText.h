@@ -59,6 +59,10 @@ public:
 
     std::string name;
     bool broadcastToVorUI = true;
+
+protected:
+    // The text's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 }  // namespace voruda::addons::ui

@@ -37,20 +37,23 @@ Ref<math::VorPoint> VorUISprite::set_resize_point(const Ref<math::VorPoint>& val
 void VorUISprite::recycle(const Value&) { recycled = true; }
 
 void VorUISprite::resize(double w, double h) {
-    double oldWidth = get_width(), oldHeight = get_height();
-    if (resize_ratio > 0 && std::fabs(w / h - resize_ratio) > 0.0001) {
-        if (resize_ratio_axis == RESIZE_RATIO_Y)
-            h = w * (1 / resize_ratio);
-        else
-            w = h * (1 / resize_ratio);
-    }
-    if (!_originalKey.empty()) {
-        // A copy of another size is made: the sprite's own goes first.
-        if (runtime::Num::toInt(w) != frameWidth || runtime::Num::toInt(h) != frameHeight) letGoOfPicture(*this);
-        auto key = U::loadScaledPath(_originalKey, w, h, true);
-        if (key && !key->empty()) loadFromScaledGraphic(Value(*key));
-    }
-    keepResizePoint(oldWidth, oldHeight);
+    VorUI::makePictures(*this, "resize", [&] {
+        double oldWidth = get_width(), oldHeight = get_height();
+        if (resize_ratio > 0 && std::fabs(w / h - resize_ratio) > 0.0001) {
+            if (resize_ratio_axis == RESIZE_RATIO_Y)
+                h = w * (1 / resize_ratio);
+            else
+                w = h * (1 / resize_ratio);
+        }
+        if (!_originalKey.empty()) {
+            // A copy of another size is made: the sprite's own goes first.
+            if (runtime::Num::toInt(w) != frameWidth || runtime::Num::toInt(h) != frameHeight)
+                letGoOfPicture(*this);
+            auto key = U::loadScaledPath(_originalKey, w, h, true);
+            if (key && !key->empty()) loadFromScaledGraphic(Value(*key));
+        }
+        keepResizePoint(oldWidth, oldHeight);
+    });
 }
 
 void VorUISprite::keepResizePoint(double oldWidth, double oldHeight) {

@@ -1,6 +1,7 @@
 #include "voruda/addons/ui/VorUISpriteButton.h"
 
 #include "runtime/ClassBuilder.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/group/VorTypedSpriteGroup.h"
 
 namespace voruda::addons::ui {
@@ -17,8 +18,10 @@ void VorUISpriteButton::construct(double x_, double y_, const Ref<VorSprite>& la
 }
 
 void VorUISpriteButton::resize(double w, double h) {
-    VorUITypedButton<VorSprite>::resize(w, h);
-    autoCenterLabel();
+    VorUI::makePictures(*this, "resize", [&] {
+        VorUITypedButton<VorSprite>::resize(w, h);
+        autoCenterLabel();
+    });
 }
 
 void VorUISpriteButton::autoCenterLabel() {

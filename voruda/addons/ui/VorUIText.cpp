@@ -32,50 +32,54 @@ double VorUIText::pictureHeight() const {
 }
 
 void VorUIText::resize(double w, double h) {
-    if (minimumHeight > h) h = minimumHeight;
-    const int32_t d = get_height() > h ? -1 : 1;
-    set_width(w);
-    set_height(h);
-    if (textField) textField->set_width(get_width());
-    const int32_t s0 = get_size();
-    const int32_t l0 = textField ? textField->get_numLines() : 0;
-    double gap = height - pictureHeight();
-    // The picture as the steps leave it: each step measures the picture it would make, and the
-    // picture is made once, below.
-    text::VorText::PictureSize shown{static_cast<double>(graphic ? graphic->width : 0),
-                                     static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)};
-    int32_t n = 0;
-    bool keptSize = false;
-    while (gap * d > 0 && n < 999) {
-        ++n;
-        // Never a size below 1: a height that size 1 cannot meet leaves the size as it was.
-        if (get_size() + d < 1) {
-            keptSize = true;
-            break;
+    VorUI::makePictures(*this, "resize", [&] {
+        if (minimumHeight > h) h = minimumHeight;
+        const int32_t d = get_height() > h ? -1 : 1;
+        set_width(w);
+        set_height(h);
+        if (textField) textField->set_width(get_width());
+        const int32_t s0 = get_size();
+        const int32_t l0 = textField ? textField->get_numLines() : 0;
+        double gap = height - pictureHeight();
+        // The picture as the steps leave it: each step measures the picture it would make, and the
+        // picture is made once, below.
+        text::VorText::PictureSize shown{
+            static_cast<double>(graphic ? graphic->width : 0),
+            static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)};
+        int32_t n = 0;
+        bool keptSize = false;
+        while (gap * d > 0 && n < 999) {
+            ++n;
+            // Never a size below 1: a height that size 1 cannot meet leaves the size as it was.
+            if (get_size() + d < 1) {
+                keptSize = true;
+                break;
+            }
+            set_size(get_size() + d);
+            if (d > 0 && textField && textField->get_numLines() > l0) {
+                set_size(get_size() - d);
+                break;
+            }
+            _regen = true;
+            shown = measurePicture({shown.width, shown.height});
+            gap = h - (graphic && graphic->bitmap ? shown.height : pictureHeight());
         }
-        set_size(get_size() + d);
-        if (d > 0 && textField && textField->get_numLines() > l0) {
-            set_size(get_size() - d);
-            break;
-        }
+        if (n >= 999 || keptSize) set_size(s0);
+        set_width(w);
+        set_height(h);
         _regen = true;
-        shown = measurePicture({shown.width, shown.height});
-        gap = h - (graphic && graphic->bitmap ? shown.height : pictureHeight());
-    }
-    if (n >= 999 || keptSize) set_size(s0);
-    set_width(w);
-    set_height(h);
-    _regen = true;
-    const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
-    // The picture made now; the sprite's CPU copy of its frame only when something reads it (the
-    // cameras draw the picture itself), so that a resize holds no second picture of its size.
-    regenGraphic();
-    VorSprite::calcFrame(false);
-    // The size a picture of another size than the last step's gives the sprite (the picture is
-    // made here, not at each step, so the frame calculation may have made it from an older
-    // size, or not at all), and otherwise the size asked for.
-    set_width(last.remade && VorG::bitmap ? last.width : w);
-    set_height(last.remade ? last.spriteHeight : h);
+        const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
+        // The picture made now; the sprite's CPU copy of its frame only when something reads it
+        // (the cameras draw the picture itself), so that a resize holds no second picture of its
+        // size.
+        regenGraphic();
+        VorSprite::calcFrame(false);
+        // The size a picture of another size than the last step's gives the sprite (the picture is
+        // made here, not at each step, so the frame calculation may have made it from an older
+        // size, or not at all), and otherwise the size asked for.
+        set_width(last.remade && VorG::bitmap ? last.width : w);
+        set_height(last.remade ? last.spriteHeight : h);
+    });
 }
 
 Ref<VorSprite> VorUIText::clone() {
@@ -93,6 +97,10 @@ Ref<VorSprite> VorUIText::clone() {
     copy->set_borderQuality(borderQuality);
     copy->set_text(text);
     return copy;
+}
+
+bool VorUIText::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "redraw", make);
 }
 
 runtime::ClassInfo& VorUIText::staticClassInfo() {

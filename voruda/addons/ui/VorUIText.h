@@ -61,6 +61,10 @@ public:
 
 private:
     double pictureHeight() const;
+
+protected:
+    // The text's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 }  // namespace voruda::addons::ui

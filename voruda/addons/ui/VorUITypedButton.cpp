@@ -343,6 +343,11 @@ typename VorUITypedButton<T>::PointRef VorUITypedButton<T>::getCenterLabelOffset
 }
 
 template <class T>
+void VorUITypedButton<T>::resize(double w, double h) {
+    VorUI::makePictures(*this, "resize", [&] { doResize(w, h, true); });
+}
+
+template <class T>
 void VorUITypedButton<T>::doResize(double w, double h, bool redraw) {
     const double oldWidth = this->get_width();
     const double oldHeight = this->get_height();

@@ -103,7 +103,7 @@ public:
 
     // ---- Toolkit operations ----
     virtual void copyStyle(const runtime::Ref<VorUITypedButton>& other);
-    void resize(double w, double h) override { doResize(w, h, true); }
+    void resize(double w, double h) override;
     void autoCenterLabel() override;
     void doResize(double w, double h, bool redraw = true);
     void forceStateHandler(const std::string& event) override;

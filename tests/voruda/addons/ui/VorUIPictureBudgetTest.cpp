@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIInputText.h"
+#include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/interfaces/IResizable.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
 
@@ -51,6 +54,43 @@ protected:
         int n = 0;
         for (const auto& w : warnings)
             n += w.find(" refuses the <") != std::string::npos || w.find(" leaves out the <") != std::string::npos;
+        return n;
+    }
+    // What the heap holds beside the accounts' pictures and the glyph images: what refused
+    // elements left is let go first, as the cache's next clear would.
+    static std::int64_t unaccounted() {
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearUnused();
+        return std::int64_t(testsupport::heapBytesInUse()) -
+               std::int64_t(PictureBudget::programBytes()) -
+               std::int64_t(platform::text::GlyphFont::coverageBytes());
+    }
+    // Every document within its budget, the program's pictures within the program's, and the
+    // heap beside the accounts' count where it was before the sweep: the widgets, font faces and
+    // strings of four documents of a dozen elements (up to about 2.5 MB here) are less than the
+    // least picture of a sweep at the limits (1000 x 1000 pixels, 4 MB), which a picture left
+    // out of the count adds.
+    void expectWithinTheBudgets(const UI& ui, std::int64_t before, const std::string& what) const {
+        constexpr std::int64_t kBeside = std::int64_t{7} << 19;
+        EXPECT_LE(ui.pictureAccount()->bytes(), kDocument) << what;
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram) << what;
+        const std::int64_t beside = unaccounted() - before;
+        EXPECT_LE(beside, kBeside) << "pictures alive that no account counts, in " << what;
+        EXPECT_GE(beside, -kBeside) << "pictures counted that are not alive, in " << what;
+    }
+    // Keeps the document with the two before it; the one before those goes.
+    static void keepThree(std::vector<runtime::Ref<UI>>& kept, const runtime::Ref<UI>& ui) {
+        kept.push_back(ui);
+        if (kept.size() <= 3) return;
+        kept.front()->destroy();
+        kept.erase(kept.begin());
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearUnused();
+    }
+    int refusedRemakes() const {
+        int n = 0;
+        for (const auto& w : warnings)
+            n += w.find(" makes no new picture on its ") != std::string::npos;
         return n;
     }
     std::size_t base = 0;
@@ -232,12 +272,6 @@ TEST_F(VorUIPictureBudgetTest, ATextsFirstPictureGoesBeforeItsFinalOneIsAskedFor
 // such as the field's own picture or its band), once drawn too. Four texts against one, so that
 // what the first load brings once (the font's faces, the cache's slots) is not counted.
 TEST_F(VorUIPictureBudgetTest, ALoadedTextKeepsNoUncountedBufferOfItsPicturesSize) {
-    auto unaccounted = [] {
-        runtime::DeferredRelease::drain();
-        voruda::VorG::bitmap->clearUnused();
-        return std::int64_t(testsupport::heapBytesInUse()) - std::int64_t(PictureBudget::programBytes()) -
-               std::int64_t(platform::text::GlyphFont::coverageBytes());
-    };
     U::setPictureBudget(kProgram);
     std::int64_t grew[2] = {};
     for (const int texts : {1, 4}) {
@@ -383,20 +417,9 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
         const int sides[] = {1, 100, 1000, 1023, 1024, 1024, 1024, 1025, 4096, 99999};
         return std::to_string(sides[pick(0, 9)]);
     };
-    const std::vector<std::string> kinds = {"box", "sprite", "chrome", "nine_slice", "button", "text",
-                                            "input_text", "bar", "solid", "checkbox", "radio_group"};
-    // What the heap holds beside the accounts' pictures and the glyph images: what refused
-    // elements left is let go first, as the cache's next clear would.
-    auto unaccounted = [] {
-        runtime::DeferredRelease::drain();
-        voruda::VorG::bitmap->clearUnused();
-        return std::int64_t(testsupport::heapBytesInUse()) - std::int64_t(PictureBudget::programBytes()) -
-               std::int64_t(platform::text::GlyphFont::coverageBytes());
-    };
-    // The widgets, font faces and strings of four documents of a dozen elements (up to about
-    // 2.5 MB here): less than the least picture of the sweep at the limits (1000 x 1000 pixels,
-    // 4 MB), which a kind left out of the count adds.
-    constexpr std::int64_t kBeside = std::int64_t{7} << 19;
+    const std::vector<std::string> kinds = {"box",    "sprite",   "chrome",     "nine_slice",
+                                            "button", "text",     "input_text", "bar",
+                                            "solid",  "checkbox", "radio_group"};
     const std::int64_t before = unaccounted();
     int next = 0;
     std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
@@ -426,11 +449,7 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
             }
         }
         auto ui = load(document + "</data>");
-        EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
-        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
-        const std::int64_t beside = unaccounted() - before;
-        EXPECT_LE(beside, kBeside) << "pictures alive that no account counts, in " << document;
-        EXPECT_GE(beside, -kBeside) << "pictures counted that are not alive, in " << document;
+        expectWithinTheBudgets(*ui, before, document);
         for (const auto& [id, layout] : asked) {
             runtime::Ref<testsupport::DocumentFixture::UI> holder = ui;
             if (!layout.empty()) holder = std::dynamic_pointer_cast<testsupport::DocumentFixture::UI>(ui->getAsset(layout));
@@ -440,13 +459,7 @@ TEST_F(VorUIPictureBudgetTest, HostileDocumentsKeptTogetherStayWithinTheBudgets)
                                                         (!layout.empty() && w.find("\"" + layout + "\"") != std::string::npos);
             EXPECT_TRUE(warned) << id << " neither loaded nor warned of in " << document;
         }
-        kept.push_back(ui);
-        if (kept.size() > 3) {
-            kept.front()->destroy();
-            kept.erase(kept.begin());
-            runtime::DeferredRelease::drain();
-            voruda::VorG::bitmap->clearUnused();
-        }
+        keepThree(kept, ui);
     }
 }
 
@@ -484,6 +497,170 @@ TEST_F(VorUIPictureBudgetTest, AHugeSizeIsHeldAtTheBoundNotWrapped) {
     ASSERT_FALSE(warnings.empty());
     EXPECT_THAT(warnings[0], HasSubstr("2147483647 x 2147483647")) << testing::PrintToString(warnings);
     for (const auto& w : warnings) EXPECT_THAT(w, testing::Not(HasSubstr("1215752191")));
+}
+
+// A widget a layout made keeps counting in its document when the game resizes it itself: of
+// every kind, what a resize makes is counted in the document's account (the heap grows by no
+// more than it), and of a kind that makes a new picture a second widget resized past what the
+// budget has left makes no new picture, with one warning naming it, its picture and the budget
+// (however often it is drawn after); the document stays within its budget and draws on. Once
+// the document goes, its pictures go with it.
+TEST_F(VorUIPictureBudgetTest, AGamesOwnResizeOfALayoutsWidgetCountsInItsDocument) {
+    // Each kind with the side its first widget is given (within the budget) and the second's
+    // (past what the first leaves of it); a box and a sprite of a colour make no new picture.
+    struct Kind {
+        const char* element;
+        double first;
+        double second;
+    };
+    const std::vector<Kind> kinds = {
+        {"<box id='{id}' width='100' height='100'/>", 0, 0},
+        {"<sprite id='{id}' width='100' height='100' color='0xFF00FF00'/>", 0, 0},
+        {"<chrome id='{id}' width='100' height='100'/>", 1000, 1000},
+        {"<nine_slice id='{id}' width='100' height='100'/>", 1000, 1000},
+        {"<button id='{id}' label='Go' width='100' height='100'/>", 600, 1000},
+        {"<text id='{id}' text='x' width='100' size='20'/>", 1000, 1000},
+        {"<input_text id='{id}' text='x' width='100' size='20' background='0xFFFFFFFF'/>", 700,
+         700},
+        {"<bar id='{id}' width='100' height='100'/>", 600, 1000},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.element);
+        warnings.clear();
+        std::string document = "<data>";
+        for (const char* id : {"a", "b"}) {
+            std::string element = kind.element;
+            element.replace(element.find("{id}"), 4, id);
+            document += element;
+        }
+        const std::size_t program = PictureBudget::programBytes();
+        auto ui = load(document + "</data>");
+        ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+        const auto account = ui->pictureAccount();
+        auto a = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IResizable>(
+            ui->getAsset("a"));
+        auto b = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IResizable>(
+            ui->getAsset("b"));
+        ASSERT_TRUE(a && b);
+        const std::size_t loaded = account->bytes();
+        const std::int64_t beside = unaccounted();
+        const double first = kind.first ? kind.first : 1000,
+                     second = kind.second ? kind.second : 1000;
+        a->resize(first, first);
+        ui->draw();
+        EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+        // What the resize made is counted: the heap grew by less than half a picture beside the
+        // account (the font's faces of the sizes a text's resize stepped through are kept).
+        const std::int64_t half = std::int64_t(first * first) * 2;
+        EXPECT_LT(std::abs(unaccounted() - beside), half);
+        if (kind.first) {
+            EXPECT_GE(account->bytes(), loaded + std::size_t(half));
+        }
+        // Of another size than the first's, so that the two share no picture.
+        b->resize(second, second - 8);
+        for (int frame = 0; frame < 3; ++frame) ui->draw();
+        EXPECT_EQ(refusedRemakes(), kind.second ? 1 : 0) << testing::PrintToString(warnings);
+        EXPECT_LT(std::abs(unaccounted() - beside), half);
+        for (const auto& w : warnings) {
+            if (w.find(" makes no new picture on its ") == std::string::npos) continue;
+            EXPECT_THAT(w, HasSubstr("\"b\" makes no new picture on its resize: its picture of "));
+            EXPECT_THAT(w, HasSubstr("past their budget of " + std::to_string(kDocument)));
+        }
+        EXPECT_LE(account->bytes(), kDocument);
+        EXPECT_LE(PictureBudget::programBytes() - base, kProgram);
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
+        EXPECT_EQ(PictureBudget::programBytes(), program);
+    }
+}
+
+// A seeded sweep of a game's own resizes: documents of random kinds loaded small, kept three at
+// a time, their widgets then resized at random to sides near, at and past the bitmap limits and
+// drawn. After each round every document stays within its budget, the pictures alive (counted
+// in the heap's bytes apart from the budget's count) stay within the program's budget and come
+// to what the accounts say, so that a picture a resize of any kind makes uncounted shows, and
+// every refusal a resize gave names the widget resized.
+TEST_F(VorUIPictureBudgetTest, AGamesResizesOfLayoutWidgetsStayWithinTheBudgets) {
+    std::mt19937 random(1104);
+    auto pick = [&random](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(random);
+    };
+    const std::vector<std::string> kinds = {"box",    "sprite", "chrome",     "nine_slice",
+                                            "button", "text",   "input_text", "bar"};
+    const std::int64_t before = unaccounted();
+    std::vector<runtime::Ref<testsupport::DocumentFixture::UI>> kept;
+    int next = 0;
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        warnings.clear();
+        std::vector<std::string> ids;
+        std::string document = "<data>";
+        for (int k = pick(2, 8); k > 0; --k) {
+            const std::string id = "e" + std::to_string(next++);
+            ids.push_back(id);
+            const std::string side = std::to_string(pick(20, 200));
+            document +=
+                "<" + kinds[static_cast<std::size_t>(pick(0, static_cast<int>(kinds.size()) - 1))] +
+                " id='" + id + "' width='" + side + "' height='" + side + "' size='" +
+                std::to_string(pick(8, 40)) + "' text='Hostile' label='L' color='0xFF" +
+                std::to_string(100000 + next) + "'/>";
+        }
+        auto ui = load(document + "</data>");
+        std::string resized;
+        for (int k = pick(1, 6); k > 0; --k) {
+            const std::string& id =
+                ids[static_cast<std::size_t>(pick(0, static_cast<int>(ids.size()) - 1))];
+            auto widget = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IResizable>(
+                ui->getAsset(id));
+            if (!widget) continue;
+            const int sides[] = {1, 100, 600, 1000, 1023, 1024, 1025, 4096};
+            const int w = sides[pick(0, 7)], h = sides[pick(0, 7)];
+            resized += " " + id + ":" + std::to_string(w) + "x" + std::to_string(h);
+            const std::size_t warned = warnings.size();
+            // A bar past the bitmap limits is an error the game is given, as a bitmap of that
+            // size is; the bar goes on drawing.
+            try {
+                widget->resize(w, h);
+            } catch (const runtime::Error& e) {
+                EXPECT_TRUE(w > 1024 || h > 1024) << id << " " << e.what();
+                EXPECT_THAT(e.what(), HasSubstr("Invalid BitmapData size"));
+            }
+            ui->draw();
+            for (std::size_t n = warned; n < warnings.size(); ++n) {
+                if (warnings[n].find(" makes no new picture on its ") != std::string::npos) {
+                    EXPECT_THAT(warnings[n],
+                                HasSubstr("\"" + id + "\" makes no new picture on its "));
+                }
+            }
+        }
+        expectWithinTheBudgets(*ui, before, document + resized);
+        keepThree(kept, ui);
+    }
+}
+
+// A text its layout made counts in its document wherever its picture is made again, not only in
+// a resize: given by the game a width and a text past what the budget has left, it makes no new
+// picture when drawn, with one warning however often it is drawn, and a later change that fits
+// is drawn and counted.
+TEST_F(VorUIPictureBudgetTest, ALayoutsTextDrawnAnewCountsInItsDocument) {
+    auto ui = load("<data><box id='big' width='1000' height='1000' color='0xFF102030'/>"
+                   "<text id='t' text='x' width='100' size='40'/></data>");
+    auto text = std::dynamic_pointer_cast<voruda::addons::ui::VorUIText>(ui->getAsset("t"));
+    ASSERT_TRUE(text) << testing::PrintToString(warnings);
+    ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+    text->set_fieldWidth(1000);
+    text->set_text(std::string(40, '\n') + "x");
+    for (int frame = 0; frame < 3; ++frame) ui->draw();
+    ASSERT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
+    EXPECT_THAT(warnings[0], HasSubstr("\"t\" makes no new picture on its redraw: its picture of 1000 x "));
+    EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+    const std::size_t before = ui->pictureAccount()->bytes();
+    text->set_text("x\nx");
+    ui->draw();
+    EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
+    EXPECT_GT(ui->pictureAccount()->bytes(), before);
+    EXPECT_GT(text->get_height(), 40);
 }
 
 }  // namespace
