@@ -499,71 +499,75 @@ typename VorUITypedButton<T>::BitmapRef VorUITypedButton<T>::combineToggleBitmap
 template <class T>
 void VorUITypedButton<T>::loadGraphicsUpOverDown(const runtime::Value& asset, bool isToggle,
                                                  std::optional<std::string> key) {
-    _slice9_assets = std::nullopt;
-    _slice9_arrays = std::nullopt;
-    resize_ratio = -1;
-    if (isToggle) has_toggle = true;
-    BitmapRef source = asset.as<platform::display::BitmapData>();
-    if (!source && asset.isString()) source = getBmp(asset);
-    if (!source) {
-        cleanup();
-        throw runtime::Error("Button skin: no image for \"" + asset.toString() + "\"");
-    }
-    auto f0 = grabButtonFrame(source, 0, has_toggle, 0, 0, key);
-    auto f1 = grabButtonFrame(source, 1, has_toggle, 0, 0, key);
-    auto f2 = grabButtonFrame(source, 2, has_toggle, 0, 0, key);
-    runtime::Value graphic_;
-    if (key && !key->empty() && VorG::bitmap && VorG::bitmap->checkCache(*key))
-        graphic_ = runtime::Value(*key);
-    else
-        graphic_ = detail::bitmapValue(assembleButtonFrames(f0, f1, f2));
-    if (has_toggle) {
-        auto normal = assembleButtonFrames(f0, f1, f2);
-        auto f3 = grabButtonFrame(source, 3, true, 0, 0, key);
-        auto f4 = grabButtonFrame(source, 4, true, 0, 0, key);
-        auto f5 = grabButtonFrame(source, 5, true, 0, 0, key);
-        auto toggledStrip = assembleButtonFrames(f3, f4, f5);
-        auto both = combineToggleBitmaps(normal, toggledStrip);
-        normal->dispose();
-        toggledStrip->dispose();
-        this->loadGraphic(detail::bitmapValue(both), true, f3->get_width(), f3->get_height(), false, key);
-    } else {
-        this->loadGraphic(graphic_, true, f0->get_width(), f0->get_height(), false, key);
-    }
+    VorUI::makePictures(*this, "new skin", [&] {
+        _slice9_assets = std::nullopt;
+        _slice9_arrays = std::nullopt;
+        resize_ratio = -1;
+        if (isToggle) has_toggle = true;
+        BitmapRef source = asset.as<platform::display::BitmapData>();
+        if (!source && asset.isString()) source = getBmp(asset);
+        if (!source) {
+            cleanup();
+            throw runtime::Error("Button skin: no image for \"" + asset.toString() + "\"");
+        }
+        auto f0 = grabButtonFrame(source, 0, has_toggle, 0, 0, key);
+        auto f1 = grabButtonFrame(source, 1, has_toggle, 0, 0, key);
+        auto f2 = grabButtonFrame(source, 2, has_toggle, 0, 0, key);
+        runtime::Value graphic_;
+        if (key && !key->empty() && VorG::bitmap && VorG::bitmap->checkCache(*key))
+            graphic_ = runtime::Value(*key);
+        else
+            graphic_ = detail::bitmapValue(assembleButtonFrames(f0, f1, f2));
+        if (has_toggle) {
+            auto normal = assembleButtonFrames(f0, f1, f2);
+            auto f3 = grabButtonFrame(source, 3, true, 0, 0, key);
+            auto f4 = grabButtonFrame(source, 4, true, 0, 0, key);
+            auto f5 = grabButtonFrame(source, 5, true, 0, 0, key);
+            auto toggledStrip = assembleButtonFrames(f3, f4, f5);
+            auto both = combineToggleBitmaps(normal, toggledStrip);
+            normal->dispose();
+            toggledStrip->dispose();
+            this->loadGraphic(detail::bitmapValue(both), true, f3->get_width(), f3->get_height(), false, key);
+        } else {
+            this->loadGraphic(graphic_, true, f0->get_width(), f0->get_height(), false, key);
+        }
+    });
 }
 
 template <class T>
 void VorUITypedButton<T>::loadGraphicsMultiple(const std::vector<runtime::Value>& assets_, const std::string& key) {
-    resize_ratio = -1;
-    _slice9_assets = std::nullopt;
-    _slice9_arrays = std::nullopt;
-    if (assets_.size() > 6) return;
-    std::vector<runtime::Value> a = assets_;
-    const bool six = a.size() > 3;
-    a.resize(six ? 6 : 3);
-    if (a[1].isNull()) a[1] = a[0];
-    if (a[2].isNull()) a[2] = a[1];
-    if (six) {
-        if (a[4].isNull()) a[4] = a[3];
-        if (a[5].isNull()) a[5] = a[4];
-    }
-    std::string cacheKey = key;
-    if (cacheKey.empty()) {
-        for (std::size_t i = 0; i < a.size(); ++i) cacheKey += (i ? "," : "") + a[i].toString();
-    }
-    if (VorG::bitmap && VorG::bitmap->checkCache(cacheKey)) {
-        loadGraphicsUpOverDown(runtime::Value(cacheKey), six, cacheKey);
-        return;
-    }
-    auto strip = assembleButtonFrames(getBmp(a[0]), getBmp(a[1]), getBmp(a[2]));
-    if (!six) {
-        loadGraphicsUpOverDown(detail::bitmapValue(strip), false, cacheKey);
-        return;
-    }
-    auto toggledStrip = assembleButtonFrames(getBmp(a[3]), getBmp(a[4]), getBmp(a[5]));
-    loadGraphicsUpOverDown(detail::bitmapValue(combineToggleBitmaps(strip, toggledStrip)), true, cacheKey);
-    if (strip) strip->dispose();
-    if (toggledStrip) toggledStrip->dispose();
+    VorUI::makePictures(*this, "new skin", [&] {
+        resize_ratio = -1;
+        _slice9_assets = std::nullopt;
+        _slice9_arrays = std::nullopt;
+        if (assets_.size() > 6) return;
+        std::vector<runtime::Value> a = assets_;
+        const bool six = a.size() > 3;
+        a.resize(six ? 6 : 3);
+        if (a[1].isNull()) a[1] = a[0];
+        if (a[2].isNull()) a[2] = a[1];
+        if (six) {
+            if (a[4].isNull()) a[4] = a[3];
+            if (a[5].isNull()) a[5] = a[4];
+        }
+        std::string cacheKey = key;
+        if (cacheKey.empty()) {
+            for (std::size_t i = 0; i < a.size(); ++i) cacheKey += (i ? "," : "") + a[i].toString();
+        }
+        if (VorG::bitmap && VorG::bitmap->checkCache(cacheKey)) {
+            loadGraphicsUpOverDown(runtime::Value(cacheKey), six, cacheKey);
+            return;
+        }
+        auto strip = assembleButtonFrames(getBmp(a[0]), getBmp(a[1]), getBmp(a[2]));
+        if (!six) {
+            loadGraphicsUpOverDown(detail::bitmapValue(strip), false, cacheKey);
+            return;
+        }
+        auto toggledStrip = assembleButtonFrames(getBmp(a[3]), getBmp(a[4]), getBmp(a[5]));
+        loadGraphicsUpOverDown(detail::bitmapValue(combineToggleBitmaps(strip, toggledStrip)), true, cacheKey);
+        if (strip) strip->dispose();
+        if (toggledStrip) toggledStrip->dispose();
+    });
 }
 
 template <class T>
@@ -579,272 +583,274 @@ template <class T>
 void VorUITypedButton<T>::loadGraphicSlice9(Assets assets, int32_t W, int32_t H, Grids grids, int32_t tiling,
                                             double ratio, bool isToggle, int32_t srcWidth, int32_t srcHeight,
                                             Indices fi) {
-    using platform::display::BitmapData;
-    if (srcWidth != 0) _src_w = srcWidth;
-    if (srcHeight != 0) _src_h = srcHeight;
-    resize_ratio = ratio;
-    tile = tiling;
-    has_toggle = isToggle;
-    _slice9_assets = assets;
-    _slice9_arrays = grids;
+    VorUI::makePictures(*this, "new skin", [&] {
+        using platform::display::BitmapData;
+        if (srcWidth != 0) _src_w = srcWidth;
+        if (srcHeight != 0) _src_h = srcHeight;
+        resize_ratio = ratio;
+        tile = tiling;
+        has_toggle = isToggle;
+        _slice9_assets = assets;
+        _slice9_arrays = grids;
 
-    if (!fi) {
-        fi = has_toggle ? std::vector<int32_t>{0, 1, 2, 3, 4, 5} : std::vector<int32_t>{0, 1, 2};
-    } else {
-        const std::size_t want = has_toggle ? 6 : 3;
-        while (fi->size() < want) fi->push_back(static_cast<int32_t>(fi->size()) - 1);
-        for (auto& v : *fi) v = std::clamp(v, 0, 5);
-    }
-    _frame_indeces = fi;
-
-    if (W == 0) W = 80;
-    if (H == 0) H = 20;
-    if (auto p = U::applyResize(resize_ratio, resize_ratio_axis, W, H)) {
-        W = nineSliceSide(p->x);
-        H = nineSliceSide(p->y);
-        p->put();
-    }
-
-    if (!assets) {
-        const char* image = has_toggle ? VorUIAssets::IMG_BUTTON_TOGGLE : VorUIAssets::IMG_BUTTON;
-        const char* grid = has_toggle ? VorUIAssets::SLICE9_BUTTON_TOGGLE : VorUIAssets::SLICE9_BUTTON;
-        assets = std::vector<runtime::Value>{runtime::Value(image)};
-        grids = std::vector<std::vector<int32_t>>{util::VorStringUtil::toIntArray(grid).value_or(std::vector<int32_t>{})};
-        auto bmp = getBmp(runtime::Value(image));
-        if (!bmp) throw runtime::Error(std::string("Button skin: no image for \"") + image + "\"");
-        _src_w = bmp->get_width();
-        _src_h = bmp->get_height() / (has_toggle ? 6 : 3);
-    }
-
-    const std::size_t slotCount = (!has_toggle && assets->size() <= 3) ? 3 : 6;
-    if (slotCount == 6) has_toggle = true;
-    // A skin larger than a bitmap may be is painted as large as one may be: the strip of its
-    // frames stays within the limits, and the button takes that size.
-    // Its frames are painted at that size as it stands (a ratio applied again would undo it).
-    double frameRatio = resize_ratio;
-    {
-        const int64_t rows = std::min<int64_t>(int64_t(H) * int64_t(slotCount), std::numeric_limits<int32_t>::max());
-        int32_t stripW = W, stripH = static_cast<int32_t>(rows);
-        VorUI9SliceSprite::fitBitmapLimits(stripW, stripH);
-        if (stripW != W || stripH != rows) {
-            W = stripW;
-            H = std::max<int32_t>(1, stripH / static_cast<int32_t>(slotCount));
-            frameRatio = -1;
-        }
-    }
-
-    std::string stripKey = detail::listText(assets) + "_slice9=" + detail::listText(grids) + "_src=" +
-                           std::to_string(_src_w) + "x" + std::to_string(_src_h);
-    std::string pieceBase = stripKey;
-    stripKey += "_final=" + std::to_string(W) + "x" + std::to_string(H) + "_fi=" + detail::listText(fi);
-
-    std::vector<BitmapRef> slots(slotCount);
-    // The slots painted from a piece by nine-slice scaling: painted straight into their places in
-    // the strip, so that no picture of a frame's size is made beside it.
-    struct Painted {
-        BitmapRef raw;
-        std::string id;
-        VorUI9SliceSprite::Grid grid;
-    };
-    std::vector<std::optional<Painted>> painted(slotCount);
-    // The size of a painted frame, as a panel asked for W x H takes it, and the size it paints.
-    int32_t paintedW = 0, paintedH = 0;
-    double paintW = 0, paintH = 0;
-    {
-        double w = W, h = H;
-        if (!(std::trunc(w) >= 1)) w = 1;
-        if (!(std::trunc(h) >= 1)) h = 1;
-        auto size = U::applyResize(frameRatio, VorUISprite::RESIZE_RATIO_Y, w, h);
-        paintW = size->x;
-        paintH = size->y;
-        paintedW = nineSliceSide(paintW);
-        paintedH = nineSliceSide(paintH);
-        const int32_t askedW = paintedW, askedH = paintedH;
-        VorUI9SliceSprite::fitBitmapLimits(paintedW, paintedH);
-        if (paintedW != askedW || paintedH != askedH) {
-            paintW = paintedW;
-            paintH = paintedH;
-        }
-    }
-    auto paintFrom = [&](std::size_t n, BitmapRef raw, std::string id, VorUI9SliceSprite::Grid grid) {
-        if (!grid || grid->empty()) grid = std::vector<int32_t>{4, 4, 7, 7};
-        painted[n] = Painted{std::move(raw), std::move(id), std::move(grid)};
-    };
-    std::vector<runtime::Ref<VorUISprite>> sprites;
-    auto assetText = [](const runtime::Value& v) { return v.toString(); };
-    // Whether the frames' size is the first frame's, not the size asked for.
-    bool sizeFromFrames = false;
-
-    if (assets->size() == 1) {
-        const runtime::Value& only = (*assets)[0];
-        auto image = getBmp(only);
-        if (!image) throw runtime::Error("Button skin: no image for \"" + assetText(only) + "\"");
-        if (_src_w == 0 || _src_h == 0)
-            throw runtime::Error(
-                "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I "
-                "can't tell if it's a stacked set of frames or a single frame.");
-        const bool multiframe = image->get_height() > _src_h;
-        const std::string suffix = std::string("_all") + (multiframe ? "_multiframe" : "");
-        stripKey += suffix;
-        pieceBase += suffix;
-        if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
-            this->loadGraphic(runtime::Value(stripKey), true, W, H);
-            return;
-        }
-        if (multiframe) {
-            for (std::size_t n = 0; n < slotCount; ++n) {
-                auto piece = grabButtonFrame(image, static_cast<int32_t>(n), has_toggle, _src_w, _src_h, pieceBase);
-                if (grids) {
-                    VorUI9SliceSprite::Grid grid;
-                    if (!grids->empty()) grid = (*grids)[0];
-                    paintFrom(n, piece, detail::skinText(only) + ":" + std::to_string(n), grid);
-                } else {
-                    slots[n] = piece;
-                }
-            }
-            sizeFromFrames = true;
+        if (!fi) {
+            fi = has_toggle ? std::vector<int32_t>{0, 1, 2, 3, 4, 5} : std::vector<int32_t>{0, 1, 2};
         } else {
-            slots[0] = image;
+            const std::size_t want = has_toggle ? 6 : 3;
+            while (fi->size() < want) fi->push_back(static_cast<int32_t>(fi->size()) - 1);
+            for (auto& v : *fi) v = std::clamp(v, 0, 5);
         }
-    } else {
-        std::vector<runtime::Value> a = *assets;
-        auto isEmpty = [](const runtime::Value& v) { return v.isNull() || (v.isString() && v.asString().empty()); };
-        while (a.size() < slotCount) a.push_back(runtime::Value(std::string()));
-        const bool useGrids = grids && !grids->empty() && !(*grids)[0].empty();
-        if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
-            // Unpainted images keep their own size, as when the strip was first made.
-            if (!isEmpty(a[0]) && !useGrids)
-                if (auto first = getBmp(a[0])) {
-                    W = first->get_width();
-                    H = first->get_height();
-                }
-            this->loadGraphic(runtime::Value(stripKey), true, W, H);
-            return;
+        _frame_indeces = fi;
+
+        if (W == 0) W = 80;
+        if (H == 0) H = 20;
+        if (auto p = U::applyResize(resize_ratio, resize_ratio_axis, W, H)) {
+            W = nineSliceSide(p->x);
+            H = nineSliceSide(p->y);
+            p->put();
         }
-        if (!isEmpty(a[0])) {
-            std::vector<std::optional<std::vector<int32_t>>> g;
-            if (useGrids) {
-                for (const auto& one : *grids) g.emplace_back(one);
-                while (g.size() < a.size()) g.emplace_back(std::nullopt);
+
+        if (!assets) {
+            const char* image = has_toggle ? VorUIAssets::IMG_BUTTON_TOGGLE : VorUIAssets::IMG_BUTTON;
+            const char* grid = has_toggle ? VorUIAssets::SLICE9_BUTTON_TOGGLE : VorUIAssets::SLICE9_BUTTON;
+            assets = std::vector<runtime::Value>{runtime::Value(image)};
+            grids = std::vector<std::vector<int32_t>>{util::VorStringUtil::toIntArray(grid).value_or(std::vector<int32_t>{})};
+            auto bmp = getBmp(runtime::Value(image));
+            if (!bmp) throw runtime::Error(std::string("Button skin: no image for \"") + image + "\"");
+            _src_w = bmp->get_width();
+            _src_h = bmp->get_height() / (has_toggle ? 6 : 3);
+        }
+
+        const std::size_t slotCount = (!has_toggle && assets->size() <= 3) ? 3 : 6;
+        if (slotCount == 6) has_toggle = true;
+        // A skin larger than a bitmap may be is painted as large as one may be: the strip of its
+        // frames stays within the limits, and the button takes that size.
+        // Its frames are painted at that size as it stands (a ratio applied again would undo it).
+        double frameRatio = resize_ratio;
+        {
+            const int64_t rows = std::min<int64_t>(int64_t(H) * int64_t(slotCount), std::numeric_limits<int32_t>::max());
+            int32_t stripW = W, stripH = static_cast<int32_t>(rows);
+            VorUI9SliceSprite::fitBitmapLimits(stripW, stripH);
+            if (stripW != W || stripH != rows) {
+                W = stripW;
+                H = std::max<int32_t>(1, stripH / static_cast<int32_t>(slotCount));
+                frameRatio = -1;
             }
-            for (std::size_t n = 0; n < a.size() && n < slotCount; ++n) {
-                if (isEmpty(a[n])) continue;
-                auto image = getBmp(a[n]);
-                if (!image) loadFailed(sprites, "Button skin: no image for \"" + assetText(a[n]) + "\"");
-                if (useGrids) {
-                    // An empty grid in the list stands for none: the image is used unchanged.
-                    if (g[n] && !g[n]->empty()) {
-                        paintFrom(n, image, a[n].isString() ? a[n].asString() : std::string(), g[n]);
+        }
+
+        std::string stripKey = detail::listText(assets) + "_slice9=" + detail::listText(grids) + "_src=" +
+                               std::to_string(_src_w) + "x" + std::to_string(_src_h);
+        std::string pieceBase = stripKey;
+        stripKey += "_final=" + std::to_string(W) + "x" + std::to_string(H) + "_fi=" + detail::listText(fi);
+
+        std::vector<BitmapRef> slots(slotCount);
+        // The slots painted from a piece by nine-slice scaling: painted straight into their places in
+        // the strip, so that no picture of a frame's size is made beside it.
+        struct Painted {
+            BitmapRef raw;
+            std::string id;
+            VorUI9SliceSprite::Grid grid;
+        };
+        std::vector<std::optional<Painted>> painted(slotCount);
+        // The size of a painted frame, as a panel asked for W x H takes it, and the size it paints.
+        int32_t paintedW = 0, paintedH = 0;
+        double paintW = 0, paintH = 0;
+        {
+            double w = W, h = H;
+            if (!(std::trunc(w) >= 1)) w = 1;
+            if (!(std::trunc(h) >= 1)) h = 1;
+            auto size = U::applyResize(frameRatio, VorUISprite::RESIZE_RATIO_Y, w, h);
+            paintW = size->x;
+            paintH = size->y;
+            paintedW = nineSliceSide(paintW);
+            paintedH = nineSliceSide(paintH);
+            const int32_t askedW = paintedW, askedH = paintedH;
+            VorUI9SliceSprite::fitBitmapLimits(paintedW, paintedH);
+            if (paintedW != askedW || paintedH != askedH) {
+                paintW = paintedW;
+                paintH = paintedH;
+            }
+        }
+        auto paintFrom = [&](std::size_t n, BitmapRef raw, std::string id, VorUI9SliceSprite::Grid grid) {
+            if (!grid || grid->empty()) grid = std::vector<int32_t>{4, 4, 7, 7};
+            painted[n] = Painted{std::move(raw), std::move(id), std::move(grid)};
+        };
+        std::vector<runtime::Ref<VorUISprite>> sprites;
+        auto assetText = [](const runtime::Value& v) { return v.toString(); };
+        // Whether the frames' size is the first frame's, not the size asked for.
+        bool sizeFromFrames = false;
+
+        if (assets->size() == 1) {
+            const runtime::Value& only = (*assets)[0];
+            auto image = getBmp(only);
+            if (!image) throw runtime::Error("Button skin: no image for \"" + assetText(only) + "\"");
+            if (_src_w == 0 || _src_h == 0)
+                throw runtime::Error(
+                    "Ambiguous situation! If you only provide one asset, you MUST provide src_w and src_h. Otherwise I "
+                    "can't tell if it's a stacked set of frames or a single frame.");
+            const bool multiframe = image->get_height() > _src_h;
+            const std::string suffix = std::string("_all") + (multiframe ? "_multiframe" : "");
+            stripKey += suffix;
+            pieceBase += suffix;
+            if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
+                this->loadGraphic(runtime::Value(stripKey), true, W, H);
+                return;
+            }
+            if (multiframe) {
+                for (std::size_t n = 0; n < slotCount; ++n) {
+                    auto piece = grabButtonFrame(image, static_cast<int32_t>(n), has_toggle, _src_w, _src_h, pieceBase);
+                    if (grids) {
+                        VorUI9SliceSprite::Grid grid;
+                        if (!grids->empty()) grid = (*grids)[0];
+                        paintFrom(n, piece, detail::skinText(only) + ":" + std::to_string(n), grid);
                     } else {
-                        auto sprite = runtime::make<VorUISprite>(0, 0, a[n]);
-                        sprites.push_back(sprite);
-                        slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
+                        slots[n] = piece;
                     }
-                } else {
-                    slots[n] = image;
                 }
+                sizeFromFrames = true;
+            } else {
+                slots[0] = image;
             }
-            sizeFromFrames = true;
         } else {
-            slots[0] = runtime::make<BitmapData>(std::max(1, W), std::max(1, 3 * H), true, 0x00000000u);
-            _no_graphic = true;
+            std::vector<runtime::Value> a = *assets;
+            auto isEmpty = [](const runtime::Value& v) { return v.isNull() || (v.isString() && v.asString().empty()); };
+            while (a.size() < slotCount) a.push_back(runtime::Value(std::string()));
+            const bool useGrids = grids && !grids->empty() && !(*grids)[0].empty();
+            if (VorG::bitmap && VorG::bitmap->checkCache(stripKey)) {
+                // Unpainted images keep their own size, as when the strip was first made.
+                if (!isEmpty(a[0]) && !useGrids)
+                    if (auto first = getBmp(a[0])) {
+                        W = first->get_width();
+                        H = first->get_height();
+                    }
+                this->loadGraphic(runtime::Value(stripKey), true, W, H);
+                return;
+            }
+            if (!isEmpty(a[0])) {
+                std::vector<std::optional<std::vector<int32_t>>> g;
+                if (useGrids) {
+                    for (const auto& one : *grids) g.emplace_back(one);
+                    while (g.size() < a.size()) g.emplace_back(std::nullopt);
+                }
+                for (std::size_t n = 0; n < a.size() && n < slotCount; ++n) {
+                    if (isEmpty(a[n])) continue;
+                    auto image = getBmp(a[n]);
+                    if (!image) loadFailed(sprites, "Button skin: no image for \"" + assetText(a[n]) + "\"");
+                    if (useGrids) {
+                        // An empty grid in the list stands for none: the image is used unchanged.
+                        if (g[n] && !g[n]->empty()) {
+                            paintFrom(n, image, a[n].isString() ? a[n].asString() : std::string(), g[n]);
+                        } else {
+                            auto sprite = runtime::make<VorUISprite>(0, 0, a[n]);
+                            sprites.push_back(sprite);
+                            slots[n] = sprite->graphic ? sprite->graphic->bitmap : nullptr;
+                        }
+                    } else {
+                        slots[n] = image;
+                    }
+                }
+                sizeFromFrames = true;
+            } else {
+                slots[0] = runtime::make<BitmapData>(std::max(1, W), std::max(1, 3 * H), true, 0x00000000u);
+                _no_graphic = true;
+            }
         }
-    }
 
-    // A frame's image and size, by its position in the strip.
-    struct Frame {
-        const BitmapRef* bitmap = nullptr;
-        const Painted* paint = nullptr;
-        int32_t w = 0, h = 0;
-        explicit operator bool() const { return bitmap || paint; }
-    };
-    auto frameAt = [&](std::size_t position) -> Frame {
-        const int32_t index = position < fi->size() ? (*fi)[position] : 0;
-        const std::size_t n = static_cast<std::size_t>(index);
-        if (n >= slots.size()) return {};
-        if (painted[n]) return {nullptr, &*painted[n], paintedW, paintedH};
-        if (slots[n]) return {&slots[n], nullptr, slots[n]->get_width(), slots[n]->get_height()};
-        return {};
-    };
-    if (!frameAt(0)) loadFailed(sprites, "Button skin: frame slot " + std::to_string((*fi)[0]) + " has no image");
-    if (has_toggle && !frameAt(3))
-        loadFailed(sprites, "Button skin: frame slot " + std::to_string(fi->size() > 3 ? (*fi)[3] : 0) +
-                                " has no image");
-    if (sizeFromFrames && painted[0]) {
-        W = paintedW;
-        H = paintedH;
-    } else if (sizeFromFrames && slots[0]) {
-        W = slots[0]->get_width();
-        H = slots[0]->get_height();
-    }
-
-    // The strip laid out as assembleButtonFrames and combineToggleBitmaps lay it out: up, over
-    // and down (as many as there are) one under the other, the toggled ones under those.
-    struct Part {
-        int32_t w = 1, h = 1, rowH = 0;
-    };
-    auto partFrom = [&](std::size_t first) {
-        const Frame up = frameAt(first);
-        const int32_t count = !frameAt(first + 1) ? 1 : (!frameAt(first + 2) ? 2 : 3);
-        return Part{std::max(1, up.w), std::max(1, up.h * count), up.h};
-    };
-    const Part normal = partFrom(0);
-    const Part toggledPart = has_toggle ? partFrom(3) : Part{};
-    const int32_t stripW = normal.w;
-    const int32_t stripH = has_toggle ? std::max(1, normal.h + toggledPart.h) : normal.h;
-    // The button's picture of another size goes before its new one is made.
-    VorUISprite::letGoOfPicture(*this, stripKey);
-    auto strip = runtime::make<BitmapData>(stripW, stripH);
-    auto place = [&](std::size_t first, const Part& part, int32_t top) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const Frame f = frameAt(first + k);
-            if (!f || (k > 0 && !frameAt(first + k - 1))) break;
-            const int32_t y = top + static_cast<int32_t>(k) * part.rowH;
-            // What of the frame lies within its part of the strip.
-            const int32_t w = std::min(f.w, part.w), h = std::min(f.h, top + part.h - y);
-            if (w <= 0 || h <= 0) continue;
-            if (f.bitmap) {
-                strip->copyPixels(**f.bitmap, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
-                continue;
-            }
-            auto rc = math::VorRect::get(0, 0, paintW, paintH);
-            BitmapRef into = strip;
-            double atY = y;
-            if (w < f.w || h < f.h) {
-                // Cut at its part's edge: painted whole beside the strip, and the part copied.
-                into = runtime::make<BitmapData>(f.w, f.h);
-                atY = 0;
-            }
-            const std::string paintId = VorUI9SliceSprite::paintScale9(into, f.paint->id, f.paint->grid, rc, tile, false,
-                                                                       f.paint->raw, 0, atY);
-            rc->put();
-            if (into != strip) {
-                strip->copyPixels(*into, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
-                into->dispose();
-            }
-            // The pieces cut for it go unless a panel painted alike holds them.
-            auto& counter = VorUI9SliceSprite::cacheCounter;
-            if (counter)
-                if (auto it = counter->find(paintId); it != counter->end() && it->second.useCount < 1)
-                    VorUI9SliceSprite::purgeSections(paintId);
+        // A frame's image and size, by its position in the strip.
+        struct Frame {
+            const BitmapRef* bitmap = nullptr;
+            const Painted* paint = nullptr;
+            int32_t w = 0, h = 0;
+            explicit operator bool() const { return bitmap || paint; }
+        };
+        auto frameAt = [&](std::size_t position) -> Frame {
+            const int32_t index = position < fi->size() ? (*fi)[position] : 0;
+            const std::size_t n = static_cast<std::size_t>(index);
+            if (n >= slots.size()) return {};
+            if (painted[n]) return {nullptr, &*painted[n], paintedW, paintedH};
+            if (slots[n]) return {&slots[n], nullptr, slots[n]->get_width(), slots[n]->get_height()};
+            return {};
+        };
+        if (!frameAt(0)) loadFailed(sprites, "Button skin: frame slot " + std::to_string((*fi)[0]) + " has no image");
+        if (has_toggle && !frameAt(3))
+            loadFailed(sprites, "Button skin: frame slot " + std::to_string(fi->size() > 3 ? (*fi)[3] : 0) +
+                                    " has no image");
+        if (sizeFromFrames && painted[0]) {
+            W = paintedW;
+            H = paintedH;
+        } else if (sizeFromFrames && slots[0]) {
+            W = slots[0]->get_width();
+            H = slots[0]->get_height();
         }
-    };
-    place(0, normal, 0);
-    if (has_toggle) place(3, toggledPart, normal.h);
 
-    std::string loadKey = stripKey;
-    if (VorG::bitmap) {
-        // Made here and held by nothing else: stored as it is, not copied.
-        if (auto stored = VorG::bitmap->add(detail::bitmapValue(strip), false, stripKey))
-            loadKey = stored->key.value_or(stripKey);
-        this->loadGraphic(runtime::Value(loadKey), true, W, H);
-    } else {
-        this->loadGraphic(detail::bitmapValue(strip), true, W, H);
-    }
-    for (auto& s : sprites)
-        if (s) s->destroy();
-    sprites.clear();
-    slots.clear();
+        // The strip laid out as assembleButtonFrames and combineToggleBitmaps lay it out: up, over
+        // and down (as many as there are) one under the other, the toggled ones under those.
+        struct Part {
+            int32_t w = 1, h = 1, rowH = 0;
+        };
+        auto partFrom = [&](std::size_t first) {
+            const Frame up = frameAt(first);
+            const int32_t count = !frameAt(first + 1) ? 1 : (!frameAt(first + 2) ? 2 : 3);
+            return Part{std::max(1, up.w), std::max(1, up.h * count), up.h};
+        };
+        const Part normal = partFrom(0);
+        const Part toggledPart = has_toggle ? partFrom(3) : Part{};
+        const int32_t stripW = normal.w;
+        const int32_t stripH = has_toggle ? std::max(1, normal.h + toggledPart.h) : normal.h;
+        // The button's picture of another size goes before its new one is made.
+        VorUISprite::letGoOfPicture(*this, stripKey);
+        auto strip = runtime::make<BitmapData>(stripW, stripH);
+        auto place = [&](std::size_t first, const Part& part, int32_t top) {
+            for (std::size_t k = 0; k < 3; ++k) {
+                const Frame f = frameAt(first + k);
+                if (!f || (k > 0 && !frameAt(first + k - 1))) break;
+                const int32_t y = top + static_cast<int32_t>(k) * part.rowH;
+                // What of the frame lies within its part of the strip.
+                const int32_t w = std::min(f.w, part.w), h = std::min(f.h, top + part.h - y);
+                if (w <= 0 || h <= 0) continue;
+                if (f.bitmap) {
+                    strip->copyPixels(**f.bitmap, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
+                    continue;
+                }
+                auto rc = math::VorRect::get(0, 0, paintW, paintH);
+                BitmapRef into = strip;
+                double atY = y;
+                if (w < f.w || h < f.h) {
+                    // Cut at its part's edge: painted whole beside the strip, and the part copied.
+                    into = runtime::make<BitmapData>(f.w, f.h);
+                    atY = 0;
+                }
+                const std::string paintId = VorUI9SliceSprite::paintScale9(into, f.paint->id, f.paint->grid, rc, tile, false,
+                                                                           f.paint->raw, 0, atY);
+                rc->put();
+                if (into != strip) {
+                    strip->copyPixels(*into, platform::geom::Rectangle(0, 0, w, h), platform::geom::Point(0, y));
+                    into->dispose();
+                }
+                // The pieces cut for it go unless a panel painted alike holds them.
+                auto& counter = VorUI9SliceSprite::cacheCounter;
+                if (counter)
+                    if (auto it = counter->find(paintId); it != counter->end() && it->second.useCount < 1)
+                        VorUI9SliceSprite::purgeSections(paintId);
+            }
+        };
+        place(0, normal, 0);
+        if (has_toggle) place(3, toggledPart, normal.h);
+
+        std::string loadKey = stripKey;
+        if (VorG::bitmap) {
+            // Made here and held by nothing else: stored as it is, not copied.
+            if (auto stored = VorG::bitmap->add(detail::bitmapValue(strip), false, stripKey))
+                loadKey = stored->key.value_or(stripKey);
+            this->loadGraphic(runtime::Value(loadKey), true, W, H);
+        } else {
+            this->loadGraphic(detail::bitmapValue(strip), true, W, H);
+        }
+        for (auto& s : sprites)
+            if (s) s->destroy();
+        sprites.clear();
+        slots.clear();
+    });
 }
 
 template <class T>

@@ -19,6 +19,7 @@
 #include "voruda/VorSprite.h"
 #include "voruda/addons/ui/U.h"
 #include "voruda/addons/ui/VorUI.h"
+#include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/addons/ui/interfaces/IResizable.h"
@@ -661,6 +662,27 @@ TEST_F(VorUIPictureBudgetTest, ALayoutsTextDrawnAnewCountsInItsDocument) {
     EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
     EXPECT_GT(ui->pictureAccount()->bytes(), before);
     EXPECT_GT(text->get_height(), 40);
+}
+
+// A button its layout made counts a new skin the game gives it in its document: two buttons
+// given a panel skin of 1000 x 1000 pixels hold more than the budget, so the second makes no new
+// picture, with one warning naming it.
+TEST_F(VorUIPictureBudgetTest, ANewSkinOfALayoutsButtonCountsInItsDocument) {
+    auto ui = load("<data><button id='a' label='Go'/><button id='b' label='Go'/></data>");
+    ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+    int side = 1000;
+    for (const char* id : {"a", "b"}) {
+        auto button = std::dynamic_pointer_cast<voruda::addons::ui::VorUIButton>(ui->getAsset(id));
+        ASSERT_TRUE(button);
+        // Of its own size, so that the two share no picture.
+        button->loadGraphicSlice9(std::nullopt, side, side - 1);
+        --side;
+        ui->draw();
+    }
+    EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" makes no new picture on its new skin: its picture of "));
+    EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
 }
 
 }  // namespace
