@@ -155,76 +155,80 @@ VorSprite* VorSprite::loadGraphicFromSprite(const Ref<VorSprite>& sprite) {
 
 VorSprite* VorSprite::loadGraphic(const Value& source, bool animated, int32_t frameWidth_, int32_t frameHeight_,
                                   bool unique, OptString key) {
-    if (!VorG::bitmap) return this;
-    GraphicRef graph = VorG::bitmap->add(source, unique, std::move(key));
-    if (!graph) return this;
+    makePictures([&] {
+        if (!VorG::bitmap) return;
+        GraphicRef graph = VorG::bitmap->add(source, unique, std::move(key));
+        if (!graph) return;
 
-    if (frameWidth_ == 0) {
-        frameWidth_ = animated ? graph->height : graph->width;
-        frameWidth_ = std::min(frameWidth_, graph->width);
-    }
-    if (frameHeight_ == 0) {
-        frameHeight_ = animated ? frameWidth_ : graph->height;
-        frameHeight_ = std::min(frameHeight_, graph->height);
-    }
+        if (frameWidth_ == 0) {
+            frameWidth_ = animated ? graph->height : graph->width;
+            frameWidth_ = std::min(frameWidth_, graph->width);
+        }
+        if (frameHeight_ == 0) {
+            frameHeight_ = animated ? frameWidth_ : graph->height;
+            frameHeight_ = std::min(frameHeight_, graph->height);
+        }
 
-    // A grid of zero-sized cells would have no frames at all: the whole image stands in for it.
-    if (animated && frameWidth_ > 0 && frameHeight_ > 0) {
-        set_frames(VorTileFrames::fromGraphic(graph, VorPoint::get(frameWidth_, frameHeight_)));
-    } else {
-        set_frames(graph->get_imageFrame());
-    }
+        // A grid of zero-sized cells would have no frames at all: the whole image stands in for it.
+        if (animated && frameWidth_ > 0 && frameHeight_ > 0) {
+            set_frames(VorTileFrames::fromGraphic(graph, VorPoint::get(frameWidth_, frameHeight_)));
+        } else {
+            set_frames(graph->get_imageFrame());
+        }
+    });
     return this;
 }
 
 VorSprite* VorSprite::loadRotatedGraphic(const Value& source, int32_t rotations, int32_t frame_, bool antiAliasing,
                                          bool autoBuffer, OptString key) {
-    if (!VorG::bitmap) return this;
-    GraphicRef brushGraphic = VorG::bitmap->add(source, false, std::move(key));
-    if (!brushGraphic || !brushGraphic->bitmap) return this;
-    rotations = std::max(rotations, 1);
+    makePictures([&] {
+        if (!VorG::bitmap) return;
+        GraphicRef brushGraphic = VorG::bitmap->add(source, false, std::move(key));
+        if (!brushGraphic || !brushGraphic->bitmap) return;
+        rotations = std::max(rotations, 1);
 
-    BitmapRef brush = brushGraphic->bitmap;
-    std::string k = keyOf(brushGraphic);
-    BitmapRef cut;
-    if (frame_ >= 0) {
-        int32_t size = brush->get_height();
-        int32_t count = size > 0 ? brush->get_width() / size : 0;
-        if (count <= 0) {
-            // No whole square frame in the strip: the whole bitmap is the one frame.
-            frame_ = 0;
-        } else {
-            if (count <= frame_) frame_ = frame_ % count;
-            cut = runtime::make<BitmapData>(size, size, true, 0u);
-            _flashRect = platform::geom::Rectangle(frame_ * size, 0, size, size);
-            cut->copyPixels(*brush, _flashRect, platform::geom::Point(), nullptr, nullptr, false);
-            brush = cut;
+        BitmapRef brush = brushGraphic->bitmap;
+        std::string k = keyOf(brushGraphic);
+        BitmapRef cut;
+        if (frame_ >= 0) {
+            int32_t size = brush->get_height();
+            int32_t count = size > 0 ? brush->get_width() / size : 0;
+            if (count <= 0) {
+                // No whole square frame in the strip: the whole bitmap is the one frame.
+                frame_ = 0;
+            } else {
+                if (count <= frame_) frame_ = frame_ % count;
+                cut = runtime::make<BitmapData>(size, size, true, 0u);
+                _flashRect = platform::geom::Rectangle(frame_ * size, 0, size, size);
+                cut->copyPixels(*brush, _flashRect, platform::geom::Point(), nullptr, nullptr, false);
+                brush = cut;
+            }
+            k += ":" + std::to_string(frame_);
         }
-        k += ":" + std::to_string(frame_);
-    }
-    k += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+        k += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
 
-    GraphicRef sheet = VorG::bitmap->get(k);
-    if (!sheet) {
-        BitmapRef rotated = util::VorBitmapDataUtil::generateRotations(brush, rotations, antiAliasing, autoBuffer);
-        sheet = VorGraphic::fromBitmapData(rotated, false, k);
-    }
+        GraphicRef sheet = VorG::bitmap->get(k);
+        if (!sheet) {
+            BitmapRef rotated = util::VorBitmapDataUtil::generateRotations(brush, rotations, antiAliasing, autoBuffer);
+            sheet = VorGraphic::fromBitmapData(rotated, false, k);
+        }
 
-    int32_t brushWidth = brush->get_width();
-    int32_t brushHeight = brush->get_height();
-    int32_t cell = brushHeight > brushWidth ? brushHeight : brushWidth;
-    if (autoBuffer) cell = runtime::Num::toInt(cell * 1.5);
-    // The cut-out square only served to make the sheet.
-    if (cut) cut->dispose();
+        int32_t brushWidth = brush->get_width();
+        int32_t brushHeight = brush->get_height();
+        int32_t cell = brushHeight > brushWidth ? brushHeight : brushWidth;
+        if (autoBuffer) cell = runtime::Num::toInt(cell * 1.5);
+        // The cut-out square only served to make the sheet.
+        if (cut) cut->dispose();
 
-    if (sheet && cell > 0) set_frames(VorTileFrames::fromGraphic(sheet, VorPoint::get(cell, cell)));
-    if (autoBuffer) {
-        set_width(brushWidth);
-        set_height(brushHeight);
-        centerOffsets(false);
-    }
-    bakedRotationAngle = 360.0 / rotations;
-    if (animation) animation->createPrerotated();
+        if (sheet && cell > 0) set_frames(VorTileFrames::fromGraphic(sheet, VorPoint::get(cell, cell)));
+        if (autoBuffer) {
+            set_width(brushWidth);
+            set_height(brushHeight);
+            centerOffsets(false);
+        }
+        bakedRotationAngle = 360.0 / rotations;
+        if (animation) animation->createPrerotated();
+    });
     return this;
 }
 
@@ -245,14 +249,21 @@ VorSprite* VorSprite::loadRotatedFrame(const FrameRef& frame_, int32_t rotations
 }
 
 VorSprite* VorSprite::makeGraphic(int32_t width_, int32_t height_, VorColor color_, bool unique, OptString key) {
-    if (!VorG::bitmap) return this;
-    GraphicRef graph = VorG::bitmap->create(width_, height_, static_cast<uint32_t>(color_.value), unique,
-                                            std::move(key));
-    if (graph) set_frames(graph->get_imageFrame());
+    makePictures([&] {
+        if (!VorG::bitmap) return;
+        GraphicRef graph = VorG::bitmap->create(width_, height_, static_cast<uint32_t>(color_.value), unique,
+                                                std::move(key));
+        if (graph) set_frames(graph->get_imageFrame());
+    });
     return this;
 }
 
 void VorSprite::graphicLoaded() {}
+
+bool VorSprite::makePictures(const std::function<void()>& make) {
+    make();
+    return true;
+}
 
 void VorSprite::resetHelpers() {
     resetFrameSize();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -192,6 +193,13 @@ public:
 
     // Whether destroy has run (a destroyed sprite may still be referenced).
     bool isDestroyed() const { return _destroyed; }
+
+protected:
+    // Runs make, the part of a call that makes the sprite's pictures (makeGraphic, loadGraphic,
+    // loadRotatedGraphic, a text's picture); false when a picture budget refused one (make
+    // stopped there), which leaves the sprite without the new picture. Here it only runs make;
+    // a toolkit widget made for a layout document charges its pictures to the document.
+    virtual bool makePictures(const std::function<void()>& make);
 
 private:
     // Set by destroy: a destroyed sprite draws nothing and takes no default graphic.

@@ -495,17 +495,12 @@ bool VorText::fitPicture() {
     return true;
 }
 
-bool VorText::makePictures(const std::function<void()>& make) {
-    make();
-    return true;
-}
-
 void VorText::regenGraphic() {
     if (!textField || !_regen) return;
 
     bool made = false;
-    // Refused, here or in a scope around it: nothing more is drawn, and nothing is asked again
-    // until the text changes.
+    // Refused (makePictures), here or in a scope around it: nothing more is drawn, and nothing
+    // is asked again until the text changes.
     auto refused = [this] {
         _borderPixels = VorDestroyUtil::dispose(_borderPixels);
         _regen = false;

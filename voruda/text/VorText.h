@@ -231,13 +231,6 @@ public:
     bool _hasBorderAlpha = false;
     std::optional<PictureSize> _pictureCutFrom;
 
-protected:
-    // Runs make, the part of bringing the pictures up to date that makes bitmaps; false when a
-    // picture it asked for was refused by a picture budget (make stopped there), which leaves
-    // the text without a new picture until it changes again. Here it only runs make; a text
-    // that belongs to a layout document charges its pictures to the document's account.
-    virtual bool makePictures(const std::function<void()>& make);
-
 private:
     // Gives the picture a new bitmap when the text's size changed: true when it did so.
     bool fitPicture();

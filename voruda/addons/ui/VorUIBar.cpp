@@ -75,6 +75,10 @@ Ref<VorSprite> VorUIBar::clone() {
     return copy;
 }
 
+bool VorUIBar::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "picture", make);
+}
+
 runtime::ClassInfo& VorUIBar::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.addons.ui.VorUIBar", &voruda::ui::VorBar::staticClassInfo());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "runtime/Array.h"
@@ -64,6 +65,10 @@ public:
     runtime::Ref<BarStyle> style;
     runtime::Ref<runtime::Array> params;
     bool broadcastToVorUI = false;
+
+protected:
+    // The widget's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 }  // namespace voruda::addons::ui

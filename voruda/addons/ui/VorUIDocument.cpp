@@ -510,7 +510,7 @@ bool VorUI::makePictures(interfaces::IVorUIWidget& widget, const char* change,
     } catch (const std::exception&) {
     }
     vorUIDocumentWarn("VorUI: the widget" + (name.empty() ? std::string() : " \"" + name + "\"") +
-                          " makes no new picture on its " + change + ": " +
+                          " is refused a new picture (" + change + "): " +
                           refusalText(*refused, account.get()),
                       __LINE__);
     return false;

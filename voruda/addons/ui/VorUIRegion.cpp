@@ -22,6 +22,10 @@ void VorUIRegion::resize(double w, double h) {
     set_height(h);
 }
 
+bool VorUIRegion::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "picture", make);
+}
+
 runtime::ClassInfo& VorUIRegion::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.addons.ui.VorUIRegion", &VorSprite::staticClassInfo());

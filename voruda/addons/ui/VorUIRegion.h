@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "voruda/VorSprite.h"
@@ -36,6 +37,10 @@ public:
 
     bool broadcastToVorUI = true;
     std::string name;
+
+protected:
+    // The widget's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 }  // namespace voruda::addons::ui

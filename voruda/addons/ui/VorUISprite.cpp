@@ -94,6 +94,10 @@ void VorUISprite::destroy() {
     VorSprite::destroy();
 }
 
+bool VorUISprite::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "picture", make);
+}
+
 runtime::ClassInfo& VorUISprite::staticClassInfo() {
     static runtime::ClassInfo info = [] {
         runtime::ClassInfo i("voruda.addons.ui.VorUISprite", &VorSprite::staticClassInfo());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -83,6 +84,10 @@ protected:
     // Moves the sprite so that the resize point stays where it was before the size changed
     // from oldWidth × oldHeight.
     void keepResizePoint(double oldWidth, double oldHeight);
+
+protected:
+    // The widget's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 }  // namespace voruda::addons::ui

@@ -979,6 +979,11 @@ runtime::ClassInfo& VorUITypedButton<T>::staticClassInfo() {
 }
 
 // The two forms the toolkit names.
+template <class T>
+bool VorUITypedButton<T>::makePictures(const std::function<void()>& make) {
+    return VorUI::makePictures(*this, "picture", make);
+}
+
 template class VorUITypedButton<VorSprite>;
 template class VorUITypedButton<VorUIText>;
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 #include <type_traits>
-#include <algorithm>
 #include <vector>
 
 #include "platform/display/BitmapData.h"
@@ -215,6 +216,8 @@ protected:
     // The cut pieces and painted sprites of one loading call.
     void loadFailed(std::vector<runtime::Ref<VorUISprite>>& sprites, const std::string& message);
     static std::string registeredName();
+    // The widget's pictures are charged to the document that made it (VorUI::makePictures).
+    bool makePictures(const std::function<void()>& make) override;
 };
 
 namespace detail {

@@ -91,7 +91,7 @@ protected:
     int refusedRemakes() const {
         int n = 0;
         for (const auto& w : warnings)
-            n += w.find(" makes no new picture on its ") != std::string::npos;
+            n += w.find(" is refused a new picture (") != std::string::npos;
         return n;
     }
     std::size_t base = 0;
@@ -563,8 +563,8 @@ TEST_F(VorUIPictureBudgetTest, AGamesOwnResizeOfALayoutsWidgetCountsInItsDocumen
         EXPECT_EQ(refusedRemakes(), kind.second ? 1 : 0) << testing::PrintToString(warnings);
         EXPECT_LT(std::abs(unaccounted() - beside), half);
         for (const auto& w : warnings) {
-            if (w.find(" makes no new picture on its ") == std::string::npos) continue;
-            EXPECT_THAT(w, HasSubstr("\"b\" makes no new picture on its resize: its picture of "));
+            if (w.find(" is refused a new picture (") == std::string::npos) continue;
+            EXPECT_THAT(w, HasSubstr("\"b\" is refused a new picture (resize): its picture of "));
             EXPECT_THAT(w, HasSubstr("past their budget of " + std::to_string(kDocument)));
         }
         EXPECT_LE(account->bytes(), kDocument);
@@ -629,9 +629,9 @@ TEST_F(VorUIPictureBudgetTest, AGamesResizesOfLayoutWidgetsStayWithinTheBudgets)
             }
             ui->draw();
             for (std::size_t n = warned; n < warnings.size(); ++n) {
-                if (warnings[n].find(" makes no new picture on its ") != std::string::npos) {
+                if (warnings[n].find(" is refused a new picture (") != std::string::npos) {
                     EXPECT_THAT(warnings[n],
-                                HasSubstr("\"" + id + "\" makes no new picture on its "));
+                                HasSubstr("\"" + id + "\" is refused a new picture ("));
                 }
             }
         }
@@ -654,7 +654,7 @@ TEST_F(VorUIPictureBudgetTest, ALayoutsTextDrawnAnewCountsInItsDocument) {
     text->set_text(std::string(40, '\n') + "x");
     for (int frame = 0; frame < 3; ++frame) ui->draw();
     ASSERT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
-    EXPECT_THAT(warnings[0], HasSubstr("\"t\" makes no new picture on its redraw: its picture of 1000 x "));
+    EXPECT_THAT(warnings[0], HasSubstr("\"t\" is refused a new picture (redraw): its picture of 1000 x "));
     EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
     const std::size_t before = ui->pictureAccount()->bytes();
     text->set_text("x\nx");
@@ -681,8 +681,28 @@ TEST_F(VorUIPictureBudgetTest, ANewSkinOfALayoutsButtonCountsInItsDocument) {
     }
     EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
     ASSERT_FALSE(warnings.empty());
-    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" makes no new picture on its new skin: its picture of "));
+    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" is refused a new picture (new skin): its picture of "));
     EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+}
+
+// A sprite its layout made counts the pictures the game makes for it with the engine's own
+// calls: two boxes given a picture of 1000 x 1000 pixels hold more than the budget, so the
+// second keeps the one it had, with one warning naming it.
+TEST_F(VorUIPictureBudgetTest, APictureTheGameMakesForALayoutsSpriteCountsInItsDocument) {
+    auto ui = load("<data><box id='a' width='10' height='10'/><box id='b' width='10' height='10'/></data>");
+    int side = 1000;
+    for (const char* id : {"a", "b"}) {
+        auto sprite = std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset(id));
+        ASSERT_TRUE(sprite);
+        sprite->makeGraphic(side, side - 1, voruda::util::VorColor(0xFF336699u));
+        --side;
+        ui->draw();
+    }
+    EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
+    ASSERT_FALSE(warnings.empty());
+    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" is refused a new picture (picture): its picture of "));
+    EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset("b"))->frameWidth, 10);
 }
 
 }  // namespace
