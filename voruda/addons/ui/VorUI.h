@@ -125,7 +125,8 @@ public:
     static void noteMade(runtime::Object& widget);
     // Runs make, which makes pictures for the widget, with them charged to the account the
     // widget keeps (PictureBudget::makeCharged): what the toolkit's widgets do wherever they
-    // make pictures after their load (a resize, a text or an editable field drawn anew), so that
+    // make pictures after their load (their sprite's picture step, VorSprite::makePictures; a
+    // resize; a button's new skin), so that
     // a game's own change of a widget its layout made is counted like the load's. Inside an
     // element step of the widget's document the step answers for a refusal; otherwise a
     // refused picture is not made, one warning names the widget, the picture and the budget, and

@@ -17,6 +17,7 @@
 #include "voruda/addons/ui/BorderDef.h"
 #include "voruda/addons/ui/FontDef.h"
 #include "voruda/addons/ui/TooltipStyle.h"
+#include "voruda/addons/ui/VorUI.h"
 #include "voruda/addons/ui/VorUIAssets.h"
 #include "voruda/addons/ui/VorUIText.h"
 #include "voruda/animation/VorAnimationController.h"
@@ -77,44 +78,46 @@ void VorUITooltip::construct(int32_t W, int32_t H, const AnchorRef& anchor_, con
 
 void VorUITooltip::refresh(int32_t W, int32_t H, const std::string& Title, const std::string& Body,
                            const AnchorRef& anchor_, const StyleRef& style_) {
-    StyleRef s = style_ ? style_ : styleFix(nullptr, nullptr);
-    const bool newBkg = !_bkg, newArrow = !_arrow, newTitle = !_titleText, newBody = !_bodyText;
-    if (newBkg) _bkg = runtime::make<VorSprite>();
-    if (newArrow) _arrow = runtime::make<VorSprite>();
-    auto makeText = [&](const Value& format, const Value& border) {
-        auto text = runtime::make<VorUIText>(0, 0, W, std::nullopt, 8);
-        if (auto f = TooltipStyle::fontOf(format)) f->apply(nullptr, text);
-        if (auto b = TooltipStyle::borderOf(border)) b->apply(text);
-        return text;
-    };
-    if (newTitle) _titleText = makeText(s->titleFormat, s->titleBorder);
-    if (newBody) _bodyText = makeText(s->bodyFormat, s->bodyBorder);
-    _titleText->set_text(Title);
-    _bodyText->set_text(Body);
+    VorUI::makePictures(*this, "tooltip", [&] {
+        StyleRef s = style_ ? style_ : styleFix(nullptr, nullptr);
+        const bool newBkg = !_bkg, newArrow = !_arrow, newTitle = !_titleText, newBody = !_bodyText;
+        if (newBkg) _bkg = runtime::make<VorSprite>();
+        if (newArrow) _arrow = runtime::make<VorSprite>();
+        auto makeText = [&](const Value& format, const Value& border) {
+            auto text = runtime::make<VorUIText>(0, 0, W, std::nullopt, 8);
+            if (auto f = TooltipStyle::fontOf(format)) f->apply(nullptr, text);
+            if (auto b = TooltipStyle::borderOf(border)) b->apply(text);
+            return text;
+        };
+        if (newTitle) _titleText = makeText(s->titleFormat, s->titleBorder);
+        if (newBody) _bodyText = makeText(s->bodyFormat, s->bodyBorder);
+        _titleText->set_text(Title);
+        _bodyText->set_text(Body);
 
-    _arrow->set_color(tooltipColour(s->background));
-    if (s->arrow.isNull()) s->arrow = Value(VorUIAssets::IMG_TOOLTIP_ARROW);
-    if (auto sheet = VorG::bitmap ? VorG::bitmap->add(s->arrow) : nullptr) {
-        const int32_t side = sheet->bitmap ? sheet->bitmap->get_height() : 0;
-        _arrow->loadGraphic(Value(sheet), true, side, side);
-    }
-    if (newArrow && _arrow->animation) {
-        _arrow->animation->add("right", {0}, 0, false);
-        _arrow->animation->add("down", {1}, 0, false);
-        _arrow->animation->add("left", {2}, 0, false);
-        _arrow->animation->add("up", {3}, 0, false);
-    }
-    refreshBkg(W, H, s);
-    style = s;
-    if (newArrow && TooltipStyle::numberOf(s->borderSize).value_or(0) > 0) {
-        _arrowBkg = runtime::make<VorSprite>();
-        add(_arrowBkg);
-    }
-    set_anchor(anchor_);
-    if (newBkg) add(_bkg);
-    if (newArrow) add(_arrow);
-    if (newTitle) add(_titleText);
-    if (newBody) add(_bodyText);
+        _arrow->set_color(tooltipColour(s->background));
+        if (s->arrow.isNull()) s->arrow = Value(VorUIAssets::IMG_TOOLTIP_ARROW);
+        if (auto sheet = VorG::bitmap ? VorG::bitmap->add(s->arrow) : nullptr) {
+            const int32_t side = sheet->bitmap ? sheet->bitmap->get_height() : 0;
+            _arrow->loadGraphic(Value(sheet), true, side, side);
+        }
+        if (newArrow && _arrow->animation) {
+            _arrow->animation->add("right", {0}, 0, false);
+            _arrow->animation->add("down", {1}, 0, false);
+            _arrow->animation->add("left", {2}, 0, false);
+            _arrow->animation->add("up", {3}, 0, false);
+        }
+        refreshBkg(W, H, s);
+        style = s;
+        if (newArrow && TooltipStyle::numberOf(s->borderSize).value_or(0) > 0) {
+            _arrowBkg = runtime::make<VorSprite>();
+            add(_arrowBkg);
+        }
+        set_anchor(anchor_);
+        if (newBkg) add(_bkg);
+        if (newArrow) add(_arrow);
+        if (newTitle) add(_titleText);
+        if (newBody) add(_bodyText);
+    });
 }
 
 std::string VorUITooltip::getStyleKey(int32_t W, int32_t H, const StyleRef& s) const {
@@ -127,8 +130,11 @@ void VorUITooltip::refreshBkg(int32_t W, int32_t H, const StyleRef& s) {
     if (!_bkg || !s || !VorG::bitmap) return;
     const std::string key = getStyleKey(W, H, s);
     if (!VorG::bitmap->get(key)) {
-        // Opaque: the background colour's alpha byte never shows.
-        auto box = runtime::make<platform::display::BitmapData>(W, H, false);
+        // Opaque: the background colour's alpha byte never shows. A box larger than a bitmap may
+        // be (a body of thousands of lines) is drawn as far as a bitmap holds it, as its text is.
+        const text::VorText::PictureSize fit = text::VorText::withinBitmapLimits(W, H);
+        auto box = runtime::make<platform::display::BitmapData>(runtime::Num::toInt(fit.width),
+                                                                runtime::Num::toInt(fit.height), false);
         const uint32_t fill = static_cast<uint32_t>(tooltipColour(s->background).value);
         const double bs = TooltipStyle::numberOf(s->borderSize).value_or(0);
         if (bs > 0) {
@@ -239,135 +245,137 @@ Ref<Anchor> VorUITooltip::set_anchor(const AnchorRef& value) {
 
 void VorUITooltip::show(const Ref<VorObject>& obj, const std::string& Title, const std::string& Body,
                         bool autoV, bool autoH, bool showArrow) {
-    if (!obj || !_bkg || !_arrow || !_titleText || !_bodyText || !style) return;
-    const StyleRef s = style;
-    // 1. Everything back to the origin.
-    set_visible(true);
-    set_active(true);
-    set_x(0);
-    set_y(0);
-    _bkg->set_x(0);
-    _bkg->set_y(0);
-    _arrow->set_x(0);
-    _arrow->set_y(0);
-    if (_arrowBkg) {
-        _arrowBkg->set_x(0);
-        _arrowBkg->set_y(0);
-    }
-    // 2. The outline for the arrow's direction (outside the members when refresh made none).
-    _arrowBkg = makeArrowBkg(_arrowBkg);
-    _arrow->set_color(tooltipColour(s->background));
-    _arrowBkg->set_visible(showArrow);
-    _arrow->set_visible(showArrow);
-    // 3. Text widths.
-    if (auto w = TooltipStyle::numberOf(s->titleWidth); w && *w > 0) {
-        _titleText->set_fieldWidth(tooltipTrunc(*w));
-        _titleText->set_width(tooltipTrunc(*w));
-    }
-    if (auto w = TooltipStyle::numberOf(s->bodyWidth); w && *w > 0) {
-        _bodyText->set_fieldWidth(tooltipTrunc(*w));
-        _bodyText->set_width(tooltipTrunc(*w));
-    }
-    // 4. Formats, then borders.
-    if (auto f = TooltipStyle::fontOf(s->titleFormat)) f->apply(nullptr, _titleText);
-    if (auto f = TooltipStyle::fontOf(s->bodyFormat)) f->apply(nullptr, _bodyText);
-    if (auto b = TooltipStyle::borderOf(s->titleBorder)) b->apply(_titleText);
-    if (auto b = TooltipStyle::borderOf(s->bodyBorder)) b->apply(_bodyText);
-    // 5. Texts.
-    _titleText->set_text(Title);
-    _bodyText->set_text(Body);
-    _titleText->update(0);
-    _bodyText->update(0);
-    // 6, 7. Title height and offsets.
-    const double titleTextHeight = _titleText->textField ? _titleText->textField->get_textHeight() : 0;
-    const int32_t titleHeight = tooltipTrunc(titleTextHeight + 4);
-    if (auto p = TooltipStyle::pointOf(s->titleOffset)) {
-        _titleText->set_x(tooltipTrunc(p->x));
-        _titleText->set_y(tooltipTrunc(p->y));
-    }
-    if (auto p = TooltipStyle::pointOf(s->bodyOffset)) {
-        _bodyText->set_x(tooltipTrunc(p->x));
-        _bodyText->set_y(tooltipTrunc(titleHeight + _titleText->y + p->y));
-    }
-    // 8. The box's size from the texts.
-    int32_t W = tooltipTrunc(_bkg->get_width());
-    int32_t H = tooltipTrunc(_bkg->get_height());
-    auto right = [](const Ref<VorUIText>& t) { return tooltipEmpty(t) ? 0.0 : t->x + t->get_width(); };
-    auto bottom = [](const Ref<VorUIText>& t) { return tooltipEmpty(t) ? 0.0 : t->y + t->get_height(); };
-    if (autoH) W = tooltipTrunc(std::max(right(_titleText), right(_bodyText)));
-    if (autoV) {
-        H = tooltipTrunc(std::max(bottom(_titleText), bottom(_bodyText)));
-        H = tooltipTrunc(std::max<double>(H, _arrowBkg->get_height()));
-    }
-    // 9. Paddings; the missing ones are written back as 0.
-    auto padding = [](Value& slot) {
-        auto v = TooltipStyle::sizeOf(slot);
-        if (!v) {
-            slot = Value(0);
-            return 0.0;
-        }
-        return *v;
-    };
-    const double lp = padding(s->leftPadding), rp = padding(s->rightPadding);
-    const double tp = padding(s->topPadding), bp = padding(s->bottomPadding);
-    W = tooltipTrunc(W + lp + rp);
-    H = tooltipTrunc(H + tp + bp);
-    // 10.
-    refreshBkg(W, H, s);
-    // 11. The arrow against the background, by the tooltip's offsets combined with its own.
-    if (_anchorArrow && _anchorArrow->x && _anchorArrow->y && anchor && anchor->x && anchor->y) {
-        const int32_t savedX = tooltipTrunc(_anchorArrow->x->offset);
-        const int32_t savedY = tooltipTrunc(_anchorArrow->y->offset);
-        _anchorArrow->x->offset = tooltipTrunc(_anchorArrow->x->offset - anchor->x->offset);
-        _anchorArrow->y->offset = tooltipTrunc(_anchorArrow->y->offset + anchor->y->offset);
-        _anchorArrow->anchorThing(_arrow, _bkg);
-        _anchorArrow->x->offset = savedX;
-        _anchorArrow->y->offset = savedY;
-    }
-    // 12. An arrow sticking out left or above shifts the box and the texts.
-    if (_arrow->x < 0) {
-        const int32_t shift = tooltipTrunc(std::fabs(_arrow->x));
-        _bkg->set_x(_bkg->x + shift);
-        _titleText->set_x(_titleText->x + shift);
-        _bodyText->set_x(_bodyText->x + shift);
+    VorUI::makePictures(*this, "tooltip", [&] {
+        if (!obj || !_bkg || !_arrow || !_titleText || !_bodyText || !style) return;
+        const StyleRef s = style;
+        // 1. Everything back to the origin.
+        set_visible(true);
+        set_active(true);
+        set_x(0);
+        set_y(0);
+        _bkg->set_x(0);
+        _bkg->set_y(0);
         _arrow->set_x(0);
-    }
-    if (_arrow->y < 0) {
-        const int32_t shift = tooltipTrunc(std::fabs(_arrow->y));
-        _bkg->set_y(_bkg->y + shift);
-        _titleText->set_y(_titleText->y + shift);
-        _bodyText->set_y(_bodyText->y + shift);
         _arrow->set_y(0);
-    }
-    // 13. A lone title is centred vertically.
-    if (!tooltipEmpty(_titleText) && tooltipEmpty(_bodyText))
-        _titleText->set_y(_titleText->y + tooltipTrunc((tooltipTrunc(H - tp - bp) - titleHeight) * 0.5));
-    // 14.
-    _titleText->set_x(_titleText->x + lp);
-    _titleText->set_y(_titleText->y + tp);
-    _bodyText->set_x(_bodyText->x + lp);
-    _bodyText->set_y(_bodyText->y + tp);
-    // 15. An empty text lies on the box and does not widen the group.
-    for (const auto& t : {_titleText, _bodyText}) {
-        if (!tooltipEmpty(t)) continue;
-        t->set_x(_bkg->x);
-        t->set_y(_bkg->y);
-        t->set_width(_bkg->get_width());
-    }
-    // 16. The whole group next to the object.
-    if (anchor) anchor->anchorThing(std::static_pointer_cast<VorObject>(shared_from_this()), obj);
-    set_x(tooltipTrunc(x));
-    set_y(tooltipTrunc(y));
-    // 17, 18. Whole pixels.
-    const double bs = tooltipBorder(s);
-    _arrowBkg->set_x(tooltipTrunc(_arrow->x - bs));
-    _arrowBkg->set_y(tooltipTrunc(_arrow->y - bs));
-    _titleText->set_x(tooltipTrunc(_titleText->x));
-    _bodyText->set_x(tooltipTrunc(_bodyText->x));
-    for (const auto& part : {_bkg, _arrowBkg, _arrow}) {
-        part->set_x(tooltipTrunc(part->x));
-        part->set_y(tooltipTrunc(part->y));
-    }
+        if (_arrowBkg) {
+            _arrowBkg->set_x(0);
+            _arrowBkg->set_y(0);
+        }
+        // 2. The outline for the arrow's direction (outside the members when refresh made none).
+        _arrowBkg = makeArrowBkg(_arrowBkg);
+        _arrow->set_color(tooltipColour(s->background));
+        _arrowBkg->set_visible(showArrow);
+        _arrow->set_visible(showArrow);
+        // 3. Text widths.
+        if (auto w = TooltipStyle::numberOf(s->titleWidth); w && *w > 0) {
+            _titleText->set_fieldWidth(tooltipTrunc(*w));
+            _titleText->set_width(tooltipTrunc(*w));
+        }
+        if (auto w = TooltipStyle::numberOf(s->bodyWidth); w && *w > 0) {
+            _bodyText->set_fieldWidth(tooltipTrunc(*w));
+            _bodyText->set_width(tooltipTrunc(*w));
+        }
+        // 4. Formats, then borders.
+        if (auto f = TooltipStyle::fontOf(s->titleFormat)) f->apply(nullptr, _titleText);
+        if (auto f = TooltipStyle::fontOf(s->bodyFormat)) f->apply(nullptr, _bodyText);
+        if (auto b = TooltipStyle::borderOf(s->titleBorder)) b->apply(_titleText);
+        if (auto b = TooltipStyle::borderOf(s->bodyBorder)) b->apply(_bodyText);
+        // 5. Texts.
+        _titleText->set_text(Title);
+        _bodyText->set_text(Body);
+        _titleText->update(0);
+        _bodyText->update(0);
+        // 6, 7. Title height and offsets.
+        const double titleTextHeight = _titleText->textField ? _titleText->textField->get_textHeight() : 0;
+        const int32_t titleHeight = tooltipTrunc(titleTextHeight + 4);
+        if (auto p = TooltipStyle::pointOf(s->titleOffset)) {
+            _titleText->set_x(tooltipTrunc(p->x));
+            _titleText->set_y(tooltipTrunc(p->y));
+        }
+        if (auto p = TooltipStyle::pointOf(s->bodyOffset)) {
+            _bodyText->set_x(tooltipTrunc(p->x));
+            _bodyText->set_y(tooltipTrunc(titleHeight + _titleText->y + p->y));
+        }
+        // 8. The box's size from the texts.
+        int32_t W = tooltipTrunc(_bkg->get_width());
+        int32_t H = tooltipTrunc(_bkg->get_height());
+        auto right = [](const Ref<VorUIText>& t) { return tooltipEmpty(t) ? 0.0 : t->x + t->get_width(); };
+        auto bottom = [](const Ref<VorUIText>& t) { return tooltipEmpty(t) ? 0.0 : t->y + t->get_height(); };
+        if (autoH) W = tooltipTrunc(std::max(right(_titleText), right(_bodyText)));
+        if (autoV) {
+            H = tooltipTrunc(std::max(bottom(_titleText), bottom(_bodyText)));
+            H = tooltipTrunc(std::max<double>(H, _arrowBkg->get_height()));
+        }
+        // 9. Paddings; the missing ones are written back as 0.
+        auto padding = [](Value& slot) {
+            auto v = TooltipStyle::sizeOf(slot);
+            if (!v) {
+                slot = Value(0);
+                return 0.0;
+            }
+            return *v;
+        };
+        const double lp = padding(s->leftPadding), rp = padding(s->rightPadding);
+        const double tp = padding(s->topPadding), bp = padding(s->bottomPadding);
+        W = tooltipTrunc(W + lp + rp);
+        H = tooltipTrunc(H + tp + bp);
+        // 10.
+        refreshBkg(W, H, s);
+        // 11. The arrow against the background, by the tooltip's offsets combined with its own.
+        if (_anchorArrow && _anchorArrow->x && _anchorArrow->y && anchor && anchor->x && anchor->y) {
+            const int32_t savedX = tooltipTrunc(_anchorArrow->x->offset);
+            const int32_t savedY = tooltipTrunc(_anchorArrow->y->offset);
+            _anchorArrow->x->offset = tooltipTrunc(_anchorArrow->x->offset - anchor->x->offset);
+            _anchorArrow->y->offset = tooltipTrunc(_anchorArrow->y->offset + anchor->y->offset);
+            _anchorArrow->anchorThing(_arrow, _bkg);
+            _anchorArrow->x->offset = savedX;
+            _anchorArrow->y->offset = savedY;
+        }
+        // 12. An arrow sticking out left or above shifts the box and the texts.
+        if (_arrow->x < 0) {
+            const int32_t shift = tooltipTrunc(std::fabs(_arrow->x));
+            _bkg->set_x(_bkg->x + shift);
+            _titleText->set_x(_titleText->x + shift);
+            _bodyText->set_x(_bodyText->x + shift);
+            _arrow->set_x(0);
+        }
+        if (_arrow->y < 0) {
+            const int32_t shift = tooltipTrunc(std::fabs(_arrow->y));
+            _bkg->set_y(_bkg->y + shift);
+            _titleText->set_y(_titleText->y + shift);
+            _bodyText->set_y(_bodyText->y + shift);
+            _arrow->set_y(0);
+        }
+        // 13. A lone title is centred vertically.
+        if (!tooltipEmpty(_titleText) && tooltipEmpty(_bodyText))
+            _titleText->set_y(_titleText->y + tooltipTrunc((tooltipTrunc(H - tp - bp) - titleHeight) * 0.5));
+        // 14.
+        _titleText->set_x(_titleText->x + lp);
+        _titleText->set_y(_titleText->y + tp);
+        _bodyText->set_x(_bodyText->x + lp);
+        _bodyText->set_y(_bodyText->y + tp);
+        // 15. An empty text lies on the box and does not widen the group.
+        for (const auto& t : {_titleText, _bodyText}) {
+            if (!tooltipEmpty(t)) continue;
+            t->set_x(_bkg->x);
+            t->set_y(_bkg->y);
+            t->set_width(_bkg->get_width());
+        }
+        // 16. The whole group next to the object.
+        if (anchor) anchor->anchorThing(std::static_pointer_cast<VorObject>(shared_from_this()), obj);
+        set_x(tooltipTrunc(x));
+        set_y(tooltipTrunc(y));
+        // 17, 18. Whole pixels.
+        const double bs = tooltipBorder(s);
+        _arrowBkg->set_x(tooltipTrunc(_arrow->x - bs));
+        _arrowBkg->set_y(tooltipTrunc(_arrow->y - bs));
+        _titleText->set_x(tooltipTrunc(_titleText->x));
+        _bodyText->set_x(tooltipTrunc(_bodyText->x));
+        for (const auto& part : {_bkg, _arrowBkg, _arrow}) {
+            part->set_x(tooltipTrunc(part->x));
+            part->set_y(tooltipTrunc(part->y));
+        }
+    });
 }
 
 void VorUITooltip::hide() {

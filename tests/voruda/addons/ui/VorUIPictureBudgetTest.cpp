@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "voruda/addons/ui/VorUIButton.h"
 #include "voruda/addons/ui/VorUIInputText.h"
 #include "voruda/addons/ui/VorUIText.h"
+#include "voruda/addons/ui/VorUITooltip.h"
 #include "voruda/addons/ui/interfaces/IResizable.h"
 #include "voruda/graphics/VorGraphic.h"
 #include "voruda/system/frontEnds/BitmapFrontEnd.h"
@@ -87,6 +89,16 @@ protected:
         kept.erase(kept.begin());
         runtime::DeferredRelease::drain();
         voruda::VorG::bitmap->clearUnused();
+    }
+    // A document of two of the element, "{id}" in it named "a" and "b".
+    static std::string twoOf(const std::string& element) {
+        std::string document = "<data>";
+        for (const char* id : {"a", "b"}) {
+            std::string named = element;
+            named.replace(named.find("{id}"), 4, id);
+            document += named;
+        }
+        return document + "</data>";
     }
     int refusedRemakes() const {
         int n = 0;
@@ -528,14 +540,8 @@ TEST_F(VorUIPictureBudgetTest, AGamesOwnResizeOfALayoutsWidgetCountsInItsDocumen
     for (const auto& kind : kinds) {
         SCOPED_TRACE(kind.element);
         warnings.clear();
-        std::string document = "<data>";
-        for (const char* id : {"a", "b"}) {
-            std::string element = kind.element;
-            element.replace(element.find("{id}"), 4, id);
-            document += element;
-        }
         const std::size_t program = PictureBudget::programBytes();
-        auto ui = load(document + "</data>");
+        auto ui = load(twoOf(kind.element));
         ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
         const auto account = ui->pictureAccount();
         auto a = std::dynamic_pointer_cast<voruda::addons::ui::interfaces::IResizable>(
@@ -664,45 +670,82 @@ TEST_F(VorUIPictureBudgetTest, ALayoutsTextDrawnAnewCountsInItsDocument) {
     EXPECT_GT(text->get_height(), 40);
 }
 
-// A button its layout made counts a new skin the game gives it in its document: two buttons
-// given a panel skin of 1000 x 1000 pixels hold more than the budget, so the second makes no new
-// picture, with one warning naming it.
-TEST_F(VorUIPictureBudgetTest, ANewSkinOfALayoutsButtonCountsInItsDocument) {
-    auto ui = load("<data><button id='a' label='Go'/><button id='b' label='Go'/></data>");
-    ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
-    int side = 1000;
-    for (const char* id : {"a", "b"}) {
-        auto button = std::dynamic_pointer_cast<voruda::addons::ui::VorUIButton>(ui->getAsset(id));
-        ASSERT_TRUE(button);
-        // Of its own size, so that the two share no picture.
-        button->loadGraphicSlice9(std::nullopt, side, side - 1);
-        --side;
-        ui->draw();
+// A widget its layout made counts the pictures a game's own call makes for it, beside a resize:
+// a button's new skin, and a picture made with the engine's sprite calls. Two widgets given a
+// picture of 1000 x 1000 pixels (each of its own size, so that they share none) hold more than
+// the budget, so the second is refused it with one warning naming it (a sprite keeping its own
+// picture).
+TEST_F(VorUIPictureBudgetTest, APictureAGamesCallMakesForALayoutsWidgetCountsInItsDocument) {
+    struct Case {
+        const char* element;
+        const char* change;
+        bool keepsItsPicture;
+        std::function<void(voruda::VorSprite&, int)> call;
+    };
+    const std::vector<Case> cases = {
+        {"<button id='{id}' label='Go'/>", "new skin", false,
+         [](voruda::VorSprite& sprite, int side) {
+             dynamic_cast<voruda::addons::ui::VorUIButton&>(sprite).loadGraphicSlice9(std::nullopt, side, side - 1);
+         }},
+        {"<box id='{id}' width='10' height='10'/>", "picture", true,
+         [](voruda::VorSprite& sprite, int side) {
+             sprite.makeGraphic(side, side - 1, voruda::util::VorColor(0xFF336699u));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.element);
+        warnings.clear();
+        auto ui = load(twoOf(c.element));
+        ASSERT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+        auto b = std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset("b"));
+        ASSERT_TRUE(b);
+        const int width = b->frameWidth;
+        int side = 1000;
+        for (const char* id : {"a", "b"}) {
+            c.call(*std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset(id)), side--);
+            ui->draw();
+        }
+        EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
+        ASSERT_FALSE(warnings.empty());
+        EXPECT_THAT(warnings.back(),
+                    HasSubstr("\"b\" is refused a new picture (" + std::string(c.change) + "): its picture of "));
+        EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
+        if (c.keepsItsPicture) {
+            EXPECT_EQ(b->frameWidth, width);
+        }
+        ui->destroy();
+        runtime::DeferredRelease::drain();
+        voruda::VorG::bitmap->clearCache();
     }
-    EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" is refused a new picture (new skin): its picture of "));
-    EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
 }
 
-// A sprite its layout made counts the pictures the game makes for it with the engine's own
-// calls: two boxes given a picture of 1000 x 1000 pixels hold more than the budget, so the
-// second keeps the one it had, with one warning naming it.
-TEST_F(VorUIPictureBudgetTest, APictureTheGameMakesForALayoutsSpriteCountsInItsDocument) {
-    auto ui = load("<data><box id='a' width='10' height='10'/><box id='b' width='10' height='10'/></data>");
-    int side = 1000;
-    for (const char* id : {"a", "b"}) {
-        auto sprite = std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset(id));
-        ASSERT_TRUE(sprite);
-        sprite->makeGraphic(side, side - 1, voruda::util::VorColor(0xFF336699u));
-        --side;
-        ui->draw();
+// A tooltip made for a document counts the pictures it makes as it shows, later, outside the
+// load: shown with a body whose picture passes what the document's budget has left, it is
+// refused it with one warning, and a short body shows again within the budget; no box is made
+// past the bitmap limits (a body of 400 lines, taller than a bitmap may be here).
+TEST_F(VorUIPictureBudgetTest, ATooltipShownAfterItsLoadCountsInItsDocument) {
+    // The short tooltip's pictures take about 56 KB; the long one's, 100 x 1024 for its body and
+    // as much for its box, more than the budget.
+    auto account = std::make_shared<PictureBudget::Account>(std::size_t{1} << 20);
+    runtime::Ref<voruda::addons::ui::VorUITooltip> tooltip;
+    {
+        const PictureBudget::Scope scope(account);
+        tooltip = runtime::make<voruda::addons::ui::VorUITooltip>(100, 50);
     }
-    EXPECT_EQ(refusedRemakes(), 1) << testing::PrintToString(warnings);
-    ASSERT_FALSE(warnings.empty());
-    EXPECT_THAT(warnings.back(), HasSubstr("\"b\" is refused a new picture (picture): its picture of "));
-    EXPECT_LE(ui->pictureAccount()->bytes(), kDocument);
-    EXPECT_EQ(std::dynamic_pointer_cast<voruda::VorSprite>(ui->getAsset("b"))->frameWidth, 10);
+    auto target = runtime::make<voruda::VorSprite>(240, 120);
+    target->makeGraphic(20, 10, voruda::util::VorColor(0xFF808080u));
+    tooltip->show(target, "Title", "Body");
+    const std::size_t shown = account->bytes();
+    EXPECT_GT(shown, 0u);
+    std::string body;
+    for (int line = 0; line < 400; ++line) body += std::string(200, 'w') + "\n";
+    tooltip->show(target, "Title", body);
+    EXPECT_GE(refusedRemakes(), 1) << testing::PrintToString(warnings);
+    for (const auto& w : warnings) EXPECT_THAT(w, HasSubstr("is refused a new picture (tooltip): its picture of "));
+    EXPECT_LE(account->bytes(), account->budget());
+    tooltip->show(target, "Title", "Body");
+    EXPECT_LE(account->bytes(), account->budget());
+    tooltip->destroy();
 }
 
 }  // namespace
