@@ -126,11 +126,11 @@ public:
     // Runs make, which makes pictures for the widget, with them charged to the account the
     // widget keeps (PictureBudget::makeCharged): what the toolkit's widgets do wherever they
     // make pictures after their load (their sprite's picture step, VorSprite::makePictures; a
-    // resize; a button's new skin), so that
-    // a game's own change of a widget its layout made is counted like the load's. Inside an
-    // element step of the widget's document the step answers for a refusal; otherwise a
-    // refused picture is not made, one warning names the widget, the picture and the budget, and
-    // false is given (the widget keeps no new picture; it stays and goes on).
+    // resize; a button's new skin; a tooltip's showing), so that a game's own change of a widget
+    // its layout made is counted like the load's. Inside an element step of the widget's
+    // document the step answers for a refusal; otherwise a refused picture is not made, one
+    // warning names the widget, the picture and the budget, and false is given (the widget keeps
+    // no new picture; it stays and goes on).
     static bool makePictures(interfaces::IVorUIWidget& widget, const char* change,
                              const std::function<void()>& make);
     // The words a warning of a refused picture ends with: its size, and the budget it would pass.

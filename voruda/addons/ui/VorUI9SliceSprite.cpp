@@ -170,16 +170,12 @@ void VorUI9SliceSprite::resize(double w, double h) {
             w = W;
             h = H;
             if (!_warnedTooLarge)
-                runtime::Trace::trace(
-                    Value("Warning: VorUI9SliceSprite: a panel of " + std::to_string(askedW) +
-                          " x " + std::to_string(askedH) + " passes the bitmap limits; \"" +
-                          _asset_id + "\" is painted at " + std::to_string(W) + " x " +
-                          std::to_string(H) + " and stretched"),
-                    {"voruda/addons/ui/VorUI9SliceSprite.cpp",
-                     __LINE__,
-                     "VorUI9SliceSprite",
-                     "resize",
-                     {}});
+                runtime::Trace::trace(Value("Warning: VorUI9SliceSprite: a panel of " + std::to_string(askedW) + " x " +
+                                            std::to_string(askedH) + " passes the bitmap limits; \"" + _asset_id +
+                                            "\" is painted at " + std::to_string(W) + " x " + std::to_string(H) +
+                                            " and stretched"),
+                                      {"voruda/addons/ui/VorUI9SliceSprite.cpp", __LINE__, "VorUI9SliceSprite", "resize",
+                                       {}});
             _warnedTooLarge = true;
         }
         std::string key = cacheKey(W, H);

@@ -29,8 +29,7 @@ void VorUIBar::resize(double w, double h) {
         barWidth = Num::toInt(get_width());
         barHeight = Num::toInt(get_height());
         if (VorG::renderBlit)
-            makeGraphic(barWidth > 0 ? barWidth : 0, barHeight > 0 ? barHeight : 0, VorColor(0),
-                        true);
+            makeGraphic(barWidth > 0 ? barWidth : 0, barHeight > 0 ? barHeight : 0, VorColor(0), true);
         if (Ref<BarStyle> s = style) {
             const bool showBorder = s->borderColor.has_value();
             const VorColor emptyColor = s->emptyColor.value_or(VorColor(0xFF000000u));
@@ -38,15 +37,13 @@ void VorUIBar::resize(double w, double h) {
             const VorColor borderColor = s->borderColor.value_or(VorColor(0xFF000000u));
             if (s->filledColor) createFilledBar(emptyColor, filledColor, showBorder, borderColor);
             if (s->filledColors) {
-                createGradientBar(s->emptyColors.value_or(Colors{VorColor(0xFF000000u)}),
-                                  *s->filledColors, s->chunkSize.value_or(1),
-                                  s->gradRotation.value_or(180), showBorder, borderColor);
+                createGradientBar(s->emptyColors.value_or(Colors{VorColor(0xFF000000u)}), *s->filledColors,
+                                  s->chunkSize.value_or(1), s->gradRotation.value_or(180), showBorder, borderColor);
             }
             // An absent picture source is not the empty text: it still asks for a picture bar.
             if (!s->filledImgSrc || !s->filledImgSrc->empty()) {
                 createImageBar(s->emptyImgSrc ? Value(*s->emptyImgSrc) : Value(),
-                               s->filledImgSrc ? Value(*s->filledImgSrc) : Value(), emptyColor,
-                               filledColor);
+                               s->filledImgSrc ? Value(*s->filledImgSrc) : Value(), emptyColor, filledColor);
             }
         }
         setRange(min, max);

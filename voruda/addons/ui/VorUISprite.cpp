@@ -47,8 +47,7 @@ void VorUISprite::resize(double w, double h) {
         }
         if (!_originalKey.empty()) {
             // A copy of another size is made: the sprite's own goes first.
-            if (runtime::Num::toInt(w) != frameWidth || runtime::Num::toInt(h) != frameHeight)
-                letGoOfPicture(*this);
+            if (runtime::Num::toInt(w) != frameWidth || runtime::Num::toInt(h) != frameHeight) letGoOfPicture(*this);
             auto key = U::loadScaledPath(_originalKey, w, h, true);
             if (key && !key->empty()) loadFromScaledGraphic(Value(*key));
         }

@@ -43,9 +43,8 @@ void VorUIText::resize(double w, double h) {
         double gap = height - pictureHeight();
         // The picture as the steps leave it: each step measures the picture it would make, and the
         // picture is made once, below.
-        text::VorText::PictureSize shown{
-            static_cast<double>(graphic ? graphic->width : 0),
-            static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)};
+        text::VorText::PictureSize shown{static_cast<double>(graphic ? graphic->width : 0),
+                                         static_cast<double>(graphic ? graphic->height : VERTICAL_GUTTER)};
         int32_t n = 0;
         bool keptSize = false;
         while (gap * d > 0 && n < 999) {
@@ -69,9 +68,8 @@ void VorUIText::resize(double w, double h) {
         set_height(h);
         _regen = true;
         const text::VorText::PictureSize last = measurePicture({shown.width, shown.height});
-        // The picture made now; the sprite's CPU copy of its frame only when something reads it
-        // (the cameras draw the picture itself), so that a resize holds no second picture of its
-        // size.
+        // The picture made now; the sprite's CPU copy of its frame only when something reads it (the
+        // cameras draw the picture itself), so that a resize holds no second picture of its size.
         regenGraphic();
         VorSprite::calcFrame(false);
         // The size a picture of another size than the last step's gives the sprite (the picture is
